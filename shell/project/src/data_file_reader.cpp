@@ -71,8 +71,13 @@ class ProblemReader {
     const int nbc = Count(t_.Soillayer());
     Count(t_.PileSect());
     const int npymod = Count(t_.PYMod());
+    // The codes choose which records follow: one outside its range would be
+    // saved as given and read back as a different problem.
     const int kep = r_.ReadInteger();
+    if (kep < 0 || kep > 3)
+      LineError("An earth pressure code from 0 to 3 was expected but not found.");
     const int kpy = r_.ReadInteger();
+    if (kpy < 0 || kpy > 2) LineError("A p-y curve code from 0 to 2 was expected but not found.");
     if (!long_term) {
       p_.ApplyRestraints = nbc > 0;
       p_.EarthPressureOption = kep;
@@ -206,6 +211,11 @@ class ProblemReader {
  private:
   enum Kind { kInt, kReal };
 
+  // A value read but out of its range, on the line just read.
+  [[noreturn]] void LineError(const std::string& what) const {
+    throw InputOutputError("Error on Line " + std::to_string(r_.LineNumber()) + "\n" + what);
+  }
+
   // A row count; one larger than the words left in the file could fill is
   // a file that ends early (and would only cost memory to honour).
   int ReadCountValue() {
@@ -285,9 +295,7 @@ class ProblemReader {
     long double bottom = 0;
     for (int row = 0; row < nlay; ++row) {
       const int type = r_.ReadInteger();
-      if (!IsSoilType(type))
-        throw InputOutputError("Error on Line " + std::to_string(r_.LineNumber()) +
-                               "\nA soil type from 1 to 7 was expected but not found.");
+      if (!IsSoilType(type)) LineError("A soil type from 1 to 7 was expected but not found.");
       layers.Cell(kLayerTypeColumn, row).SetInteger(type);
       const double depth = r_.ReadReal();
       if (v_ == 4) {

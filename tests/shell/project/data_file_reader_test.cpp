@@ -225,6 +225,12 @@ INSTANTIATE_TEST_SUITE_P(
                 "Error on Line 2 Item 3\nAn integer was expected but not found."},
         BadFile{"EndsEarly", "0.0625 0.0  34 0.0  90 0.0  \n0\n", "",
                 "This file either invalid or incomplete."},
+        // Found by fuzzing: an unknown code was saved as it stood, and the
+        // saved file read back as another problem.
+        BadFile{"UnknownEarthPressureCode", "0\t2\t2 0 1", "0\t21\t2 0 1",
+                "Error on Line 2\nAn earth pressure code from 0 to 3 was expected but not found."},
+        BadFile{"UnknownPYCurveCode", "0\t2\t2 0 1", "0\t2\t3 0 1",
+                "Error on Line 2\nA p-y curve code from 0 to 2 was expected but not found."},
         BadFile{"UnknownSoilType", "4 480 ", "9 480 ",
                 "Error on Line 12\nA soil type from 1 to 7 was expected but not found."},
         BadFile{"HugeCount", "0\n0\n8\t", "2000000000\n0\n8\t",

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "korvex/project/soil_parameter_places.h"
+#include "korvex/tables/float_column.h"
 #include "korvex/tables/table_error.h"
 #include "korvex/tables/word_reader.h"
 
@@ -137,7 +138,13 @@ class ProblemReader {
         const double x = r_.ReadReal();
         tie.Cell(c, row).SetReal(c == 1 && si ? x * 1000000.0L : x);
       }
-      if (r_.WordCount() > 6) tie.Cell(6, row).SetReal(r_.ReadReal());
+      // A row without prestress gets the column default, not the value the
+      // row held before (a stage file reads into the tables as they are).
+      const auto prestress = tie.Cell(6, row);
+      if (r_.WordCount() > 6)
+        prestress.SetReal(r_.ReadReal());
+      else if (const auto* column = dynamic_cast<const tables::TFloatColumn*>(&tie.Column(6)))
+        prestress.SetReal(column->Default());
     }
 
     // Record 9: inches in English files, feet in the table.

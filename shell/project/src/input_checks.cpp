@@ -51,7 +51,9 @@ bool CheckInput(const TProgramData& project, UserDialogs& dialogs) {
       const TGridTable* params = layers.Cell(kLayerParametersColumn, l).GetSubTable();
       if (!params || params->RowCount() == 0) continue;
       const long double friction = params->Cell(kFrictionColumn, 0).GetReal();
-      if (friction >= slope) continue;
+      // Compared at the slope's precision, so an angle typed as the slope
+      // is equal to it.
+      if (static_cast<double>(friction) >= slope) continue;
       const std::string layer = std::to_string(l + 1);
       if (type == kSand)
         dialogs.Warning("Slope of the Backfill: " + Number(slope) + " deg.\n" +

@@ -61,9 +61,13 @@ void ChangeStageCount(TProgramData& project, int n, UserDialogs& dialogs) {
   }
   if (n != old) {
     const int current = project.CurrentStage;
+    // Only stages 1..old belong to the project; a file of a stage above
+    // them (or any stage file of an unstaged project) is left over from
+    // another project of that name, and the new stage is made from the
+    // stage before it instead.
     for (int k = 1; k <= n; ++k) {
       project.CurrentStage = k;
-      LoadStage(project, dialogs);
+      if (old > 1 && k <= old) LoadStage(project, dialogs);
       SaveStage(project);
     }
     project.CurrentStage = current;

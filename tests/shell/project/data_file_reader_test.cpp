@@ -80,6 +80,13 @@ TEST_F(DataFileReaderTest, SixValueTiebackRowsReadWithoutPrestress) {
   EXPECT_EQ(project.ActivePressureFactor, 1);
 }
 
+TEST_F(DataFileReaderTest, ASixValueRowOfAStageFileDoesNotKeepThePrestressShownBefore) {
+  ASSERT_TRUE(Read(project, Fixture(), dialogs));  // one tieback row, prestress 40000
+  std::istringstream stage(Fixture("8\t1.5\t29000000\t25\t15\t8"));
+  ASSERT_TRUE(ReadStageFile(project, stage, dialogs));
+  EXPECT_EQ(tables().TiebackTable1().Cell(6, 0).GetReal(), 0);
+}
+
 TEST_F(DataFileReaderTest, AFactorOfExactly0036ReadsAsOne) {
   ASSERT_TRUE(Read(project, Fixture("8\t1.5\t29000000\t25\t15\t8\t40000", "0.036"), dialogs));
   EXPECT_EQ(project.ActivePressureFactor, 1.0);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "project_fixture.h"
 
 namespace korvex::project::testing {
@@ -76,6 +78,21 @@ INSTANTIATE_TEST_SUITE_P(
                       CheckCase{"NegativeSlopeNoComparison", 80, 10, 80, -10, 4, -20, ""},
                       CheckCase{"RockIsNotCompared", 80, 10, 80, 30, 7, 1, ""}),
     [](const auto& p) { return p.param.name; });
+
+using InputChecksTypedTest = ProjectTest;
+
+TEST_F(InputChecksTypedTest, AFrictionAngleTypedAsTheSlopePasses) {
+  // The table keeps typed values in extended precision, the slope in double.
+  TGridTable& soil = tables().NewSoil();
+  soil.Cell(kLayerTypeColumn, 0).SetInteger(4);
+  TGridTable* sand = soil.Cell(kLayerParametersColumn, 0).GetSubTable();
+  for (const char* angle : {"30.1", "33.3", "28.7"}) {
+    sand->Cell(1, 0).SetText(angle);
+    project.BackfillSlope = std::stod(angle);
+    EXPECT_TRUE(CheckInput(project, dialogs)) << angle;
+  }
+  EXPECT_TRUE(dialogs.shown.empty());
+}
 
 }  // namespace
 }  // namespace korvex::project::testing

@@ -93,6 +93,27 @@ TEST_F(ProjectStagesTest, ChangingTheCountKeepsTheEditsOfTheStageShown) {
   EXPECT_EQ(project.NodeCount, 77);
 }
 
+TEST_F(ProjectStagesTest, NewStagesAreMadeFromTheProjectNotFromStaleStageFiles) {
+  // Stage files left beside the data file by an earlier project of that name.
+  project.NodeCount = 99;
+  project.StageCount = 3;
+  for (int k : {1, 3}) {
+    project.CurrentStage = k;
+    SaveStage(project);
+  }
+  project.StageCount = 1;
+  project.CurrentStage = 1;
+  project.NodeCount = 40;
+
+  ChangeStageCount(project, 2, dialogs);
+  EXPECT_EQ(project.NodeCount, 40);
+  ChangeStageCount(project, 3, dialogs);
+  for (int k = 3; k >= 1; --k) {
+    SwitchStage(project, k, dialogs);
+    EXPECT_EQ(project.NodeCount, 40) << "stage " << k;
+  }
+}
+
 TEST_F(ProjectStagesTest, ASavedStagedProjectJoinsItsStages) {
   ChangeStageCount(project, 3, dialogs);
   SaveProject(project);

@@ -1,5 +1,6 @@
 #include "korvex/project/data_file_writer.h"
 
+#include <locale>
 #include <string>
 
 #include "korvex/numeric/number_text.h"
@@ -16,6 +17,20 @@ constexpr const char* kEmptyPlace = "0.0  ";
 std::string Real(long double x) {
   return numeric::FormatGeneral(x, numeric::kCellDigits);
 }
+
+// The file's numbers never follow the user's locale (no digit grouping,
+// "." for decimals); the caller's stream gets its locale back.
+class ClassicLocale {
+ public:
+  explicit ClassicLocale(std::ostream& out) : out_(out), saved_(out.imbue(std::locale::classic())) {}
+  ~ClassicLocale() { out_.imbue(saved_); }
+  ClassicLocale(const ClassicLocale&) = delete;
+  ClassicLocale& operator=(const ClassicLocale&) = delete;
+
+ private:
+  std::ostream& out_;
+  std::locale saved_;
+};
 
 enum class ProblemKind { kSingle, kLongTerm, kStage };
 
@@ -200,12 +215,14 @@ void NormalizeForWrite(TProgramData& p) {
 }
 
 void WriteWholeFile(std::ostream& out, TProgramData& project) {
+  const ClassicLocale classic(out);
   project.NextCaseCode = project.LongTermAnalysis ? 9 : 0;
   ProblemWriter(out, project, ProblemKind::kSingle).Write(project.NextCaseCode);
   if (project.LongTermAnalysis) ProblemWriter(out, project, ProblemKind::kLongTerm).Write(0);
 }
 
 void WriteStageFile(std::ostream& out, TProgramData& project) {
+  const ClassicLocale classic(out);
   ProblemWriter(out, project, ProblemKind::kStage).Write(project.CurrentStage);
 }
 

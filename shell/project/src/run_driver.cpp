@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <fstream>
+#include <locale>
 #include <system_error>
 
 #include "korvex/project/input_checks.h"
@@ -29,6 +30,7 @@ RunOutcome TRunDriver::Run(TProgramData& project, UserDialogs& dialogs, const Ru
   CurrentDirectory cwd(settings.run_folder);
   {
     std::ofstream out(names, std::ios::binary | std::ios::trunc);
+    out.imbue(std::locale::classic());  // the engine reads plain numbers
     write_names_file(out, data_file.string(), settings.user);
     out.close();
     if (!out) throw ProjectFileError("Cannot write file " + names.string());

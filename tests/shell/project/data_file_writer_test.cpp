@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <locale>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -100,6 +101,33 @@ TEST_F(DataFileWriterTest, EnglishTablesAreWrittenInInchesAndPounds) {
   EXPECT_EQ(lines[10], "144\t10");
   EXPECT_EQ(lines[11], "0");
   EXPECT_EQ(lines.size(), 12u);
+}
+
+// Digits grouped by "." and a decimal comma, as in several European locales.
+struct CommaDecimals : std::numpunct<char> {
+  char do_decimal_point() const override { return ','; }
+  char do_thousands_sep() const override { return '.'; }
+  std::string do_grouping() const override { return "\3"; }
+};
+
+TEST_F(DataFileWriterTest, NumbersAreWrittenAlikeInEveryLocale) {
+  project.NodeCount = 1200;
+  project.IncrementLength = 0.5;
+  project.StageCount = 2;
+  project.CurrentStage = 2;
+  std::ostringstream whole, stage;
+  const std::locale user(std::locale::classic(), new CommaDecimals);
+  whole.imbue(user);
+  stage.imbue(user);
+  WriteWholeFile(whole, project);
+  WriteStageFile(stage, project);
+  EXPECT_EQ(Lines(whole.str())[2], "1200 0.5\t100\t0.00001\t0\t0");
+  EXPECT_EQ(Lines(stage.str())[2], "1200 0.5\t100\t0.00001\t0\t0");
+  // The caller's stream keeps its own locale.
+  EXPECT_EQ(whole.getloc().name(), user.name());
+  whole.str("");
+  whole << 1200;
+  EXPECT_EQ(whole.str(), "1.200");
 }
 
 TEST_F(DataFileWriterTest, ClayUnitWeightAndCohesionInPerCubicAndSquareInch) {

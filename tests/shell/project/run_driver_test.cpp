@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <locale>
+
 #include "korvex/project/project_files.h"
 #include "korvex/project/replacing_file.h"
 #include "project_fixture.h"
@@ -112,6 +114,19 @@ TEST_F(RunDriverTest, TheFileListLinesNameTheDataAndResultFiles) {
   EXPECT_EQ(ReadText(settings.run_folder / "names.dat"),
             "2015.5.15\nA. Engineer\nFirm, Town\n7\n" + data_file + "\n" + Result(".kv5o") + "\n" +
                 Result(".kv5p") + "\n" + Result(".kv5r") + "\n");
+}
+
+TEST_F(RunDriverTest, TheFileListIgnoresTheUsersNumberFormat) {
+  struct Grouped : std::numpunct<char> {
+    char do_thousands_sep() const override { return '.'; }
+    std::string do_grouping() const override { return "\3"; }
+  };
+  settings.program_folder = kStandIns / "no_entry";
+  settings.user.number = 123456;
+  const std::locale previous = std::locale::global(std::locale(std::locale::classic(), new Grouped));
+  driver.Run(project, dialogs, settings, hooks);
+  std::locale::global(previous);
+  EXPECT_NE(ReadText(settings.run_folder / "names.dat").find("\n123456\n"), std::string::npos);
 }
 
 TEST_F(RunDriverTest, AFileListThatCannotBeWrittenStopsBeforeTheEngine) {

@@ -83,8 +83,9 @@ class ProblemReader {
       p_.ApplyRestraints = nbc > 0;
       p_.EarthPressureOption = kep;
       p_.EarthPressureFromFile = kep > 1;
-      if (kpy == 2) p_.GeneratePYCurves = true;
-      if (kpy < 2 || kep == 0) p_.GeneratePYCurves = false;
+      // With KEP 0 the option stays 0, so generated curves without earth
+      // pressure are written back as they were read.
+      p_.GeneratePYCurves = kpy == 2;
       if (kpy == 1) p_.ApplyExternalPYCurves = true;
       if (kpy == 0) p_.ApplyExternalPYCurves = false;
       if (kep != 1) p_.UserEarthPressure = false;

@@ -192,7 +192,8 @@ ProblemCodes DeriveProblemCodes(TProgramData& p, bool long_term) {
     p.EarthPressureFromFile = false;
     codes.kep = 1;
   } else if (p.GeneratePYCurves || p.EarthPressureFromFile) {
-    codes.kep = long_term ? 2 : p.EarthPressureOption;
+    // Option 0 (a file without earth pressure) stays 0 in both problems.
+    codes.kep = long_term && p.EarthPressureOption != 0 ? 2 : p.EarthPressureOption;
   }
   codes.kpy = p.GeneratePYCurves ? 2 : p.ApplyExternalPYCurves ? 1 : 0;
   const ProjectTables& t = p.Tables();

@@ -193,6 +193,24 @@ TEST_F(DataFileReaderTest, LongTermProblemKeepsTheShortTermOptions) {
   EXPECT_EQ(WholeFileText(), text);
 }
 
+// A pile pushed at its head: no earth pressure, p-y curves generated from the
+// layer. Opened and saved it must keep its soil.
+TEST_F(DataFileReaderTest, GeneratedCurvesWithoutEarthPressureAreKept) {
+  const std::string problem =
+      "Pile\n1 0\t1\t0\t0\t2 0 1 0 0\n40 6\t10\t0.00001\t0\t12\n0\t40\t1\t5.336E9\n"
+      "1\n1\t0\t0\t1000\t0\t0\n0\n0\t12\t12\t0\t0\t1\t1\t0\n0\t0\t0\t0\t0\t0\n0\n1\n"
+      "3 480 \n";
+  const std::string clay = "0.069444444 6.9444444 0.0  0.005 0 ";
+  const std::string single = problem + clay + "0 \n" + clay + "0 \n0\n";
+  const std::string pair = problem + clay + "0 \n" + clay + "0 \n9\n" + problem + clay +
+                           "0.0  \n" + clay + "0.0  \n0\n";
+  for (const std::string& text : {single, pair}) {
+    ASSERT_TRUE(Read(project, text, dialogs));
+    EXPECT_TRUE(project.GeneratePYCurves);
+    EXPECT_EQ(WholeFileText(), text);
+  }
+}
+
 TEST_F(DataFileReaderTest, AFileThatCannotBeOpenedLeavesTheProjectAlone) {
   project.Title = "Kept";
   EXPECT_THROW(ReadWholeFile(project, Path("missing.kv5d"), FileVersion::k2015, dialogs),

@@ -206,7 +206,9 @@ INSTANTIATE_TEST_SUITE_P(Options, ProblemCodesTest,
                                            CodeCase{false, true, false, false, 3, true, 2, 2},
                                            CodeCase{false, false, true, true, 2, false, 2, 1},
                                            CodeCase{false, false, false, true, 3, false, 0, 1},
-                                           CodeCase{false, false, false, false, 2, false, 0, 0}));
+                                           CodeCase{false, false, false, false, 2, false, 0, 0},
+                                           CodeCase{false, true, false, false, 0, false, 0, 2},
+                                           CodeCase{false, true, false, false, 0, true, 0, 2}));
 
 }  // namespace
 }  // namespace korvex::project::testing

@@ -43,6 +43,21 @@ TEST_F(ProjectStagesTest, SwitchingKeepsTheModifiedState) {
   EXPECT_TRUE(project.IsModified());
 }
 
+TEST_F(ProjectStagesTest, ABadStageFileShowsItsErrorAndKeepsWhatWasRead) {
+  ChangeStageCount(project, 2, dialogs);
+  WriteText(project.StageFilePath(2),
+            " Stage No : 2\n1 0\t1\t0\t2\t2 0 2 0 0\n55 6\t10\t0.00001\t0\t0\n0\t55\t1\tx\n");
+  SwitchStage(project, 2, dialogs);
+  ASSERT_EQ(dialogs.shown.size(), 1u);
+  EXPECT_EQ(dialogs.shown[0].kind, "information");
+  EXPECT_EQ(dialogs.shown[0].text,
+            "Error on Line 4 Item 4\nA floating point number was expected but not found.");
+  EXPECT_EQ(project.NodeCount, 55);
+  EXPECT_EQ(tables().PileSect().Cell(1, 0).GetInteger(), 55);
+  EXPECT_EQ(project.CurrentStage, 2);
+  for (const TGridTable* t : tables().ProjectTableList()) EXPECT_GE(t->RowCount(), t->MinRows());
+}
+
 TEST_F(ProjectStagesTest, CopyFromThePreviousStageAsksFirst) {
   ChangeStageCount(project, 2, dialogs);
   project.NodeCount = 40;

@@ -100,6 +100,8 @@ INSTANTIATE_TEST_SUITE_P(
         OldLayout{"curves-2013.kv4d", FileVersion::k2013, "curves-2013.expected.kv5d"},
         OldLayout{"staged-2013.kv4d", FileVersion::k2013, "staged-2013.expected.kv5d"},
         OldLayout{"legacy-surcharge-30.kvd", FileVersion::k30, "legacy-surcharge-30.expected.kv5d"},
+        // Stage 2 carries a legacy surcharge, read in the stage's own layout.
+        OldLayout{"staged-30.kvd", FileVersion::k30, "staged-30.expected.kv5d"},
         OldLayout{"thicknesses-20.kvd", FileVersion::k20, "thicknesses-20.expected.kv5d"}),
     [](const auto& p) { return TestName(p.param.file); });
 

@@ -22,7 +22,8 @@ std::string Real(long double x) {
 // "." for decimals); the caller's stream gets its locale back.
 class ClassicLocale {
  public:
-  explicit ClassicLocale(std::ostream& out) : out_(out), saved_(out.imbue(std::locale::classic())) {}
+  explicit ClassicLocale(std::ostream& out)
+      : out_(out), saved_(out.imbue(std::locale::classic())) {}
   ~ClassicLocale() { out_.imbue(saved_); }
   ClassicLocale(const ClassicLocale&) = delete;
   ClassicLocale& operator=(const ClassicLocale&) = delete;

@@ -202,8 +202,8 @@ TEST_F(DataFileReaderTest, GeneratedCurvesWithoutEarthPressureAreKept) {
       "3 480 \n";
   const std::string clay = "0.069444444 6.9444444 0.0  0.005 0 ";
   const std::string single = problem + clay + "0 \n" + clay + "0 \n0\n";
-  const std::string pair = problem + clay + "0 \n" + clay + "0 \n9\n" + problem + clay +
-                           "0.0  \n" + clay + "0.0  \n0\n";
+  const std::string pair =
+      problem + clay + "0 \n" + clay + "0 \n9\n" + problem + clay + "0.0  \n" + clay + "0.0  \n0\n";
   for (const std::string& text : {single, pair}) {
     ASSERT_TRUE(Read(project, text, dialogs));
     EXPECT_TRUE(project.GeneratePYCurves);

@@ -123,7 +123,8 @@ TEST_F(RunDriverTest, TheFileListIgnoresTheUsersNumberFormat) {
   };
   settings.program_folder = kStandIns / "no_entry";
   settings.user.number = 123456;
-  const std::locale previous = std::locale::global(std::locale(std::locale::classic(), new Grouped));
+  const std::locale previous =
+      std::locale::global(std::locale(std::locale::classic(), new Grouped));
   driver.Run(project, dialogs, settings, hooks);
   std::locale::global(previous);
   EXPECT_NE(ReadText(settings.run_folder / "names.dat").find("\n123456\n"), std::string::npos);

@@ -198,7 +198,7 @@ void TGridTable::ReadColumns(DefinitionReader& reader) {
   }
   if (count < 0) throw DefinitionError("Error reading column count", reader.Line());
   for (int i = 0; i < count; ++i) {
-    const int line = reader.Line();
+    int line = 0;
     const auto wrapped = [&](const std::exception& e) {
       const auto* d = dynamic_cast<const DefinitionError*>(&e);
       return DefinitionError(
@@ -207,6 +207,7 @@ void TGridTable::ReadColumns(DefinitionReader& reader) {
     };
     int code = 0;
     try {
+      line = reader.Line();
       code = reader.ReadInteger();
     } catch (const DefinitionError& e) {
       throw wrapped(e);

@@ -7,6 +7,32 @@
 #include <system_error>
 
 namespace korvex::numeric {
+namespace {
+
+// True when a number text that is out of range is too small rather than too
+// large: the decimal exponent of its leading non-zero digit is negative.
+bool TooSmall(std::string_view text) {
+  if (!text.empty() && (text.front() == '-' || text.front() == '+')) text.remove_prefix(1);
+  const std::size_t e = text.find_first_of("eE");
+  long long exponent = 0;
+  if (e != std::string_view::npos) {
+    std::string_view digits = text.substr(e + 1);
+    const bool negative = !digits.empty() && digits.front() == '-';
+    if (!digits.empty() && (digits.front() == '-' || digits.front() == '+'))
+      digits.remove_prefix(1);
+    for (char c : digits) exponent = std::min(exponent * 10 + (c - '0'), 1'000'000'000'000LL);
+    if (negative) exponent = -exponent;
+  }
+  const std::string_view mantissa = text.substr(0, e);
+  const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
+  const std::size_t lead = mantissa.find_first_of("123456789");
+  if (lead == std::string_view::npos) return true;
+  const long long position = lead < point ? static_cast<long long>(point - lead - 1)
+                                          : -static_cast<long long>(lead - point);
+  return position + exponent < 0;
+}
+
+}  // namespace
 
 std::string FormatGeneral(long double x, int digits) {
   if (std::isnan(x)) return "NAN";
@@ -71,10 +97,8 @@ RealParse ParseReal(std::string_view text, long double& value, bool allow_plus) 
   const auto res = std::from_chars(text.data(), end, v, std::chars_format::general);
   if (res.ptr != end) return RealParse::kInvalid;
   if (res.ec == std::errc::result_out_of_range) {
-    // from_chars leaves the value alone; tell underflow from overflow by the
-    // exponent's sign.
-    const std::size_t e = text.find_first_of("eE");
-    if (e != std::string_view::npos && e + 1 < text.size() && text[e + 1] == '-') {
+    // from_chars leaves the value alone: an underflow reads as 0.
+    if (TooSmall(text)) {
       value = 0;
       return RealParse::kOk;
     }

@@ -44,6 +44,10 @@ void TColumn::SetText(int row, std::string_view) {
   CheckRow(row);
 }
 
+void TColumn::DiscardRows(int at, int count) {
+  for (int k = 0; k < count; ++k) DeleteRow(at);
+}
+
 void TColumn::SetUnits(int, int) {}
 
 int TColumn::ColumnWidth(const std::function<int(std::string_view)>& text_width,

@@ -73,6 +73,10 @@ void TFloatColumn::DeleteRow(int row) {
   cells_.erase(cells_.begin() + row);
 }
 
+void TFloatColumn::DiscardRows(int at, int count) {
+  cells_.erase(cells_.begin() + at, cells_.begin() + at + count);
+}
+
 std::string TFloatColumn::GetCaptionLine(int i) const {
   std::string line = TColumn::GetCaptionLine(i);
   if (i == CaptionLineCount() - 1 && !units_code_.empty()) {

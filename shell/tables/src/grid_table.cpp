@@ -40,7 +40,13 @@ void TGridTable::SetMinRows(int n) {
 void TGridTable::AddColumn(std::unique_ptr<TColumn> column) {
   column->Attach(this, ColumnCount());
   columns_.push_back(std::move(column));
-  if (row_count_ > 0) columns_.back()->InsertRows(0, row_count_);
+  if (row_count_ == 0) return;
+  try {
+    columns_.back()->InsertRows(0, row_count_);
+  } catch (...) {
+    columns_.pop_back();
+    throw;
+  }
 }
 
 TTableColumn* TGridTable::FirstTableColumn() const noexcept {
@@ -58,8 +64,16 @@ void TGridTable::InsertRows(int at, int count) {
   if (count <= 0) return;
   if (observer_ != nullptr) observer_->RowsAboutToChange(*this);
   // Columns in order: a sub-table column reads the new row's choice, a
-  // top-depth pair reads its partner.
-  for (const auto& c : columns_) c->InsertRows(at, count);
+  // top-depth pair reads its partner. A failing column leaves the others as
+  // they were.
+  std::size_t done = 0;
+  try {
+    for (; done < columns_.size(); ++done) columns_[done]->InsertRows(at, count);
+  } catch (...) {
+    while (done > 0) columns_[--done]->DiscardRows(at, count);
+    if (observer_ != nullptr) observer_->RowsChanged(*this);
+    throw;
+  }
   row_count_ += count;
   if (observer_ != nullptr) observer_->RowsChanged(*this);
 }
@@ -149,6 +163,7 @@ std::unique_ptr<TGridTable> TGridTable::NewEmpty(TGridTable* owner) const {
 
 std::unique_ptr<TGridTable> TGridTable::CreateFromPrototype(TGridTable& owner, int number) const {
   std::unique_ptr<TGridTable> table = NewEmpty(&owner);
+  table->prototype_ = this;
   table->caption_ = caption_;
   table->comments_ = comments_;
   table->top_left_ = top_left_;
@@ -183,7 +198,7 @@ void TGridTable::ReadColumns(DefinitionReader& reader) {
   }
   if (count < 0) throw DefinitionError("Error reading column count", reader.Line());
   for (int i = 0; i < count; ++i) {
-    const int line = reader.Line();
+    int line = 0;
     const auto wrapped = [&](const std::exception& e) {
       const auto* d = dynamic_cast<const DefinitionError*>(&e);
       return DefinitionError(
@@ -192,6 +207,7 @@ void TGridTable::ReadColumns(DefinitionReader& reader) {
     };
     int code = 0;
     try {
+      line = reader.Line();
       code = reader.ReadInteger();
     } catch (const DefinitionError& e) {
       throw wrapped(e);

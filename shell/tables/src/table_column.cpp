@@ -6,6 +6,7 @@
 #include "korvex/tables/definition_writer.h"
 #include "korvex/tables/enum_column.h"
 #include "korvex/tables/grid_table.h"
+#include "korvex/tables/table_error.h"
 #include "korvex/tables/table_registry.h"
 
 namespace korvex::tables {
@@ -55,6 +56,15 @@ std::unique_ptr<RowObject> TTableColumn::CreateRowObject(int row) {
   const TEnumColumn* choice = ChoiceColumn(*table);
   const int entry = choice != nullptr ? choice->GetInteger(row) - 1 : 0;
   if (const TGridTable* prototype = prototypes_.Get(entry)) {
+    // A prototype that holds this table, directly or through its own
+    // sub-tables, would make sub-tables without end.
+    for (const TGridTable* t = table; t != nullptr; t = t->Owner()) {
+      if (t == prototype || t->Prototype() == prototype) {
+        throw DefinitionError(
+            "A sub-table cannot be made from a table that contains it (Identifier " +
+            std::to_string(prototype->Identifier()) + ")");
+      }
+    }
     return prototype->CreateFromPrototype(*table, row + 1);
   }
   if (table->on_init_row) return table->on_init_row(*table, Index(), row);
@@ -68,10 +78,12 @@ void TTableColumn::Renumber(int from) {
 }
 
 void TTableColumn::InsertRows(int at, int count) {
-  std::vector<std::unique_ptr<RowObject>> fresh(static_cast<std::size_t>(count));
+  // The objects first, so a failure leaves the column as it was.
+  std::vector<std::unique_ptr<RowObject>> fresh;
+  fresh.reserve(static_cast<std::size_t>(count));
+  for (int r = at; r < at + count; ++r) fresh.push_back(CreateRowObject(r));
   cells_.insert(cells_.begin() + at, std::make_move_iterator(fresh.begin()),
                 std::make_move_iterator(fresh.end()));
-  for (int r = at; r < at + count; ++r) cells_[static_cast<std::size_t>(r)] = CreateRowObject(r);
   Renumber(at + count);
 }
 
@@ -83,9 +95,9 @@ void TTableColumn::DeleteRow(int row) {
 
 void TTableColumn::RecreateRowObject(int row) {
   CheckRow(row);
-  auto& cell = cells_[static_cast<std::size_t>(row)];
-  cell.reset();
-  cell = CreateRowObject(row);
+  // The old object stays if the new one cannot be made.
+  std::unique_ptr<RowObject> fresh = CreateRowObject(row);
+  cells_[static_cast<std::size_t>(row)] = std::move(fresh);
 }
 
 TGridTable* TTableColumn::GetSubTable(int row) const {

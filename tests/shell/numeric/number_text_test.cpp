@@ -60,5 +60,27 @@ TEST(ParseReal, AcceptsPlainDecimalsOnly) {
   EXPECT_EQ(v, 0);
 }
 
+TEST(ParseReal, OutOfRangeWithoutExponentSign) {
+  // Too small for the type reads as 0, too large is an overflow, however the
+  // magnitude is spelled.
+  const std::string zeros(6000, '0');
+  struct Case {
+    std::string text;
+    RealParse result;
+  };
+  for (const Case& c :
+       {Case{"0." + zeros + "1", RealParse::kOk}, Case{"-0." + zeros + "1", RealParse::kOk},
+        Case{"1000e-5000", RealParse::kOk}, Case{"0.0001e+5000", RealParse::kOverflow},
+        Case{"1" + zeros, RealParse::kOverflow},
+        Case{"0.5e99999999999999999999", RealParse::kOverflow},
+        Case{"5e-99999999999999999999", RealParse::kOk}}) {
+    long double v = 7;
+    EXPECT_EQ(ParseReal(c.text, v), c.result) << c.text.substr(0, 12);
+    if (c.result == RealParse::kOk) {
+      EXPECT_EQ(v, 0) << c.text.substr(0, 12);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace korvex::numeric

@@ -203,6 +203,26 @@ end)");
   }
 }
 
+TEST(TopDepthColumns, FailedInsertLeavesEveryColumnAsItWas) {
+  testing::Tables tables(R"(
+object Bad: TGridTable
+  Identifier = 3
+  Col = {
+    4
+    0 ('Kind') True False ('a' 'b')
+    2 ('Depth') True False False 'FLOATCOLUMN2' 'L2' 0.0
+    2 ('Top') True False True 'FLOATCOLUMN2' 'L2' 0.0
+    1 ('Node') True False 0 0 9
+  }
+end)");
+  TGridTable& t = tables["Bad"];
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    EXPECT_THROW(t.SetRowCount(3), DefinitionError);
+    EXPECT_EQ(t.RowCount(), 0);
+    for (int c = 0; c < t.ColumnCount(); ++c) EXPECT_EQ(t.Column(c).RowCount(), 0) << c;
+  }
+}
+
 TEST(SubTableColumn, ButtonCaptionAndOwnObjects) {
   testing::Tables tables(testing::kLayers);
   TGridTable& layers = tables["Layers"];

@@ -112,6 +112,9 @@ TEST(ColumnStream, ErrorMessages) {
             "Error occured when creating column 1: An integer was expected");
   EXPECT_EQ(LoadError(WithCol("1 0 ('a') True False ('x' 5)")),
             "Error occured when creating column 0: A string was expected");
+  EXPECT_EQ(LoadError(WithCol("2\n1 ('a') True False 0 0 9\n\x01"), &line),
+            "Error occured when creating column 1: Unexpected character in definition");
+  EXPECT_EQ(line, 6);
 }
 
 TEST(ColumnStream, FileStructureErrors) {

@@ -253,5 +253,85 @@ end)");
   EXPECT_TRUE(outer.IsChanged());
 }
 
+// A prototype that holds the table itself, directly or through another
+// prototype, cannot give rows their sub-tables: the insert fails with a
+// definition error and leaves every table as it was.
+class PrototypeCycle : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(PrototypeCycle, FailsCleanly) {
+  testing::Tables tables(GetParam());
+  TGridTable& a = tables["A"];
+  a.SetRowCount(0);
+  const int registered = tables.plain.Count();
+  try {
+    a.SetRowCount(2);
+    FAIL() << "no error";
+  } catch (const DefinitionError& e) {
+    EXPECT_NE(std::string(e.what()).find("cannot be made from a table that contains it"),
+              std::string::npos)
+        << e.what();
+  }
+  EXPECT_EQ(a.RowCount(), 0);
+  for (int c = 0; c < a.ColumnCount(); ++c) EXPECT_EQ(a.Column(c).RowCount(), 0) << c;
+  EXPECT_EQ(tables.plain.Count(), registered);  // no sub-table left behind
+  EXPECT_FALSE(a.IsChanged());
+}
+
+INSTANTIATE_TEST_SUITE_P(Definitions, PrototypeCycle,
+                         ::testing::Values(R"(
+object A: TGridTable
+  Identifier = 5
+  Col = {
+    2
+    2 ('x') True False False 'FLOATCOLUMN2' '' 0.0
+    3 ('Self') True False 'FLEXCOLUMN2' (5)
+  }
+end)",
+                                           R"(
+object A: TGridTable
+  Identifier = 5
+  Col = {
+    2
+    1 ('n') True False 0 0 9
+    3 ('Other') True False 'FLEXCOLUMN2' (6)
+  }
+end
+object B: TGridTable
+  Identifier = 6
+  MinRows = 2
+  Col = {
+    1
+    3 ('Back') True False 'FLEXCOLUMN2' (5)
+  }
+end)"));
+
+TEST(GridTable, ChoiceThatCannotBeMadeKeepsTheOldSubTable) {
+  testing::Tables tables(R"(
+object A: TGridTable
+  Identifier = 5
+  Col = {
+    2
+    0 ('Kind') True False ('Leaf' 'Loop')
+    3 ('Sub') True False 'FLEXCOLUMN2' (6 5)
+  }
+end
+object Leaf: TGridTable
+  Identifier = 6
+  Caption = 'Leaf'
+  Col = {
+    1
+    2 ('v') True False False 'FLOATCOLUMN2' '' 0.0
+  }
+end)");
+  TGridTable& a = tables["A"];
+  a.SetRowCount(1);
+  TGridTable* leaf = a.Cell(1, 0).GetSubTable();
+  ASSERT_NE(leaf, nullptr);
+  leaf->Cell(0, 0).SetReal(4);
+  EXPECT_THROW(a.Cell(0, 0).SetInteger(2), DefinitionError);
+  ASSERT_EQ(a.Cell(1, 0).GetSubTable(), leaf);
+  EXPECT_EQ(leaf->Cell(0, 0).GetReal(), 4);
+}
+
 }  // namespace
 }  // namespace korvex::tables

@@ -9,6 +9,7 @@
 #include "korvex/tables/enum_column.h"
 #include "korvex/tables/float_column.h"
 #include "korvex/tables/grid_table_chart.h"
+#include "korvex/tables/int_column.h"
 #include "korvex/tables/table_column.h"
 #include "korvex/tables/table_registry.h"
 
@@ -159,6 +160,93 @@ INSTANTIATE_TEST_SUITE_P(
         TableCase{"PYCurve2", 38, "External p-y Curve", 2, 17, "22", {"L", "F/L"}, true},
         TableCase{"MEICurves2", 36, "Nonlinear Moment vs EI Curves", 1, 20, "113", {}, true},
         TableCase{"Rows2", 0, "Moment and EI data", 1, 100, "22", {"F-L", "F-L^2"}, true}));
+
+// One text per column: its kind and what the project model asks of it.
+//   choice   "items: a | b"
+//   integer  "int 0 [min, max]"
+//   real     "real <units code> = <default>"
+//   table    "table (prototype identifiers)"
+std::string Signature(const TColumn& column) {
+  std::ostringstream out;
+  if (const auto* e = dynamic_cast<const TEnumColumn*>(&column)) {
+    out << "items:";
+    for (std::size_t i = 0; i < e->Items().size(); ++i) out << (i ? " | " : " ") << e->Items()[i];
+  } else if (const auto* n = dynamic_cast<const TIntColumn*>(&column)) {
+    out << "int " << n->Default() << " [" << n->Min() << ", " << n->Max() << "]";
+  } else if (const auto* f = dynamic_cast<const TFloatColumn*>(&column)) {
+    out << "real " << f->UnitsCode() << " = " << static_cast<double>(f->Default());
+    if (f->TopDepth()) out << " top";
+  } else if (const auto* t = dynamic_cast<const TTableColumn*>(&column)) {
+    out << "table (";
+    for (int i = 0; i < t->Prototypes().Count(); ++i)
+      out << (i ? " " : "") << t->Prototypes().GetId(i);
+    out << ")";
+  } else {
+    out << "kind " << column.TypeCode();
+  }
+  return out.str();
+}
+
+struct ColumnsCase {
+  const char* name;
+  std::vector<std::string> columns;
+};
+
+class ProjectColumns : public ::testing::TestWithParam<ColumnsCase> {};
+
+TEST_P(ProjectColumns, MatchTheProjectModel) {
+  static const Project project(ShippedText());
+  const TGridTable& t = project[GetParam().name];
+  std::vector<std::string> got;
+  for (int i = 0; i < t.ColumnCount(); ++i) got.push_back(Signature(t.Column(i)));
+  EXPECT_EQ(got, GetParam().columns);
+}
+
+const std::string kAnyInt = "int 0 [-2147483648, 2147483647]";
+const std::string kMode =
+    "items: Use Constant Value for all Nodes on this Line | Linear Interpolate to End Node of "
+    "Next Line";
+const std::string kSoilTypes =
+    "items: Soft Clay | Stiff Clay with Free Water | Stiff Clay w/o Free Water | Sand | Silt "
+    "(c-phi soil) | Strong Rock | Weak Rock";
+
+INSTANTIATE_TEST_SUITE_P(
+    PartOfTheModel, ProjectColumns,
+    ::testing::Values(
+        ColumnsCase{"PileSect", {kAnyInt, kAnyInt, kMode, "real F-L^2 = 0"}},
+        ColumnsCase{
+            "Soillayer",
+            {"items: Specify Deflection | Specify Slope", kAnyInt, "real L = 0", "real  = 0"}},
+        ColumnsCase{"BoundCond",
+                    {kMode, kAnyInt, kAnyInt, "real F = 0", "real F-L = 0", "real F = 0"}},
+        ColumnsCase{"SoilStrength", {kMode, kAnyInt, kAnyInt, "real F/L = 0", "real F-L/RAD. = 0"}},
+        ColumnsCase{"TiebackTable1",
+                    {"real L2 = 0", "real L1^2 = 0", "real F/L^2 = 0", "real L2 = 0",
+                     "real DEG. = 0", "real L2 = 0", "real F = 0"}},
+        ColumnsCase{"PYMod", {"real L2 = 0", "real  = 1", "real  = 1"}},
+        ColumnsCase{"DistLoad", {"real L2 = 0", "real F/L2 = 0"}},
+        ColumnsCase{"LongDist", {"real L2 = 0", "real F/L2 = 0"}},
+        ColumnsCase{"SurchargeTable",
+                    {"items: Point Load | Line Load | Strip Load", "real SEE NOTES = 0",
+                     "real L1 = 0", "real L1 = 0"}},
+        ColumnsCase{"NewSoil", {kSoilTypes, "real L2 = 0", "table (18 18 18 17 29 30 31)"}},
+        ColumnsCase{"LongSoil", {kSoilTypes, "real L2 = 0", "table (18 18 18 17 29 30 31)"}},
+        ColumnsCase{
+            "TblClay1",
+            {"real F/L2^3 = 0", "real F/L2^2 = 0", "real  = 0", "real F/L^3 = 0", "real  = 0"}},
+        ColumnsCase{"TblSand1",
+                    {"real F/L2^3 = 0", "real DEG. = 0", "real F/L^3 = 0", "real  = 0"}},
+        ColumnsCase{"TblSilt1",
+                    {"real F/L2^3 = 0", "real DEG. = 0", "real F/L2^2 = 0", "real  = 0",
+                     "real F/L^3 = 0", "real  = 0"}},
+        ColumnsCase{"TblRock1", {"real F/L2^3 = 0", "real F/L^2 = 0"}},
+        ColumnsCase{
+            "TblRock2",
+            {"real F/L2^3 = 0", "real F/L^2 = 0", "real  = 0", "real F/L^2 = 0", "real  = 0"}},
+        ColumnsCase{"PYCurves2", {kAnyInt, "table (38)", "real  = 1", "real  = 1"}},
+        ColumnsCase{"PYCurve2", {"real L = 0", "real F/L = 0"}},
+        ColumnsCase{"MEICurves2", {"int 0 [0, 1000]", "int 0 [0, 1000]", "table (0)"}},
+        ColumnsCase{"Rows2", {"real F-L = 0", "real F-L^2 = 0"}}));
 
 TEST(ProjectTables, RoundTripKeepsEveryTable) {
   const Project first(ShippedText());

@@ -39,6 +39,9 @@ class TColumn {
   // removed. Defaults per kind; see the derived classes.
   virtual void InsertRows(int at, int count) = 0;
   virtual void DeleteRow(int row) = 0;
+  // Takes back rows just inserted at `at` when inserting into a later column
+  // of the table failed: plain removal, no neighbour rules.
+  virtual void DiscardRows(int at, int count);
 
   // Header lines, one grid row each. GetCaptionLine may add a unit label.
   int CaptionLineCount() const noexcept { return static_cast<int>(captions_.size()); }

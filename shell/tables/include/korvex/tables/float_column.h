@@ -27,6 +27,7 @@ class TFloatColumn : public TColumn {
   // float column.
   void InsertRows(int at, int count) override;
   void DeleteRow(int row) override;
+  void DiscardRows(int at, int count) override;
 
   std::string GetCaptionLine(int i) const override;
   long double GetReal(int row) const override;

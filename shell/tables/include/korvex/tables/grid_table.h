@@ -85,7 +85,8 @@ class TGridTable : public RowObject {
   std::function<void(RowObject&)> on_reset_changed;
   std::function<std::string(const TGridTable&, int column, int row)> on_get_button_caption;
 
-  // Columns, in order. A column added to a table with rows gets its rows.
+  // Columns, in order. A column added to a table with rows gets its rows
+  // (if that fails the column is not added).
   int ColumnCount() const noexcept { return static_cast<int>(columns_.size()); }
   TColumn& Column(int i) const { return *columns_.at(static_cast<std::size_t>(i)); }
   void AddColumn(std::unique_ptr<TColumn> column);
@@ -94,6 +95,9 @@ class TGridTable : public RowObject {
   bool HasVisibleColumn() const noexcept;
 
   // Rows. SetRowCount does not apply MaxRows (file readers rely on this).
+  // Inserting is all or nothing: when a column cannot take the new rows (a
+  // top-depth column without its partner, a sub-table whose prototype holds
+  // the table itself) the error escapes and every column keeps its rows.
   int RowCount() const noexcept { return row_count_; }
   void SetRowCount(int n);
   // Editing operations of the window; they mark the table changed.
@@ -116,6 +120,8 @@ class TGridTable : public RowObject {
   void SetUnits(int system);
 
   TGridTable* Owner() const noexcept { return owner_; }
+  // The table a sub-table was made from (nullptr for a top-level table).
+  const TGridTable* Prototype() const noexcept { return prototype_; }
   int Number() const noexcept { return number_; }
   void SetNumber(int number) noexcept { number_ = number; }
   // Caption, then the Numbers of this sub-table and of its owning sub-tables,
@@ -180,6 +186,7 @@ class TGridTable : public RowObject {
 
   TableRegistry* registry_;
   TGridTable* owner_;
+  const TGridTable* prototype_ = nullptr;
   std::string name_;
   std::string comments_;
   std::string caption_;

@@ -129,6 +129,26 @@ TEST(PyGeneration, LowerLayerUsesTheEquivalentDepth) {
   EXPECT_NEAR(pu_of(5), pu, 0.005 * pu);
 }
 
+// A boundary just above the cut two increments below the tip leaves a thin
+// last layer; its curves are generated like any other.
+TEST(PyGeneration, ThinLayerAtTheCutIsGenerated) {
+  for (const auto& [type, lower] : {std::pair{4, kSand}, std::pair{2, kStiff}})
+    for (double boundary : {503.95, 503.6}) {
+      const StageInput in =
+          py_stage(120.0, {{4, boundary, kSand, kSand}, {type, 600.0 - boundary, lower, lower}});
+      PyRunOutput run;
+      ASSERT_NO_THROW(run(in)) << type << " " << boundary << "\n" << run.report.str();
+      const auto lines = lines_of(run.curves.str());
+      ASSERT_EQ(lines.size(), 1u + 10u * 35u);
+      // The last curve lies inside the thin layer, above the cut at 504 in.
+      std::istringstream header(lines[1 + 9 * 35]);
+      double depth = 0;
+      header >> depth;
+      EXPECT_GT(depth, boundary);
+      EXPECT_LT(depth, 504.0);
+    }
+}
+
 struct StopCase {
   const char* name;
   StageInput input;

@@ -94,8 +94,11 @@ PyProfile build_py_profile(const StageInput& in) {
   for (const PyLayer& layer : profile.layers) {
     const double t = layer.top;
     const double u = layer.bottom;
+    // In a layer thinner than eight offsets the end curves move closer to
+    // its ends, so that all five stay inside it and in depth order.
+    const double e = std::min(d, 0.125 * (u - t));
     profile.curve_depths.push_back(
-        {t + d, t + 0.25 * (u - t), t + 0.5 * (u - t), t + 0.75 * (u - t), u - d});
+        {t + e, t + 0.25 * (u - t), t + 0.5 * (u - t), t + 0.75 * (u - t), u - e});
   }
   return profile;
 }

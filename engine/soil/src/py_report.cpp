@@ -280,7 +280,9 @@ void write_strong_rock_table(std::ostream& os, const engine::UnitLabels& u, Face
 
 void write_weak_rock_table(std::ostream& os, const engine::UnitLabels& u, double depth, double b,
                            double qu, double eir, double gamma, double krm) {
-  os << heads({{0, "DEPTH", 15},
+  // Two blank lines below the face heading.
+  os << '\n'
+     << heads({{0, "DEPTH", 15},
                {30, "DIAM"},
                {40, "Qu"},
                {50, " Eu "},

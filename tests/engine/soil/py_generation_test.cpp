@@ -129,6 +129,75 @@ TEST(PyGeneration, LowerLayerUsesTheEquivalentDepth) {
   EXPECT_NEAR(pu_of(5), pu, 0.005 * pu);
 }
 
+// WA/WP below 1.1 is a continuous wall (pu = gamma b x + 2 c b); from 1.1
+// on the soldier-pile resistance with the group reduction.
+TEST(PyGeneration, ContinuousWallBelowAWidthRatioOf1_1) {
+  const double c = 5.0, g = 0.06, b = 24.0, x = 0.1;
+  struct Case {
+    double ratio, pu;
+  };
+  const double pm = 0.5292 * std::pow(1.1, 0.5659);
+  for (const Case& k : {Case{1.0, g * b * x + 2 * c * b}, Case{1.09, g * b * x + 2 * c * b},
+                        Case{1.1, pm * c * b * (3 + g * x / c + 0.5 * x / b)}}) {
+    StageInput in = py_stage(0.0, {{1, 480.0, kClay, kClay}});
+    in.active_width = k.ratio * b;
+    PyRunOutput run;
+    run(in);
+    const auto lines = lines_of(run.curves.str());
+    // Row 16 of the excavation face of the first curve: 8 y50, where p = pu.
+    EXPECT_NEAR(std::stod(lines[1 + 16].substr(6, 10)), k.pu, 0.005 * k.pu) << k.ratio;
+  }
+}
+
+// The weak-rock head follows its face heading after two blank lines.
+TEST(PyGeneration, WeakRockHeadTwoLinesBelowTheFaceHeading) {
+  const SoilParameters rock = params(0.08, 800.0, 0.0, 0.0005, 1.0e5, 50.0);
+  PyRunOutput run;
+  run(py_stage(0.0, {{7, 480.0, rock, rock}}));
+  const std::string head = "              DEPTH       DIAM        Qu       Eu  GAMMA AVG         E50\n";
+  EXPECT_NE(run.report.str().find("         AT THE EXCAVATION SIDE\n\n\n" + head), std::string::npos)
+      << run.report.str().substr(0, 3000);
+  EXPECT_NE(run.report.str().find("         AT THE BACKFILL SIDE\n\n\n" + head), std::string::npos);
+}
+
+// A rock layer builds up no resistance for the layers below it: the clay
+// under it starts again from the surface (equivalent depth 0).
+TEST(PyGeneration, LayerBelowRockGetsNoEquivalentDepth) {
+  const SoilParameters weak = params(0.08, 800.0, 0.0, 0.0005, 1.0e5, 50.0);
+  const SoilParameters strong = params(0.08, 3000.0, 0.0, 0.0, 0.0);
+  for (const auto& [type, rock] : {std::pair{6, strong}, std::pair{7, weak}}) {
+    StageInput in = py_stage(0.0, {{type, 100.0, rock, rock}, {1, 380.0, kClay, kClay}});
+    in.active_width = 80.0;  // no reduction, no continuous-wall rule
+    PyRunOutput run;
+    run(in);
+    const auto lines = lines_of(run.curves.str());
+    const double c = 5.0, b = 24.0, xu = 0.1;
+    const double g = (0.08 * 100.0 + 0.06 * 0.1) / 100.1;
+    const double pu = c * b * (3 + g * xu / c + 0.5 * xu / b);
+    EXPECT_NEAR(std::stod(lines[1 + 35 * 5 + 16].substr(6, 10)), pu, 0.005 * pu) << type;
+  }
+}
+
+// A boundary just above the cut two increments below the tip leaves a thin
+// last layer; its curves are generated like any other.
+TEST(PyGeneration, ThinLayerAtTheCutIsGenerated) {
+  for (const auto& [type, lower] : {std::pair{4, kSand}, std::pair{2, kStiff}})
+    for (double boundary : {503.95, 503.6}) {
+      const StageInput in =
+          py_stage(120.0, {{4, boundary, kSand, kSand}, {type, 600.0 - boundary, lower, lower}});
+      PyRunOutput run;
+      ASSERT_NO_THROW(run(in)) << type << " " << boundary << "\n" << run.report.str();
+      const auto lines = lines_of(run.curves.str());
+      ASSERT_EQ(lines.size(), 1u + 10u * 35u);
+      // The last curve lies inside the thin layer, above the cut at 504 in.
+      std::istringstream header(lines[1 + 9 * 35]);
+      double depth = 0;
+      header >> depth;
+      EXPECT_GT(depth, boundary);
+      EXPECT_LT(depth, 504.0);
+    }
+}
+
 struct StopCase {
   const char* name;
   StageInput input;

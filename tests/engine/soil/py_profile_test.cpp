@@ -49,6 +49,27 @@ TEST(PyProfile, CurveDepthsSitJustInsideEachLayer) {
   }
 }
 
+// A layer thinner than the end offsets (here the sliver left between a layer
+// boundary and the cut two increments below the tip) keeps all five curves
+// inside it and in depth order.
+TEST(PyProfile, ThinLayerKeepsItsCurvesInsideInDepthOrder) {
+  // Wall 40 x 12 in, excavation at 120 in: the cut lies at x = 384 in, a
+  // boundary at 383.95 in leaves a layer 0.05 in thick.
+  for (double boundary : {503.95, 503.7, 503.6}) {
+    const StageInput in =
+        py_stage(120.0, {{4, boundary, kSand, kSand}, {4, 600.0 - boundary, kSand, kSand}});
+    const PyProfile p = build_py_profile(in);
+    ASSERT_EQ(p.layers.size(), 2u);
+    const PyLayer& thin = p.layers[1];
+    EXPECT_DOUBLE_EQ(thin.bottom, 384.0);
+    const auto& xs = p.curve_depths[1];
+    EXPECT_GT(xs[0], thin.top) << boundary;
+    EXPECT_LT(xs[4], thin.bottom) << boundary;
+    for (int i = 1; i < 5; ++i) EXPECT_GT(xs[i], xs[i - 1]) << boundary << " curve " << i;
+    EXPECT_NEAR(xs[2], 0.5 * (thin.top + thin.bottom), 1e-12);
+  }
+}
+
 TEST(PyProfile, SiOffsetsTheEndCurvesByOneCentimetre) {
   StageInput in = py_stage(0.0, {{4, 10.0, kSand, kSand}}, 20, 0.5, 0.6);
   in.unit_system = 2;

@@ -192,6 +192,111 @@ TEST(Silt, LargeCohesionFallsFromPmTowardsPu) {
   EXPECT_NEAR(f.points.p[16], std::min(f.pu, f.ks * f.points.y[16]), 1e-9 * f.pm);
 }
 
+// The silt curve worked out here from its frame: friction and cohesion
+// resistances, then one of three shapes by where the initial line meets the
+// parabola, the straight segment or pu.
+struct SiltCase {
+  double x, c, k;
+};
+class SiltCurve : public ::testing::TestWithParam<SiltCase> {};
+
+TEST_P(SiltCurve, FollowsItsShape) {
+  const SiltCase sc = GetParam();
+  const double pi = 4 * std::atan(1.0);
+  const double phi = 25 * pi / 180, g = 0.036, b = 24.0, x = sc.x, c = sc.c;
+  const SiltFace f = silt_face({phi, c, g, b, sc.k}, x, x, false);
+  // Wedge and flow-around resistances with pi itself, not 3.1416.
+  const double K0 = 0.4, al = phi / 2, be = pi / 4 + phi / 2;
+  const double ka = std::pow(std::tan(pi / 4 - phi / 2), 2);
+  const double pst =
+      g * x *
+      (K0 * x * std::tan(phi) * std::sin(be) / (std::tan(be - phi) * std::cos(al)) +
+       std::tan(be) / std::tan(be - phi) * (b + x * std::tan(be) * std::tan(al)) +
+       K0 * x * std::tan(be) * (std::tan(phi) * std::sin(be) - std::tan(al)) - ka * b);
+  const double psd = ka * b * g * x * (std::pow(std::tan(be), 8) - 1) +
+                     K0 * b * g * x * std::tan(phi) * std::pow(std::tan(be), 4);
+  const double puf = std::min(pst, psd);
+  const double puc = c > 0 ? c * std::min(3 + g * x / c + 0.5 * x / b, 9.0) * b : 0.0;
+  const double a_factor = sand_factors(x / b).a;
+  const double pu = a_factor * puf, pm = 1.5 * puf + puc, ks = sc.k * x;
+  double ym = b / 60, yu = 3 * b / 80;
+  const double m = (pu - pm) / (yu - ym), n = pm / (std::fabs(m) * ym);
+  const double C = pm / std::pow(ym, 1 / n);
+  double yk = std::pow(C / ks, n / (n - 1));
+  EXPECT_NEAR(f.pu_friction, puf, 1e-9 * puf);
+  EXPECT_NEAR(f.pu_cohesion, puc, 1e-9 * (puc + 1));
+  EXPECT_NEAR(f.pu, pu, 1e-9 * pu);
+  EXPECT_NEAR(f.pm, pm, 1e-9 * pm);
+  int shape = 1;
+  double y1 = 0, y2 = 0;
+  if (!(yk >= 0 && yk < ym)) {
+    y1 = (pm - m * ym) / (ks - m);
+    if (y1 >= ym && y1 < yu) {
+      shape = 2;
+    } else {
+      y2 = pu / ks;
+      shape = y2 >= yu ? 3 : 1;
+    }
+  }
+  EXPECT_EQ(f.shape, shape);
+  double ys[17] = {};
+  if (shape == 1) {
+    if (yu < yk) {
+      ym = ym * (pu / ks) / yu;
+      yu = pu / ks;
+      yk = ym / 10;
+    }
+    const double y0 = yk <= ym / 5 ? yk : ym / 10;
+    ys[1] = y0 / 2;
+    ys[2] = y0;
+    for (int j = 1; j <= 9; ++j) ys[2 + j] = y0 + j * (ym - y0) / 10;
+    ys[12] = ym;
+    ys[13] = (2 * ym + yu) / 3;
+    ys[14] = (ym + 2 * yu) / 3;
+    ys[15] = yu;
+    ys[16] = 1.2 * yu;
+  } else if (shape == 2) {
+    for (int j = 1; j <= 8; ++j) ys[j] = j * y1 / 8;
+    for (int k = 1; k <= 5; ++k) ys[8 + k] = y1 + k * (yu - y1) / 6;
+    ys[14] = yu;
+    ys[15] = 1.1 * yu;
+    ys[16] = 1.2 * yu;
+  } else {
+    for (int j = 1; j <= 11; ++j) ys[j] = j * y2 / 12;
+    const double tail[] = {1.0, 1.05, 1.1, 1.15, 1.2};
+    for (int k = 0; k < 5; ++k) ys[12 + k] = tail[k] * y2;
+  }
+  for (int i = 0; i < 17; ++i) {
+    const double y = ys[i];
+    double p = pu;
+    if (shape == 1) {
+      if (y <= yk)
+        p = ks * y;
+      else if (y <= ym)
+        p = C * std::pow(y, 1 / n);
+      else if (y <= yu)
+        p = pm + m * (y - ym);
+    } else if (shape == 2) {
+      if (y <= y1)
+        p = ks * y;
+      else if (y <= yu)
+        p = ks * y1 + m * (y - y1);
+    } else if (y <= y2) {
+      p = ks * y;
+    }
+    EXPECT_NEAR(f.points.y[i], y, 1e-12 * (yu + y2)) << i;
+    EXPECT_NEAR(f.points.p[i], std::min(p, ks * y), 1e-9 * std::max(pu, pm)) << i;
+  }
+}
+
+// Each shape occurs among these: a weak line (pu over ks beyond yu), lines
+// meeting the parabola and, with much cohesion, the falling segment.
+INSTANTIATE_TEST_SUITE_P(DepthsCohesionsModuli, SiltCurve,
+                         ::testing::Values(SiltCase{12.0, 0.0, 200.0}, SiltCase{60.0, 1.0, 90.0},
+                                           SiltCase{120.0, 2.0, 300.0}, SiltCase{12.0, 8.0, 20.0},
+                                           SiltCase{12.0, 8.0, 1000.0}, SiltCase{60.0, 4.0, 2.0},
+                                           SiltCase{200.0, 0.5, 5.0}));
+
 // The three shapes, with the deflections each one lays out.
 TEST(Silt, ShapeWhereTheLineMeetsTheStraightSegment) {
   // A stiff line with pm well above pu: it meets the falling segment.

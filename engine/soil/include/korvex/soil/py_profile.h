@@ -52,7 +52,8 @@ struct PyProfile {
 
 // SI constants apply for unit system 2, English ones otherwise.
 bool uses_si(const StageInput& in);
-// Offset of the first and last curve of a layer from its top and bottom.
+// Offset of the first and last curve of a layer from its top and bottom
+// (an eighth of the thickness in a layer thinner than eight offsets).
 double end_curve_offset(const StageInput& in);
 // Unit weight of water taken off below the backfill water table.
 double water_unit_weight(const StageInput& in);

@@ -33,10 +33,11 @@ double distribution_point_count(const SoilProfile& profile, int unit_system) {
 double pressure_file_point_count(const SoilProfile& profile, int unit_system,
                                  double wall_length) {
   if (profile.layers.empty()) return 1.0;
-  const WorkingLayer& last = profile.layers.back();
-  return std::max(1.0, distribution_point_count(profile, unit_system) -
-                           layer_point_count(last.thk, unit_system) +
-                           layer_point_count(wall_length - last.ztop, unit_system));
+  double n = 1.0;
+  for (std::size_t l = 0; l + 1 < profile.layers.size(); ++l)
+    n += layer_point_count(profile.layers[l].thk, unit_system);
+  n += layer_point_count(wall_length - profile.layers.back().ztop, unit_system);
+  return std::max(1.0, n);
 }
 
 PressureDistribution distribute_active_pressure(const SoilProfile& profile,

@@ -92,8 +92,9 @@ EarthPressureResult generate_earth_pressure(const StageInput& in, const engine::
   // The file holds the points down to the wall's tip (or the profile's
   // bottom), with one line more for the excavation point the trapezoidal
   // layout repeats; all points above the excavation level are generated.
-  const double points = std::min(distribution_point_count(profile, in.unit_system),
-                                 pressure_file_point_count(profile, in.unit_system, in.wall_length));
+  const double points =
+      std::min(distribution_point_count(profile, in.unit_system),
+               pressure_file_point_count(profile, in.unit_system, in.wall_length));
   const double lines = points + (in.earth_pressure_code == 3 ? 1.0 : 0.0);
   double above = 1.0;
   for (std::size_t i = 0; i < profile.excavation; ++i)

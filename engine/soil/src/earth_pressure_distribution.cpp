@@ -30,8 +30,7 @@ double distribution_point_count(const SoilProfile& profile, int unit_system) {
   return n;
 }
 
-double pressure_file_point_count(const SoilProfile& profile, int unit_system,
-                                 double wall_length) {
+double pressure_file_point_count(const SoilProfile& profile, int unit_system, double wall_length) {
   if (profile.layers.empty()) return 1.0;
   double n = 1.0;
   for (std::size_t l = 0; l + 1 < profile.layers.size(); ++l)
@@ -52,8 +51,8 @@ PressureDistribution distribute_active_pressure(const SoilProfile& profile,
   const std::size_t lp = profile.excavation;
   const std::size_t nl = profile.layers.size();
   if (nl == 0) return d;
-  d.points.reserve(static_cast<std::size_t>(
-      std::min(distribution_point_count(profile, in.unit_system), static_cast<double>(max_points))));
+  d.points.reserve(static_cast<std::size_t>(std::min(
+      distribution_point_count(profile, in.unit_system), static_cast<double>(max_points))));
 
   {
     const double surface = coefficients[0].ka * qs * profile.layers[0].moda;

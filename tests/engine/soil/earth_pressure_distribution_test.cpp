@@ -79,15 +79,13 @@ TEST(DistributionTest, FilePointCountReachesTheWallLength) {
   p = build_soil_profile(in);
   EXPECT_EQ(pressure_file_point_count(p, 1, 240), 241.0);
   // The generation stops below the excavation level once enough points exist.
-  const Result r = distribute(english_stage(120, {{4, 240, 0.07, 0, 30}}));
-  const std::vector<LayerCoefficients> k = r.k;
+  const StageInput sand = english_stage(120, {{4, 240, 0.07, 0, 30}});
+  const Result r = distribute(sand);
   const PressureDistribution cut =
-      distribute_active_pressure(r.profile, k, english_stage(120, {{4, 240, 0.07, 0, 30}}),
-                                 0.036, true, 150);
+      distribute_active_pressure(r.profile, r.k, sand, 0.036, true, 150);
   EXPECT_EQ(cut.points.size(), 150U);
   const PressureDistribution above =
-      distribute_active_pressure(r.profile, k, english_stage(120, {{4, 240, 0.07, 0, 30}}),
-                                 0.036, true, 10);
+      distribute_active_pressure(r.profile, r.k, sand, 0.036, true, 10);
   EXPECT_EQ(above.points.size(), 121U) << "the points above the excavation are all kept";
   EXPECT_EQ(above.last_above, 120U);
 }

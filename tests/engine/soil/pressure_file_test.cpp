@@ -58,8 +58,7 @@ TEST(PressureFileTest, AtMostTheGivenLinesAndTheCountSaysHowMany) {
     EXPECT_EQ(lines[0], " 4");
     // Cut below the excavation point: with the repeat it takes the place of
     // the point at depth 3.
-    EXPECT_EQ(lines[4].substr(0, 21), repeat ? lines[3].substr(0, 21)
-                                             : "      0.300000000E+01");
+    EXPECT_EQ(lines[4].substr(0, 21), repeat ? lines[3].substr(0, 21) : "      0.300000000E+01");
   }
 }
 

@@ -1,5 +1,6 @@
 #include "korvex/soil/earth_pressure.h"
 
+#include <algorithm>
 #include <string>
 
 #include "korvex/engine/capacities.h"
@@ -88,15 +89,24 @@ EarthPressureResult generate_earth_pressure(const StageInput& in, const engine::
     write_net_active_message(report);
   }
 
-  // One line more for the excavation point the trapezoidal layout repeats.
-  const double points = distribution_point_count(profile, in.unit_system) + 1.0;
-  if (points > engine::kMaxPressurePoints)
+  // The file holds the points down to the wall's tip (or the profile's
+  // bottom), with one line more for the excavation point the trapezoidal
+  // layout repeats; all points above the excavation level are generated.
+  const double points =
+      std::min(distribution_point_count(profile, in.unit_system),
+               pressure_file_point_count(profile, in.unit_system, in.wall_length));
+  const double lines = points + (in.earth_pressure_code == 3 ? 1.0 : 0.0);
+  double above = 1.0;
+  for (std::size_t i = 0; i < profile.excavation; ++i)
+    above += layer_point_count(profile.layers[i].thk, in.unit_system);
+  if (lines > engine::kMaxPressurePoints || above > engine::kMaxPressurePoints)
     stop(report, "STOP -- MORE THAN " + std::to_string(engine::kMaxPressurePoints) +
-                     " EARTH-PRESSURE POINTS: THE SOIL PROFILE IS TOO DEEP");
+                     " EARTH-PRESSURE POINTS DOWN THE WALL");
+  const auto max_lines = static_cast<std::size_t>(lines);
 
   const bool with_water = resultants.water_section || in.pressure_switch == 1;
-  PressureDistribution distribution =
-      distribute_active_pressure(profile, coefficients, in, gamw, with_water);
+  PressureDistribution distribution = distribute_active_pressure(
+      profile, coefficients, in, gamw, with_water, static_cast<std::size_t>(points));
   bool trapezoidal = false;
   if (in.earth_pressure_code == 3) {
     trapezoidal = apply_trapezoidal_envelope(
@@ -107,7 +117,7 @@ EarthPressureResult generate_earth_pressure(const StageInput& in, const engine::
                           "WARNING -- NO SUPPORT OR NO FREE HEIGHT FOR THE TRAPEZOIDAL "
                           "DISTRIBUTION: THE TRIANGULAR DISTRIBUTION IS USED");
   }
-  write_pressure_file(pressure_file, distribution, trapezoidal);
+  write_pressure_file(pressure_file, distribution, trapezoidal, max_lines);
 
   return {profile.layers[profile.excavation].sigvp};
 }

@@ -30,10 +30,19 @@ double distribution_point_count(const SoilProfile& profile, int unit_system) {
   return n;
 }
 
+double pressure_file_point_count(const SoilProfile& profile, int unit_system, double wall_length) {
+  if (profile.layers.empty()) return 1.0;
+  double n = 1.0;
+  for (std::size_t l = 0; l + 1 < profile.layers.size(); ++l)
+    n += layer_point_count(profile.layers[l].thk, unit_system);
+  n += layer_point_count(wall_length - profile.layers.back().ztop, unit_system);
+  return std::max(1.0, n);
+}
+
 PressureDistribution distribute_active_pressure(const SoilProfile& profile,
                                                 const std::vector<LayerCoefficients>& coefficients,
-                                                const StageInput& in, double gamw,
-                                                bool with_water) {
+                                                const StageInput& in, double gamw, bool with_water,
+                                                std::size_t max_points) {
   PressureDistribution d;
   const double h = in.free_height;
   const double qs = in.surcharge_at_top;
@@ -42,7 +51,8 @@ PressureDistribution distribute_active_pressure(const SoilProfile& profile,
   const std::size_t lp = profile.excavation;
   const std::size_t nl = profile.layers.size();
   if (nl == 0) return d;
-  d.points.reserve(static_cast<std::size_t>(distribution_point_count(profile, in.unit_system)));
+  d.points.reserve(static_cast<std::size_t>(std::min(
+      distribution_point_count(profile, in.unit_system), static_cast<double>(max_points))));
 
   {
     const double surface = coefficients[0].ka * qs * profile.layers[0].moda;
@@ -74,6 +84,7 @@ PressureDistribution distribute_active_pressure(const SoilProfile& profile,
     const int n = static_cast<int>(layer_point_count(w.thk, in.unit_system));
     const double bottom = l + 1 < nl ? profile.layers[l + 1].ztop : profile.bottom;
     for (int j = 1; j <= n; ++j) {
+      if (l >= lp && d.points.size() >= max_points) return d;
       const double zl = j == n ? bottom - w.ztop : j * w.thk / n;
       PressurePoint p;
       p.zp = j == n ? bottom : w.ztop + zl;

@@ -1,5 +1,7 @@
 #include "korvex/soil/pressure_file.h"
 
+#include <algorithm>
+
 #include "korvex/engine/fixed_format.h"
 
 namespace korvex::soil {
@@ -15,13 +17,18 @@ void write_point(std::ostream& os, const PressurePoint& p) {
 }  // namespace
 
 void write_pressure_file(std::ostream& os, const PressureDistribution& d,
-                         bool repeat_excavation_point) {
+                         bool repeat_excavation_point, std::size_t max_lines) {
   const bool repeat = repeat_excavation_point && d.last_above > 0;
-  const std::size_t count = d.points.size() + (repeat ? 1 : 0);
+  const std::size_t count = std::min(max_lines, d.points.size() + (repeat ? 1 : 0));
   os << fmt::list(static_cast<std::int64_t>(count)) << '\n';
-  for (std::size_t k = 0; k < d.points.size(); ++k) {
+  std::size_t written = 0;
+  for (std::size_t k = 0; k < d.points.size() && written < count; ++k) {
     write_point(os, d.points[k]);
-    if (repeat && k == d.last_above) write_point(os, d.points[k]);
+    ++written;
+    if (repeat && k == d.last_above && written < count) {
+      write_point(os, d.points[k]);
+      ++written;
+    }
   }
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "earth_pressure_test_input.h"
 #include "korvex/soil/surcharge_pressure.h"
 
@@ -62,6 +64,30 @@ TEST(DistributionTest, PointCountsPerLayer) {
   EXPECT_NEAR(r.d.points[1].zp, 0.05, 1e-12);
   // SI: 0.5 Ka gamma H^2 over 0.05 m steps.
   EXPECT_NEAR(r.d.ftot, 0.5 * kKa30 * 18.0 * 1.8 * 1.8, 1e-4);
+}
+
+TEST(DistributionTest, FilePointCountReachesTheWallLength) {
+  // Points of the layers above the last, then the last down to the wall
+  // length: one per inch, or one per 0.05 m in SI.
+  StageInput in = english_stage(60, {{4, 90, 0.07, 0, 30}, {4, 200, 0.07, 0, 30}});
+  SoilProfile p = build_soil_profile(in);  // tops 0, 60, 90
+  EXPECT_EQ(pressure_file_point_count(p, 1, 240), 241.0);
+  EXPECT_EQ(pressure_file_point_count(p, 1, 75), 76.0) << "tip above the last layer";
+  EXPECT_EQ(pressure_file_point_count(p, 2, 2.0), 1.0 + 20 * 60 + 20 * 30 + 20 * (2.0 - 90));
+  // An endless last layer still ends at the wall length.
+  in.layers.back().thickness = std::numeric_limits<double>::infinity();
+  p = build_soil_profile(in);
+  EXPECT_EQ(pressure_file_point_count(p, 1, 240), 241.0);
+  // The generation stops below the excavation level once enough points exist.
+  const StageInput sand = english_stage(120, {{4, 240, 0.07, 0, 30}});
+  const Result r = distribute(sand);
+  const PressureDistribution cut =
+      distribute_active_pressure(r.profile, r.k, sand, 0.036, true, 150);
+  EXPECT_EQ(cut.points.size(), 150U);
+  const PressureDistribution above =
+      distribute_active_pressure(r.profile, r.k, sand, 0.036, true, 10);
+  EXPECT_EQ(above.points.size(), 121U) << "the points above the excavation are all kept";
+  EXPECT_EQ(above.last_above, 120U);
 }
 
 TEST(DistributionTest, SubmergedSandCarriesEffectiveStressAndWater) {

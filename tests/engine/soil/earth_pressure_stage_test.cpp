@@ -5,6 +5,7 @@
 
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "earth_pressure_test_input.h"
 #include "korvex/engine/list_reader.h"
@@ -86,6 +87,23 @@ StageInput too_deep() {
   return english_stage(120, {{4, 3000, 0.07, 0, 30}});
 }
 
+// 2000 points and the repeated excavation point of the trapezoid.
+StageInput trapezoid_one_line_too_many() {
+  StageInput in = english_stage(120, {{4, 1999, 0.07, 0, 30}});
+  in.earth_pressure_code = 3;
+  in.support_count = 1;
+  in.first_support_depth = in.last_support_depth = 24;
+  return in;
+}
+
+// A wall shorter than its free height: the points above the excavation
+// level are all generated.
+StageInput free_height_too_deep() {
+  StageInput in = english_stage(2400, {{4, 3000, 0.07, 0, 30}});
+  in.wall_length = 100;
+  return in;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     BadInput, StageStopTest,
     ::testing::Values(
@@ -108,7 +126,11 @@ INSTANTIATE_TEST_SUITE_P(
                  "STOP -- MORE THAN 20 SOIL LAYERS"},
         StopCase{"HugeSurchargeCount", with_surcharges(5000), "STOP -- MORE THAN 20 SURCHARGES"},
         StopCase{"TooManyPressurePoints", too_deep(),
-                 "STOP -- MORE THAN 2000 EARTH-PRESSURE POINTS: THE SOIL PROFILE IS TOO DEEP"}),
+                 "STOP -- MORE THAN 2000 EARTH-PRESSURE POINTS DOWN THE WALL"},
+        StopCase{"TrapezoidOneLineTooMany", trapezoid_one_line_too_many(),
+                 "STOP -- MORE THAN 2000 EARTH-PRESSURE POINTS DOWN THE WALL"},
+        StopCase{"FreeHeightTooDeep", free_height_too_deep(),
+                 "STOP -- MORE THAN 2000 EARTH-PRESSURE POINTS DOWN THE WALL"}),
     [](const ::testing::TestParamInfo<StopCase>& c) { return c.param.name; });
 
 TEST(StageStopTest, TheSoilTableIsPrintedBeforeStopOne) {
@@ -145,6 +167,79 @@ TEST(EarthPressureStageTest, PressureFileHoldsAsManyLinesAsItsCount) {
     EXPECT_NEAR(r.result.sigvh, 0.07 * 120, 1e-12);
   }
 }
+
+struct FileLines {
+  int count = 0;
+  std::vector<double> depths;
+};
+
+FileLines read_pressure_file(const std::string& text) {
+  std::istringstream file(text);
+  engine::ListReader reader(file);
+  FileLines f;
+  reader.read("count", f.count);
+  for (int i = 0; i < f.count; ++i) {
+    double z = 0, pat = 0, paw = 0, paq = 0;
+    reader.read("point", z, pat, paw, paq);
+    f.depths.push_back(z);
+  }
+  EXPECT_TRUE(reader.at_end());
+  return f;
+}
+
+struct TipCase {
+  std::string name;
+  int unit_system;
+  double wall_length;
+  std::vector<double> thicknesses;
+  int code;
+  int count;          // 1 + points per length unit times the wall length
+  double last_depth;  // the tip or the profile's bottom
+};
+
+class PressureFileTipTest : public ::testing::TestWithParam<TipCase> {};
+
+// A profile that reaches below the tip of the wall is read down to the tip
+// only, however deep it goes; a shallower one down to its bottom. The
+// trapezoidal layout writes its excavation point twice.
+TEST_P(PressureFileTipTest, PointsEndAtTheTipOrTheProfileBottom) {
+  const TipCase& c = GetParam();
+  StageInput in = english_stage(c.unit_system == 2 ? 1.8 : 120, {});
+  in.unit_system = c.unit_system;
+  in.earth_pressure_code = c.code;
+  in.support_count = 1;
+  in.first_support_depth = in.last_support_depth = c.unit_system == 2 ? 0.6 : 24;
+  double bottom = 0;
+  for (double t : c.thicknesses) {
+    SoilLayer l;
+    l.type = 4;
+    l.thickness = t;
+    bottom += t;
+    l.bottom_depth = bottom;
+    l.top = l.bottom = {c.unit_system == 2 ? 18.0 : 0.07, 0, 30, 0, 0, 0};
+    in.layers.push_back(l);
+  }
+  in.wall_length = c.wall_length;
+  StageRun r;
+  run(in, r);
+  const FileLines f = read_pressure_file(r.file.str());
+  EXPECT_EQ(f.count, c.count);
+  ASSERT_FALSE(f.depths.empty());
+  EXPECT_NEAR(f.depths.back(), c.last_depth, 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PressureFileTipTest,
+    ::testing::Values(TipCase{"ProfileBelowTheTip", 1, 180, {240}, 2, 181, 180},
+                      TipCase{"TrapezoidBelowTheTip", 1, 180, {240}, 3, 182, 180},
+                      TipCase{"TipInsideAnUpperLayer", 1, 180, {150, 90, 600}, 2, 181, 180},
+                      TipCase{"DeepLastLayerUnderAShortWall", 1, 240, {60, 12000}, 2, 241, 240},
+                      TipCase{"ProfileAboveTheTip", 1, 300, {240}, 2, 241, 240},
+                      TipCase{"TrapezoidAboveTheTip", 1, 300, {240}, 3, 242, 240},
+                      TipCase{"SiProfileBelowTheTip", 2, 3.0, {1.8, 3.0}, 2, 61, 3.0},
+                      TipCase{"TwoThousandLinesFit", 1, 1999, {1999}, 2, 2000, 1999},
+                      TipCase{"TwoThousandTrapezoidLinesFit", 1, 1998, {1998}, 3, 2000, 1998}),
+    [](const ::testing::TestParamInfo<TipCase>& c) { return c.param.name; });
 
 TEST(EarthPressureStageTest, SlopeWarningGoesToMonitorAndReport) {
   StageInput in = english_stage(120, {{1, 60, 0.07, 4.0, 0}, {4, 240, 0.07, 0, 30}});

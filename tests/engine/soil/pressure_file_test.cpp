@@ -49,6 +49,19 @@ TEST(PressureFileTest, TrapezoidalLayoutRepeatsTheExcavationPoint) {
   EXPECT_NE(lines[4], lines[5]);
 }
 
+TEST(PressureFileTest, AtMostTheGivenLinesAndTheCountSaysHowMany) {
+  for (const bool repeat : {false, true}) {
+    std::ostringstream os;
+    write_pressure_file(os, small_distribution(), repeat, 4);
+    const auto lines = lines_of(os.str());
+    ASSERT_EQ(lines.size(), 5U);
+    EXPECT_EQ(lines[0], " 4");
+    // Cut below the excavation point: with the repeat it takes the place of
+    // the point at depth 3.
+    EXPECT_EQ(lines[4].substr(0, 21), repeat ? lines[3].substr(0, 21) : "      0.300000000E+01");
+  }
+}
+
 TEST(PressureFileTest, KeepsDeepDepthsDistinct) {
   // 10.05 m and 10.10 m would both read 0.101E+02 with three digits.
   PressureDistribution d;

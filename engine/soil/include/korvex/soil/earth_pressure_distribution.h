@@ -33,12 +33,21 @@ double layer_point_count(double thk, int unit_system);
 // Points the distribution of `profile` generates, the surface point included.
 double distribution_point_count(const SoilProfile& profile, int unit_system);
 
+// Points the engine reads back: those of the layers above the last one, and
+// for the last layer as many as the wall length below its top gives, so that
+// a profile reaching below the tip ends there. The count the file announces
+// is the smaller of this and the lines it holds.
+double pressure_file_point_count(const SoilProfile& profile, int unit_system, double wall_length);
+
 // Generates the distribution. `with_water` enables the backfill water
 // pressure of drained layers at or below the water table (PressureSwitch).
-// The profile's excavation index must be set.
-PressureDistribution distribute_active_pressure(const SoilProfile& profile,
-                                                const std::vector<LayerCoefficients>& coefficients,
-                                                const StageInput& in, double gamw, bool with_water);
+// The profile's excavation index must be set. The points above the
+// excavation level are always all generated; below it generation ends once
+// the distribution holds `max_points` points.
+PressureDistribution distribute_active_pressure(
+    const SoilProfile& profile, const std::vector<LayerCoefficients>& coefficients,
+    const StageInput& in, double gamw, bool with_water,
+    std::size_t max_points = static_cast<std::size_t>(-1));
 
 // Supports of the stage for the trapezoidal envelope.
 struct SupportLevels {

@@ -136,7 +136,6 @@ void read_stiffness(RunState& s, RunContext& ctx) {
 
 void read_loads(RunState& s, RunContext& ctx) {
   const int ncl = read_count(ctx.data, kRec6, kMaxTableRows);
-  s.couple_count = 0;
   TableDistributor<3> dist;
   for (int i = 0; i < ncl; ++i) {
     int mode = 0, from = 0, to = 0;
@@ -146,10 +145,6 @@ void read_loads(RunState& s, RunContext& ctx) {
     const int k = dist.switch_for(mode);
     check_record_stations(s, k, from, to, kRec6, ctx.data.line());
     if (!dist.add(mode, from, to, {q, t, -p}, {&s.st.Q, &s.st.T, &s.st.P})) not_in_order();
-    if (t != 0.0) {
-      check_station(s, from, kRec6, ctx.data.line());
-      s.couples[s.couple_count++] = {from, t / s.geo.h2};
-    }
     const double row[6] = {rigidity_at(s, from), q, 0, t, 0, p};
     ctx.report.table_row(k, from, to, mode - 1, row);
   }

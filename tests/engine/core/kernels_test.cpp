@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "korvex/engine/distribution.h"
 #include "korvex/engine/iteration.h"
@@ -119,6 +120,25 @@ TEST(PyUpdate, LoneCurvesAndOrder) {
   EXPECT_DOUBLE_EQ(at(st.SS, 6), 0.0);
   PyCurve reversed[2] = {line_curve(12, 1, 1.0), line_curve(8, 1, 1.0)};
   EXPECT_FALSE(apply_py_curves(st, g, reversed, 2, off));
+}
+
+TEST(PyUpdate, ARangeOpenedByTheLastCurveLeavesItAlone) {
+  Geometry g;
+  g.set(30, 1.0);
+  struct Case {
+    const char* name;
+    std::vector<PyCurve> curves;
+  } cases[] = {
+      {"single continued curve", {line_curve(12, 1, 6.0)}},
+      {"after a curve above the excavation", {line_curve(3, 0, 2.0), line_curve(12, 1, 6.0)}},
+  };
+  for (Case& c : cases) {
+    StationArrays st;
+    bool off = false;
+    ASSERT_TRUE(apply_py_curves(st, g, c.curves.data(), static_cast<int>(c.curves.size()), off));
+    EXPECT_DOUBLE_EQ(at(st.SS, 12), 6.0) << c.name;
+    EXPECT_DOUBLE_EQ(at(st.SS, 11) + at(st.SS, 13), 0.0) << c.name;
+  }
 }
 
 TEST(MomentEi, StiffnessFollowsTheCurvatureAlongTheCurve) {

@@ -212,8 +212,11 @@ void read_py_modification(RunState& s, RunContext& ctx) {
 void apply_pressure_loads(RunState& s, double last_depth) {
   const int n = s.pressure_count;
   if (n == 0) return;
-  long ns = std::lround(last_depth / s.geo.h);
-  if (ns > s.geo.N + 3) ns = s.geo.N + 3;  // nothing is stored past the last fictitious station
+  // Clipped before rounding: nothing is stored past the last fictitious
+  // station, and a depth far beyond it must still load the stations below
+  // the tip (which stops the run) rather than overflow the rounding.
+  const double stations = std::fmin(last_depth / s.geo.h, s.geo.N + 3.0);
+  const int ns = stations > 0.0 ? static_cast<int>(std::lround(stations)) : 0;
   for (int i = 1; i <= ns; ++i) {
     const double z = i * s.geo.h;
     double q;

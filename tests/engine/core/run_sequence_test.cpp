@@ -231,6 +231,11 @@ INSTANTIATE_TEST_SUITE_P(
                  "ERROR -- THE INCREMENT LENGTH IS OUT OF RANGE"},
         BadInput{"OverflowingIncrementLength", with(kGood, "10 12", "10 1e200"),
                  "ERROR -- THE INCREMENT LENGTH IS OUT OF RANGE"},
+        // User pressure reaching far past the tip loads the stations below it.
+        BadInput{"PressureFarBelowTheTip",
+                 with(with(kGood, "1 1\t1\t0\t0\t0 0 1", "1 1\t1\t0\t1\t0 0 1"),
+                      "100\t0\t0\n0\n0\n", "100\t0\t0\n0\n2\n0\t10\n1e30\t10\n0\n"),
+                 "ERROR -- NON-ZERO TABLE 4 DATA BEYOND END"},
         BadInput{"NegativeCount", with(kGood, "1 1\t1", "1 -1\t1"),
                  "ERROR -- NEGATIVE COUNT IN RECORD 2 (CONTROL) ON LINE 2"},
         BadInput{"UnknownCode", with(kGood, "\t0\t0\t0 0 1", "\t0\t7\t0 0 1"),

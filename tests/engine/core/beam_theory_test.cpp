@@ -2,6 +2,7 @@
 // files in English and SI units.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 #include <string>
@@ -109,35 +110,42 @@ TEST_P(BeamTheory, LongBeamOnElasticFoundation) {
   const double P = 5000 * u.force;
   const double lambda = std::pow(k / (4 * EI), 0.25);
   const double L = 12 / lambda;  // long: ends far from the load
-  const int n = 200;
-  const double h = L / n;
   const double y0 = P * lambda / (2 * k), m0 = P / (4 * lambda);
-
-  const std::string head = control(u.system, 0, 1) + wall(n, h);
-  const std::string stiffness = "0\t" + std::to_string(n) + "\t1\t" + num(EI) + "\n";
-  const std::string load = "1\n1\t100\t100\t" + num(P) + "\t0\t0\n";
-  // Springs k h per station, half at the ends as for any range.
-  const std::string springs =
-      "Springs\n" + head + stiffness + load + "1\n0\t" + std::to_string(n) + "\t1\t" +
-      num(k * h) + "\t0\n0\n";
-  // One curve every fourth station, interpolated between (the ends of the
-  // curve sequence get half, as the springs do).
-  std::string curves = "Curves\n" + control(u.system, 0, 1, n / 4 + 1, 1) + wall(n, h) +
-                       stiffness + load + "0\n";
-  const double ymax = 10 * y0;
-  for (int j = 0; j <= n; j += 4)
-    curves += std::to_string(j) + "\t2\t1\t1\n" + num(-ymax) + "\t" + num(k * ymax) + "\n" +
-              num(ymax) + "\t" + num(-k * ymax) + "\n";
-  curves += "0\n";
-  for (const std::string* data : {&springs, static_cast<const std::string*>(&curves)}) {
-    const auto out = run_engine_on(*data);
-    const auto rows = last_profile(out.plot);
-    ASSERT_EQ(rows.size(), static_cast<std::size_t>(n + 2));
-    EXPECT_LT(relative(rows[100].deflection, y0), 0.01);
-    EXPECT_LT(relative(std::fabs(rows[100].moment), m0), 0.01);
-    // A linear curve: no deflection off the curve, closed.
-    EXPECT_EQ(out.report.find("DEFLECTION OFF"), std::string::npos);
-    EXPECT_EQ(out.report.find("NOT CLOSED"), std::string::npos);
+  double previous_error[2] = {1e9, 1e9};
+  for (int n : {40, 80, 160}) {
+    const double h = L / n;
+    const std::string N = std::to_string(n), mid = std::to_string(n / 2);
+    const std::string head = control(u.system, 0, 1) + wall(n, h);
+    const std::string stiffness = "0\t" + N + "\t1\t" + num(EI) + "\n";
+    const std::string load = "1\n1\t" + mid + "\t" + mid + "\t" + num(P) + "\t0\t0\n";
+    // Springs k h per station, half at the ends as for any range.
+    const std::string springs =
+        "Springs\n" + head + stiffness + load + "1\n0\t" + N + "\t1\t" + num(k * h) + "\t0\n0\n";
+    // One curve every fourth station, interpolated between (the ends of the
+    // curve sequence get half, as the springs do).
+    std::string curves = "Curves\n" + control(u.system, 0, 1, n / 4 + 1, 1) + wall(n, h) +
+                         stiffness + load + "0\n";
+    const double ymax = 10 * y0;
+    for (int j = 0; j <= n; j += 4)
+      curves += std::to_string(j) + "\t2\t1\t1\n" + num(-ymax) + "\t" + num(k * ymax) + "\n" +
+                num(ymax) + "\t" + num(-k * ymax) + "\n";
+    curves += "0\n";
+    int which = 0;
+    for (const std::string* data : {&springs, static_cast<const std::string*>(&curves)}) {
+      const auto out = run_engine_on(*data);
+      const auto rows = last_profile(out.plot);
+      ASSERT_EQ(rows.size(), static_cast<std::size_t>(n + 2));
+      const double err = relative(rows[n / 2].deflection, y0);
+      EXPECT_LT(err, 0.6 * previous_error[which]) << n << " " << which;
+      previous_error[which++] = err;
+      if (n == 160) {
+        EXPECT_LT(err, 0.01);
+        EXPECT_LT(relative(std::fabs(rows[n / 2].moment), m0), 0.01);
+      }
+      // A linear curve: no deflection off the curve, closed.
+      EXPECT_EQ(out.report.find("DEFLECTION OFF"), std::string::npos);
+      EXPECT_EQ(out.report.find("NOT CLOSED"), std::string::npos);
+    }
   }
 }
 
@@ -156,32 +164,41 @@ TEST_P(BeamTheory, ProppedCantileverOnATieback) {
   const double spacing = english ? 1.0 : 0.3048;
   const double width = 12 * u.length;
   const double kp = E * area / (english ? 12 * free_length : free_length);
-  const int n = 80;
-  const double h = L / n;
-  const std::string data =
-      "Propped\n" + control(u.system, 1, 1, 0, 0, 0, 1) + wall(n, h, width) + "3\t" +
-      std::to_string(n) + "\t0\t0\n0\t" + std::to_string(n) + "\t1\t" + num(EI) + "\n1\n1\t0\t" +
-      std::to_string(n) + "\t" + num(w * h) + "\t0\t0\n0\n0\t" + num(area) + "\t" + num(E) + "\t" +
-      num(free_length) + "\t0\t" + num(spacing) + "\t0\n0\n";
-  const auto out = run_engine_on(data);
   const double R = (3 * w * L / 8) / (1 + 3 * EI / (kp * L * L * L));
-  // The tieback row: its horizontal force per station carries the prop force.
-  const auto at = out.report.find("TIE BACK RESULTS");
-  ASSERT_NE(at, std::string::npos) << out.report;
-  std::istringstream rows(out.report.substr(at));
-  std::string line;
-  for (int i = 0; i < 6; ++i) std::getline(rows, line);
-  std::getline(rows, line);
-  int number = 0, station = -1;
-  double depth = 0, fh = 0, fs = 0, ft = 0;
-  std::istringstream(line) >> number >> station >> depth >> fh >> fs >> ft;
-  EXPECT_EQ(station, 0);
-  EXPECT_LT(relative(-fh, R), 0.01) << line;
-  EXPECT_LT(relative(ft, fh), 1e-3);  // one tieback per width, horizontal
-  const auto profile = last_profile(out.plot);
-  const double fixed_end = w * L * L / 2 - R * L;
-  EXPECT_LT(relative(std::fabs(profile[n - 1].moment), std::fabs(fixed_end - (w * L - R) * h)),
-            0.01);
+  double previous_error = 1e9;
+  for (int n : {10, 20, 40, 80}) {
+    const double h = L / n;
+    const std::string data =
+        "Propped\n" + control(u.system, 1, 1, 0, 0, 0, 1) + wall(n, h, width) + "3\t" +
+        std::to_string(n) + "\t0\t0\n0\t" + std::to_string(n) + "\t1\t" + num(EI) + "\n1\n1\t0\t" +
+        std::to_string(n) + "\t" + num(w * h) + "\t0\t0\n0\n0\t" + num(area) + "\t" + num(E) +
+        "\t" + num(free_length) + "\t0\t" + num(spacing) + "\t0\n0\n";
+    const auto out = run_engine_on(data);
+    // The tieback row: its horizontal force per station carries the prop force.
+    const auto at = out.report.find("TIE BACK RESULTS");
+    ASSERT_NE(at, std::string::npos) << out.report;
+    std::istringstream rows(out.report.substr(at));
+    std::string line;
+    for (int i = 0; i < 6; ++i) std::getline(rows, line);
+    std::getline(rows, line);
+    int number = 0, station = -1;
+    double depth = 0, fh = 0, fs = 0, ft = 0;
+    std::istringstream(line) >> number >> station >> depth >> fh >> fs >> ft;
+    EXPECT_EQ(station, 0);
+    EXPECT_LT(relative(ft, fh), 1e-3);  // one tieback per width, horizontal
+    // The prop force converges as the spacing is halved (down to the four
+    // digits printed).
+    const double err = relative(-fh, R);
+    EXPECT_LT(err, std::max(0.6 * previous_error, 5e-4)) << n << " " << line;
+    previous_error = err;
+    if (n == 80) {
+      EXPECT_LT(err, 0.01) << line;
+      const auto profile = last_profile(out.plot);
+      const double fixed_end = w * L * L / 2 - R * L;
+      EXPECT_LT(relative(std::fabs(profile[n - 1].moment), std::fabs(fixed_end - (w * L - R) * h)),
+                0.01);
+    }
+  }
 }
 
 // Half of a simply supported span 2L: the slope alone is specified at the

@@ -295,3 +295,26 @@ TEST(SolutionConditions, NonFiniteDeflectionsExceedTheLimitAndDoNotClose) {
   EXPECT_NE(out.report.find("RESULTS -- ITERATION  1\n"), std::string::npos);
   EXPECT_NE(out.report.find("SOLUTION NOT CLOSED"), std::string::npos);
 }
+
+// With generated curves the user curves keep their multipliers: the solver
+// and the plot file use the multiplied points, as the report echoes them.
+TEST(UserCurves, MultipliersApplyAlongsideGeneratedCurves) {
+  auto data = [](const std::string& curve) {
+    return "Mixed\n1 0\t1\t0\t0\t2 1 1 0 0\n40 8\t10\t1e-05\t120\t36\n0\t40\t1\t20000000000\n0\n0\n"
+           "120\t36\t24\t1000\t1000\t1\t1\t0\n0\t0\t0\t0\t0\t0\n0\n1\n"
+           "5 400 \n0.068 2.0  28 0.0  60 0.0  \n0.068 2.0  28 0.0  60 0.0  \n" +
+           curve + "0\n";
+  };
+  const auto multiplied =
+      run_engine_on(data("16\t3\t0.5\t2\n-1\t800\n0\t0\n1\t-800\n"));
+  const auto premultiplied =
+      run_engine_on(data("16\t3\t1\t1\n-2\t400\n0\t0\n2\t-400\n"));
+  ASSERT_NE(multiplied.report.find("RESULTS -- ITERATION"), std::string::npos)
+      << multiplied.report;
+  EXPECT_EQ(multiplied.plot, premultiplied.plot);
+  EXPECT_NE(multiplied.plot.find(" 16 3\n -2.000000000E+00 4.000000000E+02\n"), std::string::npos)
+      << multiplied.plot;
+  const std::string results = "RESULTS -- ITERATION";
+  EXPECT_EQ(multiplied.report.substr(multiplied.report.rfind(results)),
+            premultiplied.report.substr(premultiplied.report.rfind(results)));
+}

@@ -114,7 +114,10 @@ void update_moment_ei(StationArrays& st, const Geometry& g, const MeiCurve* curv
       }
       const double den = (c.EI[k] - c.EI[k - 1]) * phi - (c.M[k] - c.M[k - 1]);
       const double t = den == 0.0 ? 0.0 : (c.M[k - 1] - phi * c.EI[k - 1]) / den;
-      st.F[J] = c.EI[k - 1] + (c.EI[k] - c.EI[k - 1]) * t;
+      const double ei = c.EI[k - 1] + (c.EI[k] - c.EI[k - 1]) * t;
+      // The wall's end stations carry half, as the stiffness table gives them:
+      // the equations at a fixed end count on it.
+      st.F[J] = (s == 0 || s == g.N) ? 0.5 * ei : ei;
     }
   }
 }

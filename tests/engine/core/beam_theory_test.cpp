@@ -310,6 +310,30 @@ TEST_P(BeamTheory, CoupleAtMidSpanOfASimplySupportedBeam) {
   EXPECT_LT(std::fabs(rows[s].moment), 0.01 * T);  // the mean of +T/2 and -T/2
 }
 
+// A moment-EI curve of constant stiffness equal to the wall's changes
+// nothing, also at a fixed tip, where the end station carries half the
+// stiffness in the equations.
+TEST_P(BeamTheory, AConstantMomentEiCurveChangesNothing) {
+  const Units u = GetParam();
+  const double L = 120 * u.length, EI = 1e9 * u.force * u.length * u.length, Q = 1000 * u.force;
+  const int n = 40;
+  const double h = L / n;
+  const std::string N = std::to_string(n);
+  auto data = [&](int nmei, const std::string& curves) {
+    return "Cantilever\n" + control(u.system, 1, 1, 0, 0, nmei) + wall(n, h) + "3\t" + N +
+           "\t0\t0\n0\t" + N + "\t1\t" + num(EI) + "\n1\n1\t0\t0\t" + num(Q) + "\t0\t0\n0\n" +
+           curves + "0\n";
+  };
+  const auto plain = run_engine_on(data(0, ""));
+  const auto curve = run_engine_on(data(1, "0\t" + N + "\t2\n0\t" + num(EI) + "\n" +
+                                               num(1e3 * Q * L) + "\t" + num(EI) + "\n"));
+  EXPECT_EQ(curve.plot, plain.plot);
+  const auto rows = report_rows(curve.report);
+  ASSERT_EQ(rows.size(), static_cast<std::size_t>(n + 1));
+  EXPECT_LT(relative(rows[n].ei, EI / 2), 5e-3);  // three digits printed
+  EXPECT_LT(relative(rows[n / 2].ei, EI), 5e-3);
+}
+
 // A beam pinned at the top, loaded Q at mid-length and held at its tip only
 // by one linear p-y curve of station stiffness K (below the free height, so
 // the curve would open an interpolated range if another followed): the

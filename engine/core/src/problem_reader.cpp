@@ -278,9 +278,11 @@ void check_beyond_end(const RunState& s) {
   const StationArrays& st = s.st;
   const int n1 = s.geo.N + 5;
   const int n2 = s.geo.N + 6;
-  // Magnitudes, so that values of opposite sign cannot hide each other.
+  // Magnitudes, so that values of opposite sign cannot hide each other. Q and
+  // S two stations below the tip enter no equation: data there would be lost.
   const double sum = std::fabs(st.F[n1]) + std::fabs(st.F[n2]) + std::fabs(st.Q[n1]) +
-                     std::fabs(st.S[n1]) + std::fabs(st.T[n1]) + std::fabs(st.T[n2]) +
+                     std::fabs(st.Q[n2]) + std::fabs(st.S[n1]) + std::fabs(st.S[n2]) +
+                     std::fabs(st.T[n1]) + std::fabs(st.T[n2]) +
                      std::fabs(st.R[n1]) + std::fabs(st.R[n2]) + std::fabs(st.P[n1]) +
                      std::fabs(st.P[n2]);
   if (sum != 0.0) stop("ERROR -- NON-ZERO TABLE 4 DATA BEYOND END");

@@ -200,6 +200,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"TwentyOneConditions", many_conditions(21), "TOO MUCH DATA FOR AVAILABLE STORAGE"},
         BadInput{"LoadBeyondTheTip", with(kGood, "1\t0\t0\t100", "1\t11\t11\t100"),
                  "ERROR -- NON-ZERO TABLE 4 DATA BEYOND END"},
+        // Two stations below the tip a load would be dropped without a word.
+        BadInput{"LoadTwoStationsBelowTheTip", with(kGood, "1\t0\t0\t100", "1\t12\t12\t100"),
+                 "ERROR -- NON-ZERO TABLE 4 DATA BEYOND END"},
         // Q and the negated axial load below the tip sum to zero.
         BadInput{"CancellingValuesBeyondTheTip", with(kGood, "1\t0\t0\t100\t0\t0", "1\t11\t11\t100\t0\t100"),
                  "ERROR -- NON-ZERO TABLE 4 DATA BEYOND END"},

@@ -105,8 +105,7 @@ PassCounts solve_pass(StationArrays& st, const Geometry& g, double max_deflectio
   return counts;
 }
 
-void compute_results(StationArrays& st, const Geometry& g, const Couple* couples, int couple_count,
-                     StationResults& out) {
+void compute_results(StationArrays& st, const Geometry& g, StationResults& out) {
   auto& Y = st.Y;
   const int last = g.N + 5;
   Y[2] = 2.0 * Y[3] - Y[4];
@@ -124,8 +123,10 @@ void compute_results(StationArrays& st, const Geometry& g, const Couple* couples
     out.shear[J] = (M[J + 1] - M[J - 1]) / g.h2;
     out.reaction[J] = (M[J - 1] - 2.0 * M[J] + M[J + 1]) / g.h;
   }
-  for (int i = 0; i < couple_count; ++i)
-    remove_couple(out, couples[i].station + 4, couples[i].t);
+  // Applied couples as distributed: a record over a range, or interpolated
+  // between two lines, puts a couple on every station of its range.
+  for (int J = 4; J <= g.tip(); ++J)
+    if (st.T[J] != 0.0) remove_couple(out, J, st.T[J] / g.h2);
 
   // A station with a specified slope carries a reaction couple. Its force
   // pair is what the equation of the station above fails to balance.

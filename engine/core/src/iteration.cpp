@@ -39,14 +39,17 @@ bool apply_py_curves(StationArrays& st, const Geometry& g, PyCurve* curves, int 
   const int tip = g.tip();
   int kp = 0;
   int is = 0;
+  bool open_range = false;  // curve `is` opened a range that no curve has closed yet
   for (int i = 0; i < count; ++i) {
     if (kp == 0) {
       is = i;
       if (curves[i].CONT > 0) {
         kp = curves[i].CONT;
+        open_range = true;
         continue;
       }
     }
+    open_range = false;
     const int js = curves[is].JS;
     const int je = curves[i].JE;
     const int den = je - js;
@@ -81,6 +84,15 @@ bool apply_py_curves(StationArrays& st, const Geometry& g, PyCurve* curves, int 
     }
     kp = curves[i].CONT;
   }
+  // A last curve that opened a range with nothing to interpolate towards (a
+  // single curve below the excavation, or one after curves above it) stands
+  // alone rather than being dropped.
+  if (open_range && curves[is].JS <= tip) {
+    const int js = curves[is].JS;
+    const Linearised l = linearise(curves[is], st.Y[js], off_curve);
+    st.SS[js] += l.slope;
+    st.QQ[js] += l.intercept;
+  }
   return true;
 }
 
@@ -102,7 +114,10 @@ void update_moment_ei(StationArrays& st, const Geometry& g, const MeiCurve* curv
       }
       const double den = (c.EI[k] - c.EI[k - 1]) * phi - (c.M[k] - c.M[k - 1]);
       const double t = den == 0.0 ? 0.0 : (c.M[k - 1] - phi * c.EI[k - 1]) / den;
-      st.F[J] = c.EI[k - 1] + (c.EI[k] - c.EI[k - 1]) * t;
+      const double ei = c.EI[k - 1] + (c.EI[k] - c.EI[k - 1]) * t;
+      // The wall's end stations carry half, as the stiffness table gives them:
+      // the equations at a fixed end count on it.
+      st.F[J] = (s == 0 || s == g.N) ? 0.5 * ei : ei;
     }
   }
 }

@@ -136,7 +136,6 @@ void read_stiffness(RunState& s, RunContext& ctx) {
 
 void read_loads(RunState& s, RunContext& ctx) {
   const int ncl = read_count(ctx.data, kRec6, kMaxTableRows);
-  s.couple_count = 0;
   TableDistributor<3> dist;
   for (int i = 0; i < ncl; ++i) {
     int mode = 0, from = 0, to = 0;
@@ -146,10 +145,6 @@ void read_loads(RunState& s, RunContext& ctx) {
     const int k = dist.switch_for(mode);
     check_record_stations(s, k, from, to, kRec6, ctx.data.line());
     if (!dist.add(mode, from, to, {q, t, -p}, {&s.st.Q, &s.st.T, &s.st.P})) not_in_order();
-    if (t != 0.0) {
-      check_station(s, from, kRec6, ctx.data.line());
-      s.couples[s.couple_count++] = {from, t / s.geo.h2};
-    }
     const double row[6] = {rigidity_at(s, from), q, 0, t, 0, p};
     ctx.report.table_row(k, from, to, mode - 1, row);
   }
@@ -217,8 +212,11 @@ void read_py_modification(RunState& s, RunContext& ctx) {
 void apply_pressure_loads(RunState& s, double last_depth) {
   const int n = s.pressure_count;
   if (n == 0) return;
-  long ns = std::lround(last_depth / s.geo.h);
-  if (ns > s.geo.N + 3) ns = s.geo.N + 3;  // nothing is stored past the last fictitious station
+  // Clipped before rounding: nothing is stored past the last fictitious
+  // station, and a depth far beyond it must still load the stations below
+  // the tip (which stops the run) rather than overflow the rounding.
+  const double stations = std::fmin(last_depth / s.geo.h, s.geo.N + 3.0);
+  const int ns = stations > 0.0 ? static_cast<int>(std::lround(stations)) : 0;
   for (int i = 1; i <= ns; ++i) {
     const double z = i * s.geo.h;
     double q;
@@ -280,9 +278,11 @@ void check_beyond_end(const RunState& s) {
   const StationArrays& st = s.st;
   const int n1 = s.geo.N + 5;
   const int n2 = s.geo.N + 6;
-  // Magnitudes, so that values of opposite sign cannot hide each other.
+  // Magnitudes, so that values of opposite sign cannot hide each other. Q and
+  // S two stations below the tip enter no equation: data there would be lost.
   const double sum = std::fabs(st.F[n1]) + std::fabs(st.F[n2]) + std::fabs(st.Q[n1]) +
-                     std::fabs(st.S[n1]) + std::fabs(st.T[n1]) + std::fabs(st.T[n2]) +
+                     std::fabs(st.Q[n2]) + std::fabs(st.S[n1]) + std::fabs(st.S[n2]) +
+                     std::fabs(st.T[n1]) + std::fabs(st.T[n2]) +
                      std::fabs(st.R[n1]) + std::fabs(st.R[n2]) + std::fabs(st.P[n1]) +
                      std::fabs(st.P[n2]);
   if (sum != 0.0) stop("ERROR -- NON-ZERO TABLE 4 DATA BEYOND END");

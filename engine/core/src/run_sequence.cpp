@@ -57,7 +57,7 @@ void solve_problem(RunState& s, RunContext& ctx) {
   if (s.outcome.stations_not_in_order)
     throw RunStop(StopKind::InputError, "ERROR STOP -- STATIONS NOT IN ORDER");
 
-  compute_results(s.st, s.geo, s.couples.data(), s.couple_count, s.results);
+  compute_results(s.st, s.geo, s.results);
   ctx.report.results_heading(s.outcome);
   ctx.report.results_columns(s.labels);
   for (int j = 0; j <= s.geo.N; ++j) {

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "korvex/engine/distribution.h"
 #include "korvex/engine/iteration.h"
+#include "korvex/engine/result_files.h"
 
 using namespace korvex::engine;
 
@@ -121,6 +123,25 @@ TEST(PyUpdate, LoneCurvesAndOrder) {
   EXPECT_FALSE(apply_py_curves(st, g, reversed, 2, off));
 }
 
+TEST(PyUpdate, ARangeOpenedByTheLastCurveLeavesItAlone) {
+  Geometry g;
+  g.set(30, 1.0);
+  struct Case {
+    const char* name;
+    std::vector<PyCurve> curves;
+  } cases[] = {
+      {"single continued curve", {line_curve(12, 1, 6.0)}},
+      {"after a curve above the excavation", {line_curve(3, 0, 2.0), line_curve(12, 1, 6.0)}},
+  };
+  for (Case& c : cases) {
+    StationArrays st;
+    bool off = false;
+    ASSERT_TRUE(apply_py_curves(st, g, c.curves.data(), static_cast<int>(c.curves.size()), off));
+    EXPECT_DOUBLE_EQ(at(st.SS, 12), 6.0) << c.name;
+    EXPECT_DOUBLE_EQ(at(st.SS, 11) + at(st.SS, 13), 0.0) << c.name;
+  }
+}
+
 TEST(MomentEi, StiffnessFollowsTheCurvatureAlongTheCurve) {
   StationArrays st;
   Geometry g;
@@ -201,4 +222,74 @@ TEST(Iteration, MomentEiClosureNeedsAPassThatChangesNothing) {
   EXPECT_GT(r.passes, 3);
   EXPECT_EQ(r.passes, passes);
   EXPECT_LT(st.F[10 + 4], 1e6);  // softened at mid-span
+}
+
+TEST(Solver, SpringsAloneAndAZeroPivot) {
+  // No stiffness: every station stands on its own spring, Y = Q / S. A
+  // station with neither spring nor stiffness has a zero pivot and is left
+  // at zero without stopping the pass.
+  StationArrays st;
+  Geometry g;
+  g.set(6, 2.0);
+  st.KODE.fill(kFree);
+  for (int j = 0; j <= 6; ++j) {
+    st.SS[j + 4] = j == 3 ? 0.0 : 10.0 * (j + 1);
+    st.QQ[j + 4] = 5.0;
+  }
+  const PassCounts c = solve_pass(st, g, 1.0, 1e-6);
+  for (int j = 0; j <= 6; ++j)
+    EXPECT_DOUBLE_EQ(at(st.Y, j), j == 3 ? 0.0 : 5.0 / (10.0 * (j + 1))) << j;
+  EXPECT_EQ(c.over_limit, 0);
+  EXPECT_EQ(c.not_closed, 6);  // station 3 did not move
+}
+
+TEST(Iteration, ALinearProblemWithinTheToleranceClosesInPassOne) {
+  StationArrays st;
+  Geometry g;
+  g.set(10, 1.0);
+  st.KODE.fill(kFree);
+  for (int j = 0; j <= 10; ++j) {
+    st.F[j + 4] = 1e6;
+    st.S[j + 4] = 100.0;
+    st.Q[j + 4] = 1e-3;  // deflections of 1e-5
+  }
+  StationReals ymei{};
+  IterationInput in;
+  in.max_deflection = 1.0;
+  in.tolerance = 1e-4;
+  EXPECT_EQ(iterate(st, g, in, ymei, [](const PassRecord&) {}).passes, 1);
+  in.tolerance = 1e-6;
+  st.Y.fill(0.0);
+  EXPECT_EQ(iterate(st, g, in, ymei, [](const PassRecord&) {}).passes, 2);
+}
+
+TEST(PlotFile, GeneratedPressureRowsAreThinned) {
+  struct Case {
+    int count, unit_system;
+    bool generated;
+    std::vector<int> rows;  // 0-based point indices written
+  } cases[] = {
+      {50, 1, true, {}},    // 50 points: all
+      {120, 2, true, {}},   // SI: 0, 4, ..., 116, then the last
+      {120, 1, true, {}},   // English: 0, 6, ..., 114, then the last
+      {121, 1, true, {}},   // the stepping reaches the last point itself
+      {120, 3, true, {}},   // other units: all
+      {120, 2, false, {}},  // user pressure: all
+  };
+  for (int i = 0; i < 50; ++i) cases[0].rows.push_back(i);
+  for (int i = 0; i <= 116; i += 4) cases[1].rows.push_back(i);
+  cases[1].rows.push_back(119);
+  for (int i = 0; i <= 114; i += 6) cases[2].rows.push_back(i);
+  cases[2].rows.push_back(119);
+  for (int i = 0; i <= 120; i += 6) cases[3].rows.push_back(i);
+  for (int i = 0; i < 120; ++i) cases[4].rows.push_back(i);
+  cases[5].rows = cases[4].rows;
+  for (const Case& c : cases) {
+    std::vector<int> got;
+    const int n = for_each_thinned_point(c.count, c.unit_system, c.generated,
+                                         [&](int i) { got.push_back(i); });
+    EXPECT_EQ(got, c.rows) << c.count << " " << c.unit_system;
+    EXPECT_EQ(n, static_cast<int>(c.rows.size()));
+  }
+  EXPECT_EQ(cases[1].rows.size(), 31U);
 }

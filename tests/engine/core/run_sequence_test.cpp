@@ -200,6 +200,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"TwentyOneConditions", many_conditions(21), "TOO MUCH DATA FOR AVAILABLE STORAGE"},
         BadInput{"LoadBeyondTheTip", with(kGood, "1\t0\t0\t100", "1\t11\t11\t100"),
                  "ERROR -- NON-ZERO TABLE 4 DATA BEYOND END"},
+        // Two stations below the tip a load would be dropped without a word.
+        BadInput{"LoadTwoStationsBelowTheTip", with(kGood, "1\t0\t0\t100", "1\t12\t12\t100"),
+                 "ERROR -- NON-ZERO TABLE 4 DATA BEYOND END"},
         // Q and the negated axial load below the tip sum to zero.
         BadInput{"CancellingValuesBeyondTheTip", with(kGood, "1\t0\t0\t100\t0\t0", "1\t11\t11\t100\t0\t100"),
                  "ERROR -- NON-ZERO TABLE 4 DATA BEYOND END"},
@@ -231,6 +234,11 @@ INSTANTIATE_TEST_SUITE_P(
                  "ERROR -- THE INCREMENT LENGTH IS OUT OF RANGE"},
         BadInput{"OverflowingIncrementLength", with(kGood, "10 12", "10 1e200"),
                  "ERROR -- THE INCREMENT LENGTH IS OUT OF RANGE"},
+        // User pressure reaching far past the tip loads the stations below it.
+        BadInput{"PressureFarBelowTheTip",
+                 with(with(kGood, "1 1\t1\t0\t0\t0 0 1", "1 1\t1\t0\t1\t0 0 1"),
+                      "100\t0\t0\n0\n0\n", "100\t0\t0\n0\n2\n0\t10\n1e30\t10\n0\n"),
+                 "ERROR -- NON-ZERO TABLE 4 DATA BEYOND END"},
         BadInput{"NegativeCount", with(kGood, "1 1\t1", "1 -1\t1"),
                  "ERROR -- NEGATIVE COUNT IN RECORD 2 (CONTROL) ON LINE 2"},
         BadInput{"UnknownCode", with(kGood, "\t0\t0\t0 0 1", "\t0\t7\t0 0 1"),
@@ -289,4 +297,27 @@ TEST(SolutionConditions, NonFiniteDeflectionsExceedTheLimitAndDoNotClose) {
   EXPECT_NE(out.report.find("MAX ALLOWABLE DEFLECTION EXCEEDED AT"), std::string::npos);
   EXPECT_NE(out.report.find("RESULTS -- ITERATION  1\n"), std::string::npos);
   EXPECT_NE(out.report.find("SOLUTION NOT CLOSED"), std::string::npos);
+}
+
+// With generated curves the user curves keep their multipliers: the solver
+// and the plot file use the multiplied points, as the report echoes them.
+TEST(UserCurves, MultipliersApplyAlongsideGeneratedCurves) {
+  auto data = [](const std::string& curve) {
+    return "Mixed\n1 0\t1\t0\t0\t2 1 1 0 0\n40 8\t10\t1e-05\t120\t36\n0\t40\t1\t20000000000\n0\n0\n"
+           "120\t36\t24\t1000\t1000\t1\t1\t0\n0\t0\t0\t0\t0\t0\n0\n1\n"
+           "5 400 \n0.068 2.0  28 0.0  60 0.0  \n0.068 2.0  28 0.0  60 0.0  \n" +
+           curve + "0\n";
+  };
+  const auto multiplied =
+      run_engine_on(data("16\t3\t0.5\t2\n-1\t800\n0\t0\n1\t-800\n"));
+  const auto premultiplied =
+      run_engine_on(data("16\t3\t1\t1\n-2\t400\n0\t0\n2\t-400\n"));
+  ASSERT_NE(multiplied.report.find("RESULTS -- ITERATION"), std::string::npos)
+      << multiplied.report;
+  EXPECT_EQ(multiplied.plot, premultiplied.plot);
+  EXPECT_NE(multiplied.plot.find(" 16 3\n -2.000000000E+00 4.000000000E+02\n"), std::string::npos)
+      << multiplied.plot;
+  const std::string results = "RESULTS -- ITERATION";
+  EXPECT_EQ(multiplied.report.substr(multiplied.report.rfind(results)),
+            premultiplied.report.substr(premultiplied.report.rfind(results)));
 }

@@ -18,12 +18,11 @@ PassCounts solve_pass(StationArrays& st, const Geometry& g, double max_deflectio
 
 // Slope, moment, shear and net reaction per station from Y and F, for
 // indices 3 .. N + 5. Extrapolates the fictitious deflections Y(2) and
-// Y(N+6) first. A couple at a station (an applied one, or the reaction
-// couple of a specified slope) acts in the equations as a pair of forces on
-// the stations beside it; that pair is taken out of the shear and the net
-// reaction. The moment printed at such a station is the mean of the moments
-// on its two sides.
-void compute_results(StationArrays& st, const Geometry& g, const Couple* couples, int couple_count,
-                     StationResults& out);
+// Y(N+6) first. A couple at a station (an applied one, station by station
+// as T holds it, or the reaction couple of a specified slope) acts in the
+// equations as a pair of forces on the stations beside it; that pair is
+// taken out of the shear and the net reaction. The moment printed at such a
+// station is the mean of the moments on its two sides.
+void compute_results(StationArrays& st, const Geometry& g, StationResults& out);
 
 }  // namespace korvex::engine

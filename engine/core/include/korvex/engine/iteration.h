@@ -27,7 +27,8 @@ bool apply_py_curves(StationArrays& st, const Geometry& g, PyCurve* curves, int 
                      bool& off_curve);
 
 // Sets F from the current curvature on the stations of each moment-EI curve
-// (stations clipped to the wall, 0 .. N).
+// (stations clipped to the wall, 0 .. N; stations 0 and N get half, as the
+// distribution of the stiffness table gives the ends of the wall).
 void update_moment_ei(StationArrays& st, const Geometry& g, const MeiCurve* curves, int count);
 
 // Station, spring stiffness and prestress load of one tieback. English

@@ -80,11 +80,6 @@ struct Tieback {
   double TQ = 0;  // prestress load per station
 };
 
-struct Couple {
-  int station = 0;
-  double t = 0;  // T / (2h)
-};
-
 struct PressurePoint {
   double depth = 0, total = 0, soil = 0, surcharge = 0;
 };

@@ -39,8 +39,6 @@ struct RunState {
   // Problem model.
   StationArrays st;
   StationReals ymei{};
-  std::array<Couple, kMaxTableRows> couples{};
-  int couple_count = 0;
   std::array<Tieback, kMaxTiebacks> tiebacks{};
   int tieback_count = 0;
   std::array<PyCurve, kMaxCurves> curves{};

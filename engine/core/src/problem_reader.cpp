@@ -159,10 +159,16 @@ void read_springs_and_tiebacks(RunState& s, RunContext& ctx) {
   stage.support_count = nspr + ntie;
   stage.first_support_depth = 0.0;
   stage.last_support_depth = 0.0;
-  auto note_support = [&](int index, int from, int to) {
-    const double depth = from == to ? from * s.geo.h : 0.0;
-    if (index == 0) stage.first_support_depth = depth;
+  // A support is a record on a single station; a record over a range (a
+  // distributed spring) counts among the supports but has no one depth and
+  // leaves the first and last support depths as they are.
+  bool have_depth = false;
+  auto note_support = [&](int from, int to) {
+    if (from != to) return;
+    const double depth = from * s.geo.h;
+    if (!have_depth) stage.first_support_depth = depth;
     stage.last_support_depth = depth;
+    have_depth = true;
   };
 
   for (int i = 0; i < nspr; ++i) {
@@ -174,7 +180,7 @@ void read_springs_and_tiebacks(RunState& s, RunContext& ctx) {
     check_record_stations(s, k, from, to, kRec7, ctx.data.line());
     if (!dist.add(mode, from, to, {0.0, spring, rot}, {&s.st.Q, &s.st.S, &s.st.R}))
       not_in_order();
-    note_support(i, from, to);
+    note_support(from, to);
     const double row[6] = {rigidity_at(s, from), 0, spring, 0, rot, 0};
     ctx.report.table_row(k, from, to, mode - 1, row);
   }
@@ -194,7 +200,7 @@ void read_springs_and_tiebacks(RunState& s, RunContext& ctx) {
     check_record_stations(s, k, t.station, t.station, kRec8, ctx.data.line());
     if (!dist.add(1, t.station, t.station, {t.TQ, t.TS, 0.0}, {&s.st.Q, &s.st.S, &s.st.R}))
       not_in_order();
-    note_support(nspr + i, t.station, t.station);
+    note_support(t.station, t.station);
     const double row[6] = {rigidity_at(s, t.station), t.TQ, t.TS, 0, 0, 0};
     ctx.report.table_row(k, t.station, t.station, 0, row);
   }

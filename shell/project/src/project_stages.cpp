@@ -77,4 +77,27 @@ void ChangeStageCount(TProgramData& project, int n, UserDialogs& dialogs) {
   DeleteStageFiles(project.DataFileName, n + 1);
 }
 
+void SwitchUnitSystem(TProgramData& project, int n, UserDialogs& dialogs) {
+  if (project.StageCount < 2) {
+    project.SetUnitSystem(n);
+    return;
+  }
+  const bool modified = project.IsModified();
+  const int current = project.CurrentStage;
+  SaveStage(project);
+  for (int k = 1; k <= project.StageCount; ++k) {
+    std::error_code ec;
+    if (k == current || !std::filesystem::exists(project.StageFilePath(k), ec)) continue;
+    project.CurrentStage = k;
+    LoadStage(project, dialogs);
+    project.SetUnitSystem(n);
+    SaveStage(project);
+  }
+  project.CurrentStage = current;
+  LoadStage(project, dialogs);
+  const int before = project.UnitSystem();
+  project.SetUnitSystem(n);
+  project.SetModified(modified || project.UnitSystem() != before);
+}
+
 }  // namespace korvex::project

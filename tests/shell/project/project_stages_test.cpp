@@ -78,6 +78,31 @@ TEST_F(ProjectStagesTest, CopyFromThePreviousStageAsksFirst) {
   EXPECT_EQ(ReadText(project.StageFilePath(2)).rfind(" Stage No : 2\n", 0), 0u);
 }
 
+// Switching units converts every stage, not only the one shown: a staged
+// run must not mix English and SI problems.
+TEST_F(ProjectStagesTest, SwitchingUnitsConvertsEveryStage) {
+  ChangeStageCount(project, 3, dialogs);
+  project.IncrementLength = 6;  // stage 1: 6 in
+  SwitchStage(project, 2, dialogs);
+  project.IncrementLength = 12;
+  SwitchStage(project, 3, dialogs);
+  project.IncrementLength = 24;
+  SwitchStage(project, 2, dialogs);
+  project.SetModified(false);
+
+  SwitchUnitSystem(project, 2, dialogs);
+  EXPECT_EQ(project.CurrentStage, 2);
+  EXPECT_EQ(project.UnitSystem(), 2);
+  EXPECT_NEAR(project.IncrementLength, 12 * 0.0254, 1e-12);
+  EXPECT_TRUE(project.IsModified());
+  for (int k : {1, 3}) {
+    SwitchStage(project, k, dialogs);
+    EXPECT_EQ(project.UnitSystem(), 2) << "stage " << k;
+    EXPECT_NEAR(project.IncrementLength, (k == 1 ? 6 : 24) * 0.0254, 1e-12) << "stage " << k;
+  }
+  EXPECT_TRUE(dialogs.shown.empty());
+}
+
 TEST_F(ProjectStagesTest, ChangingTheCountCreatesAndDeletesStageFiles) {
   ChangeStageCount(project, 4, dialogs);
   for (int k = 1; k <= 4; ++k) EXPECT_TRUE(StageFileExists(k)) << k;

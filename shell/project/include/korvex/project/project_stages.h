@@ -34,4 +34,9 @@ void CopyStageFromPrevious(TProgramData& project, UserDialogs& dialogs);
 // modified when the count changed.
 void ChangeStageCount(TProgramData& project, int n, UserDialogs& dialogs);
 
+// The Units command: SetUnitSystem(n) on the project and, in a staged
+// project, on every stage file as well, so that no stage is left in the old
+// system (a run would then mix English and SI problems).
+void SwitchUnitSystem(TProgramData& project, int n, UserDialogs& dialogs);
+
 }  // namespace korvex::project

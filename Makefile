@@ -4,7 +4,7 @@
 # run every test.
 
 PACKAGES := g++ make cmake pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
-            clang libclang-rt-dev
+            clang libclang-rt-dev clang-format
 JOBS     ?= $(shell nproc 2>/dev/null || echo 2)
 PRESET   ?= release
 BUILD    := build
@@ -42,9 +42,10 @@ build: configure
 run: build
 	@$(BUILD)/bin/korvex-run $(EXAMPLE)
 
-# Every test three ways: the release build, the whole suite under the address
-# and undefined-behaviour sanitizers, and a smoke run of every fuzz target.
-test: test-release test-asan test-fuzz
+# The format check, then every test three ways: the release build, the whole
+# suite under the address and undefined-behaviour sanitizers, and a smoke run
+# of every fuzz target.
+test: format-check test-release test-asan test-fuzz
 
 test-release: build
 	@ctest --preset $(PRESET) -j $(JOBS)
@@ -83,7 +84,7 @@ bench: build
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
-format-check:
+format-check: deps
 	@git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
 
 clean:

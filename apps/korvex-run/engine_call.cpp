@@ -93,8 +93,8 @@ EngineCall call_engine(const fs::path& data_file, const fs::path& library) {
     lib.Load();
     entry = reinterpret_cast<EntryPoint>(lib.GetEntry("_IKORVEX"));
   } catch (const project::EDLLError& e) {
-    result.message = std::string(e.what()) +
-                     (lib.LastError().empty() ? "" : " (" + lib.LastError() + ")");
+    result.message =
+        std::string(e.what()) + (lib.LastError().empty() ? "" : " (" + lib.LastError() + ")");
     return result;
   }
   if (!entry) {

@@ -7,7 +7,9 @@
 namespace korvex::run {
 namespace {
 
-bool starts_with(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+bool starts_with(const std::string& s, const char* prefix) {
+  return s.rfind(prefix, 0) == 0;
+}
 
 std::string trim(const std::string& s) {
   const auto b = s.find_first_not_of(' ');
@@ -131,8 +133,8 @@ RunSummary summarize(std::istream& report, std::istream* plot) {
       std::string text = trim(line);
       for (std::size_t k = i + 1; k < lines.size() && k <= i + 3; ++k) {
         const std::string next = trim(lines[k]);
-        if (next.empty() || next.find("WARNING") != std::string::npos ||
-            !numbers(next).empty() || next.find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ") != 0)
+        if (next.empty() || next.find("WARNING") != std::string::npos || !numbers(next).empty() ||
+            next.find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ") != 0)
           break;
         text += " " + next;
       }
@@ -143,8 +145,8 @@ RunSummary summarize(std::istream& report, std::istream* plot) {
       for (std::size_t k = i + 1; k < lines.size(); ++k) {
         const auto v = numbers(lines[k]);
         if (v.size() != 6) break;
-        current->tiebacks.push_back({static_cast<int>(v[0]), static_cast<int>(v[1]), v[2], v[3],
-                                     v[4], v[5]});
+        current->tiebacks.push_back(
+            {static_cast<int>(v[0]), static_cast<int>(v[1]), v[2], v[3], v[4], v[5]});
       }
     } else if (is_error_line(line)) {
       out.input_error = trim(line);

@@ -37,8 +37,8 @@ struct ProblemSummary {
 
 struct RunSummary {
   std::vector<ProblemSummary> problems;
-  bool ended = false;         // "END OF ANALYSIS" was written
-  std::string input_error;    // the report's error message, if any
+  bool ended = false;       // "END OF ANALYSIS" was written
+  std::string input_error;  // the report's error message, if any
 };
 
 // Reads the report (required) and the plot-data file (for the extremes).

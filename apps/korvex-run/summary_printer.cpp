@@ -24,11 +24,21 @@ std::string json_string(const std::string& s) {
   std::string out = "\"";
   for (unsigned char c : s) {
     switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
       default:
         if (c < 0x20 || c >= 0x7f) {
           char buf[8];
@@ -44,9 +54,12 @@ std::string json_string(const std::string& s) {
 
 const char* status_name(FileStatus s) {
   switch (s) {
-    case FileStatus::Solved: return "solved";
-    case FileStatus::InputError: return "input-error";
-    default: return "engine-error";
+    case FileStatus::Solved:
+      return "solved";
+    case FileStatus::InputError:
+      return "input-error";
+    default:
+      return "engine-error";
   }
 }
 
@@ -72,8 +85,7 @@ void json_extreme(std::ostream& out, const char* name, const std::optional<Extre
   if (!e)
     out << "null";
   else
-    out << "{\"value\":" << json_number(e->value) << ",\"depth\":" << json_number(e->depth)
-        << '}';
+    out << "{\"value\":" << json_number(e->value) << ",\"depth\":" << json_number(e->depth) << '}';
 }
 
 }  // namespace
@@ -101,10 +113,9 @@ void print_text(std::ostream& out, const FileReport& r) {
     print_extreme(out, "moment", p.moment, u.moment, u.length);
     print_extreme(out, "shear", p.shear, u.force, u.length);
     for (const auto& t : p.tiebacks)
-      out << "    tieback " << t.number << " at station " << t.station << " (depth "
-          << sci(t.depth) << ' ' << u.length << "): " << sci(t.per_tieback) << ' ' << u.force
-          << " per tieback, " << sci(t.horizontal_per_station) << ' ' << u.force
-          << " horizontal per station\n";
+      out << "    tieback " << t.number << " at station " << t.station << " (depth " << sci(t.depth)
+          << ' ' << u.length << "): " << sci(t.per_tieback) << ' ' << u.force << " per tieback, "
+          << sci(t.horizontal_per_station) << ' ' << u.force << " horizontal per station\n";
   }
   // The engine's progress lines matter only when a run did not finish.
   if (r.status == FileStatus::InputError) {
@@ -115,9 +126,9 @@ void print_text(std::ostream& out, const FileReport& r) {
 
 void print_json(std::ostream& out, const FileReport& r) {
   out << "{\"file\":" << json_string(r.data_file) << ",\"status\":\"" << status_name(r.status)
-      << "\",\"message\":" << json_string(r.message) << ",\"report\":"
-      << json_string(r.report_file) << ",\"plot\":" << json_string(r.plot_file)
-      << ",\"monitor\":" << json_string(r.monitor_file) << ",\"console\":[";
+      << "\",\"message\":" << json_string(r.message) << ",\"report\":" << json_string(r.report_file)
+      << ",\"plot\":" << json_string(r.plot_file) << ",\"monitor\":" << json_string(r.monitor_file)
+      << ",\"console\":[";
   const auto lines = console_lines(r.console);
   for (std::size_t i = 0; i < lines.size(); ++i) out << (i ? "," : "") << json_string(lines[i]);
   out << "],\"problems\":[";
@@ -125,8 +136,8 @@ void print_json(std::ostream& out, const FileReport& r) {
     const ProblemSummary& p = r.summary.problems[i];
     out << (i ? "," : "") << "{\"heading\":" << json_string(p.heading)
         << ",\"solved\":" << (p.solved ? "true" : "false") << ",\"passes\":" << p.passes
-        << ",\"closed\":" << (p.closed ? "true" : "false") << ",\"unit_system\":"
-        << p.unit_system << ",\"conditions\":[";
+        << ",\"closed\":" << (p.closed ? "true" : "false") << ",\"unit_system\":" << p.unit_system
+        << ",\"conditions\":[";
     for (std::size_t k = 0; k < p.conditions.size(); ++k)
       out << (k ? "," : "") << json_string(p.conditions[k]);
     out << "],\"warnings\":[";

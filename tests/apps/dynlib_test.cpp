@@ -1,4 +1,6 @@
 // The library wrapper and the file list handed to the engine.
+#include "korvex/project/dynlib.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -8,7 +10,6 @@
 
 #include "engine_harness.h"
 #include "korvex/engine/names_file.h"
-#include "korvex/project/dynlib.h"
 #include "korvex/project/names_file_writer.h"
 
 namespace fs = std::filesystem;

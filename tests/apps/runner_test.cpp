@@ -51,8 +51,7 @@ TEST(Runner, AnalysesAFileAndSummarisesIt) {
   for (const char* ext : {".kv5o", ".kv5p", ".kv5r"})
     EXPECT_TRUE(fs::exists(fs::path(data).replace_extension(ext))) << ext;
   EXPECT_NE(r.out.find("passes 34, closed"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("max |moment| -2.3700E+02 kN-m at depth 4.6000E+00 m"),
-            std::string::npos)
+  EXPECT_NE(r.out.find("max |moment| -2.3700E+02 kN-m at depth 4.6000E+00 m"), std::string::npos)
       << r.out;
   EXPECT_NE(r.out.find("tieback 1 at station 8"), std::string::npos) << r.out;
   // names.dat went into a run folder of its own, not beside the data.
@@ -93,8 +92,9 @@ TEST(Runner, EngineMissingBesideTheRunner) {
 // The runner beside a stand-in library under the engine's name.
 TEST(Runner, EngineThatCannotComputeOrHasNoEntry) {
   const std::pair<const char*, const char*> cases[] = {
-      {KORVEX_FAKE_REFUSES, "Computations can not be performed. Executable files are not "
-                            "consistent."},
+      {KORVEX_FAKE_REFUSES,
+       "Computations can not be performed. Executable files are not "
+       "consistent."},
       {KORVEX_FAKE_NO_ENTRY, "the engine library has no entry point _IKORVEX"}};
   for (const auto& [library, message] : cases) {
     const fs::path dir = fresh_folder("fake");
@@ -119,8 +119,8 @@ TEST(Runner, UsageAndMissingFiles) {
 
 TEST(Summary, ReadsConditionsWarningsTiebacksAndExtremes) {
   // A report and plot made in-process: a wall whose deflection limit is hit.
-  std::string data = read_file(fs::path(KORVEX_SOURCE_DIR) /
-                               "examples/tied-back-soldier-pile/soldier-pile.kv5d");
+  std::string data =
+      read_file(fs::path(KORVEX_SOURCE_DIR) / "examples/tied-back-soldier-pile/soldier-pile.kv5d");
   data.replace(data.find("0.5\t1E-6"), 8, "0.001\t1E-6");
   const auto out = korvex::test::run_engine_on(data, "limit");
   std::istringstream report(out.report), plot(out.plot);

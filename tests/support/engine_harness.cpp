@@ -1,8 +1,9 @@
 #include "engine_harness.h"
 
+#include <unistd.h>
+
 #include <atomic>
 #include <cstdlib>
-#include <unistd.h>
 #include <fstream>
 #include <sstream>
 
@@ -37,8 +38,8 @@ EngineOutput run_engine_on(const std::string& data_text, const std::string& name
   out.folder = fresh_folder(name);
   write_file(out.folder / (name + ".kv5d"), data_text);
   write_file(out.folder / "names.dat", "2015.5.15\nTest User\nKorvex, Test\n0\n" + name +
-                                           ".kv5d\n" + name + ".kv5o\n" + name + ".kv5p\n" +
-                                           name + ".kv5r\n");
+                                           ".kv5d\n" + name + ".kv5o\n" + name + ".kv5p\n" + name +
+                                           ".kv5r\n");
   std::ostringstream console;
   engine::RunEnvironment env;
   env.work_dir = out.folder;

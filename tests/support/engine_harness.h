@@ -13,7 +13,8 @@ struct EngineOutput {
   std::string plot;     // .kv5p
   std::string monitor;  // .kv5r
   std::string console;
-  std::filesystem::path folder;  // where the run happened; removed unless KORVEX_KEEP_TEST_FILES is set
+  std::filesystem::path
+      folder;  // where the run happened; removed unless KORVEX_KEEP_TEST_FILES is set
 };
 
 // Runs `data_text` as "<name>.kv5d" with relative names in names.dat.

@@ -13,4 +13,6 @@ extern "C" std::int32_t IKORVEX(std::int32_t interface_code) {
   }
 }
 
-extern "C" std::int32_t _IKORVEX(std::int32_t interface_code) { return IKORVEX(interface_code); }
+extern "C" std::int32_t _IKORVEX(std::int32_t interface_code) {
+  return IKORVEX(interface_code);
+}

@@ -7,7 +7,9 @@
 namespace korvex::engine::fmt {
 namespace {
 
-std::string stars(int w) { return std::string(w > 0 ? static_cast<std::size_t>(w) : 0U, '*'); }
+std::string stars(int w) {
+  return std::string(w > 0 ? static_cast<std::size_t>(w) : 0U, '*');
+}
 
 std::string right(int w, const std::string& s) {
   if (w <= 0) return {};
@@ -87,9 +89,13 @@ std::string exponent_field(int w, int d, double v, int lead, char letter) {
 
 }  // namespace
 
-std::string X(int n) { return std::string(n > 0 ? static_cast<std::size_t>(n) : 0U, ' '); }
+std::string X(int n) {
+  return std::string(n > 0 ? static_cast<std::size_t>(n) : 0U, ' ');
+}
 
-std::string I(int w, std::int64_t v) { return right(w, std::to_string(v)); }
+std::string I(int w, std::int64_t v) {
+  return right(w, std::to_string(v));
+}
 
 std::string I(int w, int m, std::int64_t v) {
   std::string digits = std::to_string(v < 0 ? -v : v);
@@ -111,9 +117,15 @@ std::string F(int w, int d, double v) {
   return right(w, s);
 }
 
-std::string E(int w, int d, double v) { return exponent_field(w, d, v, 0, 'E'); }
-std::string ES(int w, int d, double v) { return exponent_field(w, d, v, 1, 'E'); }
-std::string D(int w, int d, double v) { return exponent_field(w, d, v, 0, 'D'); }
+std::string E(int w, int d, double v) {
+  return exponent_field(w, d, v, 0, 'E');
+}
+std::string ES(int w, int d, double v) {
+  return exponent_field(w, d, v, 1, 'E');
+}
+std::string D(int w, int d, double v) {
+  return exponent_field(w, d, v, 0, 'D');
+}
 
 std::string A(int w, std::string_view s) {
   if (w <= 0) return {};
@@ -126,7 +138,9 @@ std::string list(std::int64_t v) {
   s += std::to_string(v);
   return s;
 }
-std::string list(int v) { return list(static_cast<std::int64_t>(v)); }
+std::string list(int v) {
+  return list(static_cast<std::int64_t>(v));
+}
 
 std::string list(double v) {
   char buf[64];

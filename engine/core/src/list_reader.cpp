@@ -8,7 +8,9 @@
 namespace korvex::engine {
 namespace {
 
-bool separator(char c) { return c == ' ' || c == '\t' || c == ',' || c == '\r' || c == '\f'; }
+bool separator(char c) {
+  return c == ' ' || c == '\t' || c == ',' || c == '\r' || c == '\f';
+}
 
 // Very long lines are cut: no record of the layout comes close.
 constexpr std::size_t kMaxLine = 64 * 1024;
@@ -74,7 +76,9 @@ bool ListReader::next_line() {
   return true;
 }
 
-void ListReader::start_record() { have_line_ = false; }
+void ListReader::start_record() {
+  have_line_ = false;
+}
 
 std::string ListReader::read_line(std::string_view record) {
   if (!next_line()) fail_end(record);
@@ -134,8 +138,8 @@ void ListReader::fail_value(std::string_view record, std::string_view token,
   for (char& c : shown)
     if (static_cast<unsigned char>(c) < 32 || static_cast<unsigned char>(c) > 126) c = '?';
   throw RunStop(StopKind::InputError, "ERROR -- UNREADABLE VALUE IN " + std::string(record) +
-                                          " ON LINE " + std::to_string(line_no_) + ": \"" +
-                                          shown + "\" IS NOT " + std::string(expected));
+                                          " ON LINE " + std::to_string(line_no_) + ": \"" + shown +
+                                          "\" IS NOT " + std::string(expected));
 }
 
 }  // namespace korvex::engine

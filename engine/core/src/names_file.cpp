@@ -23,8 +23,7 @@ std::optional<FileNames> read_names_file(std::istream& in) {
   n.report = lines[5];
   n.plot = lines[6];
   n.result = lines[7];
-  if (n.data.empty() || n.report.empty() || n.plot.empty() || n.result.empty())
-    return std::nullopt;
+  if (n.data.empty() || n.report.empty() || n.plot.empty() || n.result.empty()) return std::nullopt;
   return n;
 }
 

@@ -21,9 +21,15 @@ constexpr const char* kRec10 = "RECORD 10 (EARTH PRESSURE)";
 constexpr const char* kRec15 = "RECORD 15 (P-Y CURVES)";
 constexpr const char* kRec16 = "RECORD 16 (MOMENT-EI CURVES)";
 
-[[noreturn]] void stop(const std::string& message) { throw RunStop(StopKind::InputError, message); }
-[[noreturn]] void too_much_data() { stop("TOO MUCH DATA FOR AVAILABLE STORAGE"); }
-[[noreturn]] void not_in_order() { stop("ERROR STOP -- STATIONS NOT IN ORDER"); }
+[[noreturn]] void stop(const std::string& message) {
+  throw RunStop(StopKind::InputError, message);
+}
+[[noreturn]] void too_much_data() {
+  stop("TOO MUCH DATA FOR AVAILABLE STORAGE");
+}
+[[noreturn]] void not_in_order() {
+  stop("ERROR STOP -- STATIONS NOT IN ORDER");
+}
 
 [[noreturn]] void outside_wall(const char* record, int line) {
   stop(std::string("ERROR STOP -- STATION OUTSIDE THE WALL IN ") + record + " ON LINE " +
@@ -31,8 +37,8 @@ constexpr const char* kRec16 = "RECORD 16 (MOMENT-EI CURVES)";
 }
 
 void check_count(int n, const char* record, int line, int limit) {
-  if (n < 0) stop(std::string("ERROR -- NEGATIVE COUNT IN ") + record + " ON LINE " +
-                  std::to_string(line));
+  if (n < 0)
+    stop(std::string("ERROR -- NEGATIVE COUNT IN ") + record + " ON LINE " + std::to_string(line));
   if (n > limit) too_much_data();
 }
 
@@ -56,7 +62,9 @@ void check_record_stations(const RunState& s, int k, int from, int to, const cha
   if (k != 2) check_station(s, to, record, line);
 }
 
-int normal_mode(int mode) { return mode == 2 ? 2 : 1; }
+int normal_mode(int mode) {
+  return mode == 2 ? 2 : 1;
+}
 
 // Flexural rigidity already distributed at a station, for the echo of the
 // load and spring rows (0 for a station the record does not use).
@@ -178,8 +186,7 @@ void read_springs_and_tiebacks(RunState& s, RunContext& ctx) {
     mode = normal_mode(mode);
     const int k = dist.switch_for(mode);
     check_record_stations(s, k, from, to, kRec7, ctx.data.line());
-    if (!dist.add(mode, from, to, {0.0, spring, rot}, {&s.st.Q, &s.st.S, &s.st.R}))
-      not_in_order();
+    if (!dist.add(mode, from, to, {0.0, spring, rot}, {&s.st.Q, &s.st.S, &s.st.R})) not_in_order();
     note_support(from, to);
     const double row[6] = {rigidity_at(s, from), 0, spring, 0, rot, 0};
     ctx.report.table_row(k, from, to, mode - 1, row);
@@ -288,9 +295,8 @@ void check_beyond_end(const RunState& s) {
   // S two stations below the tip enter no equation: data there would be lost.
   const double sum = std::fabs(st.F[n1]) + std::fabs(st.F[n2]) + std::fabs(st.Q[n1]) +
                      std::fabs(st.Q[n2]) + std::fabs(st.S[n1]) + std::fabs(st.S[n2]) +
-                     std::fabs(st.T[n1]) + std::fabs(st.T[n2]) +
-                     std::fabs(st.R[n1]) + std::fabs(st.R[n2]) + std::fabs(st.P[n1]) +
-                     std::fabs(st.P[n2]);
+                     std::fabs(st.T[n1]) + std::fabs(st.T[n2]) + std::fabs(st.R[n1]) +
+                     std::fabs(st.R[n2]) + std::fabs(st.P[n1]) + std::fabs(st.P[n2]);
   if (sum != 0.0) stop("ERROR -- NON-ZERO TABLE 4 DATA BEYOND END");
 }
 

@@ -9,8 +9,9 @@ using namespace fmt;
 
 namespace {
 
-const char* const kMonths[12] = {"January", "February", "March",     "April",   "May",      "June",
-                                 "July",    "August",   "September", "October", "November", "December"};
+const char* const kMonths[12] = {"January",   "February", "March",    "April",
+                                 "May",       "June",     "July",     "August",
+                                 "September", "October",  "November", "December"};
 
 std::string trim_right(std::string s) {
   while (!s.empty() && s.back() == ' ') s.pop_back();
@@ -55,10 +56,10 @@ void ReportWriter::file_names(const FileNames& names) {
   const PathParts data = split_path(names.data);
   line(X(5) + "Path to file locations      : " + trim_right(data.drive_and_folder));
   line(X(5) + "Name of input data file     : " + trim_right(data.name_and_extension));
-  line(X(5) + "Name of output file         : " +
-       trim_right(split_path(names.report).name_and_extension));
-  line(X(5) + "Name of plot output file    : " +
-       trim_right(split_path(names.plot).name_and_extension));
+  line(X(5) +
+       "Name of output file         : " + trim_right(split_path(names.report).name_and_extension));
+  line(X(5) +
+       "Name of plot output file    : " + trim_right(split_path(names.plot).name_and_extension));
   empty();
 }
 
@@ -102,8 +103,7 @@ void ReportWriter::geometry(int nodes, double h, double free_height, double max_
        u.L3);
   line(X(6) + "MAXIMUM ALLOWABLE DEFLECTION                       = " + F(9, 3, max_deflection) +
        u.L3);
-  line(X(6) + "DEFLECTION CLOSURE TOLERANCE                       = " + ES(9, 3, tolerance) +
-       u.L3);
+  line(X(6) + "DEFLECTION CLOSURE TOLERANCE                       = " + ES(9, 3, tolerance) + u.L3);
 }
 
 void ReportWriter::conditions_banner() {
@@ -172,8 +172,8 @@ void ReportWriter::py_banner() {
   boxed_banner("*     INPUTTED  SOIL RESISTANCE (P-Y) CURVES     *", true);
 }
 
-void ReportWriter::py_curve_row(int k, int node, int flag, double p_mult, double y_mult,
-                                int points, const UnitLabels& u) {
+void ReportWriter::py_curve_row(int k, int node, int flag, double p_mult, double y_mult, int points,
+                                const UnitLabels& u) {
   empty();
   line("     FROM TO CONTD      P-MULTIPLIER  Y-MULTIPLIER'      POINTS     ");
   empty();
@@ -191,7 +191,9 @@ void ReportWriter::py_curve_row(int k, int node, int flag, double p_mult, double
   line(X(18) + "---------" + X(12) + "--------");
 }
 
-void ReportWriter::py_point(double y, double p) { line(X(17) + E(10, 3, y) + X(10) + E(10, 3, p)); }
+void ReportWriter::py_point(double y, double p) {
+  line(X(17) + E(10, 3, y) + X(10) + E(10, 3, p));
+}
 
 void ReportWriter::results_heading(const IterationOutcome& r) {
   empty(2);

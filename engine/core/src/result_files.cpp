@@ -34,15 +34,17 @@ void write_curve_header(std::ostream& out, int station, int points) {
   out << list_record(station, points) << '\n';
 }
 
-void write_curve_point(std::ostream& out, double y, double p) { out << list_record(y, p) << '\n'; }
+void write_curve_point(std::ostream& out, double y, double p) {
+  out << list_record(y, p) << '\n';
+}
 
 void write_result_block(std::ostream& out, int ncases, const ProfileRow* rows, int count,
                         int unit_system) {
   out << list_record(ncases, count, unit_system) << '\n';
   for (int i = 0; i < count; ++i) {
     const ProfileRow& r = rows[i];
-    out << X(1) << E(13, 4, r.depth) << X(1) << E(13, 4, r.deflection) << X(1)
-        << E(13, 4, r.moment) << X(1) << E(13, 4, r.shear) << X(1) << E(13, 4, r.reaction) << '\n';
+    out << X(1) << E(13, 4, r.depth) << X(1) << E(13, 4, r.deflection) << X(1) << E(13, 4, r.moment)
+        << X(1) << E(13, 4, r.shear) << X(1) << E(13, 4, r.reaction) << '\n';
   }
 }
 

@@ -68,9 +68,9 @@ void solve_problem(RunState& s, RunContext& ctx) {
   if (s.tieback_count > 0) {
     ctx.report.tieback_heading(s.labels);
     for (int t = 0; t < s.tieback_count; ++t)
-      ctx.report.tieback_row(t + 1, s.tiebacks[t].station,
-                             tieback_forces(s.tiebacks[t], s.st, s.control.unit_system,
-                                            s.active_width));
+      ctx.report.tieback_row(
+          t + 1, s.tiebacks[t].station,
+          tieback_forces(s.tiebacks[t], s.st, s.control.unit_system, s.active_width));
   }
   s.profile_rows = s.geo.N + 2;
   for (int j = 0; j <= s.geo.N + 1; ++j) {
@@ -110,8 +110,7 @@ void problem_loop(RunState& s, RunContext& ctx, const FileNames& names,
     s.NextCaseCode = next;
     if (next == 0) return;
     s.NCASES = next == 9 ? 2 : s.control.StageCount;
-    write_result_block(ctx.plot, s.NCASES, s.profile.data(), s.profile_rows,
-                       s.control.unit_system);
+    write_result_block(ctx.plot, s.NCASES, s.profile.data(), s.profile_rows, s.control.unit_system);
   }
 }
 

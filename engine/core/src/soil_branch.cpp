@@ -47,8 +47,8 @@ void read_soil_records(RunState& state, RunContext& ctx) {
   r.read("RECORD 11 (WALL CONFIGURATION)", s.free_height, s.active_width, s.py_width,
          s.water_depth_backfill, s.water_depth_excavation, s.active_pressure_factor,
          s.pressure_switch, s.backfill_slope);
-  r.read("RECORD 12 (SURCHARGE AT TOP)", s.surcharge_at_top, s.legacy[0], s.legacy[1],
-         s.legacy[2], s.legacy[3], s.legacy[4]);
+  r.read("RECORD 12 (SURCHARGE AT TOP)", s.surcharge_at_top, s.legacy[0], s.legacy[1], s.legacy[2],
+         s.legacy[3], s.legacy[4]);
 
   const int nsur = read_count(r, "RECORD 13 (SURCHARGES)", kMaxSurcharges);
   s.surcharges.assign(static_cast<std::size_t>(nsur), {});

@@ -11,7 +11,9 @@
 
 namespace korvex::project {
 
-TDynamicLibrary::~TDynamicLibrary() { Unload(); }
+TDynamicLibrary::~TDynamicLibrary() {
+  Unload();
+}
 
 void TDynamicLibrary::SetLibraryName(const std::string& name) {
   Unload();

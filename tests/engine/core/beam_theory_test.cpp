@@ -32,7 +32,9 @@ std::string wall(int n, double h, double width = 12) {
   return std::to_string(n) + " " + num(h) + "\t1000\t1e-09\t0\t" + num(width) + "\n";
 }
 
-double relative(double got, double want) { return std::fabs(got - want) / std::fabs(want); }
+double relative(double got, double want) {
+  return std::fabs(got - want) / std::fabs(want);
+}
 
 struct Units {
   int system;
@@ -84,10 +86,10 @@ TEST_P(BeamTheory, SimplySupportedUniformLoad) {
   double previous_error = 1e9;
   for (int n : {20, 40, 80}) {
     const double h = L / n;
-    const std::string data =
-        "Simple span\n" + control(u.system, 2, 1) + wall(n, h) + "1\t0\t0\t0\n1\t" +
-        std::to_string(n) + "\t0\t0\n0\t" + std::to_string(n) + "\t1\t" + num(EI) + "\n1\n1\t0\t" +
-        std::to_string(n) + "\t" + num(w * h) + "\t0\t0\n0\n0\n";
+    const std::string data = "Simple span\n" + control(u.system, 2, 1) + wall(n, h) +
+                             "1\t0\t0\t0\n1\t" + std::to_string(n) + "\t0\t0\n0\t" +
+                             std::to_string(n) + "\t1\t" + num(EI) + "\n1\n1\t0\t" +
+                             std::to_string(n) + "\t" + num(w * h) + "\t0\t0\n0\n0\n";
     const auto rows = last_profile(run_engine_on(data).plot);
     ASSERT_EQ(rows.size(), static_cast<std::size_t>(n + 2));
     const double mid = 5 * w * std::pow(L, 4) / (384 * EI);
@@ -123,8 +125,8 @@ TEST_P(BeamTheory, LongBeamOnElasticFoundation) {
         "Springs\n" + head + stiffness + load + "1\n0\t" + N + "\t1\t" + num(k * h) + "\t0\n0\n";
     // One curve every fourth station, interpolated between (the ends of the
     // curve sequence get half, as the springs do).
-    std::string curves = "Curves\n" + control(u.system, 0, 1, n / 4 + 1, 1) + wall(n, h) +
-                         stiffness + load + "0\n";
+    std::string curves =
+        "Curves\n" + control(u.system, 0, 1, n / 4 + 1, 1) + wall(n, h) + stiffness + load + "0\n";
     const double ymax = 10 * y0;
     for (int j = 0; j <= n; j += 4)
       curves += std::to_string(j) + "\t2\t1\t1\n" + num(-ymax) + "\t" + num(k * ymax) + "\n" +
@@ -168,11 +170,11 @@ TEST_P(BeamTheory, ProppedCantileverOnATieback) {
   double previous_error = 1e9;
   for (int n : {10, 20, 40, 80}) {
     const double h = L / n;
-    const std::string data =
-        "Propped\n" + control(u.system, 1, 1, 0, 0, 0, 1) + wall(n, h, width) + "3\t" +
-        std::to_string(n) + "\t0\t0\n0\t" + std::to_string(n) + "\t1\t" + num(EI) + "\n1\n1\t0\t" +
-        std::to_string(n) + "\t" + num(w * h) + "\t0\t0\n0\n0\t" + num(area) + "\t" + num(E) +
-        "\t" + num(free_length) + "\t0\t" + num(spacing) + "\t0\n0\n";
+    const std::string data = "Propped\n" + control(u.system, 1, 1, 0, 0, 0, 1) + wall(n, h, width) +
+                             "3\t" + std::to_string(n) + "\t0\t0\n0\t" + std::to_string(n) +
+                             "\t1\t" + num(EI) + "\n1\n1\t0\t" + std::to_string(n) + "\t" +
+                             num(w * h) + "\t0\t0\n0\n0\t" + num(area) + "\t" + num(E) + "\t" +
+                             num(free_length) + "\t0\t" + num(spacing) + "\t0\n0\n";
     const auto out = run_engine_on(data);
     // The tieback row: its horizontal force per station carries the prop force.
     const auto at = out.report.find("TIE BACK RESULTS");
@@ -297,8 +299,9 @@ TEST_P(BeamTheory, CoupleAtMidSpanOfASimplySupportedBeam) {
   const auto rows = last_profile(run_engine_on(data).plot);
   ASSERT_EQ(rows.size(), static_cast<std::size_t>(n + 2));
   const double x = L / 4;
-  EXPECT_LT(relative(std::fabs(rows[n / 4].deflection), T * x * (L * L - 4 * x * x) / (24 * EI * L)),
-            0.01);
+  EXPECT_LT(
+      relative(std::fabs(rows[n / 4].deflection), T * x * (L * L - 4 * x * x) / (24 * EI * L)),
+      0.01);
   const double v = T / L;
   for (int j : {5, s - 1, s, s + 1, n - 5}) {
     EXPECT_LT(relative(std::fabs(rows[j].shear), v), 0.01) << j;
@@ -325,8 +328,8 @@ TEST_P(BeamTheory, AConstantMomentEiCurveChangesNothing) {
            curves + "0\n";
   };
   const auto plain = run_engine_on(data(0, ""));
-  const auto curve = run_engine_on(data(1, "0\t" + N + "\t2\n0\t" + num(EI) + "\n" +
-                                               num(1e3 * Q * L) + "\t" + num(EI) + "\n"));
+  const auto curve = run_engine_on(
+      data(1, "0\t" + N + "\t2\n0\t" + num(EI) + "\n" + num(1e3 * Q * L) + "\t" + num(EI) + "\n"));
   EXPECT_EQ(curve.plot, plain.plot);
   const auto rows = report_rows(curve.report);
   ASSERT_EQ(rows.size(), static_cast<std::size_t>(n + 1));
@@ -348,12 +351,11 @@ TEST_P(BeamTheory, ASingleCurveBelowTheExcavationIsASpring) {
   const double K = 48 * EI / (L * L * L);
   const double ymax = 100 * Q / K;
   const std::string N = std::to_string(n);
-  const std::string data = "One curve\n" + control(u.system, 1, 1, 1, 1) + wall(n, h) +
-                           "1\t0\t0\t0\n0\t" + N + "\t1\t" + num(EI) + "\n1\n1\t" +
-                           std::to_string(n / 2) + "\t" + std::to_string(n / 2) + "\t" + num(Q) +
-                           "\t0\t0\n0\n" + N + "\t2\t1\t1\n" + num(-ymax) + "\t" +
-                           num(K / h * ymax) + "\n" + num(ymax) + "\t" + num(-K / h * ymax) +
-                           "\n0\n";
+  const std::string data =
+      "One curve\n" + control(u.system, 1, 1, 1, 1) + wall(n, h) + "1\t0\t0\t0\n0\t" + N + "\t1\t" +
+      num(EI) + "\n1\n1\t" + std::to_string(n / 2) + "\t" + std::to_string(n / 2) + "\t" + num(Q) +
+      "\t0\t0\n0\n" + N + "\t2\t1\t1\n" + num(-ymax) + "\t" + num(K / h * ymax) + "\n" + num(ymax) +
+      "\t" + num(-K / h * ymax) + "\n0\n";
   const auto out = run_engine_on(data);
   const auto rows = last_profile(out.plot);
   ASSERT_EQ(rows.size(), static_cast<std::size_t>(n + 2)) << out.report;
@@ -374,10 +376,11 @@ TEST(Couples, RangesActStationByStation) {
       {"constant range", "1\n1\t19\t21\t0\t2e5\t0\n",
        "3\n1\t19\t19\t0\t1e5\t0\n1\t20\t20\t0\t2e5\t0\n1\t21\t21\t0\t1e5\t0\n"},
       {"interpolated lines", "2\n2\t18\t18\t0\t0\t0\n1\t30\t22\t0\t4e5\t0\n",
-       "4\n1\t19\t19\t0\t1e5\t0\n1\t20\t20\t0\t2e5\t0\n1\t21\t21\t0\t3e5\t0\n1\t22\t22\t0\t2e5\t0\n"},
+       "4\n1\t19\t19\t0\t1e5\t0\n1\t20\t20\t0\t2e5\t0\n1\t21\t21\t0\t3e5\t0\n1\t22\t22\t0\t2e5\t0"
+       "\n"},
   };
-  const std::string head = "Couples\n" + control(1, 2, 1) + wall(40, 6) +
-                           "1\t0\t0\t0\n1\t40\t0\t0\n0\t40\t1\t2e10\n";
+  const std::string head =
+      "Couples\n" + control(1, 2, 1) + wall(40, 6) + "1\t0\t0\t0\n1\t40\t0\t0\n0\t40\t1\t2e10\n";
   for (const Case& c : cases) {
     const auto ranged = run_engine_on(head + c.ranged + "0\n0\n");
     const auto single = run_engine_on(head + c.single + "0\n0\n");

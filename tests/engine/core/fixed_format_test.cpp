@@ -21,10 +21,18 @@ TEST_P(RealField, RendersExactly) {
   const auto& c = GetParam();
   std::string got;
   switch (c.kind) {
-    case 'F': got = fmt::F(c.w, c.d, c.v); break;
-    case 'E': got = fmt::E(c.w, c.d, c.v); break;
-    case 'S': got = fmt::ES(c.w, c.d, c.v); break;
-    default: got = fmt::D(c.w, c.d, c.v); break;
+    case 'F':
+      got = fmt::F(c.w, c.d, c.v);
+      break;
+    case 'E':
+      got = fmt::E(c.w, c.d, c.v);
+      break;
+    case 'S':
+      got = fmt::ES(c.w, c.d, c.v);
+      break;
+    default:
+      got = fmt::D(c.w, c.d, c.v);
+      break;
   }
   EXPECT_EQ(got, c.expected);
   EXPECT_EQ(got.size(), static_cast<std::size_t>(c.w));
@@ -40,11 +48,11 @@ INSTANTIATE_TEST_SUITE_P(
         RealCase{'E', 10, 3, 0.0, " 0.000E+00"}, RealCase{'E', 10, 3, 1234.5, " 0.123E+04"},
         RealCase{'E', 10, 3, -0.00098765, "-0.988E-03"}, RealCase{'E', 10, 3, 9.9996, " 0.100E+02"},
         RealCase{'E', 10, 3, 1.0E-7, " 0.100E-06"}, RealCase{'E', 9, 3, -1.5, "-.150E+01"},
-        RealCase{'E', 12, 3, 1.0E120, "   0.100+121"}, RealCase{'E', 12, 3, 1.0E-150, "   0.100-149"},
-        RealCase{'E', 8, 3, -1.5, "********"}, RealCase{'E', 13, 4, 3.14159, "   0.3142E+01"},
-        RealCase{'S', 9, 3, 0.001, "1.000E-03"}, RealCase{'S', 9, 3, 0.0, "0.000E+00"},
-        RealCase{'S', 10, 3, -25.0, "-2.500E+01"}, RealCase{'D', 15, 4, 0.25, "     0.2500D+00"},
-        RealCase{'D', 9, 1, 12.0, "  0.1D+02"}));
+        RealCase{'E', 12, 3, 1.0E120, "   0.100+121"},
+        RealCase{'E', 12, 3, 1.0E-150, "   0.100-149"}, RealCase{'E', 8, 3, -1.5, "********"},
+        RealCase{'E', 13, 4, 3.14159, "   0.3142E+01"}, RealCase{'S', 9, 3, 0.001, "1.000E-03"},
+        RealCase{'S', 9, 3, 0.0, "0.000E+00"}, RealCase{'S', 10, 3, -25.0, "-2.500E+01"},
+        RealCase{'D', 15, 4, 0.25, "     0.2500D+00"}, RealCase{'D', 9, 1, 12.0, "  0.1D+02"}));
 
 TEST(FixedFormat, NonFiniteValuesStayInTheirField) {
   EXPECT_EQ(fmt::E(10, 3, std::numeric_limits<double>::quiet_NaN()), "       NaN");

@@ -13,7 +13,9 @@ using namespace korvex::engine;
 
 namespace {
 
-double at(const StationReals& a, int station) { return a[station + 4]; }
+double at(const StationReals& a, int station) {
+  return a[station + 4];
+}
 
 PyCurve line_curve(int station, int cont, double k) {
   PyCurve c;
@@ -68,11 +70,11 @@ TEST(Linearise, SegmentsAndTheOffCurveFlag) {
     double y, slope, intercept;
     bool off;
   } cases[] = {
-      {0.5, 10.0, 0.0, false},   // inside segment 1-2
-      {1.0, 10.0, 0.0, false},   // exactly on point 2: the segment ending there
-      {1.5, 5.0, -5.0, false},   // 5*1 - 10
-      {-0.5, 10.0, 0.0, true},   // below the first point: segment 1-2, flagged
-      {5.0, 0.0, -15.0, true},   // beyond the last point: last segment extended
+      {0.5, 10.0, 0.0, false},  // inside segment 1-2
+      {1.0, 10.0, 0.0, false},  // exactly on point 2: the segment ending there
+      {1.5, 5.0, -5.0, false},  // 5*1 - 10
+      {-0.5, 10.0, 0.0, true},  // below the first point: segment 1-2, flagged
+      {5.0, 0.0, -15.0, true},  // beyond the last point: last segment extended
   };
   for (const Case& k : cases) {
     bool off = false;
@@ -99,7 +101,7 @@ TEST(PyUpdate, ContinuedCurvesInterpolateBetweenTheirStations) {
   bool off = false;
   ASSERT_TRUE(apply_py_curves(st, g, curves, 3, off));
   EXPECT_FALSE(off);
-  EXPECT_DOUBLE_EQ(at(st.SS, 10), 5.0);   // end of the sequence: half
+  EXPECT_DOUBLE_EQ(at(st.SS, 10), 5.0);  // end of the sequence: half
   EXPECT_DOUBLE_EQ(at(st.SS, 11), 11.0);
   EXPECT_DOUBLE_EQ(at(st.SS, 13), 13.0);
   EXPECT_DOUBLE_EQ(at(st.SS, 14), 14.0);  // half from each range

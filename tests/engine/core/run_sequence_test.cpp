@@ -1,14 +1,15 @@
 // The run sequence: interface code, names.dat, problem loop, terminators,
 // headings, result blocks, and how input errors end the run.
+#include "korvex/engine/run_sequence.h"
+
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <sstream>
 
 #include "engine_harness.h"
-#include "korvex/engine/run_sequence.h"
 
 namespace fs = std::filesystem;
 using namespace korvex::test;
@@ -37,8 +38,7 @@ std::vector<std::string> block_headers(const std::string& plot) {
     std::istringstream ls(l);
     int a, b, c;
     std::string extra;
-    if ((ls >> a >> b >> c) && !(ls >> extra) && l.find('.') == std::string::npos)
-      out.push_back(l);
+    if ((ls >> a >> b >> c) && !(ls >> extra) && l.find('.') == std::string::npos) out.push_back(l);
   }
   return out;
 }
@@ -75,8 +75,8 @@ TEST(NamesFile, IncompleteListWritesTheConsoleMessageOnly) {
 
 TEST(NamesFile, LongPathsAreReadWhole) {
   const fs::path dir = fresh_folder("long");
-  const std::string folder = std::string(100, 'a') + "/" + std::string(100, 'b') + "/" +
-                             std::string(100, 'c');
+  const std::string folder =
+      std::string(100, 'a') + "/" + std::string(100, 'b') + "/" + std::string(100, 'c');
   fs::create_directories(dir / folder);
   const std::string base = folder + "/wall";
   write_file(dir / (base + ".kv5d"), problem("Long path", 1, 0));
@@ -115,10 +115,9 @@ TEST(ProblemLoop, ShortTermThenLongTerm) {
 TEST(ProblemLoop, ThreeStages) {
   const auto out = run_engine_on(problem("Stage one", 3, 1) + problem(" Stage No : 2", 3, 2) +
                                  problem(" Stage No : 3", 3, 3));
-  EXPECT_EQ(block_headers(out.plot),
-            (std::vector<std::string>{" 3 12 1", " 3 12 1", " 3 12 1"}));
-  for (const char* heading : {"Stage No : 1  Stage one", "Stage No : 2  Stage one",
-                              "Stage No : 3  Stage one"})
+  EXPECT_EQ(block_headers(out.plot), (std::vector<std::string>{" 3 12 1", " 3 12 1", " 3 12 1"}));
+  for (const char* heading :
+       {"Stage No : 1  Stage one", "Stage No : 2  Stage one", "Stage No : 3  Stage one"})
     EXPECT_EQ(count(out.report, heading), 2) << heading;
   EXPECT_EQ(count(out.report, "Time and Date of Analysis"), 3);
   EXPECT_EQ(count(out.report, "END OF ANALYSIS"), 1);
@@ -128,8 +127,7 @@ TEST(ProblemLoop, ErrorInTheSecondOfThreeStages) {
   // Stage 2 puts a load below the tip.
   std::string bad = problem(" Stage No : 2", 3, 2);
   bad.replace(bad.find("1\t0\t0\t100"), 9, "1\t11\t11\t100");
-  const auto out =
-      run_engine_on(problem("Stage one", 3, 1) + bad + problem(" Stage No : 3", 3, 3));
+  const auto out = run_engine_on(problem("Stage one", 3, 1) + bad + problem(" Stage No : 3", 3, 3));
   EXPECT_EQ(count(out.report, "RESULTS -- ITERATION"), 1);
   EXPECT_NE(out.report.find("\n\n\n     ERROR -- NON-ZERO TABLE 4 DATA BEYOND END\n\n\n\n"
                             "     END OF ANALYSIS"),
@@ -204,7 +202,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"LoadTwoStationsBelowTheTip", with(kGood, "1\t0\t0\t100", "1\t12\t12\t100"),
                  "ERROR -- NON-ZERO TABLE 4 DATA BEYOND END"},
         // Q and the negated axial load below the tip sum to zero.
-        BadInput{"CancellingValuesBeyondTheTip", with(kGood, "1\t0\t0\t100\t0\t0", "1\t11\t11\t100\t0\t100"),
+        BadInput{"CancellingValuesBeyondTheTip",
+                 with(kGood, "1\t0\t0\t100\t0\t0", "1\t11\t11\t100\t0\t100"),
                  "ERROR -- NON-ZERO TABLE 4 DATA BEYOND END"},
         BadInput{"RangeEndsAboveItsStart", with(kGood, "0\t10\t1\t1e9", "8\t2\t1\t1e9"),
                  "ERROR STOP -- STATIONS NOT IN ORDER"},
@@ -217,12 +216,15 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"TooManyCurvePoints",
                  with(with(kGood, "0 0 1 0 0", "1 1 1 0 0"), "\n0\n0\n", "\n0\n5\t35\t1\t1\n0\n"),
                  "TOO MUCH DATA FOR AVAILABLE STORAGE"},
-        BadInput{"StationOutsideTheWall", with(kGood, "1\t0\t0\t100", "1\t40\t40\t100"),
-                 "ERROR STOP -- STATION OUTSIDE THE WALL IN RECORD 6 (CONCENTRATED LOADS) ON LINE 7"},
-        BadInput{"NegativeStation", with(kGood, "1\t0\t0\t100", "1\t-2\t0\t100"),
-                 "ERROR STOP -- STATION OUTSIDE THE WALL IN RECORD 6 (CONCENTRATED LOADS) ON LINE 7"},
+        BadInput{
+            "StationOutsideTheWall", with(kGood, "1\t0\t0\t100", "1\t40\t40\t100"),
+            "ERROR STOP -- STATION OUTSIDE THE WALL IN RECORD 6 (CONCENTRATED LOADS) ON LINE 7"},
+        BadInput{
+            "NegativeStation", with(kGood, "1\t0\t0\t100", "1\t-2\t0\t100"),
+            "ERROR STOP -- STATION OUTSIDE THE WALL IN RECORD 6 (CONCENTRATED LOADS) ON LINE 7"},
         BadInput{"UnreadableValue", with(kGood, "1e9", "1e9x"),
-                 "ERROR -- UNREADABLE VALUE IN RECORD 5 (WALL STIFFNESS) ON LINE 5: \"1e9x\" IS NOT A NUMBER"},
+                 "ERROR -- UNREADABLE VALUE IN RECORD 5 (WALL STIFFNESS) ON LINE 5: \"1e9x\" IS "
+                 "NOT A NUMBER"},
         BadInput{"FileEndsEarly", kGood.substr(0, kGood.find("0\t10\t1")),
                  "ERROR -- DATA FILE ENDS IN RECORD 5 (WALL STIFFNESS) AFTER LINE 4"},
         BadInput{"NoIncrements", with(kGood, "10 12", "0 12"),
@@ -244,15 +246,19 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"UnknownCode", with(kGood, "\t0\t0\t0 0 1", "\t0\t7\t0 0 1"),
                  "ERROR -- UNKNOWN EARTH-PRESSURE OR P-Y CODE IN RECORD 2 (CONTROL) ON LINE 2"},
         BadInput{"TiebackWithoutSpacing",
-                 with(with(kGood, "0 0\n10 12", "0 1\n10 12"), "\n0\n0\n", "\n0\n10\t1\t3e7\t20\t0\t0\t0\n0\n"),
+                 with(with(kGood, "0 0\n10 12", "0 1\n10 12"), "\n0\n0\n",
+                      "\n0\n10\t1\t3e7\t20\t0\t0\t0\n0\n"),
                  "ERROR -- TIEBACK 1 NEEDS A POSITIVE SPACING, UNBONDED LENGTH AND WALL WIDTH"},
-        BadInput{"OnePointCurve",
-                 with(with(kGood, "0 0 1 0 0", "1 1 1 0 0"), "\n0\n0\n", "\n0\n5\t1\t1\t1\n0\t0\n0\n"),
-                 "ERROR -- P-Y CURVE 1 NEEDS AT LEAST TWO POINTS"},
-        BadInput{"OnePointMomentEi",
-                 with(with(kGood, "0 0 1 0 0", "0 0 1 1 0"), "\n0\n0\n", "\n0\n0\t10\t1\n100\t1e9\n0\n"),
-                 "ERROR -- MOMENT-EI CURVE 1 NEEDS AT LEAST TWO POINTS"},
-        BadInput{"EmptyFile", std::string(), "ERROR -- DATA FILE ENDS IN RECORD 1 (TITLE) AFTER LINE 0"}),
+        BadInput{
+            "OnePointCurve",
+            with(with(kGood, "0 0 1 0 0", "1 1 1 0 0"), "\n0\n0\n", "\n0\n5\t1\t1\t1\n0\t0\n0\n"),
+            "ERROR -- P-Y CURVE 1 NEEDS AT LEAST TWO POINTS"},
+        BadInput{
+            "OnePointMomentEi",
+            with(with(kGood, "0 0 1 0 0", "0 0 1 1 0"), "\n0\n0\n", "\n0\n0\t10\t1\n100\t1e9\n0\n"),
+            "ERROR -- MOMENT-EI CURVE 1 NEEDS AT LEAST TWO POINTS"},
+        BadInput{"EmptyFile", std::string(),
+                 "ERROR -- DATA FILE ENDS IN RECORD 1 (TITLE) AFTER LINE 0"}),
     [](const ::testing::TestParamInfo<BadInput>& p) { return std::string(p.param.name); });
 
 // User earth pressure with an additional line load: each point's surcharge
@@ -308,12 +314,9 @@ TEST(UserCurves, MultipliersApplyAlongsideGeneratedCurves) {
            "5 400 \n0.068 2.0  28 0.0  60 0.0  \n0.068 2.0  28 0.0  60 0.0  \n" +
            curve + "0\n";
   };
-  const auto multiplied =
-      run_engine_on(data("16\t3\t0.5\t2\n-1\t800\n0\t0\n1\t-800\n"));
-  const auto premultiplied =
-      run_engine_on(data("16\t3\t1\t1\n-2\t400\n0\t0\n2\t-400\n"));
-  ASSERT_NE(multiplied.report.find("RESULTS -- ITERATION"), std::string::npos)
-      << multiplied.report;
+  const auto multiplied = run_engine_on(data("16\t3\t0.5\t2\n-1\t800\n0\t0\n1\t-800\n"));
+  const auto premultiplied = run_engine_on(data("16\t3\t1\t1\n-2\t400\n0\t0\n2\t-400\n"));
+  ASSERT_NE(multiplied.report.find("RESULTS -- ITERATION"), std::string::npos) << multiplied.report;
   EXPECT_EQ(multiplied.plot, premultiplied.plot);
   EXPECT_NE(multiplied.plot.find(" 16 3\n -2.000000000E+00 4.000000000E+02\n"), std::string::npos)
       << multiplied.plot;

@@ -122,20 +122,20 @@ class StiffClayFreeWaterDepth : public ::testing::TestWithParam<WetCase> {};
 TEST_P(StiffClayFreeWaterDepth, FollowsTheStaticCurve) {
   const WetCase w = GetParam();
   const double c = 20.0, ca = 15.0, g = 0.04, e50 = 0.005, b = 24.0, k = 500.0;
-  const StiffClayWetFace f = stiff_clay_free_water_face({c, ca, g, e50, b}, w.x, w.xu, k,
-                                                        w.continuous);
+  const StiffClayWetFace f =
+      stiff_clay_free_water_face({c, ca, g, e50, b}, w.x, w.xu, k, w.continuous);
   const double xs[] = {0, 1, 2, 3, 4, 5}, vs[] = {0.223, 0.46, 0.55, 0.59, 0.60, 0.60};
   const double r = w.x / b;
   int i = 1;
   while (i < 5 && r > xs[i]) ++i;
   const double as = vs[i - 1] + (r - xs[i - 1]) * (vs[i] - vs[i - 1]);
-  const double pc = w.continuous ? g * b * w.xu + 2 * c * b
-                                 : std::min(2 * ca * b + g * b * w.xu + 2.83 * ca * w.xu, 11 * c * b);
+  const double pc = w.continuous
+                        ? g * b * w.xu + 2 * c * b
+                        : std::min(2 * ca * b + g * b * w.xu + 2.83 * ca * w.xu, 11 * c * b);
   const double y50 = e50 * b, ks = k * w.xu;
   EXPECT_NEAR(f.as, as, 1e-12);
   EXPECT_NEAR(f.pc, pc, 1e-9 * pc);
-  const double mults[] = {0,   0.5, 1,   1.5, 2,   2.5, 3,  3.5, 4,
-                          4.5, 5,   5.5, 6,   10,  14,  18, 200};
+  const double mults[] = {0, 0.5, 1, 1.5, 2, 2.5, 3, 3.5, 4, 4.5, 5, 5.5, 6, 10, 14, 18, 200};
   for (int n = 0; n < kFacePoints; ++n) {
     const double y = mults[n] * as * y50;
     double p = 0.0;
@@ -156,13 +156,13 @@ TEST_P(StiffClayFreeWaterDepth, FollowsTheStaticCurve) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Depths, StiffClayFreeWaterDepth,
-    ::testing::Values(WetCase{6.0, 6.0, false},      // x/b = 0.25, wedge
-                      WetCase{30.0, 150.0, false},   // backfill face, flow around governs
-                      WetCase{150.0, 150.0, false},  // beyond the As table
-                      WetCase{60.0, 60.0, true},     // continuous wall
-                      WetCase{60.0, 180.0, true}));
+INSTANTIATE_TEST_SUITE_P(Depths, StiffClayFreeWaterDepth,
+                         ::testing::Values(WetCase{6.0, 6.0, false},  // x/b = 0.25, wedge
+                                           WetCase{30.0, 150.0,
+                                                   false},  // backfill face, flow around governs
+                                           WetCase{150.0, 150.0, false},  // beyond the As table
+                                           WetCase{60.0, 60.0, true},     // continuous wall
+                                           WetCase{60.0, 180.0, true}));
 
 TEST(StiffClayFreeWater, SmallModulusMakesTheCurveAStraightLine) {
   const ClaySoil s{20.0, 15.0, 0.04, 0.005, 24.0};

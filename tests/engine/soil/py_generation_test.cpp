@@ -154,8 +154,10 @@ TEST(PyGeneration, WeakRockHeadTwoLinesBelowTheFaceHeading) {
   const SoilParameters rock = params(0.08, 800.0, 0.0, 0.0005, 1.0e5, 50.0);
   PyRunOutput run;
   run(py_stage(0.0, {{7, 480.0, rock, rock}}));
-  const std::string head = "              DEPTH       DIAM        Qu       Eu  GAMMA AVG         E50\n";
-  EXPECT_NE(run.report.str().find("         AT THE EXCAVATION SIDE\n\n\n" + head), std::string::npos)
+  const std::string head =
+      "              DEPTH       DIAM        Qu       Eu  GAMMA AVG         E50\n";
+  EXPECT_NE(run.report.str().find("         AT THE EXCAVATION SIDE\n\n\n" + head),
+            std::string::npos)
       << run.report.str().substr(0, 3000);
   EXPECT_NE(run.report.str().find("         AT THE BACKFILL SIDE\n\n\n" + head), std::string::npos);
 }

@@ -54,9 +54,9 @@ struct PassRecord {
 
 struct IterationOutcome {
   int passes = 0;
-  bool off_curve = false;  // in the last pass
-  int over_limit = 0;      // NEXC of the last pass
-  int not_closed = 0;      // NOPEN of the last pass
+  bool off_curve = false;              // in the last pass
+  int over_limit = 0;                  // NEXC of the last pass
+  int not_closed = 0;                  // NOPEN of the last pass
   bool stations_not_in_order = false;  // a p-y range ended above its start
 };
 

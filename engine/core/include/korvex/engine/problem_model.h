@@ -14,23 +14,23 @@ using StationReals = std::array<double, kStationIndexLimit>;
 
 // Station codes of specified conditions.
 enum StationCode : int {
-  kFree = 1,          // no condition
-  kDeflection = 2,    // deflection specified
-  kAboveSlope = 3,    // station above a specified slope
+  kFree = 1,             // no condition
+  kDeflection = 2,       // deflection specified
+  kAboveSlope = 3,       // station above a specified slope
   kSlopeDeflection = 4,  // deflection specified where a slope is also specified
-  kBelowSlope = 5,    // station below a specified slope
+  kBelowSlope = 5,       // station below a specified slope
 };
 
 struct StationArrays {
-  StationReals F{};   // flexural rigidity EI
-  StationReals Q{};   // transverse load per station (input)
-  StationReals S{};   // transverse spring stiffness (input)
-  StationReals T{};   // applied couple
-  StationReals R{};   // rotational restraint
-  StationReals P{};   // axial load, held negated
-  StationReals Y{};   // deflection
-  StationReals QQ{};  // load of this pass (input plus p-y intercepts)
-  StationReals SS{};  // stiffness of this pass (input plus p-y tangents)
+  StationReals F{};            // flexural rigidity EI
+  StationReals Q{};            // transverse load per station (input)
+  StationReals S{};            // transverse spring stiffness (input)
+  StationReals T{};            // applied couple
+  StationReals R{};            // rotational restraint
+  StationReals P{};            // axial load, held negated
+  StationReals Y{};            // deflection
+  StationReals QQ{};           // load of this pass (input plus p-y intercepts)
+  StationReals SS{};           // stiffness of this pass (input plus p-y tangents)
   StationReals A{}, B{}, C{};  // recursion: Y(J) = A(J) + B(J) Y(J+1) + C(J) Y(J+2)
   std::array<int, kStationIndexLimit> KODE{};
   // Specified values by station index: the deflection at a code 2 or 4
@@ -41,11 +41,11 @@ struct StationArrays {
 
 // Wall geometry of the problem and its derived constants.
 struct Geometry {
-  int N = 0;      // increments
-  double h = 0;   // increment length
-  double h2 = 0;  // 2h
-  double hh = 0;  // h squared
-  double h3 = 0;  // h cubed
+  int N = 0;                         // increments
+  double h = 0;                      // increment length
+  double h2 = 0;                     // 2h
+  double hh = 0;                     // h squared
+  double h3 = 0;                     // h cubed
   int tip() const { return N + 4; }  // index of the tip station
   void set(int n, double inc) {
     N = n;

@@ -10,11 +10,11 @@
 namespace korvex::engine {
 
 struct RunContext {
-  ListReader& data;         // unit 5: the data file
-  ReportWriter& report;     // unit 6
+  ListReader& data;      // unit 5: the data file
+  ReportWriter& report;  // unit 6
   std::ostream& report_stream;
-  std::ostream& plot;       // unit 3
-  std::ostream& monitor;    // unit 4: the result file
+  std::ostream& plot;     // unit 3
+  std::ostream& monitor;  // unit 4: the result file
   std::ostream& console;
   std::filesystem::path scratch_dir;  // where "bmwall.001", "debug.dat" and "soildata" go
 };

@@ -51,21 +51,21 @@ struct UserCurve {
 };
 
 struct StageInput {
-  int unit_system = 1;         // 1 English, 2 SI, 3 other
-  int earth_pressure_code = 0; // KEP
-  int py_curve_code = 0;       // KPY
+  int unit_system = 1;          // 1 English, 2 SI, 3 other
+  int earth_pressure_code = 0;  // KEP
+  int py_curve_code = 0;        // KPY
 
   // Record 11.
-  double free_height = 0.0;  // H, excavation level below the top of the wall
-  double active_width = 0.0;  // WA
-  double py_width = 0.0;      // WP
-  double water_depth_backfill = 0.0;     // WTB
-  double water_depth_excavation = 0.0;   // WTE
+  double free_height = 0.0;             // H, excavation level below the top of the wall
+  double active_width = 0.0;            // WA
+  double py_width = 0.0;                // WP
+  double water_depth_backfill = 0.0;    // WTB
+  double water_depth_excavation = 0.0;  // WTE
   double active_pressure_factor = 1.0;
   int pressure_switch = 1;
   double backfill_slope = 0.0;  // BETA, degrees
   // Record 12.
-  double surcharge_at_top = 0.0;  // QS
+  double surcharge_at_top = 0.0;   // QS
   std::array<double, 5> legacy{};  // distance, point load, line load, strip load, strip width
   // Records 13 and 14.
   std::vector<Surcharge> surcharges;
@@ -74,8 +74,8 @@ struct StageInput {
   // From the wall and its supports (records 3, 7, 8, 9, 15).
   int node_count = 0;
   double increment_length = 0.0;
-  double wall_length = 0.0;  // node_count * increment_length
-  int support_count = 0;     // NSUP: spring-table records plus tiebacks
+  double wall_length = 0.0;          // node_count * increment_length
+  int support_count = 0;             // NSUP: spring-table records plus tiebacks
   double first_support_depth = 0.0;  // H1
   double last_support_depth = 0.0;   // Hn
   double last_total_load = 0.0;      // total load per length at the last pressure point

@@ -416,6 +416,11 @@ void read_problem(RunState& s, RunContext& ctx) {
   if (c.KPY == 2) generate_py_curves(s, ctx);
   read_moment_ei(s, ctx);
   update_moment_ei(s.st, s.geo, s.mei.data(), s.mei_count);
+  // Without stiffness every pivot is zero and the solver returns zero
+  // deflections that close at once: a result that looks like a solution.
+  bool stiff = false;
+  for (int J = 4; J <= s.geo.tip(); ++J) stiff = stiff || s.st.F[J] != 0.0;
+  if (!stiff) stop("ERROR -- THE WALL HAS NO FLEXURAL STIFFNESS (RECORDS 5 AND 16)");
 }
 
 }  // namespace korvex::engine

@@ -316,6 +316,9 @@ void weak_rock_layer(PyRun& run, int j) {
     rock.b = b;
     if (!(rock.krm > 0.0))
       stop_layer(j, "KRM (THE E50 COLUMN) OF WEAK ROCK MUST BE GREATER THAN 0");
+    // Beyond 150 the strength reduction turns negative, and so would the rock.
+    if (!(rock.rqd >= 0.0 && rock.rqd <= 100.0))
+      stop_layer(j, "RQD OF WEAK ROCK MUST BE FROM 0 TO 100 PERCENT");
     const double gamma = run.props.gamma_avg(f.x);
     for (Face face : kFaces) {
       const double xf = face_depth(run, face, f.x);

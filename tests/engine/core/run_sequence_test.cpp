@@ -195,6 +195,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"ConditionsNotInOrder",
                  with(with(kGood, "1 1\t1", "1 2\t1"), "3\t10\t0\t0\n", "1\t8\t0\t0\n1\t6\t0\t0\n"),
                  "ERROR STOP -- STATIONS NOT IN ORDER"},
+        BadInput{"NoStiffness", with(with(kGood, "1 1\t1\t0", "1 1\t0\t0"), "0\t10\t1\t1e9\n", ""),
+                 "ERROR -- THE WALL HAS NO FLEXURAL STIFFNESS (RECORDS 5 AND 16)"},
         BadInput{"TwentyOneConditions", many_conditions(21), "TOO MUCH DATA FOR AVAILABLE STORAGE"},
         BadInput{"LoadBeyondTheTip", with(kGood, "1\t0\t0\t100", "1\t11\t11\t100"),
                  "ERROR -- NON-ZERO TABLE 4 DATA BEYOND END"},

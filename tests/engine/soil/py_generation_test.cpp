@@ -245,6 +245,10 @@ std::vector<StopCase> stop_cases() {
       py_stage(0.0,
                {{7, 480.0, params(0.08, 900, 0, 0, 1e5, 50), params(0.08, 900, 0, 0, 1e5, 50)}}),
       "STOP -- P-Y LAYER 1: KRM (THE E50 COLUMN) OF WEAK ROCK MUST BE GREATER THAN 0");
+  add("WeakRockRqdAbove100",
+      py_stage(0.0, {{7, 480.0, params(0.08, 900, 0, 0.0005, 1e5, 50),
+                      params(0.08, 900, 0, 0.0005, 1e5, 160)}}),
+      "STOP -- P-Y LAYER 1: RQD OF WEAK ROCK MUST BE FROM 0 TO 100 PERCENT");
   add("SandWithoutWeight",
       py_stage(0.0, {{4, 480.0, params(0, 0, 30, 0, 90), params(0, 0, 30, 0, 90)}}),
       "STOP -- P-Y LAYER 1: THE EFFECTIVE UNIT WEIGHT OF A SAND MUST BE GREATER THAN 0");

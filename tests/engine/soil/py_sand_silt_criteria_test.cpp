@@ -30,6 +30,20 @@ INSTANTIATE_TEST_SUITE_P(Points, SandFactorTable,
                                            AbCase{5.0, 0.88, 0.50}, AbCase{6.0, 0.88, 0.50},
                                            AbCase{12.0, 0.88, 0.50}));
 
+// Deflections of the 17 points of a curve with its parabola: the origin, half
+// way to y0, y0, nine steps to ym, thirds to yu, and 1.2 yu.
+void parabola_deflections(double (&ys)[17], double y0, double ym, double yu) {
+  ys[0] = 0;
+  ys[1] = y0 / 2;
+  ys[2] = y0;
+  for (int j = 1; j <= 9; ++j) ys[2 + j] = y0 + j * (ym - y0) / 10;
+  ys[12] = ym;
+  ys[13] = (2 * ym + yu) / 3;
+  ys[14] = (ym + 2 * yu) / 3;
+  ys[15] = yu;
+  ys[16] = 1.2 * yu;
+}
+
 // The wedge and flow-around resistances as Reese, Cox and Koop give them.
 double wedge(double phi, double g, double b, double x) {
   const double K0 = 0.4, a = phi / 2, be = 3.1416 / 4 + phi / 2;
@@ -87,13 +101,8 @@ TEST_P(SandCurve, FollowsTheFourPartCurve) {
   const double y0 = yk <= ym / 5 ? yk : ym / 10;
   EXPECT_NEAR(f.pu, pu, 1e-9 * pu);
   EXPECT_NEAR(f.pm, pm, 1e-9 * pm);
-  double ys[17] = {0, y0 / 2, y0};
-  for (int j = 1; j <= 9; ++j) ys[2 + j] = y0 + j * (ym - y0) / 10;
-  ys[12] = ym;
-  ys[13] = (2 * ym + yu) / 3;
-  ys[14] = (ym + 2 * yu) / 3;
-  ys[15] = yu;
-  ys[16] = 1.2 * yu;
+  double ys[17] = {};
+  parabola_deflections(ys, y0, ym, yu);
   for (int i = 0; i < 17; ++i) {
     const double y = ys[i];
     double p = ks * y;
@@ -247,14 +256,7 @@ TEST_P(SiltCurve, FollowsItsShape) {
       yk = ym / 10;
     }
     const double y0 = yk <= ym / 5 ? yk : ym / 10;
-    ys[1] = y0 / 2;
-    ys[2] = y0;
-    for (int j = 1; j <= 9; ++j) ys[2 + j] = y0 + j * (ym - y0) / 10;
-    ys[12] = ym;
-    ys[13] = (2 * ym + yu) / 3;
-    ys[14] = (ym + 2 * yu) / 3;
-    ys[15] = yu;
-    ys[16] = 1.2 * yu;
+    parabola_deflections(ys, y0, ym, yu);
   } else if (shape == 2) {
     for (int j = 1; j <= 8; ++j) ys[j] = j * y1 / 8;
     for (int k = 1; k <= 5; ++k) ys[8 + k] = y1 + k * (yu - y1) / 6;

@@ -81,9 +81,11 @@ PressureDistribution distribute_active_pressure(const SoilProfile& profile,
     // The uniform surface pressure's share; the water stays in the soil part.
     const double qt = qs < kMinSurfacePressure ? 0.0 : std::max(0.0, qs * c.ka * w.moda - cohesion);
 
-    const int n = static_cast<int>(layer_point_count(w.thk, in.unit_system));
+    // A layer reaching far below the wall may count more points than any
+    // integer holds; generation below the excavation ends at max_points.
+    const double n = layer_point_count(w.thk, in.unit_system);
     const double bottom = l + 1 < nl ? profile.layers[l + 1].ztop : profile.bottom;
-    for (int j = 1; j <= n; ++j) {
+    for (double j = 1; j <= n; ++j) {
       if (l >= lp && d.points.size() >= max_points) return d;
       const double zl = j == n ? bottom - w.ztop : j * w.thk / n;
       PressurePoint p;

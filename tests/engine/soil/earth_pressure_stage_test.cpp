@@ -234,6 +234,9 @@ INSTANTIATE_TEST_SUITE_P(
                       TipCase{"TrapezoidBelowTheTip", 1, 180, {240}, 3, 182, 180},
                       TipCase{"TipInsideAnUpperLayer", 1, 180, {150, 90, 600}, 2, 181, 180},
                       TipCase{"DeepLastLayerUnderAShortWall", 1, 240, {60, 12000}, 2, 241, 240},
+                      // Found by the engine fuzzer: a point count beyond every
+                      // integer was converted to int.
+                      TipCase{"LastLayerBeyondEveryCount", 1, 240, {60, 7e102}, 2, 241, 240},
                       TipCase{"ProfileAboveTheTip", 1, 300, {240}, 2, 241, 240},
                       TipCase{"TrapezoidAboveTheTip", 1, 300, {240}, 3, 242, 240},
                       TipCase{"SiProfileBelowTheTip", 2, 3.0, {1.8, 3.0}, 2, 61, 3.0},

@@ -4,7 +4,9 @@
 # run every test.
 
 PACKAGES := g++ make cmake pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
-            clang libclang-rt-dev clang-format
+            clang libclang-rt-dev clang-format ccache locales \
+            qt6-base-dev qt6-base-dev-tools qt6-charts-dev qt6-svg-dev libqt6opengl6-dev \
+            libgl-dev libgl1-mesa-dri xvfb xauth fonts-dejavu-core
 JOBS     ?= $(shell nproc 2>/dev/null || echo 2)
 PRESET   ?= release
 BUILD    := build
@@ -13,7 +15,7 @@ FUZZ_SECONDS ?= 60
 FUZZERS  = engine_run_fuzzer list_reader_fuzzer word_reader_fuzzer evaluator_fuzzer \
            definition_stream_fuzzer data_file_fuzzer
 
-.PHONY: all deps configure build run test test-release test-asan test-fuzz fuzz-build fuzz \
+.PHONY: all deps configure build run gui test test-release test-asan test-fuzz fuzz-build fuzz \
         bench clean format format-check
 
 all: build
@@ -32,6 +34,16 @@ deps:
 	    echo "Missing packages. Run:"; echo "  sudo apt-get install -y$$missing"; exit 1; \
 	  fi; \
 	fi
+	@# A decimal-comma locale for the locale tests.
+	@if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$$'; then \
+	  if [ "$$(id -u)" = 0 ]; then \
+	    sed -i 's/^# *de_DE.UTF-8 UTF-8/de_DE.UTF-8 UTF-8/' /etc/locale.gen; \
+	    grep -q '^de_DE.UTF-8 UTF-8' /etc/locale.gen || echo 'de_DE.UTF-8 UTF-8' >> /etc/locale.gen; \
+	    locale-gen >/dev/null; \
+	  else \
+	    echo "The locale tests need de_DE.UTF-8: run locale-gen as root"; \
+	  fi; \
+	fi
 
 configure: deps
 	@cmake --preset $(PRESET) >/dev/null
@@ -41,6 +53,10 @@ build: configure
 
 run: build
 	@$(BUILD)/bin/korvex-run $(EXAMPLE)
+
+# The desktop program on the bundled example.
+gui: build
+	@$(BUILD)/bin/korvex $(EXAMPLE)
 
 # The format check, then every test three ways: the release build, the whole
 # suite under the address and undefined-behaviour sanitizers, and a smoke run

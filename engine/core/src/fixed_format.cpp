@@ -1,11 +1,22 @@
 #include "korvex/engine/fixed_format.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <system_error>
 
 namespace korvex::engine::fmt {
 namespace {
+
+// Numbers are written with "." whatever locale the calling process has set:
+// to_chars formats as printf does in the "C" locale.
+std::string chars(double v, std::chars_format f, int precision) {
+  char buf[1100];
+  const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v, f, precision);
+  if (ec != std::errc()) return {};
+  return std::string(buf, end);
+}
 
 std::string stars(int w) {
   return std::string(w > 0 ? static_cast<std::size_t>(w) : 0U, '*');
@@ -30,7 +41,6 @@ bool non_finite(int w, double v, std::string& out) {
 // Returns the mantissa text (sign included) and the decimal exponent.
 void exponent_parts(double v, int lead, int frac, std::string& mantissa, int& exponent) {
   const int digits = lead + frac;  // significant digits
-  char buf[64];
   if (v == 0.0) {
     exponent = 0;
     std::string m = std::signbit(v) ? "-" : "";
@@ -40,9 +50,8 @@ void exponent_parts(double v, int lead, int frac, std::string& mantissa, int& ex
     mantissa = m;
     return;
   }
-  std::snprintf(buf, sizeof buf, "%.*e", digits > 0 ? digits - 1 : 0, v);
-  // buf: [-]d.ddde[+-]xx
-  std::string s(buf);
+  // [-]d.ddde[+-]xx
+  const std::string s = chars(v, std::chars_format::scientific, digits > 0 ? digits - 1 : 0);
   const auto epos = s.find('e');
   const int e10 = std::atoi(s.c_str() + epos + 1);
   std::string sign = s[0] == '-' ? "-" : "";
@@ -107,9 +116,8 @@ std::string I(int w, int m, std::int64_t v) {
 std::string F(int w, int d, double v) {
   std::string out;
   if (non_finite(w, v, out)) return out;
-  char buf[400];
-  std::snprintf(buf, sizeof buf, "%.*f", d, v);
-  std::string s(buf);
+  std::string s = chars(v, std::chars_format::fixed, d < 0 ? 0 : d);
+  if (s.empty()) return stars(w);
   if (static_cast<int>(s.size()) > w) {
     const auto zero = s.find("0.");
     if (zero != std::string::npos && zero <= 1) s.erase(zero, 1);
@@ -143,9 +151,11 @@ std::string list(int v) {
 }
 
 std::string list(double v) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, " %.9E", v);
-  return buf;
+  if (!std::isfinite(v)) return std::isnan(v) ? " NAN" : (v < 0 ? " -INF" : " INF");
+  std::string s = " " + chars(v, std::chars_format::scientific, 9);
+  for (char& c : s)
+    if (c == 'e') c = 'E';
+  return s;
 }
 
 }  // namespace korvex::engine::fmt

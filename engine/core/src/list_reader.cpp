@@ -52,10 +52,23 @@ bool parse_real(std::string_view t, double& v) {
     for (; i < s.size(); ++i)
       if (s[i] < '0' || s[i] > '9') return false;
   }
-  errno = 0;
-  char* endp = nullptr;
-  const double r = std::strtod(s.c_str(), &endp);
-  if (endp != s.c_str() + s.size() || !std::isfinite(r)) return false;
+  // from_chars reads "." whatever locale the calling process has set; it
+  // takes no "+".
+  const char* first = s.c_str();
+  const char* last = first + s.size();
+  if (*first == '+') ++first;
+  double r = 0;
+  const auto [p, ec] = std::from_chars(first, last, r, std::chars_format::general);
+  if (p != last) return false;
+  if (ec == std::errc::result_out_of_range) {
+    // Too small for a double reads as zero, as strtod gives it; too large
+    // is refused.
+    const auto e = s.find_first_of("eE");
+    if (e == std::string::npos || s.find('-', e) == std::string::npos) return false;
+    r = s[0] == '-' ? -0.0 : 0.0;
+  } else if (ec != std::errc() || !std::isfinite(r)) {
+    return false;
+  }
   v = r;
   return true;
 }

@@ -1,0 +1,26 @@
+#pragma once
+// MessageBoxDialogs: the project's message boxes shown with QMessageBox
+// (information boxes with one OK button, confirmation boxes with Yes and No,
+// or Yes, No and Cancel), over the window given as parent.
+#include <QPointer>
+#include <QWidget>
+
+#include "korvex/project/user_dialogs.h"
+
+namespace korvex::ui {
+
+class MessageBoxDialogs final : public project::UserDialogs {
+ public:
+  explicit MessageBoxDialogs(QWidget* parent = nullptr) : parent_(parent) {}
+  void SetParent(QWidget* parent) { parent_ = parent; }
+
+  void Information(const std::string& text) override;
+  void Warning(const std::string& text) override;
+  bool YesNo(const std::string& text) override;
+  project::Answer YesNoCancel(const std::string& text) override;
+
+ private:
+  QPointer<QWidget> parent_;
+};
+
+}  // namespace korvex::ui

@@ -1,0 +1,32 @@
+#pragma once
+// WindowHost: what a child window asks of the main window. The table windows
+// open the windows of sub-tables through it, the dialogs open their tables,
+// and every message box goes through its UserDialogs. Tests give a host of
+// their own, so no modal box ever blocks them.
+#include <QString>
+
+namespace korvex::project {
+class TProgramData;
+class UserDialogs;
+}  // namespace korvex::project
+namespace korvex::tables {
+class TGridTable;
+}
+
+namespace korvex::ui {
+
+class WindowHost {
+ public:
+  virtual ~WindowHost() = default;
+  virtual project::TProgramData& Project() = 0;
+  virtual project::UserDialogs& Dialogs() = 0;
+  // Shows the table's window (creates it on first use, else brings it to
+  // the front); modal windows return when closed.
+  virtual void ShowTable(tables::TGridTable& table, bool modal = false) = 0;
+  // Closes the table's window and the windows of its sub-tables, if open.
+  virtual void CloseTable(tables::TGridTable& table) = 0;
+  // Marks the project modified (every change of a control does).
+  virtual void ProjectChanged() = 0;
+};
+
+}  // namespace korvex::ui

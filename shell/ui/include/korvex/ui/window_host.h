@@ -27,6 +27,19 @@ class WindowHost {
   virtual void CloseTable(tables::TGridTable& table) = 0;
   // Marks the project modified (every change of a control does).
   virtual void ProjectChanged() = 0;
+  // The text-editor setting (empty: the built-in viewer).
+  virtual QString EditorPath() const = 0;
+  virtual void SetEditorPath(const QString& path) = 0;
+};
+
+// A child window that holds input. The main window asks it to commit when
+// it is deactivated and before a menu opens; a refused commit (its message
+// already shown) keeps it in front. Closing commits too: a window whose
+// commit fails ignores the close.
+class InputWindow {
+ public:
+  virtual ~InputWindow() = default;
+  virtual bool CommitInput() = 0;
 };
 
 }  // namespace korvex::ui

@@ -269,9 +269,48 @@ class TableGridView : public QTableView {
       if (model_.ColumnKind(c) == TableModel::Kind::kText) continue;
       for (int r = 0; r < model_.rowCount(); ++r) {
         const QModelIndex index = model_.index(r, c);
-        if (!isPersistentEditorOpen(index)) openPersistentEditor(index);
+        if (isPersistentEditorOpen(index)) continue;
+        openPersistentEditor(index);
+        if (QWidget* control = indexWidget(index)) control->installEventFilter(this);
       }
     }
+  }
+
+  // The cell a control covers.
+  QModelIndex ControlCell(const QObject* control) const {
+    for (int c = 0; c < model_.columnCount(); ++c) {
+      if (model_.ColumnKind(c) == TableModel::Kind::kText) continue;
+      for (int r = 0; r < model_.rowCount(); ++r) {
+        const QModelIndex index = model_.index(r, c);
+        if (indexWidget(index) == control) return index;
+      }
+    }
+    return {};
+  }
+
+  // A control with the focus makes its cell current (Insert Row and Delete
+  // Row work on the current row); Enter on it moves on as on a cell.
+  bool eventFilter(QObject* object, QEvent* event) override {
+    if (event->type() == QEvent::FocusIn) {
+      const QModelIndex cell = ControlCell(object);
+      if (cell.isValid() && cell != currentIndex()) {
+        selectionModel()->setCurrentIndex(cell, QItemSelectionModel::ClearAndSelect);
+      }
+    } else if (event->type() == QEvent::KeyPress) {
+      auto* key = static_cast<QKeyEvent*>(event);
+      if ((key->key() == Qt::Key_Enter || key->key() == Qt::Key_Return) &&
+          key->modifiers() == Qt::NoModifier) {
+        const QModelIndex cell = ControlCell(object);
+        if (cell.isValid()) {
+          if (!CommitEditor()) return true;
+          selectionModel()->setCurrentIndex(cell, QItemSelectionModel::ClearAndSelect);
+          setFocus();
+          MoveAfterEnter();
+          return true;
+        }
+      }
+    }
+    return QTableView::eventFilter(object, event);
   }
 
   void RestoreRefused() {
@@ -514,6 +553,13 @@ void TTableForm::UpdateButtons() {
   delete_row_->setEnabled(table_->CanDeleteRows());
 }
 
+bool TTableForm::event(QEvent* event) {
+  // A sub-table's number changes when rows above its owning row are
+  // deleted or inserted.
+  if (event->type() == QEvent::WindowActivate) UpdateCaption();
+  return QWidget::event(event);
+}
+
 void TTableForm::showEvent(QShowEvent* event) {
   if (table_ != nullptr) {
     table_->SetWindowOpen(true);
@@ -556,8 +602,8 @@ void TTableForm::GrowToRows(int rows_before) {
     return;
   }
   layout()->activate();
-  const int wanted = frame->sizeHint().height();
-  if (wanted > frame->height()) frame->resize(frame->width(), wanted);
+  const QSize wanted = frame->sizeHint().expandedTo(frame->size());
+  if (wanted != frame->size()) frame->resize(wanted);
 }
 
 void TTableForm::AddRowClick() {

@@ -312,6 +312,14 @@ void TableFormTest::RefusedEntryShowsItsMessageAndKeepsTheCell() {
   QVERIFY(form->CommitInput());
   QCOMPARE(Shown(*form, 0, 1), QStringLiteral("0"));
 
+  // An expression that cannot be computed is refused like an entry error
+  // (it must not escape into the event loop).
+  Type(*form, 1, 0, QStringLiteral("1/0"));
+  QCOMPARE(host.dialogs.messages.back(), std::string("Floating point division by zero"));
+  QCOMPARE(static_cast<double>(table.Cell(0, 1).GetReal()), 0.0);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  QCoreApplication::processEvents();
+
   QPointer<TTableForm> guard(form);
   QVERIFY(form->close());
   QVERIFY(!table.WindowOpen());

@@ -3,11 +3,15 @@
 #include "korvex/ui/data_edit.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPushButton>
 #include <QTest>
+#include <QVBoxLayout>
 #include <limits>
 #include <memory>
 
@@ -59,6 +63,7 @@ class DataEditTest : public QObject {
   void ExitCheckOnEnter();
   void RefusedEntryOnTabKeepsTheFocus();
   void AcceptedEntryOnTabMovesOn();
+  void EnterIsNotPassedOnToTheDialog();
   void OperatorKeyExtendsTheSelectedValue();
   void OperatorKeyWithoutWholeSelectionInserts();
   void HexDisplay();
@@ -186,6 +191,28 @@ void DataEditTest::AcceptedEntryOnTabMovesOn() {
   QCOMPARE(QApplication::focusWidget(), w.other);
   QCOMPARE(w.field->text(), QStringLiteral("20"));
   QVERIFY(w.field->Valid());
+}
+
+void DataEditTest::EnterIsNotPassedOnToTheDialog() {
+  RecordingDialogs dialogs;
+  QDialog dialog;
+  auto* layout = new QVBoxLayout(&dialog);
+  auto* field = new TDataEdit(dialogs, &dialog);
+  layout->addWidget(field);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &dialog);
+  layout->addWidget(buttons);
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+  buttons->button(QDialogButtonBox::Ok)->setDefault(true);
+  dialog.show();
+  QApplication::setActiveWindow(&dialog);
+  QVERIFY(QTest::qWaitForWindowActive(&dialog));
+  field->setFocus();
+  field->clear();
+  QTest::keyClicks(field, QStringLiteral("3*3"));
+  QTest::keyClick(field, Qt::Key_Return);
+  QCOMPARE(field->text(), QStringLiteral("9"));
+  QVERIFY(dialog.isVisible());
+  QCOMPARE(dialog.result(), 0);
 }
 
 void DataEditTest::OperatorKeyExtendsTheSelectedValue() {

@@ -124,6 +124,7 @@ class DialogsTest : public QObject {
   void TextEditorPath();
   void DecimalCommaInADialog();
   void AboutBox();
+  void TabOrderTopToBottom();
   void Pictures();
 };
 
@@ -528,6 +529,29 @@ void DialogsTest::AboutBox() {
   about.show();
   about.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
   QCOMPARE(about.result(), int(QDialog::Accepted));
+}
+
+void DialogsTest::TabOrderTopToBottom() {
+  DialogTestHost host;
+  TDlgProp prop(host);
+  TdlgCSD csd(host);
+  for (QWidget* dialog : {static_cast<QWidget*>(&prop), static_cast<QWidget*>(&csd)}) {
+    ShowActive(*dialog);
+    QList<TDataEdit*> fields = dialog->findChildren<TDataEdit*>();
+    std::sort(fields.begin(), fields.end(), [dialog](QWidget* a, QWidget* b) {
+      return a->mapTo(dialog, QPoint()).y() < b->mapTo(dialog, QPoint()).y();
+    });
+    fields.front()->setFocus(Qt::TabFocusReason);
+    QList<TDataEdit*> reached{fields.front()};
+    for (int i = 0; i < 2 * fields.size() && reached.size() < fields.size(); ++i) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      if (auto* field = qobject_cast<TDataEdit*>(QApplication::focusWidget())) {
+        reached.push_back(field);
+      }
+    }
+    QCOMPARE(reached, fields);
+    QVERIFY(host.dialogs.messages.empty());
+  }
 }
 
 void DialogsTest::Pictures() {

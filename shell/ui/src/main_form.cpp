@@ -35,6 +35,19 @@
 #include "korvex/project/project_files.h"
 #include "korvex/project/project_stages.h"
 #include "korvex/project/run_folder.h"
+#include "korvex/tables/table_column.h"
+#include "korvex/ui/about_box.h"
+#include "korvex/ui/child_dialog.h"
+#include "korvex/ui/dlg_con_loads.h"
+#include "korvex/ui/dlg_csd.h"
+#include "korvex/ui/dlg_options.h"
+#include "korvex/ui/dlg_prop.h"
+#include "korvex/ui/dlg_rebar.h"
+#include "korvex/ui/dlg_spring.h"
+#include "korvex/ui/dlg_staged.h"
+#include "korvex/ui/dlg_tieback.h"
+#include "korvex/ui/dlg_title.h"
+#include "korvex/ui/table_form.h"
 #include "korvex/ui/text_viewer.h"
 
 // The icons live in the library's resources; a static library needs them
@@ -110,6 +123,30 @@ class PausingDialogs final : public project::UserDialogs {
  private:
   project::UserDialogs& inner_;
   BusyCursor& cursor_;
+};
+
+// The window of a table that is edited modally (the curve sets): closing
+// the dialog closes the table form first, which commits its cell; a refused
+// entry keeps the dialog open.
+class ModalTableDialog final : public QDialog {
+ public:
+  ModalTableDialog(QWidget* form, QWidget* parent) : QDialog(parent), form_(form) {
+    setWindowTitle(form->windowTitle());
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    form->setParent(this);
+    form->setAttribute(Qt::WA_DeleteOnClose, false);
+    layout->addWidget(form);
+    connect(form, &QWidget::windowTitleChanged, this, &QWidget::setWindowTitle);
+    resize(form->sizeHint().expandedTo(QSize(640, 420)));
+  }
+  void reject() override {
+    if (form_ && form_->isVisible() && !form_->close()) return;
+    QDialog::reject();
+  }
+
+ private:
+  QPointer<QWidget> form_;
 };
 
 FileDialogAnswer RunFileDialog(QWidget* parent, const FileDialogRequest& request) {
@@ -209,6 +246,27 @@ TMainForm::TMainForm(std::unique_ptr<project::ProjectTables> tables, QWidget* pa
   CreateActions();
   CreateMenus();
   CreateToolBar();
+
+  table_window_factory_ = [](tables::TGridTable& table, WindowHost& host) -> QWidget* {
+    return new TTableForm(table, host);
+  };
+  RegisterDialog("TdlgTitle", [](WindowHost& h) { return new TdlgTitle(h); });
+  RegisterDialog("TDlgProp", [](WindowHost& h) { return new TDlgProp(h); });
+  RegisterDialog("TdlgCSD", [](WindowHost& h) { return new TdlgCSD(h); });
+  RegisterDialog("TDlgRebar", [](WindowHost& h) { return new TDlgRebar(h); });
+  RegisterDialog("TDlgConLoads", [](WindowHost& h) { return new TDlgConLoads(h); });
+  RegisterDialog("TDlgTieback", [](WindowHost& h) { return new TDlgTieback(h); });
+  RegisterDialog("TDlgSpring", [](WindowHost& h) { return new TDlgSpring(h); });
+  RegisterDialog("TDlgOptions", [](WindowHost& h) { return new TDlgOptions(h); });
+  RegisterDialog("TDlgStaged", [this](WindowHost& h) {
+    auto* dialog = new TDlgStaged(h);
+    connect(dialog, &TDlgStaged::StageCountChanged, this, [this] {
+      UpdateStageControls();
+      UpdateLongTermMenus();
+      OnUnitsChanged();  // the dialogs show the stage now current
+    });
+    return dialog;
+  });
 
   project_->on_units_changed = [this] { OnUnitsChanged(); };
   ReadSettings();
@@ -905,8 +963,15 @@ void TMainForm::SwitchToStage(int stage) {
 void TMainForm::OnUnitsChanged() {
   // Every open dialog loads its controls from the project again.
   for (auto& [name, window] : dialog_windows_)
-    if (window && window->widget())
-      QMetaObject::invokeMethod(window->widget(), "LoadFromProject", Qt::DirectConnection);
+    if (window)
+      if (auto* dialog = dynamic_cast<TChildDialog*>(window->widget())) dialog->LoadFromProject();
+  for (auto& [name, popup] : popup_dialogs_)
+    if (auto* staged = qobject_cast<TDlgStaged*>(popup.data())) staged->LoadFromProject();
+  // The table windows show the unit labels and values again.
+  for (auto& [table, window] : table_windows_)
+    if (window)
+      if (auto* form = qobject_cast<TTableForm*>(window->widget()); form && form->HasTable())
+        form->Refresh();
   UpdateStageControls();
 }
 
@@ -949,16 +1014,11 @@ void TMainForm::ShowTable(tables::TGridTable& table, bool modal) {
   QWidget* form = table_window_factory_(table, *this);
   if (!form) return;
   if (modal) {
-    QDialog dialog(this);
-    dialog.setWindowTitle(form->windowTitle());
-    auto* layout = new QVBoxLayout(&dialog);
-    layout->setContentsMargins(0, 0, 0, 0);
-    form->setParent(&dialog);
-    form->setAttribute(Qt::WA_DeleteOnClose, false);
-    layout->addWidget(form);
-    // The form's own Close closes the dialog.
+    ModalTableDialog dialog(form, this);
+    // A table destroyed meanwhile (its row deleted) ends the dialog.
     connect(form, &QObject::destroyed, &dialog, &QDialog::reject);
-    dialog.resize(form->sizeHint().expandedTo(QSize(640, 420)));
+    if (auto* tf = qobject_cast<TTableForm*>(form))
+      connect(tf, &TTableForm::TableGone, &dialog, &QDialog::reject);
     dialog.exec();
     return;
   }
@@ -966,6 +1026,15 @@ void TMainForm::ShowTable(tables::TGridTable& table, bool modal) {
   QMdiSubWindow* w = mdi_->addSubWindow(form);
   w->setAttribute(Qt::WA_DeleteOnClose);
   table_windows_[&table] = w;
+  // A destroyed table (a sub-table replaced or its row deleted) must not be
+  // reached through the map again.
+  const tables::TGridTable* key = &table;
+  if (auto* tf = qobject_cast<TTableForm*>(form))
+    connect(tf, &TTableForm::TableGone, this, [this, key] { table_windows_.erase(key); });
+  connect(w, &QObject::destroyed, this, [this, key, w] {
+    const auto it = table_windows_.find(key);
+    if (it != table_windows_.end() && (!it->second || it->second == w)) table_windows_.erase(it);
+  });
   w->show();
   mdi_->setActiveSubWindow(w);
 }
@@ -976,10 +1045,15 @@ void TMainForm::CloseTable(tables::TGridTable& table) {
       if (t == &table) return true;
     return false;
   };
-  // Sub-tables first, the table itself last.
+  // Sub-tables first, the table itself last. Only tables whose window is
+  // still open (so the table is alive) are looked at.
   std::vector<QPointer<QMdiSubWindow>> windows;
-  for (auto& [t, w] : table_windows_)
-    if (w && belongs(t) && t != &table) windows.push_back(w);
+  for (auto& [t, w] : table_windows_) {
+    if (!w || t == &table) continue;
+    auto* form = qobject_cast<TTableForm*>(w->widget());
+    if (form && !form->HasTable()) continue;
+    if (belongs(t)) windows.push_back(w);
+  }
   if (auto it = table_windows_.find(&table); it != table_windows_.end() && it->second)
     windows.push_back(it->second);
   for (auto& w : windows)
@@ -987,6 +1061,15 @@ void TMainForm::CloseTable(tables::TGridTable& table) {
 }
 
 void TMainForm::ShowDialog(const QString& name, bool modal) {
+  if (auto it = popup_dialogs_.find(name); it != popup_dialogs_.end() && it->second) {
+    if (modal)
+      it->second->close();
+    else {
+      it->second->raise();
+      it->second->activateWindow();
+      return;
+    }
+  }
   if (QMdiSubWindow* w = DialogWindow(name)) {
     if (w->isMinimized()) w->showNormal();
     mdi_->setActiveSubWindow(w);
@@ -1000,10 +1083,17 @@ void TMainForm::ShowDialog(const QString& name, bool modal) {
   if (!ActiveChildCommits()) return;
   QWidget* widget = it->second(*this);
   if (!widget) return;
-  if (auto* dialog = qobject_cast<QDialog*>(widget); dialog && modal) {
+  if (auto* dialog = qobject_cast<QDialog*>(widget)) {
     dialog->setParent(this, Qt::Dialog);
-    dialog->exec();
-    delete dialog;
+    if (modal) {
+      dialog->exec();
+      delete dialog;
+    } else {
+      // Not modal: a window of its own beside the frame, reused while open.
+      dialog->setAttribute(Qt::WA_DeleteOnClose);
+      popup_dialogs_[name] = dialog;
+      dialog->show();
+    }
     UpdateStageControls();
     UpdateLongTermMenus();
     return;
@@ -1022,6 +1112,8 @@ void TMainForm::ShowDialog(const QString& name, bool modal) {
 }
 
 void TMainForm::CloseAllChildren() {
+  for (auto& [name, popup] : popup_dialogs_)
+    if (popup) popup->close();
   for (QMdiSubWindow* w : mdi_->subWindowList()) w->close();
 }
 
@@ -1354,11 +1446,8 @@ void TMainForm::CheckForUpdatesClick() {
 }
 
 void TMainForm::HelpAboutClick() {
-  QMessageBox::about(this, tr("About KORVEX 2015"),
-                     tr("<b>KORVEX 2015</b> version 2015.5.15<br>"
-                        "Analysis of flexible retaining walls: sheet-pile and soldier-pile "
-                        "walls, cantilevered or held by tiebacks, as a beam-column on "
-                        "nonlinear soil springs (p-y curves)."));
+  TAboutBox about(this);
+  about.exec();
 }
 
 }  // namespace korvex::ui

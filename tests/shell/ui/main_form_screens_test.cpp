@@ -11,6 +11,7 @@
 #include <QtTest>
 #include <memory>
 
+#include "korvex/tables/table_column.h"
 #include "korvex/ui/main_form.h"
 #include "korvex/ui/text_viewer.h"
 #include "recording_dialogs.h"
@@ -59,6 +60,7 @@ class MainFormScreens : public QObject {
 
   void wallConfiguration() {
     form_->Action("DataCSD")->trigger();
+    QVERIFY(form_->DialogWindow("TdlgCSD"));
     Shot("main-wall-configuration.png");
   }
 
@@ -66,7 +68,16 @@ class MainFormScreens : public QObject {
     form_->MdiArea()->closeAllSubWindows();
     form_->Action("ToolSoilLayers")->trigger();
     auto& layers = form_->Project().Tables().NewSoil();
-    if (QMdiSubWindow* w = form_->TableWindow(layers)) w->move(0, 0);
+    QMdiSubWindow* w = form_->TableWindow(layers);
+    QVERIFY(w);
+    w->move(0, 0);
+    auto* parameters = dynamic_cast<korvex::tables::TTableColumn*>(
+        &layers.Column(korvex::project::kLayerParametersColumn));
+    QVERIFY(parameters && parameters->GetSubTable(0));
+    form_->ShowTable(*parameters->GetSubTable(0));
+    QMdiSubWindow* sub = form_->TableWindow(*parameters->GetSubTable(0));
+    QVERIFY(sub);
+    sub->move(w->frameGeometry().right() - w->width() / 3, w->frameGeometry().bottom() - 60);
     Shot("main-soil-layers.png");
   }
 

@@ -5,6 +5,9 @@
 #include "korvex/ui/main_form.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -12,15 +15,21 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPointer>
+#include <QPushButton>
 #include <QSettings>
+#include <QSpinBox>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 #include <clocale>
 #include <memory>
 
 #include "korvex/project/program_data.h"
+#include "korvex/tables/table_column.h"
+#include "korvex/ui/data_edit.h"
+#include "korvex/ui/dlg_staged.h"
 #include "korvex/ui/text_viewer.h"
 #include "recording_dialogs.h"
 
@@ -262,11 +271,6 @@ class MainFormTest : public QObject {
   }
 
   void optionTogglesCloseTheirTables() {
-    Form().SetTableWindowFactory([](korvex::tables::TGridTable& t, korvex::ui::WindowHost&) {
-      auto* w = new QLabel(QString::fromStdString(t.Caption()));
-      w->setWindowTitle(QString::fromStdString(t.WindowCaption()));
-      return w;
-    });
     auto& tables = P().Tables();
     struct Case {
       const char* toggle;
@@ -295,6 +299,98 @@ class MainFormTest : public QObject {
     A("OptionsKPYOP")->trigger();
     ProcessDeletes();
     QVERIFY(Form().TableWindow(tables.NewSoil()));
+    // Closing a table closes the windows of its sub-tables too.
+    auto* parameters = dynamic_cast<korvex::tables::TTableColumn*>(
+        &tables.NewSoil().Column(korvex::project::kLayerParametersColumn));
+    QVERIFY(parameters);
+    korvex::tables::TGridTable* sub = parameters->GetSubTable(0);
+    QVERIFY(sub);
+    Form().ShowTable(*sub);
+    QPointer<QMdiSubWindow> sub_window = Form().TableWindow(*sub);
+    QPointer<QMdiSubWindow> soil_window = Form().TableWindow(tables.NewSoil());
+    QVERIFY(sub_window);
+    QCOMPARE(Form().MdiArea()->subWindowList().size(), 2);
+    Form().CloseTable(tables.NewSoil());
+    ProcessDeletes();
+    QVERIFY(!sub_window);
+    QVERIFY(!soil_window);
+  }
+
+  void stagedDialogFromTheOptionsMenu() {
+    // The dialog is modal: answer it once it is shown.
+    QTimer::singleShot(0, this, [] {
+      auto* dialog = qobject_cast<korvex::ui::TDlgStaged*>(QApplication::activeModalWidget());
+      if (!dialog) return;
+      dialog->StagedBox()->click();
+      dialog->StageField()->setValue(3);
+      dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    });
+    A("OptionsStaged")->trigger();
+    QCOMPARE(P().StageCount, 3);
+    QVERIFY(Form().Menu("StageMenu")->menuAction()->isVisible());
+    QVERIFY(A("ToolStage3")->isVisible());
+    QVERIFY(!A("ToolStage4")->isVisible());
+    QCOMPARE(Form().StatusText(), QString("Construction Stage Number: 1"));
+    Show("OptionsMenu");
+    QVERIFY(!A("OptionsLong")->isEnabled());
+    QVERIFY(A("OptionsStaged")->isChecked());
+  }
+
+  void unitSwitchRefreshesOpenDialogs() {
+    const QString file = Copy(Example("cantilever-sheet-pile/cantilever.kv5d"), "units.kv5d");
+    QVERIFY(Form().OpenFileByName(file));
+    Form().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&Form()));
+    A("DataCSD")->trigger();
+    QMdiSubWindow* w = Form().DialogWindow("TdlgCSD");
+    QVERIFY(w);
+    korvex::ui::TDataEdit* free_height = nullptr;
+    for (auto* f : w->widget()->findChildren<korvex::ui::TDataEdit*>())
+      if (f->Caption().startsWith("&Free Height")) free_height = f;
+    QVERIFY(free_height);
+    QCOMPARE(free_height->text(), QString("12"));  // 144 in shown in feet
+    A("OptionsSI")->trigger();
+    QCOMPARE(free_height->text(), QString("3.6576"));
+    // The same dialog is reused.
+    A("DataCSD")->trigger();
+    QCOMPARE(Form().DialogWindow("TdlgCSD"), w);
+    QCOMPARE(Form().MdiArea()->subWindowList().size(), 1);
+  }
+
+  void refusedEntryKeepsItsWindowActive() {
+    Form().show();
+    QVERIFY(QTest::qWaitForWindowActive(&Form()));
+    A("DataProp")->trigger();
+    QMdiSubWindow* prop = Form().DialogWindow("TDlgProp");
+    QVERIFY(prop);
+    auto* field = prop->widget()->findChild<korvex::ui::TDataEdit*>();
+    QVERIFY(field);
+    field->setFocus();
+    field->setText("abc");
+    // Another window is not opened over a refused entry.
+    A("DataTitle")->trigger();
+    QVERIFY(!Form().DialogWindow("TdlgTitle"));
+    QCOMPARE(Form().MdiArea()->activeSubWindow(), prop);
+    QCOMPARE(dialogs_.messages.size(), std::size_t{1});
+    // Corrected, it is stored and the other window opens.
+    field->setText("40");
+    A("DataTitle")->trigger();
+    QMdiSubWindow* title = Form().DialogWindow("TdlgTitle");
+    QVERIFY(title);
+    QCOMPARE(Form().MdiArea()->activeSubWindow(), title);
+    QCOMPARE(P().NodeCount, 40);
+    // Activating another window away from a refused entry re-activates it.
+    Form().MdiArea()->setActiveSubWindow(prop);
+    field->setFocus();
+    field->setText("-5");
+    Form().MdiArea()->setActiveSubWindow(title);
+    QCOMPARE(Form().MdiArea()->activeSubWindow(), prop);
+    QCOMPARE(dialogs_.messages.size(), std::size_t{2});
+    QCOMPARE(P().NodeCount, 40);
+    field->setText("50");
+    Form().MdiArea()->setActiveSubWindow(title);
+    QCOMPARE(Form().MdiArea()->activeSubWindow(), title);
+    QCOMPARE(P().NodeCount, 50);
   }
 
   void recentFiles() {

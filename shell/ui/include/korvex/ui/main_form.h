@@ -210,6 +210,7 @@ class TMainForm : public QMainWindow, public WindowHost {
   std::map<QString, DialogFactory> dialog_factories_;
   std::map<const tables::TGridTable*, QPointer<QMdiSubWindow>> table_windows_;
   std::map<QString, QPointer<QMdiSubWindow>> dialog_windows_;
+  std::map<QString, QPointer<QWidget>> popup_dialogs_;  // not-modal QDialogs
   QPointer<QMdiSubWindow> last_active_;
   bool reactivating_ = false;
   bool results_available_ = false;

@@ -1025,6 +1025,8 @@ void TMainForm::ShowTable(tables::TGridTable& table, bool modal) {
   form->setAttribute(Qt::WA_DeleteOnClose);
   QMdiSubWindow* w = mdi_->addSubWindow(form);
   w->setAttribute(Qt::WA_DeleteOnClose);
+  // Room for a few rows at least, within the frame.
+  w->resize(w->sizeHint().expandedTo(QSize(520, 300)).boundedTo(mdi_->viewport()->size()));
   table_windows_[&table] = w;
   // A destroyed table (a sub-table replaced or its row deleted) must not be
   // reached through the map again.
@@ -1285,7 +1287,12 @@ void TMainForm::dropEvent(QDropEvent* event) {
   const auto urls = event->mimeData()->urls();
   if (urls.isEmpty() || !urls.first().isLocalFile()) return;
   event->acceptProposedAction();
-  OpenFileByName(urls.first().toLocalFile());
+  OpenDroppedFiles(urls);
+}
+
+bool TMainForm::OpenDroppedFiles(const QList<QUrl>& urls) {
+  if (urls.isEmpty() || !urls.first().isLocalFile()) return false;
+  return OpenFileByName(urls.first().toLocalFile());
 }
 
 // ---------------------------------------------------------------------------

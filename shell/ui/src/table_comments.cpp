@@ -13,10 +13,10 @@ constexpr const char* kInterpolationLine =
 
 constexpr const char* kCoefficientNote =
     "The user may optionally enter an earth pressure coefficient for generating \n"
-    "the active earth pressure of this layer. When the coefficient is left at 0,\n"
-    "the coefficient is computed from the strength parameters of the layer.\n"
-    "The coefficient is used only when earth pressure is generated, and it is\n"
-    "ignored in the long-term analysis.";
+    "the active earth pressure of this layer. A value greater than 0 replaces\n"
+    "the active coefficient Ka computed from the strength of the layer;\n"
+    "0 leaves the computed Ka in place. The coefficient is used only when\n"
+    "earth pressure is generated.";
 
 void Set(project::ProjectTables& tables, std::string_view name, std::string text) {
   for (tables::TGridTable* t : tables.AllTables())

@@ -52,8 +52,8 @@ class MainFormScreens : public QObject {
     form_->show();
     QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
     const QString source =
-        QString(KORVEX_SOURCE_DIR) + "/examples/cantilever-sheet-pile/cantilever.kv5d";
-    const QString file = work_.filePath("cantilever.kv5d");
+        QString(KORVEX_SOURCE_DIR) + "/examples/sheet-pile-sand-generated/sheet-pile-sand.kv5d";
+    const QString file = work_.filePath("sheet-pile-sand.kv5d");
     QVERIFY(QFile::copy(source, file));
     QVERIFY(form_->OpenFileByName(file));
   }
@@ -77,7 +77,7 @@ class MainFormScreens : public QObject {
     form_->ShowTable(*parameters->GetSubTable(0));
     QMdiSubWindow* sub = form_->TableWindow(*parameters->GetSubTable(0));
     QVERIFY(sub);
-    sub->move(w->frameGeometry().right() - w->width() / 3, w->frameGeometry().bottom() - 60);
+    sub->move(w->frameGeometry().right() + 8, w->frameGeometry().top() + 40);
     Shot("main-soil-layers.png");
   }
 
@@ -87,7 +87,7 @@ class MainFormScreens : public QObject {
     QVERIFY(dialogs_.messages.back().rfind("Computations are completed.", 0) == 0);
     form_->SetEditorPath(QString());
     form_->CompOutputClick();
-    QVERIFY(form_->TextViewer(work_.filePath("cantilever.kv5o")));
+    QVERIFY(form_->TextViewer(work_.filePath("sheet-pile-sand.kv5o")));
     form_->MdiArea()->activeSubWindow()->showMaximized();
     Shot("main-report.png");
   }

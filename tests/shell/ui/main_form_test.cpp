@@ -22,6 +22,7 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QUrl>
 #include <QtTest>
 #include <clocale>
 #include <memory>
@@ -639,6 +640,30 @@ class MainFormTest : public QObject {
                    !Form().MdiArea()->subWindowList().isEmpty(),
                item);
     }
+  }
+
+  void droppedFileIsOpened() {
+    const QString file = Copy(Example("cantilever-sheet-pile/cantilever.kv5d"), "dropped.kv5d");
+    P().SetModified(true);
+    dialogs_.answers = {Answer::kNo};
+    QVERIFY(Form().acceptDrops());
+    QVERIFY(Form().OpenDroppedFiles(
+        {QUrl::fromLocalFile(file), QUrl::fromLocalFile(work_->filePath("other.kv5d"))}));
+    QCOMPARE(dialogs_.questions.size(), std::size_t{1});
+    QCOMPARE(QString::fromStdString(P().DataFileName), file);
+    QCOMPARE(Form().windowTitle(), QString("KORVEX 2015.5.15 - Dropped.kv5d"));
+  }
+
+  void updateCheckNeedsAnAddress() {
+    emit Form().Menu("HelpMenu")->aboutToShow();
+    QVERIFY(!A("CheckforUpdates1")->isEnabled());
+    {
+      QSettings s(korvex::ui::kSettingsOrganization, korvex::ui::kSettingsApplication);
+      s.beginGroup(korvex::ui::kSettingsGroup);
+      s.setValue("UpdateAddress", "https://updates.example.org");
+    }
+    emit Form().Menu("HelpMenu")->aboutToShow();
+    QVERIFY(A("CheckforUpdates1")->isEnabled());
   }
 
   void windowMenuListsChildren() {

@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -107,6 +108,8 @@ class TMainForm : public QMainWindow, public WindowHost {
   // Opening and saving, as the commands do them.
   bool OpenFileByName(const QString& path);  // after the save question
   bool OpenCommandLineFile(const QString& argument);
+  // The first of the files dropped on the window (after the save question).
+  bool OpenDroppedFiles(const QList<QUrl>& urls);
   bool AskToSave();  // false: the command stops
   bool ResultsAvailable() const noexcept { return results_available_; }
   const RecentFiles& Recent() const noexcept { return recent_; }

@@ -666,6 +666,32 @@ class MainFormTest : public QObject {
     QVERIFY(A("CheckforUpdates1")->isEnabled());
   }
 
+  void openAndRunCloseTheChildren() {
+    // A dialog left open over another project would store its values into
+    // that project on its next deactivation: opening closes it first.
+    const QString first = Copy(Example("cantilever-sheet-pile/cantilever.kv5d"), "first.kv5d");
+    const QString second =
+        Copy(Example("sheet-pile-sand-generated/sheet-pile-sand.kv5d"), "second.kv5d");
+    QVERIFY(Form().OpenFileByName(first));
+    Form().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&Form()));
+    A("DataProp")->trigger();
+    QPointer<QMdiSubWindow> prop = Form().DialogWindow("TDlgProp");
+    QVERIFY(prop);
+    QVERIFY(Form().OpenFileByName(second));
+    ProcessDeletes();
+    QVERIFY(!prop);
+    const std::string title = P().Title;
+    // A run closes every child window.
+    A("ToolSoilLayers")->trigger();
+    QVERIFY(Form().TableWindow(P().Tables().NewSoil()));
+    Form().CompRunClick();
+    ProcessDeletes();
+    QVERIFY(Form().MdiArea()->subWindowList().isEmpty());
+    QCOMPARE(P().Title, title);
+    QVERIFY(ReadAll(work_->filePath("second.kv5o")).contains("END OF ANALYSIS"));
+  }
+
   void windowMenuListsChildren() {
     const QString file = Copy(Example("cantilever-sheet-pile/cantilever.kv5d"), "w.kv5d");
     QVERIFY(Form().OpenFileByName(file));

@@ -35,6 +35,8 @@
 
 namespace korvex::ui {
 
+using tables::TGridTable;
+
 namespace {
 
 constexpr int kMaxVisibleRows = 10;
@@ -136,8 +138,15 @@ class TableGridView : public QTableView {
             probe.setText(model_.index(r, c).data().toString());
             width = std::max(width, probe.sizeHint().width());
           }
-          probe.setText(QStringLiteral("10: Strong Rock"));
-          width = std::max(width, probe.sizeHint().width());
+          // Room for the caption of every kind of sub-table a row can get.
+          const auto& column = static_cast<const tables::TTableColumn&>(model_.Column(c));
+          const QString number = QString::number(std::max(model_.rowCount(), kMaxVisibleRows));
+          for (int i = 0; i < column.Prototypes().Count(); ++i) {
+            if (const TGridTable* prototype = column.Prototypes().Get(i)) {
+              probe.setText(number + QStringLiteral(": ") + FromStd(prototype->Caption()));
+              width = std::max(width, probe.sizeHint().width());
+            }
+          }
           row_height = std::max(row_height, probe.sizeHint().height());
           break;
         }
@@ -161,8 +170,9 @@ class TableGridView : public QTableView {
                 std::max(verticalHeader()->sizeHint().width(), verticalHeader()->minimumWidth());
     for (int c = 0; c < model_.columnCount(); ++c) width += horizontalHeader()->sectionSize(c);
     if (rows > kMaxVisibleRows) width += verticalScrollBar()->sizeHint().width();
-    const int height = 2 * frameWidth() + horizontalHeader()->sizeHint().height() +
-                       std::clamp(rows, 1, kMaxVisibleRows) * verticalHeader()->defaultSectionSize();
+    const int height =
+        2 * frameWidth() + horizontalHeader()->sizeHint().height() +
+        std::clamp(rows, 1, kMaxVisibleRows) * verticalHeader()->defaultSectionSize();
     return {width, height};
   }
 
@@ -269,9 +279,48 @@ class TableGridView : public QTableView {
       if (model_.ColumnKind(c) == TableModel::Kind::kText) continue;
       for (int r = 0; r < model_.rowCount(); ++r) {
         const QModelIndex index = model_.index(r, c);
-        if (!isPersistentEditorOpen(index)) openPersistentEditor(index);
+        if (isPersistentEditorOpen(index)) continue;
+        openPersistentEditor(index);
+        if (QWidget* control = indexWidget(index)) control->installEventFilter(this);
       }
     }
+  }
+
+  // The cell a control covers.
+  QModelIndex ControlCell(const QObject* control) const {
+    for (int c = 0; c < model_.columnCount(); ++c) {
+      if (model_.ColumnKind(c) == TableModel::Kind::kText) continue;
+      for (int r = 0; r < model_.rowCount(); ++r) {
+        const QModelIndex index = model_.index(r, c);
+        if (indexWidget(index) == control) return index;
+      }
+    }
+    return {};
+  }
+
+  // A control with the focus makes its cell current (Insert Row and Delete
+  // Row work on the current row); Enter on it moves on as on a cell.
+  bool eventFilter(QObject* object, QEvent* event) override {
+    if (event->type() == QEvent::FocusIn) {
+      const QModelIndex cell = ControlCell(object);
+      if (cell.isValid() && cell != currentIndex()) {
+        selectionModel()->setCurrentIndex(cell, QItemSelectionModel::ClearAndSelect);
+      }
+    } else if (event->type() == QEvent::KeyPress) {
+      auto* key = static_cast<QKeyEvent*>(event);
+      if ((key->key() == Qt::Key_Enter || key->key() == Qt::Key_Return) &&
+          key->modifiers() == Qt::NoModifier) {
+        const QModelIndex cell = ControlCell(object);
+        if (cell.isValid()) {
+          if (!CommitEditor()) return true;
+          selectionModel()->setCurrentIndex(cell, QItemSelectionModel::ClearAndSelect);
+          setFocus();
+          MoveAfterEnter();
+          return true;
+        }
+      }
+    }
+    return QTableView::eventFilter(object, event);
   }
 
   void RestoreRefused() {
@@ -514,6 +563,13 @@ void TTableForm::UpdateButtons() {
   delete_row_->setEnabled(table_->CanDeleteRows());
 }
 
+bool TTableForm::event(QEvent* event) {
+  // A sub-table's number changes when rows above its owning row are
+  // deleted or inserted.
+  if (event->type() == QEvent::WindowActivate) UpdateCaption();
+  return QWidget::event(event);
+}
+
 void TTableForm::showEvent(QShowEvent* event) {
   if (table_ != nullptr) {
     table_->SetWindowOpen(true);
@@ -556,15 +612,15 @@ void TTableForm::GrowToRows(int rows_before) {
     return;
   }
   layout()->activate();
-  const int wanted = frame->sizeHint().height();
-  if (wanted > frame->height()) frame->resize(frame->width(), wanted);
+  const QSize wanted = frame->sizeHint().expandedTo(frame->size());
+  if (wanted != frame->size()) frame->resize(wanted);
 }
 
 void TTableForm::AddRowClick() {
   if (table_ == nullptr || !CommitInput() || !table_->CanAddRows()) return;
   const int before = table_->RowCount();
-  const int column = grid_->currentIndex().isValid() ? grid_->currentIndex().column()
-                                                     : grid_->FirstTypedColumn();
+  const int column =
+      grid_->currentIndex().isValid() ? grid_->currentIndex().column() : grid_->FirstTypedColumn();
   if (!RowOperation([this] { table_->AppendGroup(); })) return;
   grid_->SetCurrent(before, column);
   GrowToRows(before);

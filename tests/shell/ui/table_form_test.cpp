@@ -1,5 +1,7 @@
 // The table window driven through its widgets: typing, Enter, the row
 // buttons, choice lists, sub-table buttons, copy and paste, locale numbers.
+#include "korvex/ui/table_form.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -8,9 +10,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
 #include <string>
@@ -18,7 +24,6 @@
 
 #include "korvex/project/project_tables.h"
 #include "korvex/tables/grid_table.h"
-#include "korvex/ui/table_form.h"
 #include "korvex/ui/table_model.h"
 #include "test_window_host.h"
 
@@ -92,6 +97,9 @@ class TableFormTest : public QObject {
   void SubTableButtonOpensItsWindow();
   void NewSoilTypeReplacesTheParameterTable();
   void DeletedLayerClosesItsParameterWindow();
+  void ControlsMakeTheirRowCurrent();
+  void HelpPictureBesideTheGrid();
+  void WindowInsideAnMdiArea();
   void CopyAndPasteBlocks();
   void GermanDecimalComma();
   void Screenshots();
@@ -126,6 +134,15 @@ void TableFormTest::RowButtonsFollowTheLimits() {
   }
   QCOMPARE(dist.RowCount(), 16);
   QCOMPARE(form->Grid()->model()->rowCount(), 16);
+  // The window grew with the rows added, to ten visible rows.
+  {
+    QTableView* grid = form->Grid();
+    QCoreApplication::processEvents();
+    const int row = grid->verticalHeader()->defaultSectionSize();
+    QCOMPARE(grid->viewport()->height() / row, 10);
+    QCOMPARE((grid->sizeHint().height() - grid->horizontalHeader()->height()) / row, 10);
+    Save(*form, QStringLiteral("long-term-loads-16-rows.png"));
+  }
   QVERIFY(Button(*form, "DeleteRow")->isEnabled());
 
   // MaxRows 10: Add and Insert disabled at 10 rows, Delete enabled again
@@ -146,7 +163,8 @@ void TableFormTest::RowButtonsFollowTheLimits() {
   QCOMPARE(layers.RowCount(), 9);
   QVERIFY(Button(*soil, "AddRow")->isEnabled());
   // Ten rows at most are visible; the window grew with the rows added.
-  QVERIFY(soil->Grid()->sizeHint().height() > 8 * soil->Grid()->verticalHeader()->defaultSectionSize());
+  QVERIFY(soil->Grid()->sizeHint().height() >
+          8 * soil->Grid()->verticalHeader()->defaultSectionSize());
   QVERIFY(host.dialogs.messages.empty());
   QVERIFY(host.changes > 0);
 }
@@ -161,7 +179,8 @@ void TableFormTest::RowGroupsAreAddedInsertedAndDeletedTogether() {
   QVERIFY(form != nullptr);
   auto depths = [&table] {
     std::vector<double> d;
-    for (int r = 0; r < table.RowCount(); ++r) d.push_back(static_cast<double>(table.Cell(0, r).GetReal()));
+    for (int r = 0; r < table.RowCount(); ++r)
+      d.push_back(static_cast<double>(table.Cell(0, r).GetReal()));
     return d;
   };
 
@@ -263,11 +282,18 @@ void TableFormTest::RefusedEntryShowsItsMessageAndKeepsTheCell() {
   QCOMPARE(QApplication::focusWidget(), editor);
   QCOMPARE(editor->text(), QStringLiteral("abc"));
 
+  // So does a row button: nothing is added.
+  QTest::mouseClick(Button(*form, "AddRow"), Qt::LeftButton);
+  QCoreApplication::processEvents();
+  QCOMPARE(table.RowCount(), 2);
+  QCOMPARE(host.dialogs.messages.size(), std::size_t{5});
+  QCOMPARE(QApplication::focusWidget(), editor);
+
   // Deactivation and close commit as well: refused, the window stays.
   QVERIFY(!form->CommitInput());
   QVERIFY(!form->close());
   QVERIFY(form->isVisible());
-  QCOMPARE(host.dialogs.messages.size(), std::size_t{6});
+  QCOMPARE(host.dialogs.messages.size(), std::size_t{7});
   QVERIFY(table.WindowOpen());
 
   // Corrected (the whole text is selected, typing replaces it).
@@ -275,16 +301,24 @@ void TableFormTest::RefusedEntryShowsItsMessageAndKeepsTheCell() {
   QTest::keyClick(editor, Qt::Key_Return);
   QCOMPARE(static_cast<double>(table.Cell(0, 0).GetReal()), 5.0);
   QCOMPARE(Shown(*form, 0, 0), QStringLiteral("5"));
-  QCOMPARE(host.dialogs.messages.size(), std::size_t{6});
+  QCOMPARE(host.dialogs.messages.size(), std::size_t{7});
   QVERIFY(form->CommitInput());
 
   // Escape gives up a refused entry: the stored value stays.
   Type(*form, 0, 1, QStringLiteral("1/0+"));
-  QCOMPARE(host.dialogs.messages.size(), std::size_t{7});
+  QCOMPARE(host.dialogs.messages.size(), std::size_t{8});
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
   QCoreApplication::processEvents();
   QVERIFY(form->CommitInput());
   QCOMPARE(Shown(*form, 0, 1), QStringLiteral("0"));
+
+  // An expression that cannot be computed is refused like an entry error
+  // (it must not escape into the event loop).
+  Type(*form, 1, 0, QStringLiteral("1/0"));
+  QCOMPARE(host.dialogs.messages.back(), std::string("Floating point division by zero"));
+  QCOMPARE(static_cast<double>(table.Cell(0, 1).GetReal()), 0.0);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  QCoreApplication::processEvents();
 
   QPointer<TTableForm> guard(form);
   QVERIFY(form->close());
@@ -331,6 +365,9 @@ void TableFormTest::HeaderShowsCaptionsWithUnitLabels() {
   const QFontMetrics fm(form->Grid()->font());
   QVERIFY(form->Grid()->columnWidth(1) >= fm.horizontalAdvance(QStringLiteral("Depth at Bottom")));
   QVERIFY(!form->findChild<QLabel*>(QStringLiteral("Comments"))->isVisible());
+  QVERIFY(form->Grid()->verticalHeader()->width() >=
+          fm.horizontalAdvance(QStringLiteral("Layer  ")));
+  Save(*form, QStringLiteral("soil-layers-si-top-left.png"));
 
   TGridTable& surcharge = host.Tables().SurchargeTable();
   TTableForm* notes = Open(host, surcharge);
@@ -446,6 +483,86 @@ void TableFormTest::DeletedLayerClosesItsParameterWindow() {
   auto* button = qobject_cast<QPushButton*>(form->Grid()->indexWidget(Cell(*form, 2, 2)));
   QVERIFY(button != nullptr);
   QCOMPARE(button->text(), QStringLiteral("3: Clay"));
+}
+
+void TableFormTest::ControlsMakeTheirRowCurrent() {
+  TestWindowHost host;
+  TGridTable& layers = host.Tables().NewSoil();
+  layers.SetRowCount(3);
+  for (int r = 0; r < 3; ++r) layers.Cell(1, r).SetReal(10 * (r + 1));
+  TTableForm* form = Open(host, layers);
+  QVERIFY(form != nullptr);
+  QTableView* grid = form->Grid();
+  QCOMPARE(grid->currentIndex(), Cell(*form, 0, 1));
+  // Focus on the list of layer 3: its row is current, Delete Row takes it.
+  auto* combo = qobject_cast<QComboBox*>(grid->indexWidget(Cell(*form, 2, 0)));
+  QVERIFY(combo != nullptr);
+  combo->setFocus();
+  QCOMPARE(grid->currentIndex(), Cell(*form, 2, 0));
+  QTest::mouseClick(Button(*form, "DeleteRow"), Qt::LeftButton);
+  QCOMPARE(layers.RowCount(), 2);
+  QCOMPARE(static_cast<double>(layers.Cell(1, 1).GetReal()), 20.0);
+  // Enter on a list moves down like on a typed cell.
+  combo = qobject_cast<QComboBox*>(grid->indexWidget(Cell(*form, 0, 0)));
+  combo->setFocus();
+  QTest::keyClick(combo, Qt::Key_Return);
+  QCOMPARE(grid->currentIndex(), Cell(*form, 1, 0));
+  QCOMPARE(layers.Cell(0, 0).GetInteger(), 1);
+}
+
+void TableFormTest::HelpPictureBesideTheGrid() {
+  QTemporaryDir dir;
+  QVERIFY(dir.isValid());
+  QImage image(120, 80, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter(&image).drawRect(10, 10, 100, 60);
+  const QString file = dir.filePath(QStringLiteral("distributed-load.png"));
+  QVERIFY(image.save(file));
+
+  TestWindowHost host;
+  TGridTable& table = host.Tables().DistLoad();
+  table.SetHelpPicture(file.toStdString());
+  TTableForm* form = Open(host, table);
+  QVERIFY(form != nullptr);
+  auto* picture = form->findChild<QLabel*>(QStringLiteral("HelpPicture"));
+  QVERIFY(picture->isVisible());
+  QCOMPARE(picture->pixmap().size(), QSize(120, 80));
+  // Beside the grid, not over it.
+  QVERIFY(picture->geometry().left() >= form->Grid()->geometry().right());
+
+  TTableForm* plain = Open(host, host.Tables().LongDist());
+  QVERIFY(plain != nullptr);
+  QVERIFY(!plain->findChild<QLabel*>(QStringLiteral("HelpPicture"))->isVisible());
+}
+
+void TableFormTest::WindowInsideAnMdiArea() {
+  TestWindowHost host;
+  TGridTable& layers = host.Tables().NewSoil();
+  TGridTable* clay = layers.Cell(korvex::project::kLayerParametersColumn, 0).GetSubTable();
+  QMdiArea area;
+  area.resize(900, 600);
+  auto* form = new TTableForm(*clay, host);
+  QPointer<QMdiSubWindow> frame = area.addSubWindow(form);
+  frame->setAttribute(Qt::WA_DeleteOnClose);
+  area.show();
+  frame->show();
+  QVERIFY(QTest::qWaitForWindowActive(&area));
+  QCOMPARE(frame->windowTitle(), QStringLiteral("Clay 1"));
+
+  // A refused entry keeps the sub-window open.
+  form->Grid()->setFocus();
+  Type(*form, 0, 0, QStringLiteral("1+"));
+  QCOMPARE(host.dialogs.messages.size(), std::size_t{1});
+  QVERIFY(!frame->close());
+  QVERIFY(!frame.isNull());
+  QVERIFY(frame->isVisible());
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  QCoreApplication::processEvents();
+
+  // A new soil type in the layer destroys the table: the sub-window goes.
+  layers.Cell(0, 0).SetInteger(6);
+  QTRY_VERIFY(frame.isNull());
+  QVERIFY(area.subWindowList().isEmpty());
 }
 
 void TableFormTest::CopyAndPasteBlocks() {

@@ -62,6 +62,7 @@ class TTableForm : public QWidget, public InputWindow {
   void Closed();
 
  protected:
+  bool event(QEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 

@@ -56,6 +56,7 @@ TDataEdit* TChildDialog::MakeField(const QString& caption, const QString& units_
   field->SetUnitsString(units_code);
   field->SetUnits(Project().UnitSystem());
   field->SetEditLabel(label);
+  field->setMinimumWidth(field->fontMetrics().averageCharWidth() * 14);
   connect(field, &QLineEdit::textEdited, this, [this] { MarkChanged(); });
   return field;
 }

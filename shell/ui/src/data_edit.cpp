@@ -19,9 +19,10 @@ std::string MathFailureMessage(const numeric::MathError& e) {
   const std::string what = e.what();
   std::string detail;
   if (what.find("ivision by zero") != std::string::npos) {
-    detail = "division by zero";
+    // The evaluator reports the logarithm of zero as a division by zero.
+    detail = "division by zero or logarithm of zero";
   } else if (what.find("overflow") != std::string::npos) {
-    detail = "the result is infinite or too large (for example the logarithm of zero)";
+    detail = "the result is too large";
   } else {
     detail =
         "the result is not a number (for example the square root or the logarithm of a negative "

@@ -70,19 +70,19 @@ void WallSection(QPainter& p, const QPen& ink) {
   p.setPen(water);
   p.drawLine(QPointF(12, 62), QPointF(wall_x - 4, 62));
   p.drawLine(QPointF(wall_x + 4, 104), QPointF(188, 104));
-  WaterMark(p, 30, 62);
+  WaterMark(p, 24, 62);
   WaterMark(p, 170, 104);
 
   // Uniform load on the backfill.
   p.setPen(QPen(kLoad, 1));
-  for (double x = 18; x < wall_x - 6; x += 13) {
+  for (double x = 26; x < wall_x - 6; x += 13) {
     const double y = top - 12 + (x - 10) * 12 / (wall_x - 13);
     Arrow(p, QPointF(x, y - 12), QPointF(x, y - 1), 3);
   }
-  p.drawText(QRectF(10, 2, 40, 12), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("q"));
+  p.drawText(QRectF(8, 6, 14, 14), Qt::AlignCenter, QStringLiteral("q"));
 
   p.setPen(ink);
-  p.drawText(QRectF(14, top - 4, 20, 14), Qt::AlignCenter, QString(QChar(0x03B2)));
+  p.drawText(QRectF(10, top - 6, 14, 14), Qt::AlignCenter, QString(QChar(0x03B2)));
   Dimension(p, QPointF(wall_x + 14, top - 4), QPointF(wall_x + 14, excavation), QStringLiteral("H"),
             QPointF(10, 0));
   Dimension(p, QPointF(60, top - 4), QPointF(60, 62), QStringLiteral("DWb"), QPointF(-18, 0));
@@ -116,8 +116,9 @@ void Surcharge(QPainter& p, const QPen& ink) {
   p.drawRect(QRectF(wall_x - 3, ground - 4, 6, 84));
   p.setPen(QPen(kLoad, 1.2));
   Arrow(p, QPointF(70, ground - 34), QPointF(70, ground - 1));
-  p.drawText(QRectF(56, 4, 30, 14), Qt::AlignCenter, QStringLiteral("P"));
-  for (double x = 120; x <= 172; x += 8.5) Arrow(p, QPointF(x, ground - 18), QPointF(x, ground - 1), 3);
+  p.drawText(QRectF(40, 8, 60, 14), Qt::AlignCenter, QStringLiteral("point, line"));
+  for (double x = 120; x <= 172; x += 8.5)
+    Arrow(p, QPointF(x, ground - 18), QPointF(x, ground - 1), 3);
   p.drawLine(QPointF(120, ground - 18), QPointF(172, ground - 18));
   p.drawText(QRectF(126, 18, 40, 14), Qt::AlignCenter, QStringLiteral("strip"));
   p.setPen(ink);
@@ -165,11 +166,11 @@ TDialogPicture::TDialogPicture(Kind kind, QWidget* parent) : QWidget(parent), ki
 }
 
 QSize TDialogPicture::sizeHint() const {
-  return QSize(220, 165);
+  return QSize(260, 195);
 }
 
 QSize TDialogPicture::minimumSizeHint() const {
-  return QSize(160, 120);
+  return QSize(220, 165);
 }
 
 void TDialogPicture::paint(QPainter& painter, const QRectF& area, Kind kind,

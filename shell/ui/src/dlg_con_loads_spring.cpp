@@ -4,11 +4,10 @@
 namespace korvex::ui {
 
 TDlgConLoads::TDlgConLoads(WindowHost& host, QWidget* parent)
-    : TOptionTableDialog(host, parent, QStringLiteral("Concentrated Loads"),
-                         QStringLiteral("Apply &Concentrated Loads"),
-                         QStringLiteral("&Edit Concentrated Loads"),
-                         &project::TProgramData::ApplyConcentratedLoads,
-                         &project::ProjectTables::BoundCond) {}
+    : TOptionTableDialog(
+          host, parent, QStringLiteral("Concentrated Loads"),
+          QStringLiteral("Apply &Concentrated Loads"), QStringLiteral("&Edit Concentrated Loads"),
+          &project::TProgramData::ApplyConcentratedLoads, &project::ProjectTables::BoundCond) {}
 
 TDlgSpring::TDlgSpring(WindowHost& host, QWidget* parent)
     : TOptionTableDialog(host, parent, QStringLiteral("Lateral & Rotational Springs"),

@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "korvex/project/program_data.h"
 #include "korvex/ui/dialog_pictures.h"
@@ -13,8 +14,9 @@ namespace korvex::ui {
 namespace {
 
 QLabel* Note(const QString& text, QWidget* parent) {
+  // Line breaks of its own: a wrapping label in a form row gets too little
+  // height.
   auto* note = new QLabel(text, parent);
-  note->setWordWrap(true);
   QFont font = note->font();
   font.setItalic(true);
   note->setFont(font);
@@ -45,8 +47,8 @@ TdlgCSD::TdlgCSD(WindowHost& host, QWidget* parent) : TChildDialog(host, parent)
   active_width_->setObjectName(QStringLiteral("ActiveWidth"));
   active_width_->SetMaxVal(1200);
   form->addRow(active_width_->EditLabel(), active_width_);
-  form->addRow(Note(QStringLiteral("Typically Wa is the center-to-center spacing of wall units."),
-                    group));
+  form->addRow(
+      Note(QStringLiteral("Typically Wa is the center-to-center spacing of wall units."), group));
 
   py_width_ = MakeField(QStringLiteral("Width for Generating &p-y Soil Resistance, Wp"),
                         QStringLiteral("L"));
@@ -54,8 +56,8 @@ TdlgCSD::TdlgCSD(WindowHost& host, QWidget* parent) : TChildDialog(host, parent)
   py_width_->SetMaxVal(120);
   form->addRow(py_width_->EditLabel(), py_width_);
   form->addRow(Note(QStringLiteral("Typically Wp is the selected width (diameter) of each wall "
-                                   "unit. When Wa<=3Wp, the multipliers of the soil resistance "
-                                   "are computed as group reduction factors."),
+                                   "unit.\nWhen Wa<=3Wp, the multipliers of the soil resistance "
+                                   "are computed\nas group reduction factors."),
                     group));
 
   water_backfill_ = MakeField(QStringLiteral("&Depth to the Water Table in backfill side, DWb"),
@@ -63,24 +65,24 @@ TdlgCSD::TdlgCSD(WindowHost& host, QWidget* parent) : TChildDialog(host, parent)
   water_backfill_->setObjectName(QStringLiteral("WaterDepthBackfill"));
   form->addRow(water_backfill_->EditLabel(), water_backfill_);
 
-  water_excavation_ = MakeField(
-      QStringLiteral("&Depth to the Water Table in excavation side, DWe"), QStringLiteral("L2"));
+  water_excavation_ = MakeField(QStringLiteral("&Depth to the Water Table in excavation side, DWe"),
+                                QStringLiteral("L2"));
   water_excavation_->setObjectName(QStringLiteral("WaterDepthExcavation"));
   form->addRow(water_excavation_->EditLabel(), water_excavation_);
 
   auto* rest = new QFormLayout;
   rest->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
-  rest->setContentsMargins(form->contentsMargins());
   left->addLayout(rest);
 
   pressure_factor_ = MakeField(QStringLiteral("Modification Factor for Active Earth Pressure"));
   pressure_factor_->setObjectName(QStringLiteral("ActivePressureFactor"));
   pressure_factor_->SetMaxVal(1000);
   rest->addRow(pressure_factor_->EditLabel(), pressure_factor_);
-  rest->addRow(Note(QStringLiteral("The factor multiplies the generated active earth pressure."),
-                    this));
+  rest->addRow(
+      Note(QStringLiteral("The factor multiplies the generated active earth pressure."), this));
 
-  backfill_slope_ = MakeField(QStringLiteral("Slope of the backfill, Beta"), QStringLiteral("deg."));
+  backfill_slope_ =
+      MakeField(QStringLiteral("Slope of the backfill, Beta"), QStringLiteral("deg."));
   backfill_slope_->setObjectName(QStringLiteral("BackfillSlope"));
   backfill_slope_->SetMinVal(-45);
   backfill_slope_->SetMaxVal(45);
@@ -91,6 +93,26 @@ TdlgCSD::TdlgCSD(WindowHost& host, QWidget* parent) : TChildDialog(host, parent)
   surcharge_->setObjectName(QStringLiteral("SurchargeAtTop"));
   rest->addRow(surcharge_->EditLabel(), surcharge_);
   left->addStretch(1);
+
+  // One label column for both forms.
+  int label_width = 0;
+  for (QFormLayout* f : {form, rest}) {
+    for (int row = 0; row < f->rowCount(); ++row) {
+      if (QLayoutItem* item = f->itemAt(row, QFormLayout::LabelRole); item && item->widget()) {
+        label_width = std::max(label_width, item->widget()->sizeHint().width());
+      }
+    }
+  }
+  for (QFormLayout* f : {form, rest}) {
+    for (int row = 0; row < f->rowCount(); ++row) {
+      if (QLayoutItem* item = f->itemAt(row, QFormLayout::LabelRole); item && item->widget()) {
+        item->widget()->setMinimumWidth(label_width);
+      }
+    }
+  }
+  // The group box's frame indents its form; the form below follows it.
+  const int indent = group->contentsMargins().left() + form->contentsMargins().left();
+  rest->setContentsMargins(indent, 0, indent, 0);
 
   auto* pictures = new QVBoxLayout;
   layout->addLayout(pictures);

@@ -46,10 +46,10 @@ TDlgOptions::TDlgOptions(WindowHost& host, QWidget* parent)
   layout->addWidget(label, 0, 0);
   layout->addWidget(path_, 0, 1);
   layout->addWidget(browse_, 0, 2);
-  auto* note = new QLabel(
-      QStringLiteral("The report, the data file and the run notes open in this program. "
-                     "Leave it empty to use the desktop's default program for text files."),
-      this);
+  auto* note =
+      new QLabel(QStringLiteral("The data file, the report and the run notes open in this program; "
+                                "with the box empty they open in the default viewer."),
+                 this);
   note->setWordWrap(true);
   layout->addWidget(note, 1, 1, 1, 2);
   layout->setColumnStretch(1, 1);

@@ -38,15 +38,17 @@ TDlgProp::TDlgProp(WindowHost& host, QWidget* parent) : TChildDialog(host, paren
   free_height_->setObjectName(QStringLiteral("FreeHeight"));
   form->addRow(free_height_->EditLabel(), free_height_);
 
-  max_deflection_ = MakeField(
-      QStringLiteral("Maximum Allowable Deflection for computation iteration"), QStringLiteral("L"));
+  max_deflection_ =
+      MakeField(QStringLiteral("Maximum Allowable Deflection for computation iteration"),
+                QStringLiteral("L"));
   max_deflection_->setObjectName(QStringLiteral("MaxDeflection"));
   form->addRow(max_deflection_->EditLabel(), max_deflection_);
   auto* hint = new QLabel(QStringLiteral("(Approx.10% of the wall height)  "), this);
   hint->setEnabled(false);
   form->addRow(QString(), hint);
 
-  closure_tolerance_ = MakeField(QStringLiteral("Deflection Closure Tolerance"), QStringLiteral("L"));
+  closure_tolerance_ =
+      MakeField(QStringLiteral("Deflection Closure Tolerance"), QStringLiteral("L"));
   closure_tolerance_->setObjectName(QStringLiteral("ClosureTolerance"));
   form->addRow(closure_tolerance_->EditLabel(), closure_tolerance_);
   layout->addStretch(1);

@@ -36,8 +36,8 @@ TDlgRebar::TDlgRebar(WindowHost& host, QWidget* parent) : TChildDialog(host, par
 
 TDlgTieback::TDlgTieback(WindowHost& host, QWidget* parent) : TChildDialog(host, parent) {
   setWindowTitle(QStringLiteral("Tieback (Ground Anchor)"));
-  edit_ = PictureAndButton(this, TDialogPicture::Kind::kTieback,
-                           QStringLiteral("&Enter Tieback data"));
+  edit_ =
+      PictureAndButton(this, TDialogPicture::Kind::kTieback, QStringLiteral("&Enter Tieback data"));
   connect(edit_, &QPushButton::clicked, this,
           [this] { Host().ShowTable(Project().Tables().TiebackTable1()); });
 }

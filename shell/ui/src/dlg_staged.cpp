@@ -47,7 +47,8 @@ TDlgStaged::TDlgStaged(WindowHost& host, QWidget* parent) : QDialog(parent), hos
   stages_->setObjectName(QStringLiteral("StageCount"));
   stages_->setRange(1, project::kMaxStages);
   stages_->setValue(kMinStaged);
-  auto* label = new QLabel(QStringLiteral("Enter the total number of stages (Max. = 5, Min =2)"), this);
+  auto* label =
+      new QLabel(QStringLiteral("Enter the total number of stages (Max. = 5, Min =2)"), this);
   label->setBuddy(stages_);
   form->addRow(label, stages_);
   layout->addStretch(1);

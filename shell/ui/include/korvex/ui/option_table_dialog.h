@@ -18,8 +18,7 @@ class TOptionTableDialog : public TChildDialog {
   using TableOf = tables::TGridTable& (project::ProjectTables::*)() const;
 
   TOptionTableDialog(WindowHost& host, QWidget* parent, const QString& caption,
-                     const QString& box_text, const QString& button_text, Flag flag,
-                     TableOf table);
+                     const QString& box_text, const QString& button_text, Flag flag, TableOf table);
   void LoadFromProject() override;
 
   QCheckBox* OptionBox() const { return box_; }

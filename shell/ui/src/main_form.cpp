@@ -279,7 +279,9 @@ TMainForm::TMainForm(std::unique_ptr<project::ProjectTables> tables, QWidget* pa
 }
 
 TMainForm::~TMainForm() {
-  // The children may reach the project while they close.
+  // The children may reach the project and its tables, which go before the
+  // QObject children would.
+  for (auto& [name, popup] : popup_dialogs_) delete popup.data();
   for (QMdiSubWindow* w : mdi_->subWindowList()) delete w;
   project_->on_units_changed = nullptr;
 }
@@ -1245,9 +1247,14 @@ bool TMainForm::FileSaveAsClick() {
 
 bool TMainForm::SaveTo(const QString& path, bool /*save_as*/) {
   const QString absolute = QFileInfo(path).absoluteFilePath();
+  const std::string previous = project_->DataFileName;
   try {
     project::SaveProjectAs(*project_, S(absolute));
   } catch (const std::exception& e) {
+    // Nothing was written under the new name (a failed write keeps what
+    // was there, stage files move only after it): the old name stays.
+    project_->DataFileName = previous;
+    project_->SaveTargetName = previous;
     UpdateCaption();
     dialogs_->Information(e.what());
     return false;

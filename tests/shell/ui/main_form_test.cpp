@@ -482,6 +482,17 @@ class MainFormTest : public QObject {
     QCOMPARE(dialogs_.questions.size(), asked);
   }
 
+  void failedSaveAsKeepsTheName() {
+    const QString file = Copy(Example("cantilever-sheet-pile/cantilever.kv5d"), "kept.kv5d");
+    QVERIFY(Form().OpenFileByName(file));
+    file_answers_ << work_->filePath("no-such-folder/other.kv5d");
+    QVERIFY(!Form().FileSaveAsClick());
+    QCOMPARE(QString::fromStdString(P().DataFileName), file);
+    QCOMPARE(Form().windowTitle(), QString("KORVEX 2015.5.15 - Kept.kv5d"));
+    QVERIFY(!dialogs_.messages.empty());
+    QVERIFY(Form().FileSaveClick());  // the old name still saves
+  }
+
   void closingAsks() {
     P().SetModified(true);
     dialogs_.answers = {Answer::kCancel};

@@ -1035,10 +1035,7 @@ void TMainForm::ShowTable(tables::TGridTable& table, bool modal) {
   const tables::TGridTable* key = &table;
   if (auto* tf = qobject_cast<TTableForm*>(form))
     connect(tf, &TTableForm::TableGone, this, [this, key] { table_windows_.erase(key); });
-  connect(w, &QObject::destroyed, this, [this, key, w] {
-    const auto it = table_windows_.find(key);
-    if (it != table_windows_.end() && (!it->second || it->second == w)) table_windows_.erase(it);
-  });
+  std::erase_if(table_windows_, [](const auto& entry) { return entry.second.isNull(); });
   w->show();
   mdi_->setActiveSubWindow(w);
 }

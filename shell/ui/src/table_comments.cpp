@@ -56,6 +56,10 @@ void SetTableComments(project::ProjectTables& tables) {
       "* The p-values are multiplied by the p-multiplier of the curve set,\n"
       "  the y-values by its y-multiplier.");
   for (const char* name : {"TblSand1", "TblClay1", "TblSilt1"}) Set(tables, name, kCoefficientNote);
+  // Help pictures beside the grids (resources of this library).
+  tables.DistLoad().SetHelpPicture(":/korvex/icons/help_distributed_load.svg");
+  tables.LongDist().SetHelpPicture(":/korvex/icons/help_distributed_load.svg");
+  tables.SoilStrength().SetHelpPicture(":/korvex/icons/help_springs.svg");
 }
 
 std::unique_ptr<project::ProjectTables> LoadProjectTables(const std::filesystem::path& folder) {

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTemporaryDir>
@@ -79,6 +80,18 @@ class MainFormScreens : public QObject {
     QVERIFY(sub);
     sub->move(w->frameGeometry().right() + 8, w->frameGeometry().top() + 40);
     Shot("main-soil-layers.png");
+  }
+
+  void springTableWithItsPicture() {
+    form_->MdiArea()->closeAllSubWindows();
+    auto& springs = form_->Project().Tables().SoilStrength();
+    form_->ShowTable(springs);
+    QMdiSubWindow* w = form_->TableWindow(springs);
+    QVERIFY(w);
+    auto* picture = w->findChild<QLabel*>("HelpPicture");
+    QVERIFY(picture && !picture->pixmap().isNull());
+    Shot("main-springs.png");
+    form_->MdiArea()->closeAllSubWindows();
   }
 
   void reportAfterRun() {

@@ -65,6 +65,12 @@ void TChildDialog::ShowValue(TDataEdit& field, double value) {
   long double shown = value;
   numeric::ParseReal(numeric::FormatGeneral(value, kDoubleDigits), shown);
   field.SetNumber(shown);
+  shown_.insert(&field, field.text());
+}
+
+bool TChildDialog::Edited(const TDataEdit& field) const {
+  const auto it = shown_.constFind(&field);
+  return it == shown_.constEnd() || *it != field.text();
 }
 
 double TChildDialog::ValueOf(const TDataEdit& field) {

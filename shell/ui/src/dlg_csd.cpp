@@ -138,14 +138,14 @@ void TdlgCSD::LoadFromProject() {
 void TdlgCSD::StoreToProject() {
   project::TProgramData& p = Project();
   const double feet = HeldPerShownLength();
-  p.FreeHeight = ValueOf(*free_height_) * feet;
-  p.ActiveWidth = ValueOf(*active_width_);
-  p.PYWidth = ValueOf(*py_width_);
-  p.WaterDepthBackfill = ValueOf(*water_backfill_) * feet;
-  p.WaterDepthExcavation = ValueOf(*water_excavation_) * feet;
-  p.ActivePressureFactor = ValueOf(*pressure_factor_);
-  p.BackfillSlope = ValueOf(*backfill_slope_);
-  p.SurchargeAtTop = ValueOf(*surcharge_) / ShownPerHeldPressure();
+  if (Edited(*free_height_)) p.FreeHeight = ValueOf(*free_height_) * feet;
+  if (Edited(*active_width_)) p.ActiveWidth = ValueOf(*active_width_);
+  if (Edited(*py_width_)) p.PYWidth = ValueOf(*py_width_);
+  if (Edited(*water_backfill_)) p.WaterDepthBackfill = ValueOf(*water_backfill_) * feet;
+  if (Edited(*water_excavation_)) p.WaterDepthExcavation = ValueOf(*water_excavation_) * feet;
+  if (Edited(*pressure_factor_)) p.ActivePressureFactor = ValueOf(*pressure_factor_);
+  if (Edited(*backfill_slope_)) p.BackfillSlope = ValueOf(*backfill_slope_);
+  if (Edited(*surcharge_)) p.SurchargeAtTop = ValueOf(*surcharge_) / ShownPerHeldPressure();
 }
 
 }  // namespace korvex::ui

@@ -66,11 +66,11 @@ void TDlgProp::LoadFromProject() {
 
 void TDlgProp::StoreToProject() {
   project::TProgramData& p = Project();
-  p.NodeCount = static_cast<int>(std::lround(ValueOf(*node_count_)));
-  p.IncrementLength = ValueOf(*increment_length_);
-  p.FreeHeight = ValueOf(*free_height_) * HeldPerShownLength();
-  p.MaxDeflection = ValueOf(*max_deflection_);
-  p.ClosureTolerance = ValueOf(*closure_tolerance_);
+  if (Edited(*node_count_)) p.NodeCount = static_cast<int>(std::lround(ValueOf(*node_count_)));
+  if (Edited(*increment_length_)) p.IncrementLength = ValueOf(*increment_length_);
+  if (Edited(*free_height_)) p.FreeHeight = ValueOf(*free_height_) * HeldPerShownLength();
+  if (Edited(*max_deflection_)) p.MaxDeflection = ValueOf(*max_deflection_);
+  if (Edited(*closure_tolerance_)) p.ClosureTolerance = ValueOf(*closure_tolerance_);
 }
 
 }  // namespace korvex::ui

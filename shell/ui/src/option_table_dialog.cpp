@@ -36,10 +36,6 @@ void TOptionTableDialog::LoadFromProject() {
   edit_->setEnabled(on);
 }
 
-void TOptionTableDialog::StoreToProject() {
-  Project().*flag_ = box_->isChecked();
-}
-
 void TOptionTableDialog::OptionClicked(bool checked) {
   Project().*flag_ = checked;
   edit_->setEnabled(checked);

@@ -112,6 +112,7 @@ class DialogsTest : public QObject {
   void FreeHeightInFeetStoredInInches();
   void UniformLoadInPsfStoredInPsi();
   void SiUnitsAreNotScaled();
+  void UntouchedFieldsKeepTheirValues();
   void RefusedEntryStoresNothingAndKeepsTheDialog();
   void FieldLeftInvalidWithoutFocusIsRefusedToo();
   void TypingMarksTheProjectModified();
@@ -241,6 +242,36 @@ void DialogsTest::SiUnitsAreNotScaled() {
   QVERIFY(std::abs(Field(csd, "FreeHeight")->GetNumber() - 6.5L * 39.3701L / 12) < 1e-12L);
 }
 
+void DialogsTest::UntouchedFieldsKeepTheirValues() {
+  DialogTestHost host;
+  TProgramData& p = host.Project();
+  p.SurchargeAtTop = 0.1;            // 14.4 psf
+  p.FreeHeight = 100.0 / 3.0;        // more digits than a field shows
+  p.WaterDepthBackfill = 0.1 + 0.2;  // 0.30000000000000004
+  p.IncrementLength = 1.0 / 7.0;
+  TdlgCSD csd(host);
+  TDlgProp prop(host);
+  ShowActive(csd);
+  ShowActive(prop);
+  QCOMPARE(Field(csd, "SurchargeAtTop")->text(), QStringLiteral("14.4"));
+  QVERIFY(csd.CommitInput());
+  QVERIFY(prop.CommitInput());
+  QCOMPARE(p.SurchargeAtTop, 0.1);
+  QCOMPARE(p.FreeHeight, 100.0 / 3.0);
+  QCOMPARE(p.WaterDepthBackfill, 0.1 + 0.2);
+  QCOMPARE(p.IncrementLength, 1.0 / 7.0);
+  QCOMPARE(p.NodeCount, 0);  // shown as its lower limit 1, not written back
+
+  // The free height edited in one dialog is not written back by the other,
+  // which still shows the old value.
+  ShowActive(csd);
+  TypeInto(Field(csd, "FreeHeight"), QStringLiteral("30"));
+  QVERIFY(csd.CommitInput());
+  QCOMPARE(p.FreeHeight, 360.0);
+  QVERIFY(prop.CommitInput());
+  QCOMPARE(p.FreeHeight, 360.0);
+}
+
 void DialogsTest::RefusedEntryStoresNothingAndKeepsTheDialog() {
   DialogTestHost host;
   host.Project().NodeCount = 40;
@@ -363,6 +394,12 @@ void DialogsTest::OptionDialogsOpenAndCloseTheirTables() {
   QVERIFY(dialog->EditButton()->isEnabled());
   QCOMPARE(host.changes, changes);
   QCOMPARE(host.closed.size(), size_t{1});
+
+  // The Options menu switches the option off while the dialog still shows
+  // it on: committing the dialog does not switch it back.
+  host.Project().*flag = false;
+  QVERIFY(dialog->CommitInput());
+  QVERIFY(!(host.Project().*flag));
 }
 
 void DialogsTest::ButtonsOpenTheirTables() {

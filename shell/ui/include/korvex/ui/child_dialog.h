@@ -10,6 +10,7 @@
 //   control is stored into the project.
 // - Closing commits; a refused commit ignores the close.
 // - Every change of a control marks the project modified through the host.
+#include <QHash>
 #include <QString>
 #include <QWidget>
 
@@ -53,8 +54,14 @@ class TChildDialog : public QWidget, public InputWindow {
   // any unit scaling.
   TDataEdit* MakeField(const QString& caption, const QString& units_code = {});
   // Shows a project value (rounded to the 15 digits a double holds, so a
-  // stored 0.1 reads 0.1 again).
-  static void ShowValue(TDataEdit& field, double value);
+  // stored 0.1 reads 0.1 again) and remembers the text shown.
+  void ShowValue(TDataEdit& field, double value);
+  // True unless the field still shows what ShowValue put there. Dialogs
+  // store only edited fields: a value the user did not touch keeps its
+  // every digit (no drift through the shown rounding or a unit scale), and
+  // a field that shows a value another window has changed since does not
+  // write it back.
+  bool Edited(const TDataEdit& field) const;
   // The accepted value of a field.
   static double ValueOf(const TDataEdit& field);
   // Display scales of the English unit system (1 in the others): lengths
@@ -68,6 +75,7 @@ class TChildDialog : public QWidget, public InputWindow {
 
  private:
   WindowHost* host_;
+  QHash<const TDataEdit*, QString> shown_;
 };
 
 }  // namespace korvex::ui

@@ -2,6 +2,9 @@
 // TOptionTableDialog: a dialog with one option of the project (a check box)
 // and the button that opens the option's table. The button is enabled only
 // while the box is checked; unchecking the box closes the table's window.
+// A click on the box stores the option at once, and only a click does: the
+// Options menu switches the same option, and a commit of a box that shows
+// an older state must not switch it back.
 #include <QCheckBox>
 #include <QPushButton>
 
@@ -23,9 +26,6 @@ class TOptionTableDialog : public TChildDialog {
 
   QCheckBox* OptionBox() const { return box_; }
   QPushButton* EditButton() const { return edit_; }
-
- protected:
-  void StoreToProject() override;
 
  private:
   void OptionClicked(bool checked);

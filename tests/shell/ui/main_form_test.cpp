@@ -337,6 +337,26 @@ class MainFormTest : public QObject {
     QVERIFY(A("OptionsStaged")->isChecked());
   }
 
+  void stagedDialogFromTheToolbarIsNotModal() {
+    Form().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&Form()));
+    A("ToolStaged")->trigger();
+    auto* dialog = Form().findChild<korvex::ui::TDlgStaged*>();
+    QVERIFY(dialog);
+    QVERIFY(dialog->isVisible());
+    QVERIFY(!dialog->isModal());
+    // Reused while open.
+    A("ToolStaged")->trigger();
+    QCOMPARE(Form().findChildren<korvex::ui::TDlgStaged*>().size(), 1);
+    dialog->StagedBox()->click();
+    QCOMPARE(dialog->StageField()->value(), 2);
+    dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    QCOMPARE(P().StageCount, 2);
+    QVERIFY(A("ToolStage2")->isVisible());
+    QVERIFY(!A("ToolStage3")->isVisible());
+    QVERIFY(Form().Menu("StageMenu")->menuAction()->isVisible());
+  }
+
   void unitSwitchRefreshesOpenDialogs() {
     const QString file = Copy(Example("cantilever-sheet-pile/cantilever.kv5d"), "units.kv5d");
     QVERIFY(Form().OpenFileByName(file));
@@ -538,6 +558,13 @@ class MainFormTest : public QObject {
     const QString file = Copy(Example("cantilever-sheet-pile/cantilever.kv5d"), "cantilever.kv5d");
     QVERIFY(Form().OpenFileByName(file));
     QVERIFY(!A("ToolViewOutput")->isEnabled());
+    Show("ComputationMenu");
+    QVERIFY(A("CompInput")->isEnabled());
+    QVERIFY(!A("CompKernel")->isEnabled());
+    QVERIFY(!A("CompOutput")->isEnabled());
+    Show("GraphicsMenu");
+    QVERIFY(!A("CompDef")->isEnabled());
+    QVERIFY(!A("ExportExcel")->isEnabled());
     bool plot_asked = false;
     Form().plot_data_reader = [&](const QString& plot) {
       plot_asked = plot == work_->filePath("cantilever.kv5p");
@@ -554,6 +581,9 @@ class MainFormTest : public QObject {
     QVERIFY(plot_asked);
     QVERIFY(Form().ResultsAvailable());
     QVERIFY(A("ToolViewOutput")->isEnabled());
+    Show("ComputationMenu");
+    QVERIFY(A("CompKernel")->isEnabled());
+    QVERIFY(A("CompOutput")->isEnabled());
     QVERIFY(A("CompDef")->isEnabled());
     QVERIFY(A("DefMomShear")->isEnabled());
     // The report in the built-in viewer, phi shown as the Greek letter.

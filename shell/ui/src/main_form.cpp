@@ -332,6 +332,7 @@ void TMainForm::CreateActions() {
   connect(a, &QAction::triggered, this, [this] { FileSaveClick(); });
   a = MakeAction("FileSaveAs", tr("Save &As..."));
   a->setShortcuts(QKeySequence::SaveAs);
+  if (a->shortcuts().isEmpty()) a->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
   a->setStatusTip(tr("Save the data file under another name"));
   connect(a, &QAction::triggered, this, [this] { FileSaveAsClick(); });
   for (int i = 0; i < kMaxRecentFiles; ++i) {

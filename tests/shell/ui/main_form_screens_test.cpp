@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
@@ -103,6 +105,35 @@ class MainFormScreens : public QObject {
     QVERIFY(form_->TextViewer(work_.filePath("sheet-pile-sand.kv5o")));
     form_->MdiArea()->activeSubWindow()->showMaximized();
     Shot("main-report.png");
+  }
+
+  void menus() {
+    // Each menu as it opens (its enabling rules applied), side by side.
+    const char* names[] = {"FileMenu",        "DataMenu",     "OptionsMenu",
+                           "ComputationMenu", "GraphicsMenu", "HelpMenu"};
+    QList<QImage> images;
+    int width = 0;
+    int height = 0;
+    for (const char* name : names) {
+      QMenu* menu = form_->Menu(name);
+      QVERIFY(menu);
+      menu->popup(form_->mapToGlobal(QPoint(0, 0)));
+      QCoreApplication::processEvents();
+      images << menu->grab().toImage();
+      menu->hide();
+      width += images.last().width() + 8;
+      height = std::max(height, images.last().height());
+    }
+    QImage sheet(width, height, QImage::Format_RGB32);
+    sheet.fill(Qt::darkGray);
+    QPainter painter(&sheet);
+    int x = 0;
+    for (const QImage& image : images) {
+      painter.drawImage(x, 0, image);
+      x += image.width() + 8;
+    }
+    painter.end();
+    QVERIFY(sheet.save(shots_ + "/main-menus.png"));
   }
 
   void cleanupTestCase() {

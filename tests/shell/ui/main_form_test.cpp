@@ -78,6 +78,8 @@ class MainFormTest : public QObject {
   QStringList dialog_requests_;  // titles of the file dialogs shown
   QStringList dialog_initial_;   // their starting paths
   QStringList file_answers_;     // paths the file dialog answers (empty: Cancel)
+  int filter_answer_ = 1;        // the filter position it answers
+  QStringList dialog_filters_;   // the filters of the last one
 
   QString Copy(const QString& source, const QString& name) {
     const QString target = work_->filePath(name);
@@ -112,6 +114,7 @@ class MainFormTest : public QObject {
     dialog_requests_.clear();
     dialog_initial_.clear();
     file_answers_.clear();
+    filter_answer_ = 1;
     form_ = std::make_unique<TMainForm>(korvex::ui::LoadProjectTables(BinDir().toStdString()));
     form_->SetDialogs(&dialogs_);
     form_->SetProgramFolder(BinDir().toStdString());
@@ -120,6 +123,8 @@ class MainFormTest : public QObject {
       dialog_initial_ << r.initial_path;
       FileDialogAnswer a;
       if (!file_answers_.isEmpty()) a.path = file_answers_.takeFirst();
+      a.filter_index = filter_answer_;
+      dialog_filters_ = r.filters;
       return a;
     });
   }
@@ -544,6 +549,30 @@ class MainFormTest : public QObject {
     // Saving again writes without asking.
     QVERIFY(Form().FileSaveClick());
     QCOMPARE(dialog_requests_.size(), 2);
+  }
+
+  void openDialogFilterChoosesTheLayout() {
+    const QString old =
+        Copy(SourceDir() + "/tests/shell/project/data/curves-2013.kv4d", "layout.kv4d");
+    Form().FileOpenClick();  // cancelled
+    QCOMPARE(dialog_filters_,
+             QStringList({"Korvex 2015 (*.kv5d)", "Korvex 2013 (*.kv4d)", "Korvex 3.0 (*.kvd)",
+                          "Korvex 2.0 (*.kvd)", "All Files (*)"}));
+    QVERIFY(dialogs_.messages.empty());
+    // The 2013 filter reads the 2013 layout without complaint.
+    file_answers_ << old;
+    filter_answer_ = 2;
+    Form().FileOpenClick();
+    QCOMPARE(dialogs_.messages.size(), std::size_t{1});
+    QVERIFY(dialogs_.messages[0].rfind("Data file: Layout.kv4d, has been read", 0) == 0);
+    const int nodes = P().NodeCount;
+    QVERIFY(nodes > 0);
+    // "All Files" reads by the extension, as opening by name does.
+    file_answers_ << old;
+    filter_answer_ = 5;
+    Form().FileOpenClick();
+    QCOMPARE(dialogs_.messages.size(), std::size_t{2});
+    QCOMPARE(P().NodeCount, nodes);
   }
 
   void commandLineFile() {

@@ -1,0 +1,30 @@
+#pragma once
+// Choice of the curve depths of every p-y layer: the five of the profile,
+// and between consecutive ones as many more as the interpolation of the
+// engine needs to follow the layer's criterion within the tolerance, as far
+// as the storage for curves allows.
+#include <vector>
+
+#include "korvex/soil/py_curve_depths.h"
+#include "py_layer_curves.h"
+
+namespace korvex::soil {
+
+struct LayerCurvePlan {
+  std::vector<double> depths;  // x ascending
+  Departure five;              // worst departure with the five curves alone
+  bool kept_five = false;      // refinement given up for want of storage
+};
+
+struct CurvePlan {
+  std::vector<LayerCurvePlan> layers;
+  int curves = 0;  // generated curves in all
+};
+
+// `dry` is a run whose streams discard everything (its depths are replaced);
+// `capacity` the number of generated curves the engine can store. Layers
+// keep their five curves where refinement matters least until the set fits.
+// A stop met on the way is thrown as engine::RunStop.
+CurvePlan plan_curve_depths(const PyRun& dry, double tolerance, int capacity);
+
+}  // namespace korvex::soil

@@ -1,7 +1,11 @@
 #include "py_curve_plan.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <string>
+
+#include "korvex/engine/fixed_format.h"
 
 namespace korvex::soil {
 namespace {
@@ -50,11 +54,33 @@ CurveRecord probe(const PyRun& state, int layer, const std::vector<double>& dept
   return walk(state, layer, path).back();
 }
 
+// A value as the engine reads it back from the curve file (E10.3), whatever
+// the process locale.
+double as_written(double v) {
+  const std::string text = engine::fmt::E(10, 3, v);
+  const char* first = text.data();
+  const char* last = first + text.size();
+  while (first != last && *first == ' ') ++first;
+  double out = v;
+  std::from_chars(first, last, out);
+  return out;
+}
+
+CurveRecord as_written(CurveRecord c) {
+  for (FacePoints* f : {&c.excavation, &c.backfill}) {
+    for (double& v : f->p) v = as_written(v);
+    for (double& v : f->y) v = as_written(v);
+  }
+  return c;
+}
+
 // Worst departure over the stations between consecutive curves (down to the
 // tip); the intervals that exceed the tolerance go to `failing`.
 Departure check_layer(const PyRun& state, int layer, const std::vector<double>& depths,
-                      const std::vector<CurveRecord>& curves, const Stations& st,
+                      const std::vector<CurveRecord>& exact, const Stations& st,
                       double tolerance, std::vector<int>& failing) {
+  std::vector<CurveRecord> curves;
+  for (const CurveRecord& c : exact) curves.push_back(as_written(c));
   Departure worst;
   for (std::size_t a = 0; a + 1 < curves.size(); ++a) {
     const int sa = st.of(curves[a].x);

@@ -74,18 +74,23 @@ CurveRecord as_written(CurveRecord c) {
   return c;
 }
 
-// Worst departure over the stations between consecutive curves (down to the
-// tip); the intervals that exceed the tolerance go to `failing`.
-Departure check_layer(const PyRun& state, int layer, const std::vector<double>& depths,
-                      const std::vector<CurveRecord>& exact, const Stations& st,
-                      double tolerance, std::vector<int>& failing) {
+// An interval between consecutive curves and its worst departure.
+struct Interval {
+  int upper = 0;  // index of its upper curve
+  Departure departure;
+};
+
+// Departures over the stations between consecutive curves (down to the
+// tip), one per interval that has a station between its curves.
+std::vector<Interval> check_layer(const PyRun& state, int layer, const std::vector<double>& depths,
+                                  const std::vector<CurveRecord>& exact, const Stations& st) {
   std::vector<CurveRecord> curves;
   for (const CurveRecord& c : exact) curves.push_back(as_written(c));
-  Departure worst;
+  std::vector<Interval> out;
   for (std::size_t a = 0; a + 1 < curves.size(); ++a) {
     const int sa = st.of(curves[a].x);
     const int sb = st.of(curves[a + 1].x);
-    Departure interval;
+    Interval interval{static_cast<int>(a), {}};
     for (int s = sa + 1; s < sb && s <= st.tip; ++s) {
       const CurveRecord c = probe(state, layer, depths, static_cast<int>(a), st.x_of(s));
       const double r = static_cast<double>(s - sa) / (sb - sa);
@@ -93,38 +98,74 @@ Departure check_layer(const PyRun& state, int layer, const std::vector<double>& 
            {interpolation_departure(curves[a].excavation, curves[a + 1].excavation, r,
                                     c.excavation),
             interpolation_departure(curves[a].backfill, curves[a + 1].backfill, r, c.backfill)}) {
-        interval.resistance = std::max(interval.resistance, d.resistance);
-        interval.modulus = std::max(interval.modulus, d.modulus);
+        interval.departure.resistance = std::max(interval.departure.resistance, d.resistance);
+        interval.departure.modulus = std::max(interval.departure.modulus, d.modulus);
       }
     }
-    if (interval.worst() > tolerance) failing.push_back(static_cast<int>(a));
-    worst.resistance = std::max(worst.resistance, interval.resistance);
-    worst.modulus = std::max(worst.modulus, interval.modulus);
+    if (sb - sa > 1 && sa < st.tip) out.push_back(interval);
   }
-  return worst;
+  return out;
 }
 
-// Halves every interval that departs too far until none does. An interval
-// with no station between its curves is never checked, so this ends.
+Departure worst_of(const std::vector<Interval>& intervals) {
+  Departure w;
+  for (const Interval& i : intervals) {
+    w.resistance = std::max(w.resistance, i.departure.resistance);
+    w.modulus = std::max(w.modulus, i.departure.modulus);
+  }
+  return w;
+}
+
+constexpr int kUnlimited = -1;
+
+// Halves the intervals that depart too far until none does, the worst
+// first when at most `budget` curves may be added (kUnlimited: no limit).
+// An interval with no station between its curves is never checked, so this
+// ends.
 LayerCurvePlan refine_layer(const PyRun& state, int layer, const Stations& st, double tolerance,
-                            bool keep_five) {
+                            int budget) {
   LayerCurvePlan plan;
   plan.depths = state.depths[static_cast<std::size_t>(layer)];
-  plan.kept_five = keep_five;
+  int added = 0;
   for (bool first = true;; first = false) {
     const std::vector<CurveRecord> curves = walk(state, layer, plan.depths);
-    std::vector<int> failing;
-    const Departure d = check_layer(state, layer, plan.depths, curves, st, tolerance, failing);
-    if (first) plan.five = d;
-    if (failing.empty() || keep_five) break;
-    std::vector<double> added;
-    for (int a : failing) {
-      const int sa = st.of(curves[static_cast<std::size_t>(a)].x);
-      const int sb = st.of(curves[static_cast<std::size_t>(a) + 1].x);
-      added.push_back(st.x_of((sa + sb) / 2));
+    std::vector<Interval> intervals = check_layer(state, layer, plan.depths, curves, st);
+    plan.remaining = worst_of(intervals);
+    if (first) plan.five = plan.remaining;
+    std::vector<Interval> failing;
+    for (const Interval& i : intervals)
+      if (i.departure.worst() > tolerance) failing.push_back(i);
+    if (failing.empty() || (budget != kUnlimited && added >= budget)) break;
+    std::stable_sort(failing.begin(), failing.end(), [](const Interval& a, const Interval& b) {
+      return a.departure.worst() > b.departure.worst();
+    });
+    if (budget != kUnlimited)
+      failing.resize(std::min(failing.size(), static_cast<std::size_t>(budget - added)));
+    for (const Interval& i : failing) {
+      const int sa = st.of(curves[static_cast<std::size_t>(i.upper)].x);
+      const int sb = st.of(curves[static_cast<std::size_t>(i.upper) + 1].x);
+      plan.depths.push_back(st.x_of((sa + sb) / 2));
+      ++added;
     }
-    plan.depths.insert(plan.depths.end(), added.begin(), added.end());
     std::sort(plan.depths.begin(), plan.depths.end());
+  }
+  plan.limited = plan.remaining.worst() > tolerance;
+  return plan;
+}
+
+CurvePlan plan_with(const PyRun& dry, const Stations& st, double tolerance,
+                    const std::vector<int>& budgets) {
+  PyRun state = dry;
+  state.depths.clear();
+  for (const auto& five : dry.profile.curve_depths) state.depths.emplace_back(five.begin(), five.end());
+  CurvePlan plan;
+  for (std::size_t j = 0; j < budgets.size(); ++j) {
+    const int layer = static_cast<int>(j);
+    plan.layers.push_back(refine_layer(state, layer, st, tolerance, budgets[j]));
+    // Lower layers see this layer's resistance as its curves build it up.
+    state.depths[j] = plan.layers.back().depths;
+    generate_layer_curves(state, layer);
+    plan.curves += static_cast<int>(state.depths[j].size());
   }
   return plan;
 }
@@ -134,32 +175,47 @@ LayerCurvePlan refine_layer(const PyRun& state, int layer, const Stations& st, d
 CurvePlan plan_curve_depths(const PyRun& dry, double tolerance, int capacity) {
   const Stations st = stations_of(dry);
   const std::size_t n = dry.profile.layers.size();
-  std::vector<bool> keep_five(n, false);
-  for (;;) {
-    PyRun state = dry;
-    state.depths.clear();
-    for (const auto& five : dry.profile.curve_depths)
-      state.depths.emplace_back(five.begin(), five.end());
-    CurvePlan plan;
-    for (std::size_t j = 0; j < n; ++j) {
-      const int layer = static_cast<int>(j);
-      plan.layers.push_back(refine_layer(state, layer, st, tolerance, keep_five[j]));
-      // Lower layers see this layer's resistance as its curves build it up.
-      state.depths[j] = plan.layers.back().depths;
-      generate_layer_curves(state, layer);
-      plan.curves += static_cast<int>(state.depths[j].size());
-    }
-    if (plan.curves <= capacity) return plan;
-    // Give up the refinement where the five curves come closest.
-    std::size_t least = n;
-    for (std::size_t j = 0; j < n; ++j) {
-      if (keep_five[j] || plan.layers[j].depths.size() <= dry.profile.curve_depths[j].size())
-        continue;
-      if (least == n || plan.layers[j].five.worst() < plan.layers[least].five.worst()) least = j;
-    }
-    if (least == n) return plan;
-    keep_five[least] = true;
+  std::vector<int> budgets(n, kUnlimited);
+  CurvePlan plan = plan_with(dry, st, tolerance, budgets);
+  if (plan.curves <= capacity) return plan;
+
+  // Layers keep their five curves where the five come closest to the
+  // criterion, until the set fits.
+  const CurvePlan full = plan;
+  std::vector<std::size_t> order;
+  for (std::size_t j = 0; j < n; ++j)
+    if (full.layers[j].depths.size() > dry.profile.curve_depths[j].size()) order.push_back(j);
+  std::stable_sort(order.begin(), order.end(), [&full](std::size_t a, std::size_t b) {
+    return full.layers[a].five.worst() < full.layers[b].five.worst();
+  });
+  std::vector<std::size_t> kept;
+  for (std::size_t j : order) {
+    budgets[j] = 0;
+    kept.push_back(j);
+    plan = plan_with(dry, st, tolerance, budgets);
+    if (plan.curves <= capacity) break;
   }
+  if (plan.curves > capacity) return plan;
+
+  // What storage is left goes to the kept layers, the farthest off first,
+  // each adding its worst intervals first.
+  std::reverse(kept.begin(), kept.end());
+  for (std::size_t j : kept) {
+    int spare = capacity - plan.curves;
+    while (spare > 0) {
+      std::vector<int> trial = budgets;
+      trial[j] = budgets[j] + spare;
+      const CurvePlan next = plan_with(dry, st, tolerance, trial);
+      if (next.curves <= capacity) {
+        budgets = trial;
+        plan = next;
+        break;
+      }
+      // Lower layers moved with this one's resistance: try with less.
+      spare -= std::max(1, next.curves - capacity);
+    }
+  }
+  return plan;
 }
 
 }  // namespace korvex::soil

@@ -13,7 +13,8 @@ namespace korvex::soil {
 struct LayerCurvePlan {
   std::vector<double> depths;  // x ascending
   Departure five;              // worst departure with the five curves alone
-  bool kept_five = false;      // refinement given up for want of storage
+  Departure remaining;         // worst departure with the curves chosen
+  bool limited = false;        // the tolerance is not met for want of storage
 };
 
 struct CurvePlan {
@@ -22,8 +23,10 @@ struct CurvePlan {
 };
 
 // `dry` is a run whose streams discard everything (its depths are replaced);
-// `capacity` the number of generated curves the engine can store. Layers
-// keep their five curves where refinement matters least until the set fits.
+// `capacity` the number of generated curves the engine can store. When the
+// refined set does not fit, layers keep their five curves where refinement
+// matters least until it does, and what storage is left goes to those
+// layers, the worst intervals first.
 // A stop met on the way is thrown as engine::RunStop.
 CurvePlan plan_curve_depths(const PyRun& dry, double tolerance, int capacity);
 

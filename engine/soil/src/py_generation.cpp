@@ -71,8 +71,9 @@ void generate(const StageInput& in, double sigvh, const engine::UnitLabels& labe
         for (std::size_t j = 0; j < n; ++j) {
           const LayerCurvePlan& l = plan.layers[j];
           depths[j] = l.depths;
-          if (l.kept_five && l.five.worst() > tolerance)
-            shortfall.push_back({static_cast<int>(j) + 1, l.five.resistance, l.five.modulus});
+          if (l.limited)
+            shortfall.push_back(
+                {static_cast<int>(j) + 1, l.remaining.resistance, l.remaining.modulus});
         }
       }
     } catch (const engine::RunStop&) {
@@ -88,7 +89,8 @@ void generate(const StageInput& in, double sigvh, const engine::UnitLabels& labe
   write_curve_count(curve_file, users + generated);
   write_user_curves(curve_file, in.user_curves);
   write_reduction_factors(out.report, in.py_mod);
-  if (!shortfall.empty()) write_curve_storage_warning(out.report, engine::kMaxCurves, shortfall);
+  if (!shortfall.empty())
+    write_curve_storage_warning(out.report, engine::kMaxCurves, curve_depth_tolerance(), shortfall);
   write_py_curves_heading(out.report);
 
   const PyProperties props(profile, out);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -239,6 +240,65 @@ TEST(PyGeneration, ThinLayerAtTheCutIsGenerated) {
         EXPECT_LT(curves[i].depth, 504.0);
       }
     }
+}
+
+// Twelve weak-rock layers of 41 in (the rock depth restarts at each top):
+// sixty curves of five per layer, and each layer would need more.
+StageInput rock_stack() {
+  const SoilParameters rock = params(0.08, 800.0, 0.0, 0.0005, 1.0e5, 50.0);
+  StageInput in = py_stage(0.0, {}, 80, 6.0);
+  double bottom = 0.0;
+  for (int i = 0; i < 12; ++i) {
+    SoilLayer l;
+    l.type = kWeakRock;
+    l.thickness = 41.0;
+    bottom += 41.0;
+    l.bottom_depth = bottom;
+    l.top = l.bottom = rock;
+    in.layers.push_back(l);
+  }
+  return in;
+}
+
+TEST(PyGeneration, CurvesBeyondTheStorageAreWarnedLayerByLayer) {
+  PyRunOutput run;
+  run(rock_stack());
+  const auto lines = lines_of(run.curves.str());
+  const int total = std::stoi(lines.at(0));
+  EXPECT_EQ(total, 63);  // the storage is used to the last curve
+  EXPECT_EQ(generated_curves(lines, 1).size(), 63u);
+  const std::string report = run.report.str();
+  const std::size_t at = report.find(
+      "     **** WARNING **** THE STORAGE OF 63 P-Y CURVES DOES NOT HOLD ALL THE CURVE DEPTHS\n"
+      "     NEEDED TO FOLLOW THE CRITERIA WITHIN  2.0 %. BETWEEN THEIR CURVES THE SPRINGS OF THESE\n"
+      "     LAYERS DEPART FROM THEIR CRITERION BY UP TO:\n");
+  ASSERT_NE(at, std::string::npos) << report.substr(0, 4000);
+  // One warning, before the curves, naming layers with departures above 2 %.
+  EXPECT_EQ(report.find("THE STORAGE OF", at + 40), std::string::npos);
+  EXPECT_LT(at, report.find("P-Y CURVES DATA"));
+  std::istringstream rows(report.substr(at));
+  std::string line;
+  for (int i = 0; i < 3; ++i) std::getline(rows, line);
+  int named = 0;
+  while (std::getline(rows, line) && line.rfind("     LAYER", 0) == 0) {
+    ++named;
+    const double resistance = std::stod(line.substr(26, 8));
+    const double modulus = std::stod(line.substr(72, 8));
+    EXPECT_GT(std::max(resistance, modulus), 2.0) << line;
+  }
+  EXPECT_GE(named, 1);
+  EXPECT_LE(named, 12);
+}
+
+TEST(PyGeneration, RefinedCurvesFitTheStorageWithoutAWarning) {
+  StageInput in = rock_stack();
+  in.layers.resize(6);  // 30 curves of five; room for all the others
+  PyRunOutput run;
+  run(in);
+  const int total = std::stoi(lines_of(run.curves.str()).at(0));
+  EXPECT_GT(total, 30);
+  EXPECT_LE(total, 63);
+  EXPECT_EQ(run.report.str().find("THE STORAGE OF"), std::string::npos);
 }
 
 struct StopCase {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -103,28 +104,19 @@ struct Face {
   double pu = 0.0;       // ultimate resistance
   double y_match = 0.0;  // y50, yrm or the criterion's matching point
   double y_ult = 0.0;    // where the ultimate (or residual) resistance holds
-  double k0 = 0.0;       // initial modulus (0: not checked)
-  std::vector<double> ty, tp;  // p(y) as a dense table of the formula
-  double p(double y) const {
-    if (y <= ty.front()) return tp.front();
-    for (std::size_t i = 1; i < ty.size(); ++i)
-      if (y <= ty[i]) return tp[i - 1] + (tp[i] - tp[i - 1]) * (y - ty[i - 1]) / (ty[i] - ty[i - 1]);
-    return tp.back();
-  }
+  double y_first = 0.0;  // first deflection after 0 of the criterion's 17 points
+  double k0 = 0.0;       // initial modulus: the slope up to that point
+  std::function<double(double)> p;  // the criterion's p(y)
 };
 
 template <class F>
-Face tabulate(Face f, double y_max, F formula) {
-  // Dense enough that the table is the formula to well below 0.1 %.
-  const int n = 20000;
-  for (int i = 0; i <= n; ++i) {
-    const double y = y_max * std::pow(static_cast<double>(i) / n, 3.0);
-    f.ty.push_back(y);
-    f.tp.push_back(formula(y));
-    // The ultimate resistance is the largest the face offers (a silt with
-    // cohesion peaks at ym above its pu).
-    f.pu = std::max(f.pu, f.tp.back());
-  }
+Face with_formula(Face f, double y_max, F formula) {
+  f.p = formula;
+  if (f.k0 == 0.0) f.k0 = formula(f.y_first) / f.y_first;
+  // The ultimate resistance is the largest the face offers (a silt with
+  // cohesion peaks at ym above its pu).
+  const int n = 2000;
+  for (int i = 0; i <= n; ++i) f.pu = std::max(f.pu, formula(y_max * i / n));
   return f;
 }
 
@@ -162,8 +154,9 @@ Face matlock(const Soil& s, double b, double z) {
   const double y50 = 2.5 * s.e50 * b;
   f.y_match = y50;
   f.y_ult = 8 * y50;
+  f.y_first = 8 * y50 * 0.00025;
   const double pu = f.pu;
-  return tabulate(f, 10 * y50, [=](double y) {
+  return with_formula(f, 10 * y50, [=](double y) {
     return y >= 8 * y50 ? pu : 0.5 * pu * std::cbrt(y / y50);
   });
 }
@@ -178,8 +171,8 @@ Face stiff_wet(const Soil& s, double b, double x, double z) {
   f.pu = pc;
   f.y_match = y50;
   f.y_ult = 100 * ay;
-  f.k0 = ks;
-  return tabulate(f, 120 * ay, [=](double y) {
+  f.y_first = 0.5 * ay;
+  return with_formula(f, 120 * ay, [=](double y) {
     double p;
     if (y <= ay)
       p = 0.5 * pc * std::sqrt(y / y50);
@@ -200,7 +193,8 @@ Face welch_reese(const Soil& s, double b, double z) {
   const double y50 = 2.5 * s.e50 * b, pu = f.pu;
   f.y_match = y50;
   f.y_ult = 16 * y50;
-  return tabulate(f, 20 * y50, [=](double y) {
+  f.y_first = 16 * y50 * 1.0e-5;
+  return with_formula(f, 20 * y50, [=](double y) {
     return y >= 16 * y50 ? pu : 0.5 * pu * std::pow(y / y50, 0.25);
   });
 }
@@ -223,8 +217,8 @@ Face sand(const Soil& s, double b, double z) {
   f.pu = pu;
   f.y_match = ym;
   f.y_ult = yu;
-  f.k0 = ks;
-  return tabulate(f, 1.2 * yu, [=](double y) {
+  f.k0 = ks;  // the first points lie on the initial line
+  return with_formula(f, 1.2 * yu, [=](double y) {
     double p = ks * y;
     if (y > yk || y >= ym) p = y < ym ? c * std::pow(y, 1 / n) : (y < yu ? pm + m * (y - ym) : pu);
     return std::min(p, ks * y);
@@ -264,7 +258,7 @@ Face silt(const Soil& s, double b, double z) {
   }
   f.y_match = shape == 1 ? ym : (shape == 2 ? y1 : y2);
   f.y_ult = shape == 3 ? y2 : yu;
-  return tabulate(f, 1.2 * std::max(yu, y2), [=](double y) {
+  return with_formula(f, 1.2 * std::max(yu, y2), [=](double y) {
     double p;
     if (shape == 1)
       p = y <= yk ? ks * y : (y <= ym ? c * std::pow(y, 1 / n) : (y <= yu ? pm + m * (y - ym) : pu));
@@ -287,9 +281,9 @@ Face strong_rock(const Soil& s, double b, double z) {
   // between its last two points.
   f.y_match = 2 * y2 / 15;
   f.y_ult = 0.9 * y2;
-  f.k0 = es;
+  f.y_first = y2 / 15;
   const double residual = 0.5 * s.gamma * b * z;
-  return tabulate(f, 1.1 * y2, [=](double y) {
+  return with_formula(f, 1.1 * y2, [=](double y) {
     if (y < y1) return es * y;
     if (y < y2) return es * y1 + 100 * c * (y - y1);
     return residual;
@@ -308,8 +302,8 @@ Face weak_rock(const Soil& s, double b, double z) {
   f.pu = pur;
   f.y_match = yrm;
   f.y_ult = 12 * yrm;
-  f.k0 = ya > 0.0005 * yrm ? kir : 0.0;
-  return tabulate(f, 13 * yrm, [=](double y) {
+  f.y_first = 0.0005 * yrm;
+  return with_formula(f, 13 * yrm, [=](double y) {
     return y < ya ? kir * y : std::min(0.5 * pur * std::pow(y / yrm, 0.25), pur);
   });
 }
@@ -463,6 +457,50 @@ TEST_P(StationSprings, FollowTheCriterionAtEveryStation) {
     EXPECT_LE(worst_departure(s, gen, backfill, [](const Face& f) { return f.y_ult; }, where),
               tol)
         << name(s) << face << " at the ultimate, " << where;
+  }
+}
+
+// The initial modulus the engine uses at each station (a deflection far
+// below every curve's first point) against the criterion's.
+TEST_P(StationSprings, InitialModulusFollowsTheCriterion) {
+  const SpringCase s = GetParam();
+  const Generated gen = generate(s);
+  const Wall w = wall_for(s);
+  const int cut = static_cast<int>(std::lround(w.free_height / w.h));
+  const double pm = p_multiplier(s);
+  for (bool backfill : {false, true}) {
+    std::vector<double> y(static_cast<std::size_t>(w.nodes + 1), 0.0);
+    std::vector<Face> faces(static_cast<std::size_t>(w.nodes + 1));
+    for (int j = cut + 1; j < w.nodes; ++j) {
+      const double x = j * w.h - w.free_height;
+      const Face f = criterion(s, x, backfill ? w.free_height + x : x);
+      faces[static_cast<std::size_t>(j)] = f;
+      // Far below the first point, where the first segment holds. Weak rock
+      // has no point at y = 0, and the engine drops the first point of the
+      // excavation face (its first segment runs from the backfill face's
+      // first point to the excavation face's second): there the secant to
+      // the first point each face keeps.
+      const double at = s.type == 7 ? (backfill ? 1.0 : 2.0) * f.y_first
+                                     : 1.0e-3 * (f.y_first > 0 ? f.y_first : w.b / 600);
+      y[static_cast<std::size_t>(j)] = backfill ? -at : at;
+    }
+    const std::vector<double> p = engine_resistance(s, gen.curves, y);
+    double worst = 0.0;
+    std::string where;
+    for (int j = cut + 1; j < w.nodes; ++j) {
+      const std::size_t i = static_cast<std::size_t>(j);
+      const double k = p[i] / std::fabs(y[i]);
+      const double at = std::fabs(y[i]);
+      const double want = pm * (s.type == 7 ? faces[i].p(at) / at : faces[i].k0);
+      const double d = std::fabs(k - want) / std::max(std::fabs(k), std::fabs(want));
+      if (d > worst) {
+        worst = d;
+        where = "station " + std::to_string(j) + " modulus " + std::to_string(k) + " criterion " +
+                std::to_string(want);
+      }
+    }
+    EXPECT_LE(worst, soil::kCurveDepthTolerance)
+        << name(s) << (backfill ? " backfill, " : " excavation, ") << where;
   }
 }
 

@@ -157,7 +157,8 @@ CurvePlan plan_with(const PyRun& dry, const Stations& st, double tolerance,
                     const std::vector<int>& budgets) {
   PyRun state = dry;
   state.depths.clear();
-  for (const auto& five : dry.profile.curve_depths) state.depths.emplace_back(five.begin(), five.end());
+  for (const auto& five : dry.profile.curve_depths)
+    state.depths.emplace_back(five.begin(), five.end());
   CurvePlan plan;
   for (std::size_t j = 0; j < budgets.size(); ++j) {
     const int layer = static_cast<int>(j);

@@ -6,12 +6,12 @@
 #include "korvex/engine/capacities.h"
 #include "korvex/engine/fixed_format.h"
 #include "korvex/engine/run_stop.h"
+#include "korvex/soil/py_curve_depths.h"
 #include "korvex/soil/py_curve_file.h"
 #include "korvex/soil/py_multipliers.h"
 #include "korvex/soil/py_profile.h"
 #include "korvex/soil/py_properties.h"
 #include "korvex/soil/py_report.h"
-#include "korvex/soil/py_curve_depths.h"
 #include "py_curve_plan.h"
 #include "py_layer_curves.h"
 

@@ -202,8 +202,8 @@ void stiff_clay_dry_layer(PyRun& run, int j) {
 
 // Sand and silt build up resistance with the trapezoidal rule, the last
 // curve carrying its pu to the layer bottom.
-void accumulate_friction(double& accumulated, const CurveFrame& f, int curve, int curves,
-                         double pu, double& pu_previous, double bottom) {
+void accumulate_friction(double& accumulated, const CurveFrame& f, int curve, int curves, double pu,
+                         double& pu_previous, double bottom) {
   if (curve > 0) accumulated += (f.x - f.previous_x) * (pu + pu_previous) / 2.0;
   if (curve == curves - 1) accumulated += (bottom - f.x) * pu;
   pu_previous = pu;

@@ -146,7 +146,8 @@ void expect_converged(const char* what, Data data, double head_change) {
 // the head deflection here; the moment moves by less than 1 %.
 TEST(GeneratedSpringsConverge, LongPileInWeakRockUnderAHeadLoad) {
   for (double load : {300.0, 1000.0})
-    expect_converged("weak rock pile", [load](int n) { return rock_pile(n, load); }, 0.02);
+    expect_converged(
+        "weak rock pile", [load](int n) { return rock_pile(n, load); }, 0.02);
 }
 
 TEST(GeneratedSpringsConverge, CantileverSheetPileInDeepSand) {

@@ -56,23 +56,37 @@ Wall wall_for(const SpringCase& s) {
 Soil soil_for(const SpringCase& s) {
   if (s.si) {
     switch (s.type) {
-      case 1: return {8.0, 20.0, 0.0, 0.01, 0.0, 0.0};
-      case 2: return {9.0, 100.0, 0.0, 0.005, 135000.0, 0.0};
-      case 3: return {19.0, 100.0, 0.0, 0.005, 0.0, 0.0};
-      case 4: return {9.0, 0.0, 35.0, 0.0, 24400.0, 0.0};
-      case 5: return {9.0, 10.0, 30.0, 0.0, 24400.0, 0.0};
-      case 6: return {22.0, 20000.0, 0.0, 0.0, 0.0, 0.0};
-      default: return {22.0, 5000.0, 0.0, 0.0005, 500000.0, 50.0};
+      case 1:
+        return {8.0, 20.0, 0.0, 0.01, 0.0, 0.0};
+      case 2:
+        return {9.0, 100.0, 0.0, 0.005, 135000.0, 0.0};
+      case 3:
+        return {19.0, 100.0, 0.0, 0.005, 0.0, 0.0};
+      case 4:
+        return {9.0, 0.0, 35.0, 0.0, 24400.0, 0.0};
+      case 5:
+        return {9.0, 10.0, 30.0, 0.0, 24400.0, 0.0};
+      case 6:
+        return {22.0, 20000.0, 0.0, 0.0, 0.0, 0.0};
+      default:
+        return {22.0, 5000.0, 0.0, 0.0005, 500000.0, 50.0};
     }
   }
   switch (s.type) {
-    case 1: return {0.06, 5.0, 0.0, 0.01, 0.0, 0.0};
-    case 2: return {0.068, 12.0, 0.0, 0.007, 500.0, 0.0};
-    case 3: return {0.068, 12.0, 0.0, 0.007, 0.0, 0.0};
-    case 4: return {0.068, 0.0, 32.0, 0.0, 90.0, 0.0};
-    case 5: return {0.068, 2.0, 30.0, 0.0, 90.0, 0.0};
-    case 6: return {0.08, 3000.0, 0.0, 0.0, 0.0, 0.0};
-    default: return {0.08, 800.0, 0.0, 0.0005, 1.0e5, 50.0};
+    case 1:
+      return {0.06, 5.0, 0.0, 0.01, 0.0, 0.0};
+    case 2:
+      return {0.068, 12.0, 0.0, 0.007, 500.0, 0.0};
+    case 3:
+      return {0.068, 12.0, 0.0, 0.007, 0.0, 0.0};
+    case 4:
+      return {0.068, 0.0, 32.0, 0.0, 90.0, 0.0};
+    case 5:
+      return {0.068, 2.0, 30.0, 0.0, 90.0, 0.0};
+    case 6:
+      return {0.08, 3000.0, 0.0, 0.0, 0.0, 0.0};
+    default:
+      return {0.08, 800.0, 0.0, 0.0005, 1.0e5, 50.0};
   }
 }
 
@@ -101,11 +115,11 @@ soil::StageInput stage_for(const SpringCase& s) {
 // excavation level for the factors read at the curve depth). ----
 
 struct Face {
-  double pu = 0.0;       // ultimate resistance
-  double y_match = 0.0;  // y50, yrm or the criterion's matching point
-  double y_ult = 0.0;    // where the ultimate (or residual) resistance holds
-  double y_first = 0.0;  // first deflection after 0 of the criterion's 17 points
-  double k0 = 0.0;       // initial modulus: the slope up to that point
+  double pu = 0.0;                  // ultimate resistance
+  double y_match = 0.0;             // y50, yrm or the criterion's matching point
+  double y_ult = 0.0;               // where the ultimate (or residual) resistance holds
+  double y_first = 0.0;             // first deflection after 0 of the criterion's 17 points
+  double k0 = 0.0;                  // initial modulus: the slope up to that point
   std::function<double(double)> p;  // the criterion's p(y)
 };
 
@@ -142,8 +156,8 @@ std::pair<double, double> wedge_flow(double phi, double g, double b, double z, d
   const double ka = std::pow(std::tan(pi / 4 - phi / 2), 2);
   const double t = std::tan(be), tp = std::tan(phi), ta = std::tan(a), tbp = std::tan(be - phi);
   const double pst = g * z *
-                     (k0 * z * tp * std::sin(be) / (tbp * std::cos(a)) + t / tbp * (b + z * t * ta) +
-                      k0 * z * t * (tp * std::sin(be) - ta) - ka * b);
+                     (k0 * z * tp * std::sin(be) / (tbp * std::cos(a)) +
+                      t / tbp * (b + z * t * ta) + k0 * z * t * (tp * std::sin(be) - ta) - ka * b);
   const double psd = ka * b * g * z * (std::pow(t, 8) - 1) + k0 * b * g * z * tp * std::pow(t, 4);
   return {pst, psd};
 }
@@ -156,16 +170,14 @@ Face matlock(const Soil& s, double b, double z) {
   f.y_ult = 8 * y50;
   f.y_first = 8 * y50 * 0.00025;
   const double pu = f.pu;
-  return with_formula(f, 10 * y50, [=](double y) {
-    return y >= 8 * y50 ? pu : 0.5 * pu * std::cbrt(y / y50);
-  });
+  return with_formula(f, 10 * y50,
+                      [=](double y) { return y >= 8 * y50 ? pu : 0.5 * pu * std::cbrt(y / y50); });
 }
 
 // Reese, Cox and Koop (1975), static, with free water; x for the factor As.
 Face stiff_wet(const Soil& s, double b, double x, double z) {
   const double as = table({0, 1, 2, 3, 4, 5}, {0.223, 0.46, 0.55, 0.59, 0.60, 0.60}, x / b);
-  const double pc =
-      std::min(2 * s.c * b + s.gamma * b * z + 2.83 * s.c * z, 11 * s.c * b);
+  const double pc = std::min(2 * s.c * b + s.gamma * b * z + 2.83 * s.c * z, 11 * s.c * b);
   const double y50 = s.e50 * b, ks = z * s.k, ay = as * y50;
   Face f;
   f.pu = pc;
@@ -261,7 +273,8 @@ Face silt(const Soil& s, double b, double z) {
   return with_formula(f, 1.2 * std::max(yu, y2), [=](double y) {
     double p;
     if (shape == 1)
-      p = y <= yk ? ks * y : (y <= ym ? c * std::pow(y, 1 / n) : (y <= yu ? pm + m * (y - ym) : pu));
+      p = y <= yk ? ks * y
+                  : (y <= ym ? c * std::pow(y, 1 / n) : (y <= yu ? pm + m * (y - ym) : pu));
     else if (shape == 2)
       p = y <= y1 ? ks * y : (y <= yu ? ks * y1 + m * (y - y1) : pu);
     else
@@ -312,13 +325,20 @@ Face criterion(const SpringCase& s, double x, double z) {
   const Soil k = soil_for(s);
   const double b = wall_for(s).b;
   switch (s.type) {
-    case 1: return matlock(k, b, z);
-    case 2: return stiff_wet(k, b, x, z);
-    case 3: return welch_reese(k, b, z);
-    case 4: return sand(k, b, z);
-    case 5: return silt(k, b, z);
-    case 6: return strong_rock(k, b, z);
-    default: return weak_rock(k, b, z);
+    case 1:
+      return matlock(k, b, z);
+    case 2:
+      return stiff_wet(k, b, x, z);
+    case 3:
+      return welch_reese(k, b, z);
+    case 4:
+      return sand(k, b, z);
+    case 5:
+      return silt(k, b, z);
+    case 6:
+      return strong_rock(k, b, z);
+    default:
+      return weak_rock(k, b, z);
   }
 }
 
@@ -378,9 +398,11 @@ std::vector<double> engine_resistance(const SpringCase& s, std::vector<PyCurve> 
   StationArrays st;
   Geometry g;
   g.set(w.nodes, w.h);
-  for (int j = 0; j <= w.nodes; ++j) st.Y[static_cast<std::size_t>(j + 4)] = y[static_cast<std::size_t>(j)];
+  for (int j = 0; j <= w.nodes; ++j)
+    st.Y[static_cast<std::size_t>(j + 4)] = y[static_cast<std::size_t>(j)];
   bool off = false;
-  EXPECT_TRUE(korvex::engine::apply_py_curves(st, g, curves.data(), static_cast<int>(curves.size()), off));
+  EXPECT_TRUE(
+      korvex::engine::apply_py_curves(st, g, curves.data(), static_cast<int>(curves.size()), off));
   std::vector<double> p(static_cast<std::size_t>(w.nodes + 1));
   for (int j = 0; j <= w.nodes; ++j) {
     const std::size_t J = static_cast<std::size_t>(j + 4);
@@ -393,8 +415,8 @@ std::vector<double> engine_resistance(const SpringCase& s, std::vector<PyCurve> 
 
 std::string name(const SpringCase& s) {
   std::ostringstream o;
-  o << (s.si ? "SI" : "English") << " type " << s.type << " layer " << s.thickness
-    << " WA/WP " << s.ratio;
+  o << (s.si ? "SI" : "English") << " type " << s.type << " layer " << s.thickness << " WA/WP "
+    << s.ratio;
   return o.str();
 }
 
@@ -424,8 +446,9 @@ double worst_departure(const SpringCase& s, const Generated& gen, bool backfill,
     const double d = std::fabs(p[static_cast<std::size_t>(j)] - pm * f.p(yy)) / (pm * f.pu);
     if (d > worst) {
       worst = d;
-      where = "station " + std::to_string(j) + " p " + std::to_string(p[static_cast<std::size_t>(j)]) +
-              " criterion " + std::to_string(pm * f.p(yy));
+      where = "station " + std::to_string(j) + " p " +
+              std::to_string(p[static_cast<std::size_t>(j)]) + " criterion " +
+              std::to_string(pm * f.p(yy));
     }
   }
   return worst;
@@ -451,10 +474,12 @@ TEST_P(StationSprings, FollowTheCriterionAtEveryStation) {
   for (bool backfill : {false, true}) {
     std::string where;
     const char* face = backfill ? " backfill" : " excavation";
-    EXPECT_LE(worst_departure(s, gen, backfill, [](const Face& f) { return f.y_match; }, where),
+    EXPECT_LE(worst_departure(
+                  s, gen, backfill, [](const Face& f) { return f.y_match; }, where),
               tol)
         << name(s) << face << " at the matching deflection, " << where;
-    EXPECT_LE(worst_departure(s, gen, backfill, [](const Face& f) { return f.y_ult; }, where),
+    EXPECT_LE(worst_departure(
+                  s, gen, backfill, [](const Face& f) { return f.y_ult; }, where),
               tol)
         << name(s) << face << " at the ultimate, " << where;
   }
@@ -481,7 +506,7 @@ TEST_P(StationSprings, InitialModulusFollowsTheCriterion) {
       // first point to the excavation face's second): there the secant to
       // the first point each face keeps.
       const double at = s.type == 7 ? (backfill ? 1.0 : 2.0) * f.y_first
-                                     : 1.0e-3 * (f.y_first > 0 ? f.y_first : w.b / 600);
+                                    : 1.0e-3 * (f.y_first > 0 ? f.y_first : w.b / 600);
       y[static_cast<std::size_t>(j)] = backfill ? -at : at;
     }
     const std::vector<double> p = engine_resistance(s, gen.curves, y);

@@ -50,8 +50,8 @@ TEST(CurveDepthDeparture, FractionsOfTheUltimateAndOfTheLargerModulus) {
                                               bilinear(150.0, 50.0));
   EXPECT_NEAR(k.modulus, 0.25, 1e-12);
   // A quarter of the way down, weights 3/4 and 1/4.
-  const Departure q = interpolation_departure(bilinear(10.0, 2.0), bilinear(10.0, 6.0), 0.25,
-                                              bilinear(10.0, 2.0));
+  const Departure q =
+      interpolation_departure(bilinear(10.0, 2.0), bilinear(10.0, 6.0), 0.25, bilinear(10.0, 2.0));
   EXPECT_NEAR(q.resistance, 0.5, 1e-12);  // 3 against 2, of 2
 }
 

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -46,8 +46,7 @@ struct FileCurve {
   double p(int row) const { return std::stod(rows[static_cast<std::size_t>(row)].substr(6, 10)); }
 };
 
-std::vector<FileCurve> generated_curves(const std::vector<std::string>& lines,
-                                        std::size_t first) {
+std::vector<FileCurve> generated_curves(const std::vector<std::string>& lines, std::size_t first) {
   std::vector<FileCurve> out;
   for (std::size_t at = first; at < lines.size(); at += 35) {
     FileCurve c;
@@ -270,7 +269,8 @@ TEST(PyGeneration, CurvesBeyondTheStorageAreWarnedLayerByLayer) {
   const std::string report = run.report.str();
   const std::size_t at = report.find(
       "     **** WARNING **** THE STORAGE OF 63 P-Y CURVES DOES NOT HOLD ALL THE CURVE DEPTHS\n"
-      "     NEEDED TO FOLLOW THE CRITERIA WITHIN  2.0 %. BETWEEN THEIR CURVES THE SPRINGS OF THESE\n"
+      "     NEEDED TO FOLLOW THE CRITERIA WITHIN  2.0 %. BETWEEN THEIR CURVES THE SPRINGS OF "
+      "THESE\n"
       "     LAYERS DEPART FROM THEIR CRITERION BY UP TO:\n");
   ASSERT_NE(at, std::string::npos) << report.substr(0, 4000);
   // One warning, before the curves, naming layers with departures above 2 %.

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "korvex/engine/capacities.h"
 #include "korvex/engine/fixed_format.h"
 
 namespace korvex::soil {
@@ -174,8 +175,23 @@ CurvePlan plan_with(const PyRun& dry, const Stations& st, double tolerance,
 }  // namespace
 
 CurvePlan plan_curve_depths(const PyRun& dry, double tolerance, int capacity) {
-  const Stations st = stations_of(dry);
   const std::size_t n = dry.profile.layers.size();
+  // Stations the engine can hold: anything else (no increment, a wall
+  // beyond the storage) keeps the five curves of every layer, and the
+  // engine deals with it as before.
+  const double h = dry.in.increment_length;
+  const double deepest = dry.in.free_height + dry.profile.layers.back().bottom;
+  if (!(h > 0.0) || !(dry.in.free_height >= 0.0) || !(dry.in.wall_length >= 0.0) ||
+      !(dry.in.wall_length / h <= engine::kMaxNodes) || !(deepest / h <= engine::kMaxNodes + 4) ||
+      !(tolerance >= 0.0)) {
+    CurvePlan five;
+    for (const auto& d : dry.profile.curve_depths) {
+      five.layers.push_back({std::vector<double>(d.begin(), d.end()), {}, {}, false});
+      five.curves += static_cast<int>(d.size());
+    }
+    return five;
+  }
+  const Stations st = stations_of(dry);
   std::vector<int> budgets(n, kUnlimited);
   CurvePlan plan = plan_with(dry, st, tolerance, budgets);
   if (plan.curves <= capacity) return plan;

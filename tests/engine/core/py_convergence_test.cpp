@@ -170,3 +170,54 @@ TEST(GeneratedSpringsConverge, FiveCurvesAloneMissTheWeakRock) {
 }
 
 }  // namespace
+
+namespace {
+
+// Walls whose curves already follow their criteria (twelve sand layers of
+// one foot on stations 6 in apart: no station lies between the curves of a
+// layer; and the stiff-clay example)
+// give the same files, byte for byte, as the five curves alone.
+TEST(GeneratedSpringsUnchanged, FilesFollowingTheirCriteriaKeepTheirBytes) {
+  std::ostringstream thin;
+  thin << "Cantilever sheet pile in thin sand layers\n"
+       << "1 0\t1\t0\t2\t2 0 1 0 0\n"
+       << "60 6\t10\t0.00001\t120\t12\n"
+       << "0\t60\t1\t5.336E9\n"
+       << "0\n0\n"
+       << "120\t12\t12\t100000\t100000\t1\t1\t0\n"
+       << "0\t0\t0\t0\t0\t0\n"
+       << "0\n"
+       << "12\n"
+       << "4 120\n0.0668 0 32 0 90 0\n0.0668 0 32 0 90 0\n";
+  for (int i = 1; i <= 11; ++i)
+    thin << "4 " << 120 + 12 * i << "\n0.0668 0 " << 32 + i % 3 << " 0 90 0\n0.0668 0 "
+         << 32 + i % 3 << " 0 90 0\n";
+  thin << "0\n";
+  // Eleven p-y layers (the first input layer ends at the excavation), and
+  // the example's two.
+  const std::pair<std::string, std::size_t> examples[] = {
+      {thin.str(), 55},
+      {read_file(std::filesystem::path(KORVEX_SOURCE_DIR) / "examples" /
+                 "soldier-pile-stiff-clay-si" / "soldier-pile-clay.kv5d"),
+       10}};
+  for (const auto& [data, curves] : examples) {
+    const EngineOutput refined = run_engine_on(data);
+    EngineOutput five;
+    {
+      const Tolerance t(1.0e9);
+      five = run_engine_on(data);
+    }
+    ASSERT_NE(refined.report.find("END OF ANALYSIS"), std::string::npos) << refined.report;
+    ASSERT_EQ(refined.report.find("TOO MUCH DATA"), std::string::npos);
+    std::size_t faces = 0;
+    for (std::size_t k = 0;
+         (k = refined.report.find("AT THE EXCAVATION SIDE", k)) != std::string::npos; ++k)
+      ++faces;
+    EXPECT_EQ(faces, curves);  // five curves per layer
+    EXPECT_EQ(refined.report, five.report);
+    EXPECT_EQ(refined.plot, five.plot);
+    EXPECT_EQ(refined.monitor, five.monitor);
+  }
+}
+
+}  // namespace

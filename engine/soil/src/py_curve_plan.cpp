@@ -11,21 +11,37 @@
 namespace korvex::soil {
 namespace {
 
+// A number as the engine reads it back from the curve file, whatever the
+// process locale.
+double read_back(const std::string& text, double fallback) {
+  const char* first = text.data();
+  const char* last = first + text.size();
+  while (first != last && *first == ' ') ++first;
+  double out = fallback;
+  std::from_chars(first, last, out);
+  return out;
+}
+
 // Stations of the wall as the engine places curves on them: the nearest
-// station to the depth written in the curve file.
+// station to the depth written in the curve file's curve header.
 struct Stations {
   double h = 1.0;
-  double origin = 0.0;  // depth below the top of the wall of x = 0 in the curve file
+  double free_height = 0.0;
+  double top = 0.0;  // x of the first p-y layer's top
   int tip = 0;
 
-  int of(double x) const { return static_cast<int>(std::lround((origin + x) / h)); }
-  double x_of(int station) const { return station * h - origin; }
+  int of(double x) const {
+    const double depth = free_height + x - top;
+    return static_cast<int>(std::lround(read_back(engine::fmt::list(depth), depth) / h));
+  }
+  double x_of(int station) const { return station * h - free_height + top; }
 };
 
 Stations stations_of(const PyRun& run) {
   Stations s;
   s.h = run.in.increment_length;
-  s.origin = run.in.free_height - run.profile.layers.front().top;
+  s.free_height = run.in.free_height;
+  s.top = run.profile.layers.front().top;
   s.tip = static_cast<int>(std::lround(run.in.wall_length / run.in.increment_length));
   return s;
 }
@@ -55,16 +71,9 @@ CurveRecord probe(const PyRun& state, int layer, const std::vector<double>& dept
   return walk(state, layer, path).back();
 }
 
-// A value as the engine reads it back from the curve file (E10.3), whatever
-// the process locale.
+// A point value as the curve file holds it (E10.3).
 double as_written(double v) {
-  const std::string text = engine::fmt::E(10, 3, v);
-  const char* first = text.data();
-  const char* last = first + text.size();
-  while (first != last && *first == ' ') ++first;
-  double out = v;
-  std::from_chars(first, last, out);
-  return out;
+  return read_back(engine::fmt::E(10, 3, v), v);
 }
 
 CurveRecord as_written(CurveRecord c) {

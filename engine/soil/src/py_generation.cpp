@@ -1,15 +1,18 @@
 #include "korvex/soil/py_generation.h"
 
 #include <string>
+#include <vector>
 
 #include "korvex/engine/capacities.h"
 #include "korvex/engine/fixed_format.h"
 #include "korvex/engine/run_stop.h"
+#include "korvex/soil/py_curve_depths.h"
 #include "korvex/soil/py_curve_file.h"
 #include "korvex/soil/py_multipliers.h"
 #include "korvex/soil/py_profile.h"
 #include "korvex/soil/py_properties.h"
 #include "korvex/soil/py_report.h"
+#include "py_curve_plan.h"
 #include "py_layer_curves.h"
 
 namespace korvex::soil {
@@ -32,14 +35,65 @@ void generate(const StageInput& in, double sigvh, const engine::UnitLabels& labe
          " P-Y LAYERS BELOW THE EXCAVATION LEVEL");
 
   write_py_profile_report(out.report, profile, in.free_height, labels);
-  const int generated = kCurvesPerLayer * static_cast<int>(profile.layers.size());
-  write_curve_count(curve_file, static_cast<int>(in.user_curves.size()) + generated);
+
+  const PyMultipliers multipliers(in);
+  const bool continuous = in.active_width / in.py_width < 1.1;
+  const std::size_t n = profile.layers.size();
+  std::vector<std::vector<double>> five;
+  for (const auto& d : profile.curve_depths) five.emplace_back(d.begin(), d.end());
+
+  // The curve depths are chosen first, on a run that writes nothing.
+  const int users = static_cast<int>(in.user_curves.size());
+  const int capacity = engine::kMaxCurves - users;
+  std::vector<std::vector<double>> depths = five;
+  std::vector<CurveShortfall> shortfall;
+  if (kCurvesPerLayer * static_cast<int>(n) <= capacity) {
+    std::ostream discard(nullptr);
+    const SoilStreams quiet{discard, discard, discard};
+    const PyProperties quiet_props(profile, quiet);
+    const PyRun dry{in,
+                    profile,
+                    quiet_props,
+                    multipliers,
+                    sigvh,
+                    labels,
+                    quiet,
+                    discard,
+                    continuous,
+                    std::vector<double>(n, 0.0),
+                    std::vector<double>(n, 0.0),
+                    five,
+                    nullptr};
+    const double tolerance = curve_depth_tolerance();
+    try {
+      const CurvePlan plan = plan_curve_depths(dry, tolerance, capacity);
+      if (plan.curves <= capacity) {
+        for (std::size_t j = 0; j < n; ++j) {
+          const LayerCurvePlan& l = plan.layers[j];
+          depths[j] = l.depths;
+          if (l.limited)
+            shortfall.push_back(
+                {static_cast<int>(j) + 1, l.remaining.resistance, l.remaining.modulus});
+        }
+      }
+    } catch (const engine::RunStop&) {
+      // The data stops the run; the five curves of each layer meet the stop
+      // where they always did.
+      depths = five;
+      shortfall.clear();
+    }
+  }
+  int generated = 0;
+  for (const auto& d : depths) generated += static_cast<int>(d.size());
+
+  write_curve_count(curve_file, users + generated);
   write_user_curves(curve_file, in.user_curves);
   write_reduction_factors(out.report, in.py_mod);
+  if (!shortfall.empty())
+    write_curve_storage_warning(out.report, engine::kMaxCurves, curve_depth_tolerance(), shortfall);
   write_py_curves_heading(out.report);
 
   const PyProperties props(profile, out);
-  const PyMultipliers multipliers(in);
   PyRun run{in,
             profile,
             props,
@@ -48,10 +102,12 @@ void generate(const StageInput& in, double sigvh, const engine::UnitLabels& labe
             labels,
             out,
             curve_file,
-            in.active_width / in.py_width < 1.1,
-            std::vector<double>(profile.layers.size(), 0.0),
-            std::vector<double>(profile.layers.size(), 0.0)};
-  for (int j = 0; j < static_cast<int>(profile.layers.size()); ++j) generate_layer_curves(run, j);
+            continuous,
+            std::vector<double>(n, 0.0),
+            std::vector<double>(n, 0.0),
+            depths,
+            nullptr};
+  for (int j = 0; j < static_cast<int>(n); ++j) generate_layer_curves(run, j);
 }
 
 }  // namespace

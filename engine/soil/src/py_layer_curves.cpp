@@ -32,8 +32,12 @@ struct CurveFrame {
   double ym = 1.0;
 };
 
+int curve_count(const PyRun& run, int layer) {
+  return static_cast<int>(run.depths[static_cast<std::size_t>(layer)].size());
+}
+
 CurveFrame frame_at(const PyRun& run, int layer, int curve) {
-  const auto& xs = run.profile.curve_depths[static_cast<std::size_t>(layer)];
+  const auto& xs = run.depths[static_cast<std::size_t>(layer)];
   CurveFrame f;
   f.x = xs[static_cast<std::size_t>(curve)];
   f.previous_x = curve > 0 ? xs[static_cast<std::size_t>(curve) - 1] : f.x;
@@ -55,7 +59,7 @@ double accumulated_above(const PyRun& run, int layer) {
 
 // The excavation face is reduced and the backfill face raised by the offset.
 FacePoints finish(const FacePoints& raw, Face face, const CurveFrame& f, double pm, double offset,
-                  int layer) {
+                  int layer, PyRun& run) {
   FacePoints out;
   const double signed_offset = face == Face::kExcavation ? -offset : offset;
   for (int k = 0; k < kFacePoints; ++k) {
@@ -64,6 +68,10 @@ FacePoints finish(const FacePoints& raw, Face face, const CurveFrame& f, double 
     if (!std::isfinite(out.y[k]) || !std::isfinite(out.p[k]))
       stop_layer(layer, "THE P-Y CURVE AT X =" + fmt::F(10, 2, f.x) +
                             " CANNOT BE GENERATED FROM THE SOIL DATA");
+  }
+  if (run.record != nullptr) {
+    if (face == Face::kExcavation) run.record->push_back({f.x, {}, {}});
+    (face == Face::kExcavation ? run.record->back().excavation : run.record->back().backfill) = out;
   }
   return out;
 }
@@ -91,7 +99,7 @@ void soft_clay_layer(PyRun& run, int j) {
   double& accumulated = run.accumulated[static_cast<std::size_t>(j)];
   double& xeq = run.equivalent[static_cast<std::size_t>(j)];
   const double b = run.in.py_width;
-  for (int i = 0; i < kCurvesPerLayer; ++i) {
+  for (int i = 0; i < curve_count(run, j); ++i) {
     const CurveFrame f = frame_at(run, j, i);
     const ClaySoil s = clay_at(run, j, f.x);
     if (i == 0 && j > 0)
@@ -101,7 +109,7 @@ void soft_clay_layer(PyRun& run, int j) {
     for (Face face : kFaces) {
       const double xf = face_depth(run, face, f.x);
       const SoftClayFace r = soft_clay_face(s, xf + shift, run.continuous);
-      const FacePoints pts = finish(r.points, face, f, f.pm, offset, j);
+      const FacePoints pts = finish(r.points, face, f, f.pm, offset, j, run);
       begin_face(run, face, f.x, true);
       write_soft_clay_table(run.out.report, run.labels, xf, b, s.c, s.gamma, s.e50);
       write_yp_heads(run.out.report, run.labels, true);
@@ -122,10 +130,10 @@ void stiff_clay_free_water_layer(PyRun& run, int j) {
   double& accumulated = run.accumulated[static_cast<std::size_t>(j)];
   double& xeq = run.equivalent[static_cast<std::size_t>(j)];
   const double b = run.in.py_width;
-  const double first_x = run.profile.curve_depths[static_cast<std::size_t>(j)][0];
+  const double first_x = run.depths[static_cast<std::size_t>(j)][0];
   double integral = 0.0;
   double c_previous = 0.0;
-  for (int i = 0; i < kCurvesPerLayer; ++i) {
+  for (int i = 0; i < curve_count(run, j); ++i) {
     const CurveFrame f = frame_at(run, j, i);
     ClaySoil s = clay_at(run, j, f.x);
     // Mean strength over the layer's curves so far; the first layer takes it
@@ -146,7 +154,7 @@ void stiff_clay_free_water_layer(PyRun& run, int j) {
     for (Face face : kFaces) {
       const double xu = face_depth(run, face, f.x);
       const StiffClayWetFace r = stiff_clay_free_water_face(s, f.x, xu, layer.k, run.continuous);
-      const FacePoints pts = finish(r.points, face, f, f.pm, offset, j);
+      const FacePoints pts = finish(r.points, face, f, f.pm, offset, j, run);
       begin_face(run, face, f.x, true);
       write_stiff_clay_wet_table(run.out.report, run.labels, xu, b, s.c, s.ca, s.gamma, s.e50);
       write_xeq_line(run.out.report, j + 1, {xeq, f.x});
@@ -163,7 +171,7 @@ void stiff_clay_dry_layer(PyRun& run, int j) {
   double& accumulated = run.accumulated[static_cast<std::size_t>(j)];
   double& xeq = run.equivalent[static_cast<std::size_t>(j)];
   const double b = run.in.py_width;
-  for (int i = 0; i < kCurvesPerLayer; ++i) {
+  for (int i = 0; i < curve_count(run, j); ++i) {
     const CurveFrame f = frame_at(run, j, i);
     ClaySoil s = clay_at(run, j, f.x);
     s.ca = run.props.cavg(f.x, j);
@@ -176,7 +184,7 @@ void stiff_clay_dry_layer(PyRun& run, int j) {
     for (Face face : kFaces) {
       const double xu = face_depth(run, face, f.x);
       const StiffClayDryFace r = stiff_clay_dry_face(s, xu, run.continuous);
-      const FacePoints pts = finish(r.points, face, f, f.pm, offset, j);
+      const FacePoints pts = finish(r.points, face, f, f.pm, offset, j, run);
       begin_face(run, face, f.x, true);
       if (face == Face::kExcavation && i == 0 && j > 0) {
         write_xeq_line(run.out.report, j + 1, {computed, f.x});
@@ -194,10 +202,10 @@ void stiff_clay_dry_layer(PyRun& run, int j) {
 
 // Sand and silt build up resistance with the trapezoidal rule, the last
 // curve carrying its pu to the layer bottom.
-void accumulate_friction(double& accumulated, const CurveFrame& f, int curve, double pu,
+void accumulate_friction(double& accumulated, const CurveFrame& f, int curve, int curves, double pu,
                          double& pu_previous, double bottom) {
   if (curve > 0) accumulated += (f.x - f.previous_x) * (pu + pu_previous) / 2.0;
-  if (curve == kCurvesPerLayer - 1) accumulated += (bottom - f.x) * pu;
+  if (curve == curves - 1) accumulated += (bottom - f.x) * pu;
   pu_previous = pu;
 }
 
@@ -215,7 +223,7 @@ void sand_layer(PyRun& run, int j) {
   double& xeq = run.equivalent[static_cast<std::size_t>(j)];
   const double b = run.in.py_width;
   double pu_previous = 0.0;
-  for (int i = 0; i < kCurvesPerLayer; ++i) {
+  for (int i = 0; i < curve_count(run, j); ++i) {
     const CurveFrame f = frame_at(run, j, i);
     const FrictionSoil s{run.props.phi(f.x), 0.0, run.props.gamma_avg(f.x), b, layer.k};
     if (!(s.phi > 0.0)) stop_layer(j, "THE FRICTION ANGLE OF A SAND MUST BE GREATER THAN 0");
@@ -228,13 +236,14 @@ void sand_layer(PyRun& run, int j) {
       const double xf = face_depth(run, face, f.x);
       const SandFace r = sand_face(s, xf, xf + shift, run.continuous);
       const double offset = sand_active_offset(run.sigvh, r.resistance.ka, b);
-      const FacePoints pts = finish(r.points, face, f, f.pm, offset, j);
+      const FacePoints pts = finish(r.points, face, f, f.pm, offset, j, run);
       begin_face(run, face, f.x, true);
       write_sand_table(run.out.report, run.labels, xf, b, s.phi * kRadiansToDegrees, s.gamma,
                        r.factors.a, r.factors.b, r.resistance.wedge, r.resistance.flow_around);
       friction_face_tail(run, pts, f, PointStyle::kFixed, RowSpacing::kOneBlank);
       if (face == Face::kExcavation)
-        accumulate_friction(accumulated, f, i, r.pu, pu_previous, layer.bottom);
+        accumulate_friction(accumulated, f, i, curve_count(run, j), r.pu, pu_previous,
+                            layer.bottom);
     }
   }
 }
@@ -245,7 +254,7 @@ void silt_layer(PyRun& run, int j) {
   double& xeq = run.equivalent[static_cast<std::size_t>(j)];
   const double b = run.in.py_width;
   double pu_previous = 0.0;
-  for (int i = 0; i < kCurvesPerLayer; ++i) {
+  for (int i = 0; i < curve_count(run, j); ++i) {
     const CurveFrame f = frame_at(run, j, i);
     const FrictionSoil s{run.props.phi(f.x), run.props.c(f.x), run.props.gamma_avg(f.x), b,
                          layer.k};
@@ -264,20 +273,21 @@ void silt_layer(PyRun& run, int j) {
       const double xf = face_depth(run, face, f.x);
       const SiltFace r = silt_face(s, xf, xf + shift, run.continuous);
       const double offset = silt_active_offset(run.sigvh, r.resistance.ka, s.c, b);
-      const FacePoints pts = finish(r.points, face, f, f.pm, offset, j);
+      const FacePoints pts = finish(r.points, face, f, f.pm, offset, j, run);
       begin_face(run, face, f.x, true);
       write_silt_table(run.out.report, run.labels, xf, b, s.phi * kRadiansToDegrees, s.gamma,
                        r.factors.a, r.factors.b, r.pu_cohesion, r.pu_friction);
       friction_face_tail(run, pts, f, PointStyle::kExponent, RowSpacing::kTwoBlanks);
       if (face == Face::kExcavation)
-        accumulate_friction(accumulated, f, i, r.pu, pu_previous, layer.bottom);
+        accumulate_friction(accumulated, f, i, curve_count(run, j), r.pu, pu_previous,
+                            layer.bottom);
     }
   }
 }
 
 void strong_rock_layer(PyRun& run, int j) {
   const double b = run.in.py_width;
-  for (int i = 0; i < kCurvesPerLayer; ++i) {
+  for (int i = 0; i < curve_count(run, j); ++i) {
     const CurveFrame f = frame_at(run, j, i);
     const double qu = run.props.c(f.x);
     if (!(qu > 0.0)) stop_layer(j, "THE STRENGTH OF ROCK MUST BE GREATER THAN 0");
@@ -285,7 +295,7 @@ void strong_rock_layer(PyRun& run, int j) {
     for (Face face : kFaces) {
       const double xf = face_depth(run, face, f.x);
       const StrongRockFace r = strong_rock_face(qu, gamma, b, xf, f.pm);
-      const FacePoints pts = finish(r.points, face, f, 1.0, 0.0, j);
+      const FacePoints pts = finish(r.points, face, f, 1.0, 0.0, j, run);
       begin_face(run, face, f.x, false);
       write_strong_rock_table(run.out.report, run.labels, face, xf, b, r.c);
       write_yp_heads(run.out.report, run.labels, false);
@@ -298,7 +308,7 @@ void weak_rock_layer(PyRun& run, int j) {
   const PyLayer& layer = run.profile.layers[static_cast<std::size_t>(j)];
   const double b = run.in.py_width;
   const double top_strength = run.profile.strength[2 * static_cast<std::size_t>(j)].c;
-  for (int i = 0; i < kCurvesPerLayer; ++i) {
+  for (int i = 0; i < curve_count(run, j); ++i) {
     const CurveFrame f = frame_at(run, j, i);
     const double qu = run.props.c(f.x);
     if (qu < 1.0e-10 && i > 0) {
@@ -323,7 +333,7 @@ void weak_rock_layer(PyRun& run, int j) {
     for (Face face : kFaces) {
       const double xf = face_depth(run, face, f.x);
       const WeakRockFace r = weak_rock_face(rock, xf - layer.top + 1.0e-8);
-      const FacePoints pts = finish(r.points, face, f, f.pm, 0.0, j);
+      const FacePoints pts = finish(r.points, face, f, f.pm, 0.0, j, run);
       begin_face(run, face, f.x, true);
       write_weak_rock_table(run.out.report, run.labels, xf, b, qu, rock.eir, gamma, rock.krm);
       write_yp_heads(run.out.report, run.labels, false);

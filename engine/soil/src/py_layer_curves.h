@@ -1,5 +1,5 @@
 #pragma once
-// The walk over the five curves of one p-y layer, both faces each: soil
+// The walk over the curves of one p-y layer, both faces each: soil
 // properties, equivalent depth, the criterion of the layer's soil type, the
 // multipliers and the active-pressure offset, the report and the curve file.
 #include <ostream>
@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "korvex/engine/unit_labels.h"
+#include "korvex/soil/py_face_points.h"
 #include "korvex/soil/py_multipliers.h"
 #include "korvex/soil/py_profile.h"
 #include "korvex/soil/py_properties.h"
@@ -14,6 +15,13 @@
 #include "korvex/soil/stage_input.h"
 
 namespace korvex::soil {
+
+// The finished points of both faces of one generated curve.
+struct CurveRecord {
+  double x = 0.0;
+  FacePoints excavation;
+  FacePoints backfill;
+};
 
 struct PyRun {
   const StageInput& in;
@@ -27,9 +35,15 @@ struct PyRun {
   bool continuous;                  // WA/WP < 1.1
   std::vector<double> accumulated;  // resistance built up per layer
   std::vector<double> equivalent;   // stored equivalent depth per layer
+  // Curve depths in use per layer, x ascending: the five of the profile and
+  // those inserted between them.
+  std::vector<std::vector<double>> depths;
+  // When set, every finished curve is appended here.
+  std::vector<CurveRecord>* record = nullptr;
 };
 
-// Generates, prints and writes the five curves of layer `layer` (0-based).
+// Generates, prints and writes the curves of layer `layer` (0-based) at
+// run.depths[layer].
 // A stop throws engine::RunStop(SoilStop) after its console lines.
 void generate_layer_curves(PyRun& run, int layer);
 

@@ -176,6 +176,20 @@ void write_zero_modulus_warning(std::ostream& os, int layer, int soil_type) {
      << fmt::X(5) << "ITS P-Y CURVES GIVE NO SOIL RESISTANCE TO THE WALL\n";
 }
 
+void write_curve_storage_warning(std::ostream& os, int capacity, double tolerance,
+                                 const std::vector<CurveShortfall>& layers) {
+  os << "\n\n"
+     << fmt::X(5) << "**** WARNING **** THE STORAGE OF" << fmt::I(3, capacity)
+     << " P-Y CURVES DOES NOT HOLD ALL THE CURVE DEPTHS\n"
+     << fmt::X(5) << "NEEDED TO FOLLOW THE CRITERIA WITHIN" << fmt::F(5, 1, 100.0 * tolerance)
+     << " %. BETWEEN THEIR CURVES THE SPRINGS OF THESE\n"
+     << fmt::X(5) << "LAYERS DEPART FROM THEIR CRITERION BY UP TO:\n";
+  for (const CurveShortfall& l : layers)
+    os << fmt::X(5) << "LAYER" << fmt::I(3, l.layer) << "   RESISTANCE"
+       << fmt::F(8, 1, 100.0 * l.resistance) << " % OF THE ULTIMATE,   INITIAL MODULUS"
+       << fmt::F(8, 1, 100.0 * l.modulus) << " %\n";
+}
+
 void write_soft_clay_table(std::ostream& os, const engine::UnitLabels& u, double depth, double b,
                            double c, double gamma, double e50) {
   os << heads({{18, "DEPTH BELOW GS"}, {34, "DIAM"}, {45, "C"}, {56, "GAMMA AVG"}, {69, "E50"}})

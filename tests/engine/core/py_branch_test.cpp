@@ -93,7 +93,11 @@ TEST(GeneratedCurves, AssembledFromTheBackfillAndExcavationFaces) {
   ASSERT_NE(out.report.find("END OF ANALYSIS"), std::string::npos) << out.report;
   const auto sections = py_sections(out.plot, 1);
   ASSERT_EQ(sections.size(), 1u);
-  ASSERT_EQ(sections[0].size(), 5u);  // one layer cut 2 increments below the tip
+  // One layer cut 2 increments below the tip: its five curves and those
+  // added between them where the criterion bends, in depth order.
+  ASSERT_GE(sections[0].size(), 5u);
+  for (std::size_t i = 1; i < sections[0].size(); ++i)
+    EXPECT_GT(sections[0][i].head, sections[0][i - 1].head);
   const PlotCurve& first = sections[0][0];
   EXPECT_NEAR(first.head, 120.1, 1e-9);
   ASSERT_EQ(first.y.size(), 33u);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -37,6 +38,32 @@ std::vector<std::string> lines_of(const std::string& s) {
   return out;
 }
 
+// The generated curves of a curve file (after `users` user curves): the
+// depth of each and its 34 rows.
+struct FileCurve {
+  double depth = 0.0;
+  std::vector<std::string> rows;
+  double p(int row) const { return std::stod(rows[static_cast<std::size_t>(row)].substr(6, 10)); }
+};
+
+std::vector<FileCurve> generated_curves(const std::vector<std::string>& lines, std::size_t first) {
+  std::vector<FileCurve> out;
+  for (std::size_t at = first; at < lines.size(); at += 35) {
+    FileCurve c;
+    int count = 0;
+    std::istringstream(lines[at]) >> c.depth >> count;
+    EXPECT_EQ(count, 34);
+    if (at + 35 > lines.size()) {
+      ADD_FAILURE() << "curve at line " << at << " has fewer than 34 rows";
+      break;
+    }
+    c.rows.assign(lines.begin() + static_cast<std::ptrdiff_t>(at) + 1,
+                  lines.begin() + static_cast<std::ptrdiff_t>(at) + 35);
+    out.push_back(std::move(c));
+  }
+  return out;
+}
+
 TEST(PyGeneration, CurveFileCountsUserAndGeneratedCurves) {
   StageInput in = py_stage(
       120.0, {{4, 180.0, kSand, kSand}, {1, 60.0, kClay, kClay}, {3, 300.0, kStiff, kStiff}});
@@ -45,12 +72,16 @@ TEST(PyGeneration, CurveFileCountsUserAndGeneratedCurves) {
   run(in);
   const auto lines = lines_of(run.curves.str());
   ASSERT_FALSE(lines.empty());
-  EXPECT_EQ(lines[0], " 17");
+  const int total = std::stoi(lines[0]);
   EXPECT_EQ(lines[1], " 10 2");
   EXPECT_EQ(lines[3], " 2 -5.000000000E+01 1.000000000E+00");
   EXPECT_EQ(lines[4], " 12 3");
-  // Then 15 generated curves of a header and 34 rows each.
-  ASSERT_EQ(lines.size(), 1u + 3u + 4u + 15u * 35u);
+  // Then the generated curves, at least five per layer, of a header and 34
+  // rows each, in depth order.
+  ASSERT_GE(total, 2 + 15);
+  ASSERT_EQ(lines.size(), 1u + 3u + 4u + static_cast<std::size_t>(total - 2) * 35u);
+  const std::vector<FileCurve> curves = generated_curves(lines, 8);
+  for (std::size_t i = 1; i < curves.size(); ++i) EXPECT_GT(curves[i].depth, curves[i - 1].depth);
   std::istringstream header(lines[8]);
   double depth = 0;
   int count = 0;
@@ -112,13 +143,18 @@ TEST(PyGeneration, LowerLayerUsesTheEquivalentDepth) {
   in.active_width = 80.0;  // WA/WP above 3.1: no reduction, no continuous-wall rule
   PyRunOutput run;
   run(in);
-  const auto lines = lines_of(run.curves.str());
-  // Row 16 of the excavation face of curve n (0-based) carries pu.
-  auto pu_of = [&](int n) { return std::stod(lines[1 + 35 * n + 16].substr(6, 10)); };
+  const std::vector<FileCurve> curves = generated_curves(lines_of(run.curves.str()), 1);
+  // Row 16 of the excavation face carries pu. The upper layer builds up its
+  // resistance over all its curves, however many there are.
   const double b = 24.0, g = 0.06;
-  const double xs[] = {0.1, 25.0, 50.0, 75.0, 99.9};
+  std::size_t n = 0;
+  while (n < curves.size() && curves[n].depth < 100.0) ++n;
+  ASSERT_GE(n, 5u);
+  ASSERT_LT(n, curves.size());
+  EXPECT_NEAR(curves[n].depth, 100.1, 1e-9);
   double fsum = 0.0;
-  for (int i = 1; i < 5; ++i) fsum += pu_of(i) * (xs[i] - xs[i - 1]);
+  for (std::size_t i = 1; i < n; ++i)
+    fsum += curves[i].p(15) * (curves[i].depth - curves[i - 1].depth);
   // Soft clay: F(x) = 3 c b x + gamma b x^2/2 + c x^2/4 below the cap at Np = 9.
   const double c = 8.0;
   const double a = 0.25 * c + 0.5 * g * b;
@@ -126,7 +162,7 @@ TEST(PyGeneration, LowerLayerUsesTheEquivalentDepth) {
   ASSERT_LT(xeq, 6 * c * b / (0.5 * c + g * b));
   const double xu = 100.1 - 100.0 + xeq;
   const double pu = c * b * std::min(3 + g * xu / c + 0.5 * xu / b, 9.0);
-  EXPECT_NEAR(pu_of(5), pu, 0.005 * pu);
+  EXPECT_NEAR(curves[n].p(15), pu, 0.005 * pu);
 }
 
 // WA/WP below 1.1 is a continuous wall (pu = gamma b x + 2 c b); from 1.1
@@ -172,11 +208,15 @@ TEST(PyGeneration, LayerBelowRockGetsNoEquivalentDepth) {
     in.active_width = 80.0;  // no reduction, no continuous-wall rule
     PyRunOutput run;
     run(in);
-    const auto lines = lines_of(run.curves.str());
+    const std::vector<FileCurve> curves = generated_curves(lines_of(run.curves.str()), 1);
     const double c = 5.0, b = 24.0, xu = 0.1;
     const double g = (0.08 * 100.0 + 0.06 * 0.1) / 100.1;
     const double pu = c * b * (3 + g * xu / c + 0.5 * xu / b);
-    EXPECT_NEAR(std::stod(lines[1 + 35 * 5 + 16].substr(6, 10)), pu, 0.005 * pu) << type;
+    std::size_t n = 0;
+    while (n < curves.size() && curves[n].depth < 100.0) ++n;
+    ASSERT_LT(n, curves.size()) << type;
+    EXPECT_NEAR(curves[n].depth, 100.1, 1e-9) << type;
+    EXPECT_NEAR(curves[n].p(15), pu, 0.005 * pu) << type;
   }
 }
 
@@ -190,14 +230,75 @@ TEST(PyGeneration, ThinLayerAtTheCutIsGenerated) {
       PyRunOutput run;
       ASSERT_NO_THROW(run(in)) << type << " " << boundary << "\n" << run.report.str();
       const auto lines = lines_of(run.curves.str());
-      ASSERT_EQ(lines.size(), 1u + 10u * 35u);
-      // The last curve lies inside the thin layer, above the cut at 504 in.
-      std::istringstream header(lines[1 + 9 * 35]);
-      double depth = 0;
-      header >> depth;
-      EXPECT_GT(depth, boundary);
-      EXPECT_LT(depth, 504.0);
+      const std::vector<FileCurve> curves = generated_curves(lines, 1);
+      ASSERT_GE(curves.size(), 10u);
+      EXPECT_EQ(std::stoi(lines[0]), static_cast<int>(curves.size()));
+      // The last five curves lie inside the thin layer, above the cut at 504 in.
+      for (std::size_t i = curves.size() - 5; i < curves.size(); ++i) {
+        EXPECT_GT(curves[i].depth, boundary);
+        EXPECT_LT(curves[i].depth, 504.0);
+      }
     }
+}
+
+// Twelve weak-rock layers of 41 in (the rock depth restarts at each top):
+// sixty curves of five per layer, and each layer would need more.
+StageInput rock_stack() {
+  const SoilParameters rock = params(0.08, 800.0, 0.0, 0.0005, 1.0e5, 50.0);
+  StageInput in = py_stage(0.0, {}, 80, 6.0);
+  double bottom = 0.0;
+  for (int i = 0; i < 12; ++i) {
+    SoilLayer l;
+    l.type = kWeakRock;
+    l.thickness = 41.0;
+    bottom += 41.0;
+    l.bottom_depth = bottom;
+    l.top = l.bottom = rock;
+    in.layers.push_back(l);
+  }
+  return in;
+}
+
+TEST(PyGeneration, CurvesBeyondTheStorageAreWarnedLayerByLayer) {
+  PyRunOutput run;
+  run(rock_stack());
+  const auto lines = lines_of(run.curves.str());
+  const int total = std::stoi(lines.at(0));
+  EXPECT_EQ(total, 63);  // the storage is used to the last curve
+  EXPECT_EQ(generated_curves(lines, 1).size(), 63u);
+  const std::string report = run.report.str();
+  const std::size_t at = report.find(
+      "     **** WARNING **** THE STORAGE OF 63 P-Y CURVES DOES NOT HOLD ALL THE CURVE DEPTHS\n"
+      "     NEEDED TO FOLLOW THE CRITERIA WITHIN  2.0 %. BETWEEN THEIR CURVES THE SPRINGS OF "
+      "THESE\n"
+      "     LAYERS DEPART FROM THEIR CRITERION BY UP TO:\n");
+  ASSERT_NE(at, std::string::npos) << report.substr(0, 4000);
+  // One warning, before the curves, naming layers with departures above 2 %.
+  EXPECT_EQ(report.find("THE STORAGE OF", at + 40), std::string::npos);
+  EXPECT_LT(at, report.find("P-Y CURVES DATA"));
+  std::istringstream rows(report.substr(at));
+  std::string line;
+  for (int i = 0; i < 3; ++i) std::getline(rows, line);
+  int named = 0;
+  while (std::getline(rows, line) && line.rfind("     LAYER", 0) == 0) {
+    ++named;
+    const double resistance = std::stod(line.substr(26, 8));
+    const double modulus = std::stod(line.substr(72, 8));
+    EXPECT_GT(std::max(resistance, modulus), 2.0) << line;
+  }
+  EXPECT_GE(named, 1);
+  EXPECT_LE(named, 12);
+}
+
+TEST(PyGeneration, RefinedCurvesFitTheStorageWithoutAWarning) {
+  StageInput in = rock_stack();
+  in.layers.resize(6);  // 30 curves of five; room for all the others
+  PyRunOutput run;
+  run(in);
+  const int total = std::stoi(lines_of(run.curves.str()).at(0));
+  EXPECT_GT(total, 30);
+  EXPECT_LE(total, 63);
+  EXPECT_EQ(run.report.str().find("THE STORAGE OF"), std::string::npos);
 }
 
 struct StopCase {

@@ -9,8 +9,12 @@
 namespace korvex::soil {
 
 // Builds the p-y layers below the excavation level, writes their report
-// sections, and writes the curve file (count, user curves, then five
-// generated curves per layer) to `curve_file`. `sigvh` is the effective
+// sections, and writes the curve file (count, user curves, then the
+// generated curves layer by layer) to `curve_file`. Each layer gets its five
+// curve depths and, between them, as many more as linear interpolation
+// between curves needs to stay within curve_depth_tolerance() of the
+// criterion at the stations (py_curve_depths.h), as far as the storage for
+// curves allows. `sigvh` is the effective
 // overburden at the excavation level from this problem's earth-pressure
 // stage (0 when none ran). A stop throws engine::RunStop(SoilStop).
 void generate_py_curves(const StageInput& in, double sigvh, const engine::UnitLabels& labels,

@@ -34,6 +34,17 @@ void write_xeq_line(std::ostream& os, int layer, const std::vector<double>& valu
 void write_small_deflection_warning(std::ostream& os, double modulus);
 // A layer whose criterion needs the k column and finds 0 there.
 void write_zero_modulus_warning(std::ostream& os, int layer, int soil_type);
+// Layers whose curves cannot follow the criterion within the tolerance
+// because the storage for curves is full, with how far their springs then
+// depart from it between curves (fractions of the ultimate resistance and of
+// the initial modulus).
+struct CurveShortfall {
+  int layer = 0;  // 1-based
+  double resistance = 0.0;
+  double modulus = 0.0;
+};
+void write_curve_storage_warning(std::ostream& os, int capacity, double tolerance,
+                                 const std::vector<CurveShortfall>& layers);
 
 void write_soft_clay_table(std::ostream& os, const engine::UnitLabels& u, double depth, double b,
                            double c, double gamma, double e50);

@@ -1,0 +1,68 @@
+#include "korvex/soil/py_curve_depths.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace korvex::soil {
+namespace {
+
+double g_tolerance = kCurveDepthTolerance;
+
+double fraction(double difference, double scale) {
+  if (scale > 0.0) return difference / scale;
+  return difference > 0.0 ? std::numeric_limits<double>::infinity() : 0.0;
+}
+
+}  // namespace
+
+double curve_depth_tolerance() {
+  return g_tolerance;
+}
+
+void set_curve_depth_tolerance(double fraction_of_ultimate) {
+  g_tolerance = fraction_of_ultimate;
+}
+
+double face_resistance(const FacePoints& face, double y) {
+  int a = kFacePoints - 2;
+  for (int k = 1; k < kFacePoints; ++k) {
+    if (y <= face.y[k]) {
+      a = k - 1;
+      break;
+    }
+  }
+  const double dw = face.y[a + 1] - face.y[a];
+  if (dw == 0.0) return face.p[a + 1];
+  return face.p[a] + (face.p[a + 1] - face.p[a]) * (y - face.y[a]) / dw;
+}
+
+double initial_modulus(const FacePoints& face) {
+  const double dw = face.y[1] - face.y[0];
+  return dw > 0.0 ? (face.p[1] - face.p[0]) / dw : 0.0;
+}
+
+Departure interpolation_departure(const FacePoints& upper, const FacePoints& lower, double r,
+                                  const FacePoints& criterion) {
+  double ultimate = 0.0;
+  for (double p : criterion.p) ultimate = std::max(ultimate, std::fabs(p));
+  const double y_last = criterion.y[kFacePoints - 1];
+  double worst = 0.0;
+  for (const FacePoints* f : {&upper, &lower, &criterion}) {
+    for (double y : f->y) {
+      if (!(y >= 0.0 && y <= y_last)) continue;
+      const double interpolated =
+          (1.0 - r) * face_resistance(upper, y) + r * face_resistance(lower, y);
+      worst = std::max(worst, std::fabs(interpolated - face_resistance(criterion, y)));
+    }
+  }
+  const double k_interpolated = (1.0 - r) * initial_modulus(upper) + r * initial_modulus(lower);
+  const double k_criterion = initial_modulus(criterion);
+  Departure d;
+  d.resistance = fraction(worst, ultimate);
+  d.modulus = fraction(std::fabs(k_interpolated - k_criterion),
+                       std::max(std::fabs(k_interpolated), std::fabs(k_criterion)));
+  return d;
+}
+
+}  // namespace korvex::soil

@@ -6,7 +6,8 @@
 PACKAGES := g++ make cmake pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
             clang libclang-rt-dev clang-format ccache locales \
             qt6-base-dev qt6-base-dev-tools qt6-charts-dev qt6-svg-dev libqt6opengl6-dev \
-            libgl-dev libgl1-mesa-dri xvfb xauth fonts-dejavu-core
+            libgl-dev libgl1-mesa-dri xvfb xauth fonts-dejavu-core \
+            libxlsxwriter-dev libminizip-dev python3-openpyxl
 JOBS     ?= $(shell nproc 2>/dev/null || echo 2)
 PRESET   ?= release
 BUILD    := build

@@ -30,7 +30,7 @@ void SetDataRange(AxisPreview& axis, const std::vector<double>& values) {
 }
 
 // Digits of a non-negative integer value with a separator every three.
-std::string Grouped(const std::string& digits, char thousands) {
+std::string Grouped(const std::string& digits, std::string_view thousands) {
   std::string out;
   const std::size_t n = digits.size();
   for (std::size_t i = 0; i < n; ++i) {
@@ -51,11 +51,12 @@ std::string AxisValueFormat(double min, double max) {
   return std::string(kFixedAxisFormat);
 }
 
-std::string FormatAxisValue(double x, std::string_view format, char decimal, char thousands) {
+std::string FormatAxisValue(double x, std::string_view format, std::string_view decimal,
+                            std::string_view thousands) {
   if (!std::isfinite(x)) return x != x ? "NAN" : (x > 0 ? "INF" : "-INF");
   char buf[64];
   if (format == kScientificAxisFormat) {
-    if (x == 0) return std::string("0") + decimal + "0E0";
+    if (x == 0) return "0" + std::string(decimal) + "0E0";
     int e = static_cast<int>(std::floor(std::log10(std::fabs(x))));
     double m = std::round(x / std::pow(10.0, e) * 1000.0) / 1000.0;
     if (std::fabs(m) >= 10) {
@@ -69,7 +70,7 @@ std::string FormatAxisValue(double x, std::string_view format, char decimal, cha
     std::snprintf(buf, sizeof buf, "%.3f", m);
     std::string mantissa(buf);
     while (mantissa.back() == '0' && mantissa[mantissa.size() - 2] != '.') mantissa.pop_back();
-    std::replace(mantissa.begin(), mantissa.end(), '.', decimal);
+    mantissa.replace(mantissa.find('.'), 1, decimal);
     return mantissa + "E" + (e < 0 ? "-" : "") + std::to_string(std::abs(e));
   }
   std::snprintf(buf, sizeof buf, "%.3f", std::fabs(x));
@@ -80,7 +81,7 @@ std::string FormatAxisValue(double x, std::string_view format, char decimal, cha
   const std::string whole = text.substr(0, point);
   const bool negative = x < 0 && (whole != "0" || !decimals.empty());
   std::string out = (negative ? "-" : "") + Grouped(whole, thousands);
-  if (!decimals.empty()) out += decimal + decimals;
+  if (!decimals.empty()) out += std::string(decimal) + decimals;
   return out;
 }
 

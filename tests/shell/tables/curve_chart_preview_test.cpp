@@ -159,8 +159,9 @@ TEST(AxisFormat, NumberTexts) {
       {0, kScientificAxisFormat, "0.0E0"},
   };
   for (const Case& c : cases) EXPECT_EQ(FormatAxisValue(c.x, c.format), c.want) << c.x;
-  EXPECT_EQ(FormatAxisValue(12345.6789, kFixedAxisFormat, ',', '.'), "12.345,679");
-  EXPECT_EQ(FormatAxisValue(4.5e6, kScientificAxisFormat, ','), "4,5E6");
+  EXPECT_EQ(FormatAxisValue(12345.6789, kFixedAxisFormat, ",", "."), "12.345,679");
+  EXPECT_EQ(FormatAxisValue(4.5e6, kScientificAxisFormat, ","), "4,5E6");
+  EXPECT_EQ(FormatAxisValue(1234567.5, kFixedAxisFormat, ",", "\u202f"), "1\u202f234\u202f567,5");
 }
 
 TEST(AxisFormat, TicksAndShownRange) {

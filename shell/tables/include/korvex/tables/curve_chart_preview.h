@@ -46,8 +46,8 @@ std::string AxisValueFormat(double min, double max);
 // "#,##0.###" groups thousands and shows up to three decimals ("12,345.679",
 // "0.5", "-3"); "#.0##E-0" shows one integer digit, one to three decimals
 // and the exponent ("4.5E6", "5.005E6", "1.25E-4").
-std::string FormatAxisValue(double x, std::string_view format, char decimal = '.',
-                            char thousands = ',');
+std::string FormatAxisValue(double x, std::string_view format, std::string_view decimal = ".",
+                            std::string_view thousands = ",");
 
 // The range an axis shows for [min, max]: the range itself, or around a
 // single value by 10 % of it (by 1 for zero).

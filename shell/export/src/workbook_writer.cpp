@@ -146,8 +146,10 @@ void BuildWorkbook(lxw_workbook* wb, const std::vector<ExportGraph>& graphs) {
         WriteValue(data, r, col, line.x[i]);
         WriteValue(data, r, col + 1, line.y[i]);
       }
-      if (count == 0) continue;  // nothing to plot
-      const std::string last = std::to_string(kFirstDataRow - 1 + static_cast<int>(count));
+      // A line without points still gets its series, over its first (empty)
+      // data row: the chart then shows it empty rather than failing.
+      const std::string last =
+          std::to_string(kFirstDataRow - 1 + static_cast<int>(std::max<std::size_t>(count, 1)));
       const std::string xs = ColumnLetters(static_cast<int>(col) + 1);
       const std::string ys = ColumnLetters(static_cast<int>(col) + 2);
       const std::string x_range = "=" + page + "!$" + xs + "$6:$" + xs + "$" + last;
@@ -155,6 +157,13 @@ void BuildWorkbook(lxw_workbook* wb, const std::vector<ExportGraph>& graphs) {
       lxw_chart_series* series = chart_add_series(chart, x_range.c_str(), y_range.c_str());
       if (series == nullptr) throw ExportError("A series of " + plot + " cannot be added.");
       chart_series_set_name(series, line.name.c_str());
+    }
+    if (g.lines.empty()) {
+      // A chart needs a series: an empty one over A6 and B6.
+      const std::string x_range = "=" + page + "!$A$6:$A$6";
+      const std::string y_range = "=" + page + "!$B$6:$B$6";
+      if (chart_add_series(chart, x_range.c_str(), y_range.c_str()) == nullptr)
+        throw ExportError("A series of " + plot + " cannot be added.");
     }
     chart_title_off(chart);
     chart_axis_set_name(chart->x_axis, g.x_caption.c_str());

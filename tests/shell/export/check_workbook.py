@@ -86,11 +86,12 @@ def check_chart(z, n, graph):
     expect(scatter.find("c:scatterStyle", NS).get("val") == "lineMarker",
            "%s: scatter style is not lines with markers" % plot)
     series = scatter.findall("c:ser", NS)
-    plotted = [line for line in graph["lines"] if min(len(line["x"]), len(line["y"])) > 0]
-    expect(len(series) == len(plotted), "%s: %d series for %d lines" % (plot, len(series), len(plotted)))
-    for k, (ser, line) in enumerate(zip(series, plotted)):
-        col = 2 * graph["lines"].index(line) + 1
-        last = 5 + min(len(line["x"]), len(line["y"]))
+    lines = graph["lines"]
+    expect(len(series) == len(lines), "%s: %d series for %d lines" % (plot, len(series), len(lines)))
+    for k, (ser, line) in enumerate(zip(series, lines)):
+        col = 2 * k + 1
+        # A line without points is plotted over its empty first data row.
+        last = 5 + max(1, min(len(line["x"]), len(line["y"])))
         name = ser.find("c:tx/c:v", NS)
         expect(name is not None and name.text == line["name"],
                "%s series %d: name %r, want %r" % (plot, k + 1, None if name is None else name.text, line["name"]))

@@ -140,6 +140,24 @@ TEST_F(Workbook, ReadBackIndependently) {
   EXPECT_EQ(Files(), std::vector<std::string>{"plots.xlsx"});
 }
 
+TEST_F(Workbook, GraphWithoutPointsGivesAnEmptyChart) {
+  // Earth pressure combined of a run without earth pressure.
+  const std::vector<ExportGraph> graphs = {{"Earth Pressure Combined",
+                                            "Distributed Load (lbs/in)",
+                                            "Depth (ft)",
+                                            true,
+                                            {{"Total Earth Pressure", {}, {}},
+                                             {"from Soils ", {}, {}},
+                                             {"from Surcharge Loads", {}, {}}}},
+                                           ThreeGraphs()[0]};
+  const fs::path book = dir_ / "plots.xlsx";
+  WriteWorkbook(book.string(), graphs);
+  EXPECT_EQ(CheckedBack(book, graphs), "");
+  // Without lines at all the workbook is still written.
+  WriteWorkbook(book.string(), {ExportGraph{"p-y Curves", "y (in)", "p (lbs/in)", false, {}}});
+  EXPECT_TRUE(fs::exists(book));
+}
+
 TEST_F(Workbook, TheCheckerCatchesAWrongCell) {
   // The reader must fail when the workbook differs from the input.
   auto graphs = ThreeGraphs();

@@ -128,12 +128,17 @@ TEST(AxisFormat, ChosenFromTheDataRange) {
     std::string_view want;
   };
   const std::vector<Case> cases = {
-      {0, 0, kFixedAxisFormat},          {0, 100000, kFixedAxisFormat},
-      {0, 100001, kScientificAxisFormat}, {-150000, 5, kScientificAxisFormat},
-      {0.0001, 0.0005, kScientificAxisFormat}, {0, 0.0005, kScientificAxisFormat},
-      {0.0001, 1, kFixedAxisFormat},     {-0.002, 0.0005, kFixedAxisFormat},
+      {0, 0, kFixedAxisFormat},
+      {0, 100000, kFixedAxisFormat},
+      {0, 100001, kScientificAxisFormat},
+      {-150000, 5, kScientificAxisFormat},
+      {0.0001, 0.0005, kScientificAxisFormat},
+      {0, 0.0005, kScientificAxisFormat},
+      {0.0001, 1, kFixedAxisFormat},
+      {-0.002, 0.0005, kFixedAxisFormat},
   };
-  for (const Case& c : cases) EXPECT_EQ(AxisValueFormat(c.min, c.max), c.want) << c.min << " " << c.max;
+  for (const Case& c : cases)
+    EXPECT_EQ(AxisValueFormat(c.min, c.max), c.want) << c.min << " " << c.max;
 }
 
 TEST(AxisFormat, NumberTexts) {

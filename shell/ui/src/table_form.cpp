@@ -161,9 +161,8 @@ class TableGridView : public QTableView {
                 std::max(verticalHeader()->sizeHint().width(), verticalHeader()->minimumWidth());
     for (int c = 0; c < model_.columnCount(); ++c) width += horizontalHeader()->sectionSize(c);
     if (rows > kMaxVisibleRows) width += verticalScrollBar()->sizeHint().width();
-    const int height =
-        2 * frameWidth() + horizontalHeader()->sizeHint().height() +
-        std::clamp(rows, 1, kMaxVisibleRows) * verticalHeader()->defaultSectionSize();
+    const int height = 2 * frameWidth() + horizontalHeader()->sizeHint().height() +
+                       std::clamp(rows, 1, kMaxVisibleRows) * verticalHeader()->defaultSectionSize();
     return {width, height};
   }
 
@@ -610,8 +609,8 @@ void TTableForm::GrowToRows(int rows_before) {
 void TTableForm::AddRowClick() {
   if (table_ == nullptr || !CommitInput() || !table_->CanAddRows()) return;
   const int before = table_->RowCount();
-  const int column =
-      grid_->currentIndex().isValid() ? grid_->currentIndex().column() : grid_->FirstTypedColumn();
+  const int column = grid_->currentIndex().isValid() ? grid_->currentIndex().column()
+                                                     : grid_->FirstTypedColumn();
   if (!RowOperation([this] { table_->AppendGroup(); })) return;
   grid_->SetCurrent(before, column);
   GrowToRows(before);

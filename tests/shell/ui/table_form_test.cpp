@@ -1,7 +1,5 @@
 // The table window driven through its widgets: typing, Enter, the row
 // buttons, choice lists, sub-table buttons, copy and paste, locale numbers.
-#include "korvex/ui/table_form.h"
-
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -13,10 +11,10 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPainter>
+#include <QTemporaryDir>
 #include <QPointer>
 #include <QPushButton>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
 #include <string>
@@ -24,6 +22,7 @@
 
 #include "korvex/project/project_tables.h"
 #include "korvex/tables/grid_table.h"
+#include "korvex/ui/table_form.h"
 #include "korvex/ui/table_model.h"
 #include "test_window_host.h"
 
@@ -163,8 +162,7 @@ void TableFormTest::RowButtonsFollowTheLimits() {
   QCOMPARE(layers.RowCount(), 9);
   QVERIFY(Button(*soil, "AddRow")->isEnabled());
   // Ten rows at most are visible; the window grew with the rows added.
-  QVERIFY(soil->Grid()->sizeHint().height() >
-          8 * soil->Grid()->verticalHeader()->defaultSectionSize());
+  QVERIFY(soil->Grid()->sizeHint().height() > 8 * soil->Grid()->verticalHeader()->defaultSectionSize());
   QVERIFY(host.dialogs.messages.empty());
   QVERIFY(host.changes > 0);
 }
@@ -179,8 +177,7 @@ void TableFormTest::RowGroupsAreAddedInsertedAndDeletedTogether() {
   QVERIFY(form != nullptr);
   auto depths = [&table] {
     std::vector<double> d;
-    for (int r = 0; r < table.RowCount(); ++r)
-      d.push_back(static_cast<double>(table.Cell(0, r).GetReal()));
+    for (int r = 0; r < table.RowCount(); ++r) d.push_back(static_cast<double>(table.Cell(0, r).GetReal()));
     return d;
   };
 

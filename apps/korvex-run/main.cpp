@@ -16,6 +16,9 @@
 #ifdef KORVEX_HAVE_FIGURES
 #include "figures_command.h"
 #endif
+#ifdef KORVEX_HAVE_XLSX
+#include "xlsx_command.h"
+#endif
 #include "korvex/project/dynlib.h"
 #include "korvex/project/names_file_writer.h"
 #include "korvex/project/run_folder.h"
@@ -35,6 +38,9 @@ void usage(std::ostream& out) {
 #endif
 #ifdef KORVEX_HAVE_FIGURES
   out << run::kFiguresUsage;
+#endif
+#ifdef KORVEX_HAVE_XLSX
+  out << run::kXlsxUsage;
 #endif
 }
 
@@ -104,6 +110,7 @@ int main(int argc, char** argv) {
   bool json = false;
   std::vector<fs::path> files;
   std::optional<fs::path> figures;
+  std::optional<fs::path> xlsx;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--json") {
@@ -121,6 +128,18 @@ int main(int argc, char** argv) {
                    "(configure with KORVEX_BUILD_GUI=ON and Qt 6)\n";
       return 2;
 #endif
+    } else if (a == "--xlsx") {
+#ifdef KORVEX_HAVE_XLSX
+      if (i + 1 >= argc) {
+        std::cerr << "korvex-run: --xlsx needs a workbook file name\n";
+        usage(std::cerr);
+        return 2;
+      }
+      xlsx = fs::path(argv[++i]);
+#else
+      std::cerr << "korvex-run: --xlsx is not available: this build has no workbook writer\n";
+      return 2;
+#endif
     } else if (a == "-h" || a == "--help") {
       usage(std::cout);
       return 0;
@@ -134,6 +153,11 @@ int main(int argc, char** argv) {
   }
   if (files.empty()) {
     usage(std::cerr);
+    return 2;
+  }
+
+  if (xlsx && files.size() != 1) {
+    std::cerr << "korvex-run: --xlsx takes one data file\n";
     return 2;
   }
 
@@ -164,6 +188,19 @@ int main(int argc, char** argv) {
       const fs::path dir = files.size() > 1 ? *figures / files[i].stem() : *figures;
       std::ostream& out = json ? std::cerr : std::cout;
       if (!session->Write(r.data_file, r.plot_file, dir, out, std::cerr) && status == 0) status = 1;
+    }
+#endif
+#ifdef KORVEX_HAVE_XLSX
+    if (xlsx) {
+      std::ostream& out = json ? std::cerr : std::cout;
+      if (r.status != run::FileStatus::Solved) {
+        std::cerr << "korvex-run: no workbook: the analysis did not finish\n";
+      } else if (!run::write_xlsx(r.data_file, r.plot_file,
+                                  project::program_folder(argv[0]) / "project_tables.ktd", *xlsx,
+                                  out, std::cerr) &&
+                 status == 0) {
+        status = 1;
+      }
     }
 #endif
   }

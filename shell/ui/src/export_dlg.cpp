@@ -12,6 +12,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "korvex/export/graph_export.h"
+#include "korvex/graphs/graph_set.h"
 #include "korvex/project/user_dialogs.h"
 
 namespace korvex::ui {
@@ -79,6 +81,19 @@ TExportDlg::TExportDlg(project::UserDialogs& dialogs, QWidget* parent)
     return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
   };
   UpdateGenerate();
+}
+
+std::vector<ExportChoice> ExportChoicesOf(const graphs::GraphSet& set) {
+  std::vector<ExportChoice> out;
+  for (const graphs::GraphKind kind : exporting::kExportOrder) {
+    out.push_back({set.Graph(kind).Caption, set.Available(kind),
+                   [&set, kind] { return exporting::ExportGraphOf(set.Graph(kind)); }});
+  }
+  return out;
+}
+
+void TExportDlg::SetGraphs(const graphs::GraphSet& set) {
+  SetChoiceSource([&set] { return ExportChoicesOf(set); });
 }
 
 void TExportDlg::SetChoiceSource(std::function<std::vector<ExportChoice>()> source) {

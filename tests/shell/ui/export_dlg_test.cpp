@@ -3,11 +3,13 @@
 #include "korvex/ui/export_dlg.h"
 
 #include <QDir>
+#include <QFile>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "korvex/graphs/graph_set.h"
 #include "recording_dialogs.h"
 
 using korvex::exporting::ExportGraph;
@@ -155,6 +157,47 @@ class ExportDlgTest : public QObject {
     QCOMPARE(dialogs.messages.size(), std::size_t{1});
     QVERIFY(QString::fromStdString(dialogs.messages[0]).contains(place));
     QVERIFY(!QString::fromStdString(dialogs.messages[0]).contains("Completed"));
+  }
+
+  void mainWindowGraphsInExportOrder() {
+    korvex::graphs::GraphSet set;
+    korvex::graphs::PlotProject project;
+    QTemporaryDir dir;
+    const QString source = qEnvironmentVariable("KORVEX_SOURCE_DIR");
+    const QString plot = dir.filePath("long-term.kv5p");
+    QVERIFY(QFile::copy(source + "/tests/golden/long-term-pair/long-term.kv5p", plot));
+    project.next_case_code = 9;
+    QVERIFY(set.ReadPlotFile(plot.toStdString(), project, nullptr));
+
+    RecordingDialogs dialogs;
+    TExportDlg dlg(dialogs);
+    dlg.SetGraphs(set);
+    dlg.show();
+    QStringList captions;
+    for (int i = 0; i < dlg.List()->count(); ++i) captions << dlg.List()->item(i)->text();
+    QCOMPARE(captions, (QStringList{"p-y Curves", "Deflection vs Depth", "Shear vs Depth",
+                                    "Moment vs Depth", "Net Reaction vs Depth",
+                                    "Earth Pressure Distribution", "Earth Pressure Combined"}));
+    QCOMPARE(Checked(dlg), std::vector<bool>(7, true));
+
+    // The data is the graph's: the shear graph's second line, in kips.
+    const auto choices = korvex::ui::ExportChoicesOf(set);
+    const ExportGraph shear = choices[2].graph();
+    QCOMPARE(shear.lines.size(), std::size_t{2});
+    QCOMPARE(shear.lines[1].name, std::string("Long-Term"));
+    QCOMPARE(shear.x_caption, std::string("Shear (kips)"));
+    QVERIFY(shear.depth_graph);
+    QCOMPARE(shear.lines[1].x.size(),
+             set.pltShear().Lines(korvex::graphs::LineGroup::kMain)[1].Points.size());
+    QCOMPARE(shear.lines[1].x[3],
+             set.pltShear().Line(korvex::graphs::LineGroup::kMain, 1).Points[3].X);
+
+    // The plot file gone: nothing is offered any more.
+    QVERIFY(QFile::remove(plot));
+    dlg.hide();
+    dlg.show();
+    QCOMPARE(Enabled(dlg), std::vector<bool>(7, false));
+    QVERIFY(!dlg.GenerateButton()->isEnabled());
   }
 
   void screenshot() {

@@ -16,6 +16,10 @@
 
 #include "korvex/export/workbook_writer.h"
 
+namespace korvex::graphs {
+class GraphSet;
+}
+
 class QListWidget;
 class QPushButton;
 
@@ -34,6 +38,11 @@ struct ExportChoice {
 
 inline constexpr const char* kExportCompleted = "Export to Excel Completed";
 
+// The seven entries of the main window's graphs: captions and availability
+// as they are now; the data is taken from the set when the workbook is
+// written (the set must outlive the entries).
+std::vector<ExportChoice> ExportChoicesOf(const graphs::GraphSet& set);
+
 class TExportDlg : public QDialog {
   Q_OBJECT
 
@@ -42,6 +51,8 @@ class TExportDlg : public QDialog {
 
   // Where the entries come from; called each time the dialog is shown.
   void SetChoiceSource(std::function<std::vector<ExportChoice>()> source);
+  // The main window's graphs as the source (the set outlives the dialog).
+  void SetGraphs(const graphs::GraphSet& set);
   // Rebuilds the list: every entry listed, enabled and checked exactly when
   // available.
   void Rebuild();

@@ -66,9 +66,8 @@ QWidget* ChoiceDelegate::createEditor(QWidget* parent, const QStyleOptionViewIte
   if (const TableModel* model = ModelOf(index)) combo->addItems(model->ChoiceItems(index.column()));
   // The list may be wider than the cell.
   combo->view()->setMinimumWidth(combo->view()->sizeHintForColumn(0) + 24);
-  connect(combo, &QComboBox::activated, this, [this, combo](int) {
-    emit const_cast<ChoiceDelegate*>(this)->commitData(combo);
-  });
+  connect(combo, &QComboBox::activated, this,
+          [this, combo](int) { emit const_cast<ChoiceDelegate*>(this)->commitData(combo); });
   return combo;
 }
 

@@ -35,6 +35,8 @@
 
 namespace korvex::ui {
 
+using tables::TGridTable;
+
 namespace {
 
 constexpr int kMaxVisibleRows = 10;
@@ -136,8 +138,15 @@ class TableGridView : public QTableView {
             probe.setText(model_.index(r, c).data().toString());
             width = std::max(width, probe.sizeHint().width());
           }
-          probe.setText(QStringLiteral("10: Strong Rock"));
-          width = std::max(width, probe.sizeHint().width());
+          // Room for the caption of every kind of sub-table a row can get.
+          const auto& column = static_cast<const tables::TTableColumn&>(model_.Column(c));
+          const QString number = QString::number(std::max(model_.rowCount(), kMaxVisibleRows));
+          for (int i = 0; i < column.Prototypes().Count(); ++i) {
+            if (const TGridTable* prototype = column.Prototypes().Get(i)) {
+              probe.setText(number + QStringLiteral(": ") + FromStd(prototype->Caption()));
+              width = std::max(width, probe.sizeHint().width());
+            }
+          }
           row_height = std::max(row_height, probe.sizeHint().height());
           break;
         }
@@ -161,8 +170,9 @@ class TableGridView : public QTableView {
                 std::max(verticalHeader()->sizeHint().width(), verticalHeader()->minimumWidth());
     for (int c = 0; c < model_.columnCount(); ++c) width += horizontalHeader()->sectionSize(c);
     if (rows > kMaxVisibleRows) width += verticalScrollBar()->sizeHint().width();
-    const int height = 2 * frameWidth() + horizontalHeader()->sizeHint().height() +
-                       std::clamp(rows, 1, kMaxVisibleRows) * verticalHeader()->defaultSectionSize();
+    const int height =
+        2 * frameWidth() + horizontalHeader()->sizeHint().height() +
+        std::clamp(rows, 1, kMaxVisibleRows) * verticalHeader()->defaultSectionSize();
     return {width, height};
   }
 
@@ -609,8 +619,8 @@ void TTableForm::GrowToRows(int rows_before) {
 void TTableForm::AddRowClick() {
   if (table_ == nullptr || !CommitInput() || !table_->CanAddRows()) return;
   const int before = table_->RowCount();
-  const int column = grid_->currentIndex().isValid() ? grid_->currentIndex().column()
-                                                     : grid_->FirstTypedColumn();
+  const int column =
+      grid_->currentIndex().isValid() ? grid_->currentIndex().column() : grid_->FirstTypedColumn();
   if (!RowOperation([this] { table_->AppendGroup(); })) return;
   grid_->SetCurrent(before, column);
   GrowToRows(before);

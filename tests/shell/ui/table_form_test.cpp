@@ -1,5 +1,7 @@
 // The table window driven through its widgets: typing, Enter, the row
 // buttons, choice lists, sub-table buttons, copy and paste, locale numbers.
+#include "korvex/ui/table_form.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -11,10 +13,10 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPainter>
-#include <QTemporaryDir>
 #include <QPointer>
 #include <QPushButton>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
 #include <string>
@@ -22,7 +24,6 @@
 
 #include "korvex/project/project_tables.h"
 #include "korvex/tables/grid_table.h"
-#include "korvex/ui/table_form.h"
 #include "korvex/ui/table_model.h"
 #include "test_window_host.h"
 
@@ -162,7 +163,8 @@ void TableFormTest::RowButtonsFollowTheLimits() {
   QCOMPARE(layers.RowCount(), 9);
   QVERIFY(Button(*soil, "AddRow")->isEnabled());
   // Ten rows at most are visible; the window grew with the rows added.
-  QVERIFY(soil->Grid()->sizeHint().height() > 8 * soil->Grid()->verticalHeader()->defaultSectionSize());
+  QVERIFY(soil->Grid()->sizeHint().height() >
+          8 * soil->Grid()->verticalHeader()->defaultSectionSize());
   QVERIFY(host.dialogs.messages.empty());
   QVERIFY(host.changes > 0);
 }
@@ -177,7 +179,8 @@ void TableFormTest::RowGroupsAreAddedInsertedAndDeletedTogether() {
   QVERIFY(form != nullptr);
   auto depths = [&table] {
     std::vector<double> d;
-    for (int r = 0; r < table.RowCount(); ++r) d.push_back(static_cast<double>(table.Cell(0, r).GetReal()));
+    for (int r = 0; r < table.RowCount(); ++r)
+      d.push_back(static_cast<double>(table.Cell(0, r).GetReal()));
     return d;
   };
 
@@ -308,6 +311,14 @@ void TableFormTest::RefusedEntryShowsItsMessageAndKeepsTheCell() {
   QCoreApplication::processEvents();
   QVERIFY(form->CommitInput());
   QCOMPARE(Shown(*form, 0, 1), QStringLiteral("0"));
+
+  // An expression that cannot be computed is refused like an entry error
+  // (it must not escape into the event loop).
+  Type(*form, 1, 0, QStringLiteral("1/0"));
+  QCOMPARE(host.dialogs.messages.back(), std::string("Floating point division by zero"));
+  QCOMPARE(static_cast<double>(table.Cell(0, 1).GetReal()), 0.0);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  QCoreApplication::processEvents();
 
   QPointer<TTableForm> guard(form);
   QVERIFY(form->close());

@@ -197,8 +197,7 @@ class GraphRenderTest : public QObject {
     g::TGraphPainter painter(dms);
     const g::TPlotLayout l = painter.Layout(QRectF(0, 0, 1100, 700), 96, 96);
     QVERIFY(l.has_strip);
-    const QRect strip(l.strip.left + 2, l.strip.top + 2, l.strip.Width() - 4,
-                      l.strip.Height() - 4);
+    const QRect strip(l.strip.left + 2, l.strip.top + 2, l.strip.Width() - 4, l.strip.Height() - 4);
     QImage image = Render(painter, 1100, 700);
     Save(image, QStringLiteral("render-layer-strip-names"));
     QVERIFY(CountDark(image, strip) > 100);  // patterns and names

@@ -20,6 +20,7 @@ TGraphPainter FigurePainter(const TGraphPlot& graph) {
   TGraphPainter painter(graph);
   painter.Mode = LayoutMode::kScreen;
   painter.DrawLegend = true;
+  painter.LegendAvoidsCurves = true;
   return painter;
 }
 

@@ -1,6 +1,7 @@
 #include "figures_command.h"
 
 #include <QGuiApplication>
+#include <cstdio>
 #include <exception>
 
 #include "korvex/graphs/graph_figures.h"
@@ -28,6 +29,20 @@ class StreamDialogs : public project::UserDialogs {
   std::ostream& err_;
 };
 
+// Qt's notes about the session's runtime folder say nothing about the
+// figures; everything else goes to the error stream as usual.
+QtMessageHandler previous_handler = nullptr;
+
+void FilterMessages(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  if (text.contains(QLatin1String("XDG_RUNTIME_DIR"))) return;
+  if (previous_handler) {
+    previous_handler(type, context, text);
+  } else {
+    std::fputs(qPrintable(qFormatLogMessage(type, context, text)), stderr);
+    std::fputc('\n', stderr);
+  }
+}
+
 }  // namespace
 
 struct FiguresSession::Impl {
@@ -39,6 +54,7 @@ struct FiguresSession::Impl {
 FiguresSession::FiguresSession(int& argc, char** argv, fs::path definitions) {
   // No display is needed: figures are drawn into pictures and files.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  previous_handler = qInstallMessageHandler(FilterMessages);
   impl_ = std::make_unique<Impl>(argc, argv);
   impl_->definitions = std::move(definitions);
 }

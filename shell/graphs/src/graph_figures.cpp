@@ -20,6 +20,7 @@ TGraphPainter FigurePainter(const TGraphPlot& graph) {
   TGraphPainter painter(graph);
   painter.Mode = LayoutMode::kScreen;
   painter.DrawLegend = true;
+  painter.LegendAvoidsCurves = true;
   return painter;
 }
 
@@ -34,6 +35,15 @@ FigureSize DefaultFigureSize(const TGraphPlot& graph) {
 TGraphPlot FigureGraph(const TGraphPlot& graph) {
   TGraphPlot g = graph;
   g.ResetActiveLines();
+  // Markers at an interval of the Markers menu that leaves at most about
+  // thirty per line, so long lines stay lines.
+  std::size_t longest = 0;
+  for (const TLine& l : g.Lines(LineGroup::kMain)) longest = std::max(longest, l.Points.size());
+  if (g.Markers > 0)
+    for (const int every : {1, 2, 3, 5, 10}) {
+      g.Markers = every;
+      if (longest / static_cast<std::size_t>(every) <= 30) break;
+    }
   // The strip only when the project has soil layers below the top.
   const auto& layers = g.Lines(LineGroup::kLayers);
   const bool has_layers =

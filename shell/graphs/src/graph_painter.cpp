@@ -11,6 +11,7 @@
 #include <QPolygon>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace korvex::graphs {
 namespace {
@@ -31,10 +32,18 @@ QFont TextFont(int h, bool bold) {
   return f;
 }
 
+// The height of a line of text in the painter's font (at least the text
+// height h, which sets the font's pixel size; ascent and descent exceed it).
+int BoxHeight(const QPainter& p, int h) {
+  return std::max(h, p.fontMetrics().height());
+}
+
 // Text centred on a point, rotated to read upwards when `vertical`; the
-// text box is `h` high and lies to the right of x (vertical) or below y.
+// text box is BoxHeight high and lies to the right of x (vertical) or below
+// y.
 void CentredText(QPainter& p, int x, int y, int h, const QString& text, bool vertical) {
   const int w = p.fontMetrics().horizontalAdvance(text) + 2;
+  h = BoxHeight(p, h);
   if (vertical) {
     p.save();
     p.translate(x, y);
@@ -214,8 +223,9 @@ void TGraphPainter::PaintCaptions(QPainter& p, const TPlotLayout& l, int px, int
   p.setPen(Qt::black);
   p.setFont(TextFont(h, true));
   const int cx = (a.left + a.right) / 2;
+  const int box = BoxHeight(p, h);
   if (!g.Title.empty()) {
-    const int y = title_top ? a.top : a.bottom - h;
+    const int y = title_top ? a.top : a.bottom - box;
     CentredText(p, cx, y, h, QString::fromStdString(g.Title), false);
   }
   if (l.panel_count == 1) {
@@ -225,7 +235,7 @@ void TGraphPainter::PaintCaptions(QPainter& p, const TPlotLayout& l, int px, int
     if (g.XOnTop)
       y = a.top + (title_top ? h / 8 + h : 0);
     else
-      y = a.bottom - h - (title_bottom ? h : 0);
+      y = a.bottom - box - (title_bottom ? box : 0);
     CentredText(p, (l.plot.left + l.plot.right) / 2, y, h, xc, false);
     CentredText(p, a.left, (l.plot.top + l.plot.bottom) / 2, h, yc, true);
     return;
@@ -244,7 +254,7 @@ void TGraphPainter::PaintCaptions(QPainter& p, const TPlotLayout& l, int px, int
     if (g.XOnTop)
       y = a.top + py / 16 + (title_top ? py / 4 : 0);
     else
-      y = a.bottom - py / 16 - h - (title_bottom ? py / 4 : 0);
+      y = a.bottom - py / 16 - box - (title_bottom ? py / 4 : 0);
     CentredText(p, (r.left + r.right) / 2, y, h, xc, false);
     const int x = std::max(a.left, r.left - px / 32 - 2 * h - px / 16);
     CentredText(p, x, (r.top + r.bottom) / 2, h, yc, true);
@@ -261,6 +271,7 @@ void TGraphPainter::PaintTicks(QPainter& p, const TPixelRect& panel, const TAxes
   QPen solid(Qt::black, thin);
   QPen dotted(QColor(0x60, 0x60, 0x60), thin, Qt::DotLine);
   p.setFont(TextFont(h, false));
+  const int box = BoxHeight(p, h);
   if (tx.drawn) {
     for (int k = tx.first; k <= tx.last; ++k) {
       const double v = k * tx.minor;
@@ -271,7 +282,7 @@ void TGraphPainter::PaintTicks(QPainter& p, const TPixelRect& panel, const TAxes
         p.drawLine(x, panel.top, x, panel.bottom);
         p.setPen(Qt::black);
         const QString label = QString::fromStdString(FormatGeneral(v, 4));
-        const int y = top ? panel.top - py / 32 - h : panel.bottom + py / 16;
+        const int y = top ? panel.top - py / 32 - box : panel.bottom + py / 16;
         CentredText(p, x, y, h, label, false);
       }
       p.setPen(solid);
@@ -291,7 +302,7 @@ void TGraphPainter::PaintTicks(QPainter& p, const TPixelRect& panel, const TAxes
         p.drawLine(panel.left, y, panel.right, y);
         p.setPen(Qt::black);
         const QString label = QString::fromStdString(FormatGeneral(v, 4));
-        CentredText(p, panel.left - px / 32 - h, y, h, label, true);
+        CentredText(p, panel.left - px / 32 - box, y, h, label, true);
       }
       p.setPen(solid);
       p.drawLine(panel.left, y, panel.left + px / 16, y);
@@ -380,6 +391,30 @@ void TGraphPainter::PaintLegend(QPainter& p, const TPlotLayout& l, int px, int p
   } else {
     left = plot.right - w - px / 16;
     top = plot.bottom - height - py / 16;
+    if (LegendAvoidsCurves) {
+      // The corners of every panel, bottom-right of the last panel first.
+      const std::vector<QPoint> curve = CurvePixels(l);
+      std::size_t fewest = std::numeric_limits<std::size_t>::max();
+      for (int i = l.panel_count - 1; i >= 0; --i) {
+        const TPixelRect& r = l.panels[static_cast<std::size_t>(i)];
+        if (r.Width() < w + px / 8 || r.Height() < height + py / 8) continue;
+        const std::array<QPoint, 4> corners = {
+            QPoint(r.right - w - px / 16, r.bottom - height - py / 16),
+            QPoint(r.right - w - px / 16, r.top + py / 16),
+            QPoint(r.left + px / 16, r.bottom - height - py / 16),
+            QPoint(r.left + px / 16, r.top + py / 16)};
+        for (const QPoint& c : corners) {
+          const QRect box(c, QSize(w, height));
+          const auto covered = static_cast<std::size_t>(std::count_if(
+              curve.begin(), curve.end(), [&](const QPoint& q) { return box.contains(q); }));
+          if (covered < fewest) {
+            fewest = covered;
+            left = c.x();
+            top = c.y();
+          }
+        }
+      }
+    }
   }
   p.setPen(QPen(Qt::black, std::max(1, px / 96)));
   p.setBrush(Qt::white);
@@ -397,6 +432,31 @@ void TGraphPainter::PaintLegend(QPainter& p, const TPlotLayout& l, int px, int p
     p.drawText(QRect(left + px / 8, y, widest + px / 16, th), Qt::AlignLeft | Qt::AlignVCenter,
                rows[i].text);
   }
+}
+
+std::vector<QPoint> TGraphPainter::CurvePixels(const TPlotLayout& l) const {
+  const TGraphPlot& g = *graph_;
+  const std::array<LineGroup, 3> groups = {LineGroup::kMain, LineGroup::kSecond, LineGroup::kThird};
+  std::vector<QPoint> out;
+  for (int panel = 0; panel < l.panel_count; ++panel) {
+    const auto& lines = g.Lines(groups[static_cast<std::size_t>(panel)]);
+    const TPixelRect& r = l.panels[static_cast<std::size_t>(panel)];
+    const TAxesRange& range = current_[static_cast<std::size_t>(panel)];
+    for (const TLine& line : lines) {
+      QPoint last;
+      for (std::size_t j = 0; j < line.Points.size(); ++j) {
+        const QPoint q(DataToPixelX(line.Points[j].X, range.x, r),
+                       DataToPixelY(line.Points[j].Y, range.y, r, g.XOnTop));
+        if (j > 0) {
+          const int steps = std::min(200, std::max(1, (q - last).manhattanLength() / 4));
+          for (int k = 1; k < steps; ++k) out.push_back(last + (q - last) * k / steps);
+        }
+        out.push_back(q);
+        last = q;
+      }
+    }
+  }
+  return out;
 }
 
 void TGraphPainter::PaintStrip(QPainter& p, const TPlotLayout& l, int px, int /*py*/) const {

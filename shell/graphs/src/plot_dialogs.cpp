@@ -76,16 +76,26 @@ TfrmLineNames::TfrmLineNames(const std::vector<QString>& names, const std::vecto
   layout->addWidget(edit_);
   auto* buttons = OkCancel(this);
   layout->addWidget(buttons);
-  // Enter in the edit stores the text instead of closing the dialog.
-  for (QAbstractButton* b : buttons->buttons())
-    if (auto* push = qobject_cast<QPushButton*>(b)) push->setAutoDefault(false);
   connect(list_, &QListWidget::currentRowChanged, this, [this](int row) {
     StoreEdit();
     SelectEntry(row);
   });
   connect(edit_, &QLineEdit::editingFinished, this, &TfrmLineNames::StoreEdit);
+  edit_->installEventFilter(this);
   connect(buttons, &QDialogButtonBox::accepted, this, [this] { StoreEdit(); });
   if (!names_.empty()) list_->setCurrentRow(0);
+}
+
+bool TfrmLineNames::eventFilter(QObject* watched, QEvent* event) {
+  // Enter in the edit stores the text; it does not close the dialog.
+  if (watched == edit_ && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      StoreEdit();
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
 }
 
 void TfrmLineNames::SelectEntry(int row) {

@@ -599,11 +599,14 @@ TGraphWindows::TGraphWindows(GraphSet& graphs, QMdiArea& area, project::UserDial
 
 TPlotForm* TGraphWindows::Window(GraphKind kind) const {
   const auto& sub = windows_[static_cast<std::size_t>(kind)];
-  return sub ? qobject_cast<TPlotForm*>(sub->widget()) : nullptr;
+  // A closed window leaves the area at once and is deleted a little later.
+  if (!sub || !area_.subWindowList().contains(sub.data())) return nullptr;
+  return qobject_cast<TPlotForm*>(sub->widget());
 }
 
 TPlotForm* TGraphWindows::ShowWindow(GraphKind kind) {
   auto& sub = windows_[static_cast<std::size_t>(kind)];
+  if (sub && !area_.subWindowList().contains(sub.data())) sub = nullptr;
   if (!sub) {
     auto* form = new TPlotForm(graphs_.Graph(kind), dialogs_);
     if (!form->Scaled()) {

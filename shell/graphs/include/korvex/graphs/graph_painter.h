@@ -49,6 +49,9 @@ class TGraphPainter {
   // window width, list top ÷ window height). Unset: the box sits in the
   // bottom-right corner of the plot.
   std::optional<QPointF> LegendFraction;
+  // Without a LegendFraction: the box goes into the corner of a panel that
+  // covers the fewest curve pixels (figures) instead of the bottom-right.
+  bool LegendAvoidsCurves = false;
   // Pixels per inch used for the layout instead of the device's (bitmap
   // saving keeps the screen's); 0: the device's.
   int Resolution = 0;
@@ -60,6 +63,8 @@ class TGraphPainter {
   void PaintCurves(QPainter& p, const TPlotLayout& l, int px, int py) const;
   void PaintLegend(QPainter& p, const TPlotLayout& l, int px, int py, int h) const;
   void PaintStrip(QPainter& p, const TPlotLayout& l, int px, int py) const;
+  // Pixels along the drawn curves of every panel, a few pixels apart.
+  std::vector<QPoint> CurvePixels(const TPlotLayout& l) const;
 
   const TGraphPlot* graph_;
   std::array<TAxesRange, 3> current_{};

@@ -47,6 +47,9 @@ class TfrmLineNames : public QDialog {
   // name!" and the entry restored when it is empty).
   void StoreEdit();
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   void SelectEntry(int row);
   std::vector<QString> names_;

@@ -6,14 +6,15 @@
 PACKAGES := g++ make cmake pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
             clang libclang-rt-dev clang-format ccache locales \
             qt6-base-dev qt6-base-dev-tools qt6-charts-dev qt6-svg-dev libqt6opengl6-dev \
-            libgl-dev libgl1-mesa-dri xvfb xauth fonts-dejavu-core
+            libgl-dev libgl1-mesa-dri xvfb xauth fonts-dejavu-core \
+            libxlsxwriter-dev libminizip-dev python3-openpyxl
 JOBS     ?= $(shell nproc 2>/dev/null || echo 2)
 PRESET   ?= release
 BUILD    := build
 EXAMPLE  ?= examples/cantilever-sheet-pile/cantilever.kv5d
 FUZZ_SECONDS ?= 60
 FUZZERS  = engine_run_fuzzer list_reader_fuzzer word_reader_fuzzer evaluator_fuzzer \
-           definition_stream_fuzzer data_file_fuzzer
+           definition_stream_fuzzer data_file_fuzzer plot_file_fuzzer
 
 .PHONY: all deps configure build run gui test test-release test-asan test-fuzz fuzz-build fuzz \
         bench clean format format-check

@@ -4,12 +4,20 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine_call.h"
 #ifdef KORVEX_HAVE_CONVERT
 #include "convert_command.h"
+#endif
+#ifdef KORVEX_HAVE_FIGURES
+#include "figures_command.h"
+#endif
+#ifdef KORVEX_HAVE_XLSX
+#include "xlsx_command.h"
 #endif
 #include "korvex/project/dynlib.h"
 #include "korvex/project/names_file_writer.h"
@@ -27,6 +35,12 @@ void usage(std::ostream& out) {
          "monitor (.kv5r) are written beside it.\n";
 #ifdef KORVEX_HAVE_CONVERT
   out << run::kConvertUsage;
+#endif
+#ifdef KORVEX_HAVE_FIGURES
+  out << run::kFiguresUsage;
+#endif
+#ifdef KORVEX_HAVE_XLSX
+  out << run::kXlsxUsage;
 #endif
 }
 
@@ -95,10 +109,37 @@ int main(int argc, char** argv) {
 #endif
   bool json = false;
   std::vector<fs::path> files;
+  std::optional<fs::path> figures;
+  std::optional<fs::path> xlsx;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--json") {
       json = true;
+    } else if (a == "--figures") {
+#ifdef KORVEX_HAVE_FIGURES
+      if (i + 1 >= argc) {
+        std::cerr << "korvex-run: --figures needs a folder\n";
+        usage(std::cerr);
+        return 2;
+      }
+      figures = fs::path(argv[++i]);
+#else
+      std::cerr << "korvex-run: --figures is not available: this build has no graph renderers "
+                   "(configure with KORVEX_BUILD_GUI=ON and Qt 6)\n";
+      return 2;
+#endif
+    } else if (a == "--xlsx") {
+#ifdef KORVEX_HAVE_XLSX
+      if (i + 1 >= argc) {
+        std::cerr << "korvex-run: --xlsx needs a workbook file name\n";
+        usage(std::cerr);
+        return 2;
+      }
+      xlsx = fs::path(argv[++i]);
+#else
+      std::cerr << "korvex-run: --xlsx is not available: this build has no workbook writer\n";
+      return 2;
+#endif
     } else if (a == "-h" || a == "--help") {
       usage(std::cout);
       return 0;
@@ -115,7 +156,18 @@ int main(int argc, char** argv) {
     return 2;
   }
 
+  if (xlsx && files.size() != 1) {
+    std::cerr << "korvex-run: --xlsx takes one data file\n";
+    return 2;
+  }
+
   const fs::path library = project::program_folder(argv[0]) / project::engine_library_file_name();
+#ifdef KORVEX_HAVE_FIGURES
+  std::unique_ptr<run::FiguresSession> session;
+  if (figures)
+    session = std::make_unique<run::FiguresSession>(
+        argc, argv, project::program_folder(argv[0]) / "project_tables.ktd");
+#endif
   int status = 0;
   if (json) std::cout << '[';
   for (std::size_t i = 0; i < files.size(); ++i) {
@@ -130,6 +182,27 @@ int main(int argc, char** argv) {
       status = 1;
     else if (r.status == run::FileStatus::InputError && status == 0)
       status = 2;
+#ifdef KORVEX_HAVE_FIGURES
+    if (session && r.status != run::FileStatus::EngineError) {
+      // Several files: one folder each, named after the data file.
+      const fs::path dir = files.size() > 1 ? *figures / files[i].stem() : *figures;
+      std::ostream& out = json ? std::cerr : std::cout;
+      if (!session->Write(r.data_file, r.plot_file, dir, out, std::cerr) && status == 0) status = 1;
+    }
+#endif
+#ifdef KORVEX_HAVE_XLSX
+    if (xlsx) {
+      std::ostream& out = json ? std::cerr : std::cout;
+      if (r.status != run::FileStatus::Solved) {
+        std::cerr << "korvex-run: no workbook: the analysis did not finish\n";
+      } else if (!run::write_xlsx(r.data_file, r.plot_file,
+                                  project::program_folder(argv[0]) / "project_tables.ktd", *xlsx,
+                                  out, std::cerr) &&
+                 status == 0) {
+        status = 1;
+      }
+    }
+#endif
   }
   if (json) std::cout << "]\n";
   return status;

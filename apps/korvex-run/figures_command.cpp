@@ -1,0 +1,93 @@
+#include "figures_command.h"
+
+#include <QGuiApplication>
+#include <cstdio>
+#include <exception>
+
+#include "korvex/graphs/graph_figures.h"
+#include "korvex/graphs/graph_set.h"
+#include "korvex/project/data_file_names.h"
+#include "korvex/project/data_file_reader.h"
+#include "korvex/project/program_data.h"
+#include "korvex/project/project_tables.h"
+#include "korvex/project/user_dialogs.h"
+
+namespace korvex::run {
+namespace fs = std::filesystem;
+namespace {
+
+// Messages of the project reader go to the error stream.
+class StreamDialogs : public project::UserDialogs {
+ public:
+  explicit StreamDialogs(std::ostream& err) : err_(err) {}
+  void Information(const std::string& text) override { err_ << text << '\n'; }
+  void Warning(const std::string& text) override { err_ << text << '\n'; }
+  bool YesNo(const std::string&) override { return false; }
+  project::Answer YesNoCancel(const std::string&) override { return project::Answer::kCancel; }
+
+ private:
+  std::ostream& err_;
+};
+
+// Qt's notes about the session's runtime folder say nothing about the
+// figures; everything else goes to the error stream as usual.
+QtMessageHandler previous_handler = nullptr;
+
+void FilterMessages(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  if (text.contains(QLatin1String("XDG_RUNTIME_DIR"))) return;
+  if (previous_handler) {
+    previous_handler(type, context, text);
+  } else {
+    std::fputs(qPrintable(qFormatLogMessage(type, context, text)), stderr);
+    std::fputc('\n', stderr);
+  }
+}
+
+}  // namespace
+
+struct FiguresSession::Impl {
+  Impl(int& argc, char** argv) : app(argc, argv) {}
+  QGuiApplication app;
+  fs::path definitions;
+};
+
+FiguresSession::FiguresSession(int& argc, char** argv, fs::path definitions) {
+  // No display is needed: figures are drawn into pictures and files.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  previous_handler = qInstallMessageHandler(FilterMessages);
+  impl_ = std::make_unique<Impl>(argc, argv);
+  impl_->definitions = std::move(definitions);
+}
+
+FiguresSession::~FiguresSession() = default;
+
+bool FiguresSession::Write(const fs::path& data_file, const fs::path& plot_file,
+                           const fs::path& dir, std::ostream& out, std::ostream& err) {
+  try {
+    auto tables = project::ProjectTables::FromFile(impl_->definitions);
+    project::TProgramData project(*tables);
+    StreamDialogs dialogs(err);
+    const std::string data = data_file.string();
+    if (!project::ReadWholeFile(project, data, project::FileVersionForPath(data), dialogs)) {
+      err << "korvex-run: no figures: " << data << " could not be read\n";
+      return false;
+    }
+    graphs::GraphSet graphs;
+    if (!graphs.ReadPlotFile(plot_file.string(), project, nullptr)) {
+      err << "korvex-run: no figures: the plot data " << plot_file.string()
+          << " could not be read (" << graphs.LastError() << ")\n";
+      return false;
+    }
+    const graphs::FiguresWritten written = graphs::WriteFigures(graphs, dir);
+    for (const auto& f : written.files) out << "  figure " << f.string() << '\n';
+    for (const auto& f : written.errors) err << "korvex-run: figure not written: " << f << '\n';
+    if (written.files.empty() && written.errors.empty())
+      err << "korvex-run: the run has no graph to draw\n";
+    return written.errors.empty();
+  } catch (const std::exception& e) {
+    err << "korvex-run: no figures: " << e.what() << '\n';
+    return false;
+  }
+}
+
+}  // namespace korvex::run

@@ -1,0 +1,66 @@
+#include "xlsx_command.h"
+
+#include <exception>
+#include <string>
+
+#include "korvex/export/graph_export.h"
+#include "korvex/export/workbook_writer.h"
+#include "korvex/graphs/graph_set.h"
+#include "korvex/project/data_file_names.h"
+#include "korvex/project/data_file_reader.h"
+#include "korvex/project/program_data.h"
+#include "korvex/project/project_tables.h"
+#include "korvex/project/user_dialogs.h"
+
+namespace korvex::run {
+namespace fs = std::filesystem;
+namespace {
+
+// Messages of the project reader go to the error stream.
+class ErrorStreamDialogs : public project::UserDialogs {
+ public:
+  explicit ErrorStreamDialogs(std::ostream& err) : err_(err) {}
+  void Information(const std::string& text) override { err_ << text << '\n'; }
+  void Warning(const std::string& text) override { err_ << text << '\n'; }
+  bool YesNo(const std::string&) override { return false; }
+  project::Answer YesNoCancel(const std::string&) override { return project::Answer::kCancel; }
+
+ private:
+  std::ostream& err_;
+};
+
+}  // namespace
+
+bool write_xlsx(const fs::path& data_file, const fs::path& plot_file, const fs::path& definitions,
+                const fs::path& workbook, std::ostream& out, std::ostream& err) {
+  try {
+    auto tables = project::ProjectTables::FromFile(definitions);
+    project::TProgramData project(*tables);
+    ErrorStreamDialogs dialogs(err);
+    const std::string data = data_file.string();
+    if (!project::ReadWholeFile(project, data, project::FileVersionForPath(data), dialogs)) {
+      err << "korvex-run: no workbook: " << data << " could not be read\n";
+      return false;
+    }
+    graphs::GraphSet graphs;
+    if (!graphs.ReadPlotFile(plot_file.string(), project, nullptr)) {
+      err << "korvex-run: no workbook: the plot data " << plot_file.string()
+          << " could not be read (" << graphs.LastError() << ")\n";
+      return false;
+    }
+    const std::vector<exporting::ExportGraph> chosen = exporting::AvailableExportGraphs(graphs);
+    if (chosen.empty()) {
+      err << "korvex-run: no workbook: the run has no graph to export\n";
+      return false;
+    }
+    exporting::WriteWorkbook(workbook.string(), chosen);
+    out << "  workbook " << workbook.string() << " (" << chosen.size() << " graph"
+        << (chosen.size() == 1 ? "" : "s") << ")\n";
+    return true;
+  } catch (const std::exception& e) {
+    err << "korvex-run: no workbook: " << e.what() << '\n';
+    return false;
+  }
+}
+
+}  // namespace korvex::run

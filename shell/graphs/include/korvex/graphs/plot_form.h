@@ -1,0 +1,138 @@
+#pragma once
+// TPlotForm: the window of one result graph (an MDI child). It draws with
+// the graph's renderer and adds the interaction: the mouse read-out in the
+// title, rubber-band zoom and right-click zoom-out, the draggable legend,
+// and the "&Plot" menu (legend, soil layers, wall, markers, font size, line
+// width, title, legend texts, active curves, printing and saving).
+//
+// TGraphWindows is what the main window keeps: one window per graph of its
+// GraphSet, created on first use and shown maximized in the MDI area.
+#include <QMenu>
+#include <QPointer>
+#include <QWidget>
+#include <array>
+#include <memory>
+
+#include "korvex/graphs/graph_painter.h"
+#include "korvex/graphs/graph_set.h"
+
+class QMdiArea;
+class QMdiSubWindow;
+class QMenuBar;
+class QPrinter;
+class QRubberBand;
+
+namespace korvex::project {
+class UserDialogs;
+}
+
+namespace korvex::graphs {
+
+class TPlotCanvas;
+class TLegendList;
+
+class TPlotForm : public QWidget {
+  Q_OBJECT
+ public:
+  // Scales itself from the graph's data now; Scaled() false when a step
+  // was zero (the window is then not shown). The graph must outlive it.
+  TPlotForm(TGraphPlot& graph, project::UserDialogs& dialogs, QWidget* parent = nullptr);
+  ~TPlotForm() override;
+
+  bool Scaled() const noexcept { return painter_.Scaled(); }
+  TGraphPlot& Graph() noexcept { return graph_; }
+  TGraphPainter& Painter() noexcept { return painter_; }
+  QWidget* Canvas() const;
+  QWidget* Legend() const;
+  QMenu* PlotMenu() const noexcept { return menu_; }
+  // The layout of the canvas as painted now.
+  TPlotLayout CanvasLayout() const;
+
+  // Paints the graph on a landscape page of the printer, legend drawn in.
+  void PrintTo(QPrinter& printer);
+  // A picture of width × height inches at `ppi` (laid out with the screen's
+  // resolution), written as BMP or PNG by the file's extension. `colors` as
+  // TdlgFormat::Colors. False with a message when it could not be made.
+  bool SaveBitmap(const QString& path, double width_in, double height_in, int ppi, int colors = 4);
+
+  // Menu commands.
+  void SetMarkers(int every);
+  void SetFontSize(int size_font);
+  void SetLineWidth(int width);
+  void ToggleLegend();
+  void ToggleLayers();
+  void ToggleWall();
+  void ToggleLineShown(int line);
+  // Applies active flags (the Active Curves dialog's result).
+  void SetActiveLines(const std::vector<bool>& active);
+  void SetLineNames(const std::vector<QString>& names);
+  void SetTitle(const QString& title, bool on_top);
+
+  // Mouse interaction in canvas pixels (the canvas forwards its events).
+  void MouseMoved(QPoint pos);
+  void LeftPressed(QPoint pos);
+  void LeftReleased(QPoint pos);
+  void RightPressed(QPoint pos);
+
+  // Repaints the canvas and refits the legend.
+  void Relayout();
+
+ public slots:
+  void PlotPrintClick();
+  void PlotPageClick();
+  void PlotSaveClick();
+  void PlotCaptionClick();
+  void mLineNameClick();
+  void ActiveGraphsClick();
+
+ private:
+  void BuildMenu();
+  void RefreshMenu();
+  void RefitLegend();
+  void PlaceLegendDefault();
+  std::optional<QPointF> LegendFraction() const;
+  int PanelAt(const TPlotLayout& l, QPoint pos) const;
+
+  TGraphPlot& graph_;
+  project::UserDialogs& dialogs_;
+  TGraphPainter painter_;
+  QMenuBar* menu_bar_ = nullptr;
+  QMenu* menu_ = nullptr;
+  TPlotCanvas* canvas_ = nullptr;
+  TLegendList* legend_ = nullptr;
+  QRubberBand* band_ = nullptr;
+  QPoint band_origin_;
+  bool dragging_ = false;
+  bool legend_placed_ = false;
+  std::vector<QAction*> line_actions_;
+  QAction* legend_action_ = nullptr;
+  QAction* layers_action_ = nullptr;
+  QAction* wall_action_ = nullptr;
+  QAction* print_action_ = nullptr;
+  QAction* page_action_ = nullptr;
+  QMenu* font_menu_ = nullptr;
+  QMenu* width_menu_ = nullptr;
+  std::unique_ptr<QPrinter> printer_;
+};
+
+class TGraphWindows : public QObject {
+  Q_OBJECT
+ public:
+  TGraphWindows(GraphSet& graphs, QMdiArea& area, project::UserDialogs& dialogs,
+                QObject* parent = nullptr);
+  // Shows the graph's window: created on first use (scaled from the data
+  // present now), shown maximized, restored when minimized. nullptr when the
+  // graph cannot be scaled.
+  TPlotForm* ShowWindow(GraphKind kind);
+  // The open window of a graph, or nullptr.
+  TPlotForm* Window(GraphKind kind) const;
+  void CloseAll();
+
+ private:
+  GraphSet& graphs_;
+  QMdiArea& area_;
+  project::UserDialogs& dialogs_;
+  std::array<QPointer<QMdiSubWindow>, kGraphCount> windows_{};
+};
+
+}  // namespace korvex::graphs

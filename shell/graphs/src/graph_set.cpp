@@ -1,0 +1,495 @@
+#include "korvex/graphs/graph_set.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "korvex/project/program_data.h"
+#include "korvex/project/project_tables.h"
+#include "korvex/project/user_dialogs.h"
+#include "korvex/tables/table_error.h"
+#include "korvex/tables/word_reader.h"
+
+namespace korvex::graphs {
+namespace {
+
+using tables::InputOutputError;
+using tables::TWordReader;
+constexpr LineGroup kMain = LineGroup::kMain;
+
+constexpr const char* kIncomplete = "This file either invalid or incomplete.";
+// Points the graphs may hold after extension: a file that would need more
+// announces counts no engine run writes.
+constexpr double kMaxGraphPoints = 16.0 * 1024 * 1024;
+
+// The word reader with a count of the words still in the file, so that a
+// count announced by the file is checked against what can follow it before
+// anything is allocated.
+class PlotTokens {
+ public:
+  explicit PlotTokens(const std::string& text) : in_(text), reader_(in_) {
+    bool in_word = false;
+    for (const char c : text) {
+      const bool sep = c == ' ' || c == '\t' || c == '\n' || c == '\r';
+      if (!sep && !in_word) ++remaining_;
+      in_word = !sep;
+    }
+  }
+  double Real() {
+    const double v = reader_.ReadReal();
+    Take();
+    return v;
+  }
+  int Integer() {
+    const int v = reader_.ReadInteger();
+    Take();
+    return v;
+  }
+  // A count that needs `per_item` further words per item (and `extra`
+  // words after them); an incomplete-file error when they cannot follow.
+  int Count(long long per_item, long long extra = 0) {
+    const int n = Integer();
+    if (n > 0 && static_cast<long long>(n) * per_item + extra > remaining_)
+      throw InputOutputError(kIncomplete);
+    return n;
+  }
+  long long Remaining() const noexcept { return remaining_; }
+
+ private:
+  void Take() noexcept {
+    if (remaining_ > 0) --remaining_;
+  }
+  std::istringstream in_;
+  TWordReader reader_;
+  long long remaining_ = 0;
+};
+
+void CheckPoints(double lines, double points) {
+  if (lines * points > kMaxGraphPoints) throw InputOutputError(kIncomplete);
+}
+
+void ExtendLines(std::vector<TLine>& lines, int count) {
+  for (auto& line : lines)
+    if (static_cast<int>(line.Points.size()) < count)
+      line.Points.resize(static_cast<std::size_t>(count));
+}
+
+// Every point after the first whose X and Y are both (in magnitude) below
+// 1e-7 takes the point before it: the padding of a shorter line repeats its
+// last real point.
+void ReplaceZeroPoints(std::vector<TLine>& lines) {
+  for (auto& line : lines)
+    for (std::size_t j = 1; j < line.Points.size(); ++j)
+      if (std::fabs(line.Points[j].X) < 1e-7 && std::fabs(line.Points[j].Y) < 1e-7)
+        line.Points[j] = line.Points[j - 1];
+}
+
+class PlotReader {
+ public:
+  PlotReader(GraphSet& g, const PlotProject& p, const std::string& text) : g_(g), p_(p), t_(text) {}
+
+  void Read() {
+    for (const GraphKind k : kAllGraphs)
+      for (int group = 0; group < kLineGroupCount; ++group)
+        g_.Graph(k).SetLineCount(static_cast<LineGroup>(group), 0);
+    int n = 1;
+    FirstBlock(n);
+    const int blocks = n;
+    for (int k = 1; k < blocks; ++k) LaterBlock(k, n);
+    Tidy(n);
+    Captions();
+    for (const GraphKind k : kAllGraphs) g_.Graph(k).SetUnits(flag_);
+  }
+
+ private:
+  void ReadPressure(int line, bool combined) {
+    const int e = t_.Count(4);
+    max_e_ = std::max(max_e_, e);
+    auto& ld = g_.pltLD().Line(kMain, line);
+    ld.Points.assign(static_cast<std::size_t>(std::max(e, 0)), {});
+    if (combined) g_.PltCombine().SetPointCount(kMain, e);
+    for (int j = 0; j < e; ++j) {
+      const double d = t_.Real(), total = t_.Real(), soils = t_.Real(), surcharge = t_.Real();
+      const auto uj = static_cast<std::size_t>(j);
+      ld.Points[uj] = {total, d};
+      if (combined) {
+        const double dc = p_.unit_system == 1 ? d / 12 : d;
+        auto& c = g_.PltCombine().Lines(kMain);
+        c[0].Points[uj] = {total, dc};
+        c[1].Points[uj] = {soils, dc};
+        c[2].Points[uj] = {surcharge, dc};
+      }
+    }
+    flag_ = t_.Integer();
+    if (flag_ == 1)
+      for (auto& pt : ld.Points) pt.Y /= 12;
+  }
+
+  void ReadCurves(bool extend) {
+    auto& py = g_.pltPY();
+    const int count = t_.Count(2);
+    py.SetLineCount(kMain, count);
+    int largest = 0;
+    for (int i = 0; i < count; ++i) {
+      TLine& line = py.Line(kMain, i);
+      line.Value = t_.Real();
+      const int np = t_.Count(2);
+      largest = std::max(largest, np);
+      line.Points.assign(static_cast<std::size_t>(std::max(np, 0)), {});
+      for (auto& pt : line.Points) {
+        pt.X = t_.Real();
+        pt.Y = t_.Real();
+      }
+    }
+    if (!extend) return;
+    CheckPoints(count, largest);
+    for (auto& line : py.Lines(kMain)) {
+      const TFloatPoint last = line.Points.empty() ? TFloatPoint{} : line.Points.back();
+      line.Points.resize(static_cast<std::size_t>(largest), last);
+    }
+  }
+
+  // The result-line count of block k (0-based): no larger than the blocks
+  // that can still follow (each needs at least six words).
+  int ResultLines(int k) {
+    const int count = t_.Integer();
+    if (count > k + 1 + t_.Remaining() / 6) throw InputOutputError(kIncomplete);
+    return count;
+  }
+
+  std::array<TGraphPlot*, 4> DepthGraphs() {
+    return {&g_.pltDef(), &g_.pltMom(), &g_.pltShear(), &g_.pltSoil()};
+  }
+
+  void ReadNodes(int line) {
+    const int m = t_.Count(5, 1);
+    max_m_ = std::max(max_m_, m);
+    const auto points = static_cast<std::size_t>(std::max(m, 0));
+    for (TGraphPlot* graph : DepthGraphs()) graph->Line(kMain, line).Points.assign(points, {});
+    t_.Integer();  // the block's unit system
+    auto& dms = g_.pltDMS();
+    for (const LineGroup group : {kMain, LineGroup::kSecond, LineGroup::kThird})
+      dms.Line(group, line).Points.assign(points, {});
+    for (std::size_t j = 0; j < points; ++j) {
+      double depth = t_.Real(), deflection = t_.Real(), moment = t_.Real(), shear = t_.Real();
+      const double reaction = t_.Real();
+      if (flag_ == 1) {
+        depth /= 12;
+        moment /= 1000;
+        shear /= 1000;
+      }
+      g_.pltDef().Line(kMain, line).Points[j] = {deflection, depth};
+      g_.pltMom().Line(kMain, line).Points[j] = {moment, depth};
+      g_.pltShear().Line(kMain, line).Points[j] = {shear, depth};
+      g_.pltSoil().Line(kMain, line).Points[j] = {reaction, depth};
+      dms.Line(kMain, line).Points[j] = {deflection, depth};
+      dms.Line(LineGroup::kSecond, line).Points[j] = {moment, depth};
+      dms.Line(LineGroup::kThird, line).Points[j] = {shear, depth};
+    }
+  }
+
+  void FirstBlock(int& n) {
+    g_.pltLD().SetLineCount(kMain, 1);
+    g_.PltCombine().SetLineCount(kMain, 3);
+    ReadPressure(0, true);
+    auto& combine = g_.PltCombine().Lines(kMain);
+    combine[0].Name = "Total Earth Pressure";
+    combine[1].Name = "from Soils ";
+    combine[2].Name = "from Surcharge Loads";
+    ReadCurves(true);
+
+    const int count = ResultLines(0);
+    g_.pltDef().SetLineCount(kMain, count);
+    n = std::max(n, count);
+    const int lines = g_.pltDef().GetLineCount(kMain);
+    for (TGraphPlot* graph : DepthGraphs()) graph->SetLineCount(kMain, lines);
+    auto& dms = g_.pltDMS();
+    for (const LineGroup group : {kMain, LineGroup::kSecond, LineGroup::kThird})
+      dms.SetLineCount(group, lines);
+    dms.ShowThree = true;
+    if (lines == 0) {
+      // No line to hold the profile: the rows are read and dropped.
+      const int m = t_.Count(5, 1);
+      max_m_ = std::max(max_m_, m);
+      t_.Integer();
+      for (int j = 0; j < 5 * m; ++j) t_.Real();
+    } else {
+      ReadNodes(0);
+    }
+    for (TGraphPlot* graph : DepthGraphs()) graph->SetLineCount(kMain, n);
+    LayerStrip();
+  }
+
+  void LayerStrip() {
+    auto& dms = g_.pltDMS();
+    const auto& main = dms.Lines(kMain);
+    if (std::none_of(main.begin(), main.end(), [](const TLine& l) { return !l.Points.empty(); }))
+      return;
+    const int layers = static_cast<int>(p_.layers.size());
+    dms.SetLineCount(LineGroup::kLayers, layers + 2);
+    for (int i = 0; i < layers; ++i) {
+      const auto& layer = p_.layers[static_cast<std::size_t>(i)];
+      TLine& line = dms.Line(LineGroup::kLayers, i);
+      line.Points = {{static_cast<double>(LayerKindCode(layer.soil_type)), layer.bottom}};
+      line.Name = LayerKindName(layer.soil_type);
+    }
+    dms.WallLineCount = layers;
+    const double scale = p_.unit_system == 1 ? 12.0 : 1.0;
+    TLine& wall = dms.Line(LineGroup::kLayers, layers);
+    wall.Points = {{0, p_.wall_length / scale}};
+    wall.Name = "PILE";
+    TLine& excavation = dms.Line(LineGroup::kLayers, layers + 1);
+    excavation.Points = {{0, p_.free_height / scale}};
+    excavation.Name = "PILE";
+  }
+
+  void LaterBlock(int k, int& n) {
+    g_.pltLD().SetLineCount(kMain, n);
+    ReadPressure(k, false);
+    ReadCurves(false);
+
+    const int count = ResultLines(k);
+    const int lines = std::max(count, n);
+    g_.pltDef().SetLineCount(kMain, lines);
+    n = lines;
+    auto& dms = g_.pltDMS();
+    for (TGraphPlot* graph : {&g_.pltDef(), &g_.pltMom(), &g_.pltShear(), &g_.pltSoil(), &dms}) {
+      graph->Line(kMain, 0).Name = "Stage: 1";
+      graph->Line(kMain, k).Name = "Stage: " + std::to_string(k + 1);
+      if (p_.next_case_code == 9) {
+        graph->Line(kMain, 0).Name = "Short-Term";
+        graph->Line(kMain, 1).Name = "Long-Term";
+      }
+    }
+    for (TGraphPlot* graph : {&g_.pltMom(), &g_.pltShear(), &g_.pltSoil()})
+      graph->SetLineCount(kMain, lines);
+    ReadNodes(k);
+    for (TGraphPlot* graph : DepthGraphs()) graph->SetLineCount(kMain, n);
+    g_.pltLD().SetLineCount(kMain, n);
+  }
+
+  void Tidy(int n) {
+    auto& ld = g_.pltLD();
+    ld.SetLineCount(kMain, n);
+    CheckPoints(n, max_e_);
+    ExtendLines(ld.Lines(kMain), max_e_);
+    if (ld.GetLineCount(kMain) > 1) ReplaceZeroPoints(ld.Lines(kMain));
+
+    g_.pltDef().SetLineCount(kMain, n);
+    if (g_.pltDef().GetLineCount(kMain) > 1) {
+      CheckPoints(7.0 * n, max_m_);
+      std::vector<std::vector<TLine>*> groups;
+      for (TGraphPlot* graph : DepthGraphs()) groups.push_back(&graph->Lines(kMain));
+      for (const LineGroup group : {kMain, LineGroup::kSecond, LineGroup::kThird})
+        groups.push_back(&g_.pltDMS().Lines(group));
+      for (auto* lines : groups) {
+        ExtendLines(*lines, max_m_);
+        ReplaceZeroPoints(*lines);
+      }
+    }
+  }
+
+  void Captions() {
+    const bool english = flag_ == 1;
+    const std::string depth = english ? "Depth (ft)" : "Depth (m)";
+    g_.pltDef().YCaption = depth;
+    g_.pltMom().XCaption = english ? "Bending Moment (in-kips)" : "Bending Moment (m-kN)";
+    g_.pltMom().YCaption = depth;
+    g_.pltShear().XCaption = english ? "Shear (kips)" : "Shear (kN)";
+    g_.pltShear().YCaption = depth;
+    g_.pltSoil().YCaption = depth;
+    g_.pltLD().YCaption = depth;
+    auto& dms = g_.pltDMS();
+    dms.XCaption = g_.pltDef().XCaption;
+    dms.YCaption = g_.pltDef().YCaption;
+    dms.XUnits = g_.pltDef().XUnits;
+    dms.XCaption2 = g_.pltMom().XCaption;
+    dms.YCaption2 = g_.pltMom().YCaption;
+    dms.XUnits2 = g_.pltMom().XUnits;
+    dms.XCaption3 = g_.pltShear().XCaption;
+    dms.YCaption3 = g_.pltShear().YCaption;
+    dms.XUnits3 = g_.pltShear().XUnits;
+  }
+
+  GraphSet& g_;
+  const PlotProject& p_;
+  PlotTokens t_;
+  int flag_ = 0;
+  int max_e_ = 0;
+  int max_m_ = 0;
+};
+
+}  // namespace
+
+std::string_view FigureName(GraphKind kind) noexcept {
+  switch (kind) {
+    case GraphKind::kPYCurves:
+      return "py-curves";
+    case GraphKind::kDeflection:
+      return "deflection";
+    case GraphKind::kMoment:
+      return "moment";
+    case GraphKind::kShear:
+      return "shear";
+    case GraphKind::kNetReaction:
+      return "net-reaction";
+    case GraphKind::kEarthPressure:
+      return "earth-pressure";
+    case GraphKind::kEarthPressureCombined:
+      return "earth-pressure-combined";
+    case GraphKind::kDeflectionMomentShear:
+      return "deflection-moment-shear";
+  }
+  return "graph";
+}
+
+int LayerKindCode(int soil_type) noexcept {
+  switch (soil_type) {
+    case 1:
+    case 2:
+    case 3:
+      return 1;
+    case 4:
+      return 7;
+    case 5:
+      return 8;
+    case 6:
+      return 9;
+    case 7:
+      return 10;
+    default:
+      return 0;
+  }
+}
+
+std::string LayerKindName(int soil_type) {
+  switch (LayerKindCode(soil_type)) {
+    case 1:
+      return " CLAY ";
+    case 7:
+      return " SAND ";
+    case 8:
+      return " SILT ";
+    case 9:
+      return "STRONG ROCK";
+    case 10:
+      return "WEAK ROCK";
+    default:
+      return {};
+  }
+}
+
+PlotProject PlotProjectOf(const project::TProgramData& project) {
+  PlotProject p;
+  p.unit_system = project.UnitSystem();
+  // The terminator is 9 after a save (a run saves first) but 0 after the
+  // whole file was read on opening; the long-term flag holds either way.
+  p.next_case_code = project.LongTermAnalysis ? 9 : project.NextCaseCode;
+  p.wall_length = project.NodeCount * project.IncrementLength;
+  p.free_height = project.FreeHeight;
+  const auto& layers = project.Tables().NewSoil();
+  for (int r = 0; r < layers.RowCount(); ++r)
+    p.layers.push_back({layers.Cell(project::kLayerTypeColumn, r).GetInteger(),
+                        static_cast<double>(layers.Cell(project::kLayerDepthColumn, r).GetReal())});
+  return p;
+}
+
+GraphSet::GraphSet() {
+  struct Setting {
+    const char* caption;
+    const char* curve_name;
+    const char* x_caption;
+    const char* x_units;
+    const char* y_caption;
+    const char* y_units;
+    bool x_on_top;
+  };
+  static constexpr std::array<Setting, kGraphCount> kSettings = {{
+      {"p-y Curves", "Depth ", "y", "L", "p", "F/L", false},
+      {"Deflection vs Depth", "Load #", "Deflection", "L", "Depth", "", true},
+      {"Moment vs Depth", "Load #", "Bending Moment", "", "Depth", "", true},
+      {"Shear vs Depth", "Load #", "Shear", "", "Depth", "", true},
+      {"Net Reaction vs Depth", "Load #", "Reaction", "F", "Depth", "", true},
+      {"Earth Pressure Distribution", "Curve #", "Distributed load", "F/L", "Depth", "", true},
+      {"Earth Pressure Combined", "Curve #", "Distributed Load", "F/L", "Depth", "L2", true},
+      {"Deflection, Moment, Shear vs Depth", "Curve #", "Deflection", "L", "Depth", "", true},
+  }};
+  for (std::size_t i = 0; i < kSettings.size(); ++i) {
+    const Setting& s = kSettings[i];
+    TGraphPlot& g = graphs_[i];
+    g.Caption = s.caption;
+    g.CurveName = s.curve_name;
+    g.XCaption = s.x_caption;
+    g.XUnits = s.x_units;
+    g.YCaption = s.y_caption;
+    g.YUnits = s.y_units;
+    g.XOnTop = s.x_on_top;
+  }
+}
+
+bool GraphSet::ReadPlotText(const std::string& text, const PlotProject& project) {
+  last_error_.clear();
+  try {
+    PlotReader reader(*this, project, text);
+    reader.Read();
+    loaded_ = true;
+  } catch (const InputOutputError& e) {
+    last_error_ = e.what();
+    loaded_ = false;
+  }
+  return loaded_;
+}
+
+bool GraphSet::ReadPlotFile(const std::string& path, const PlotProject& project,
+                            project::UserDialogs* report_errors) {
+  plot_file_ = path;
+  std::ifstream in(path, std::ios::binary);
+  bool ok = false;
+  if (!in) {
+    last_error_ = "Cannot open file " + path;
+    loaded_ = false;
+  } else {
+    std::ostringstream text;
+    text << in.rdbuf();
+    ok = ReadPlotText(text.str(), project);
+  }
+  if (!ok && report_errors) report_errors->Information(kPlotReadFailed);
+  return ok;
+}
+
+bool GraphSet::ReadPlotFile(const std::string& path, const project::TProgramData& project,
+                            project::UserDialogs* report_errors) {
+  return ReadPlotFile(path, PlotProjectOf(project), report_errors);
+}
+
+void GraphSet::Clear() {
+  loaded_ = false;
+  for (auto& g : graphs_)
+    for (int group = 0; group < kLineGroupCount; ++group)
+      g.SetLineCount(static_cast<LineGroup>(group), 0);
+}
+
+bool GraphSet::HasData(GraphKind kind) const {
+  switch (kind) {
+    case GraphKind::kDeflectionMomentShear:
+      return HasData(GraphKind::kDeflection) && HasData(GraphKind::kMoment) &&
+             HasData(GraphKind::kShear);
+    case GraphKind::kEarthPressureCombined:
+      return true;
+    default:
+      return Graph(kind).HasCurves();
+  }
+}
+
+bool GraphSet::ResultsAvailable() const {
+  std::error_code ec;
+  return loaded_ && !plot_file_.empty() && std::filesystem::is_regular_file(plot_file_, ec);
+}
+
+bool GraphSet::Available(GraphKind kind) const {
+  return ResultsAvailable() && HasData(kind);
+}
+
+}  // namespace korvex::graphs

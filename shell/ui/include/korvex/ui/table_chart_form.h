@@ -1,0 +1,109 @@
+#pragma once
+// TTableChartForm: the editing window of a curve table (moment-EI points,
+// external p-y points). It is the table window of TTableForm with a chart
+// of the curve above the grid, redrawn after every committed cell and every
+// row change, and, when the table asks for them, controls that fill the
+// table from a text file or from the clipboard
+// (korvex/tables/curve_text_reader.h).
+//
+// Hosts create table windows with CreateTableWindow, which gives chart
+// tables this window.
+#include <QChartView>
+#include <QString>
+#include <functional>
+
+#include "korvex/tables/curve_chart_preview.h"
+#include "korvex/ui/table_form.h"
+
+class QCategoryAxis;
+class QLabel;
+class QLineEdit;
+class QLineSeries;
+class QPushButton;
+
+namespace korvex::tables {
+class TGridTableChart;
+}
+
+namespace korvex::ui {
+
+class CurveChartView : public QChartView {
+  Q_OBJECT
+
+ public:
+  explicit CurveChartView(QWidget* parent = nullptr);
+
+  // Replaces the points, titles, formats and ranges.
+  void ShowPreview(const tables::CurvePreview& preview);
+
+  // The curve (red) and the second, inactive series (green).
+  QLineSeries* Curve() const { return curve_; }
+  QLineSeries* SecondSeries() const { return second_; }
+  QCategoryAxis* BottomAxis() const { return bottom_; }
+  QCategoryAxis* LeftAxis() const { return left_; }
+
+ private:
+  void SetAxis(QCategoryAxis& axis, const tables::AxisPreview& preview);
+
+  QLineSeries* curve_ = nullptr;
+  QLineSeries* second_ = nullptr;
+  QCategoryAxis* bottom_ = nullptr;
+  QCategoryAxis* left_ = nullptr;
+};
+
+class TTableChartForm : public TTableForm {
+  Q_OBJECT
+
+ public:
+  TTableChartForm(tables::TGridTableChart& table, WindowHost& host, QWidget* parent = nullptr);
+
+  // The chart; nullptr when the table shows none (ShowChart off).
+  CurveChartView* Chart() const noexcept { return chart_; }
+  QLineEdit* FileNameEdit() const noexcept { return file_name_; }
+  QPushButton* BrowseButton() const noexcept { return browse_; }
+  QPushButton* ViewEditButton() const noexcept { return view_edit_; }
+  QPushButton* ReadFileButton() const noexcept { return read_file_; }
+  QPushButton* PasteButton() const noexcept { return paste_; }
+
+  // Draws the table's curve again (a no-op without a chart).
+  void UpdateChart();
+
+  // "Read values from File", "Paste values from  Clipboard (text)", "Browse"
+  // and "View/Edit File". Messages go through the host's UserDialogs.
+  void ReadFileClick();
+  void PasteClick();
+  void BrowseClick();
+  void ViewEditClick();
+
+  // Seams for tests: the open-file question (empty: cancelled) and starting
+  // the editor on a file (false when it cannot be started).
+  std::function<QString(const QString& current)> ask_open_path;
+  std::function<bool(const QString& path)> start_editor;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void UpdateFileButtons();
+  void FitGridRows();
+  // Runs a fill of the table; its errors are shown.
+  template <class Fill>
+  void FillTable(Fill&& fill);
+
+  WindowHost& host_ref_;
+  tables::TGridTableChart& chart_table_;
+  CurveChartView* chart_ = nullptr;
+  QLabel* file_label_ = nullptr;
+  QLineEdit* file_name_ = nullptr;
+  QPushButton* browse_ = nullptr;
+  QPushButton* view_edit_ = nullptr;
+  QPushButton* read_file_ = nullptr;
+  QPushButton* paste_ = nullptr;
+};
+
+// The window of `table`: a TTableChartForm for chart tables, else a
+// TTableForm.
+TTableForm* CreateTableWindow(tables::TGridTable& table, WindowHost& host,
+                              QWidget* parent = nullptr);
+
+}  // namespace korvex::ui

@@ -1,0 +1,346 @@
+// The graph window on the offscreen platform, driven with the mouse and its
+// menu: read-out, rubber-band zoom and zoom-out, the legend, the Plot menu,
+// the dialogs, the printed page (to a PDF file through QPrinter) and saved
+// pictures; and the graph windows of the main window's MDI area.
+#include "korvex/graphs/plot_form.h"
+
+#include <QDoubleSpinBox>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPrinter>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <fstream>
+#include <sstream>
+
+#include "../ui/recording_dialogs.h"
+#include "korvex/graphs/graph_set.h"
+#include "korvex/graphs/plot_dialogs.h"
+#include "pdf_inspect.h"
+
+namespace g = korvex::graphs;
+using g::GraphKind;
+using g::LineGroup;
+using korvex::ui::test::RecordingDialogs;
+
+namespace {
+
+std::string GoldenPlot(const char* rel) {
+  std::ifstream in(qEnvironmentVariable("KORVEX_SOURCE_DIR").toStdString() + "/tests/golden/" +
+                   rel);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void Shot(QWidget& w, const QString& name) {
+  QDir().mkpath(QStringLiteral("/tmp/shots-graphs"));
+  w.grab().save(QStringLiteral("/tmp/shots-graphs/") + name + QStringLiteral(".png"));
+}
+
+}  // namespace
+
+class PlotFormTest : public QObject {
+  Q_OBJECT
+ private:
+  g::GraphSet graphs_;
+  RecordingDialogs dialogs_;
+
+  std::unique_ptr<g::TPlotForm> Open(GraphKind kind, QSize size = QSize(900, 700)) {
+    auto form = std::make_unique<g::TPlotForm>(graphs_.Graph(kind), dialogs_);
+    form->resize(size);
+    form->show();
+    if (!QTest::qWaitForWindowExposed(form.get())) return nullptr;
+    return form;
+  }
+
+ private slots:
+  void initTestCase() {
+    // Three stages in English units.
+    QVERIFY(graphs_.ReadPlotText(GoldenPlot("three-stage/excavation.kv5p"), g::PlotProject{}));
+  }
+
+  void init() { dialogs_.messages.clear(); }
+
+  void OpensWithTheLegendAndThePlotMenu() {
+    auto form = Open(GraphKind::kDeflection);
+    QVERIFY(form);
+    QVERIFY(form->Scaled());
+    Shot(*form, QStringLiteral("window-deflection"));
+    QCOMPARE(form->windowTitle(), QStringLiteral("Deflection vs Depth"));
+    // The legend sits in the bottom-right corner of the plot, inside it.
+    const g::TPlotLayout l = form->CanvasLayout();
+    const QRect legend = form->Legend()->geometry();
+    QVERIFY(form->Legend()->isVisible());
+    QVERIFY(legend.right() <= l.plot.right && legend.bottom() <= l.plot.bottom);
+    QVERIFY(legend.left() > (l.plot.left + l.plot.right) / 2);
+    // 14 items (with two separators), then one checked item per line.
+    QMenu* menu = form->PlotMenu();
+    emit menu->aboutToShow();
+    const QList<QAction*> actions = menu->actions();
+    QCOMPARE(actions.size(), 14 + 3);
+    const QStringList texts = {"Show &Legend",        "Show &Soil Layer",
+                               "Show &Wall Geometry", "Show &Markers",
+                               "&Font Size",          "&Line Width",
+                               "&Graph Title",        "&Edit Legend",
+                               "&Active Curves",      "",
+                               "&Print...",           "P&age Setup",
+                               "&Save To Disk...",    ""};
+    for (int i = 0; i < texts.size(); ++i) QCOMPARE(actions[i]->text(), texts[i]);
+    QCOMPARE(actions[14]->text(), QStringLiteral("Stage: 1"));
+    QCOMPARE(actions[16]->text(), QStringLiteral("Stage: 3"));
+    QVERIFY(actions[15]->isChecked());
+    // No layer group in the deflection graph: the strip item is hidden.
+    QVERIFY(!actions[1]->isVisible());
+    // Clicking a line item hides the line.
+    actions[15]->trigger();
+    QVERIFY(!graphs_.pltDef().Line(LineGroup::kMain, 1).Shown);
+    actions[15]->trigger();
+    QVERIFY(graphs_.pltDef().Line(LineGroup::kMain, 1).Shown);
+  }
+
+  void MouseReadOutInTheTitle() {
+    auto form = Open(GraphKind::kMoment);
+    QVERIFY(form);
+    const g::TPlotLayout l = form->CanvasLayout();
+    const g::TAxesRange r = form->Painter().Current(0);
+    const QPoint at(l.plot.left + l.plot.Width() / 4, l.plot.top + l.plot.Height() / 2);
+    QTest::mouseMove(form->Canvas(), at);
+    const double x = r.x.min + r.x.Width() * (at.x() - l.plot.left) / l.plot.Width();
+    const double y = r.y.min + r.y.Width() * (at.y() - l.plot.top) / l.plot.Height();
+    QCOMPARE(form->windowTitle(),
+             QString::fromStdString("Moment vs Depth X: " + g::FormatGeneral(x, 5) +
+                                    " Y: " + g::FormatGeneral(y, 5)));
+    // Outside the plot the cursor is clamped to its edge.
+    QTest::mouseMove(form->Canvas(), QPoint(1, 1));
+    QCOMPARE(form->windowTitle(),
+             QString::fromStdString("Moment vs Depth X: " + g::FormatGeneral(r.x.min, 5) +
+                                    " Y: " + g::FormatGeneral(r.y.min, 5)));
+  }
+
+  void RubberBandZoomAndRightClickZoomOut() {
+    auto form = Open(GraphKind::kShear);
+    QVERIFY(form);
+    QWidget* canvas = form->Canvas();
+    const g::TPlotLayout l = form->CanvasLayout();
+    const g::TAxesRange full = form->Painter().Full(0);
+    // A box over the middle half of both axes, drawn from bottom-right up.
+    const QPoint a(l.plot.left + 3 * l.plot.Width() / 4, l.plot.top + 3 * l.plot.Height() / 4);
+    const QPoint b(l.plot.left + l.plot.Width() / 4, l.plot.top + l.plot.Height() / 4);
+    QTest::mousePress(canvas, Qt::LeftButton, {}, a);
+    QTest::mouseMove(canvas, b);
+    QTest::mouseRelease(canvas, Qt::LeftButton, {}, b);
+    const g::TAxesRange zoomed = form->Painter().Current(0);
+    const auto data = [&](QPoint p) {
+      return std::pair{full.x.min + full.x.Width() * (p.x() - l.plot.left) / l.plot.Width(),
+                       full.y.min + full.y.Width() * (p.y() - l.plot.top) / l.plot.Height()};
+    };
+    QCOMPARE(zoomed.x.min, data(b).first);
+    QCOMPARE(zoomed.x.max, data(a).first);
+    QCOMPARE(zoomed.y.min, data(b).second);  // depth grows downwards
+    QCOMPARE(zoomed.y.max, data(a).second);
+    Shot(*form, QStringLiteral("window-shear-zoomed"));
+    // A box of zero height does nothing.
+    QTest::mousePress(canvas, Qt::LeftButton, {}, b);
+    QTest::mouseRelease(canvas, Qt::LeftButton, {}, QPoint(a.x(), b.y()));
+    QCOMPARE(form->Painter().Current(0), zoomed);
+    // Right clicks zoom out until the full range, and stay there.
+    for (int i = 0; i < 6; ++i) QTest::mouseClick(canvas, Qt::RightButton, {}, a);
+    QCOMPARE(form->Painter().Current(0), full);
+  }
+
+  void TheLegendIsDraggedAndTogglesLines() {
+    auto form = Open(GraphKind::kDeflection);
+    QVERIFY(form);
+    QWidget* legend = form->Legend();
+    const QPoint before = legend->pos();
+    QTest::mousePress(legend, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseMove(legend, QPoint(5 - 200, 5 - 150));
+    QTest::mouseRelease(legend, Qt::LeftButton, {}, QPoint(5 - 200, 5 - 150));
+    QCOMPARE(legend->pos(), before - QPoint(200, 150));
+    // Dragged far away it stays inside the window.
+    QTest::mousePress(legend, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseMove(legend, QPoint(-5000, -5000));
+    QTest::mouseRelease(legend, Qt::LeftButton, {}, QPoint(-5000, -5000));
+    QCOMPARE(legend->pos(), QPoint(0, 0));
+    // A double click on the first entry hides the first line.
+    QTest::mouseDClick(legend, Qt::LeftButton, {}, QPoint(10, 4));
+    QVERIFY(!graphs_.pltDef().Line(LineGroup::kMain, 0).Shown);
+    QTest::mouseDClick(legend, Qt::LeftButton, {}, QPoint(10, 4));
+    QVERIFY(graphs_.pltDef().Line(LineGroup::kMain, 0).Shown);
+  }
+
+  void MenuSettingsReachTheGraph() {
+    auto form = Open(GraphKind::kDeflectionMomentShear);
+    QVERIFY(form);
+    const int legend_height = form->Legend()->height();
+    form->SetFontSize(20);
+    QCOMPARE(graphs_.pltDMS().SizeFont, 20);
+    QVERIFY(form->Legend()->height() > legend_height);
+    form->SetMarkers(5);
+    form->SetLineWidth(2);
+    QCOMPARE(graphs_.pltDMS().Markers, 5);
+    QCOMPARE(graphs_.pltDMS().WidthLine, 2);
+    Shot(*form, QStringLiteral("window-dms-large-font"));
+    form->SetFontSize(10);
+    form->SetMarkers(1);
+    form->SetLineWidth(1);
+    form->SetTitle(QStringLiteral("Stage results"), true);
+    Shot(*form, QStringLiteral("window-dms-title"));
+    form->SetTitle(QString(), true);
+  }
+
+  void PrintsALandscapeVectorPage() {
+    auto form = Open(GraphKind::kDeflectionMomentShear);
+    QVERIFY(form);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("page.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(file);
+    printer.setPageMargins(QMarginsF(1, 1, 1, 1), QPageLayout::Inch);
+    form->PrintTo(printer);
+    QVERIFY(dialogs_.messages.empty());
+    const auto pdf = korvex::graphs::test::InspectPdf(file);
+    QVERIFY(pdf.IsPdf());
+    QVERIFY2(pdf.page_width > pdf.page_height, "landscape page");
+    QVERIFY(pdf.HasText());
+    QVERIFY(pdf.HasPaths());
+    QVERIFY(pdf.largest_image < 100);  // no picture of the page
+    QVERIFY(pdf.HasTitle(QStringLiteral("Deflection, Moment, Shear vs Depth")));  // the job title
+    QFile::copy(file, QStringLiteral("/tmp/shots-graphs/printed-page.pdf"));
+  }
+
+  void SavesPicturesOfTheChosenSize() {
+    auto form = Open(GraphKind::kPYCurves);
+    QVERIFY(form);
+    QTemporaryDir dir;
+    // The defaults of the Save Attributes dialog: 6 × 4 in at 72 per inch.
+    g::TdlgFormat format;
+    QCOMPARE(format.WidthInches(), 6.0);
+    QCOMPARE(format.HeightInches(), 4.0);
+    QCOMPARE(format.PixelsPerInch(), 72);
+    QCOMPARE(format.HeightBox()->minimum(), 2.0);
+    QCOMPARE(format.ResolutionBox()->minimum(), 10);
+    const QString bmp = dir.filePath(QStringLiteral("py.bmp"));
+    QVERIFY(form->SaveBitmap(bmp, 6, 4, 72, format.Colors()));
+    QImageReader bmp_reader(bmp);
+    QCOMPARE(bmp_reader.format(), QByteArray("bmp"));
+    QCOMPARE(bmp_reader.size(), QSize(432, 288));
+    const QString png = dir.filePath(QStringLiteral("py.png"));
+    QVERIFY(form->SaveBitmap(png, 8, 5, 150));
+    const QImage image(png);
+    QCOMPARE(image.size(), QSize(1200, 750));
+    image.save(QStringLiteral("/tmp/shots-graphs/saved-py-curves.png"));
+    // Curves were drawn (not only the white page and black frame).
+    int coloured = 0;
+    for (int y = 0; y < image.height(); y += 2)
+      for (int x = 0; x < image.width(); x += 2) {
+        const QRgb p = image.pixel(x, y);
+        if (std::abs(qRed(p) - qBlue(p)) > 80 || std::abs(qGreen(p) - qBlue(p)) > 80) ++coloured;
+      }
+    QVERIFY(coloured > 100);
+    // A picture too large to make: the message, no file.
+    const QString huge = dir.filePath(QStringLiteral("huge.bmp"));
+    QVERIFY(!form->SaveBitmap(huge, 100, 100, 2400));
+    QCOMPARE(dialogs_.messages.size(), std::size_t{1});
+    QCOMPARE(dialogs_.messages[0],
+             std::string("There is not enough memory to complete this task."));
+    QVERIFY(!QFileInfo::exists(huge));
+  }
+
+  void LegendDialogNeedsANameForEveryLine() {
+    g::TfrmLineNames dialog({QStringLiteral("Stage: 1"), QStringLiteral("Stage: 2")},
+                            {Qt::black, Qt::blue}, dialogs_);
+    dialog.show();
+    QCOMPARE(dialog.List()->currentRow(), 0);
+    QCOMPARE(dialog.NameEdit()->text(), QStringLiteral("Stage: 1"));
+    dialog.NameEdit()->clear();
+    dialog.StoreEdit();
+    QCOMPARE(dialogs_.messages.size(), std::size_t{1});
+    QCOMPARE(dialogs_.messages[0], std::string("The line must have a name!"));
+    QCOMPARE(dialog.NameEdit()->text(), QStringLiteral("Stage: 1"));
+    dialog.List()->setCurrentRow(1);
+    dialog.NameEdit()->setText(QStringLiteral("Excavated"));
+    QTest::keyClick(dialog.NameEdit(), Qt::Key_Return);
+    QCOMPARE(dialog.Names()[1], QStringLiteral("Excavated"));
+    QCOMPARE(dialog.List()->item(1)->text(), QStringLiteral("Excavated"));
+    QVERIFY(dialog.isVisible());  // Enter stored the text, it did not close
+    QVERIFY(dialog.minimumWidth() >= 195 && dialog.minimumHeight() >= 167);
+  }
+
+  void ActiveCurvesDialogAndTheFirstTwenty() {
+    g::TfrmActiveLines dialog({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")},
+                              {true, true, false});
+    QCOMPARE(dialog.List()->item(0)->text(), QStringLiteral(" yes :    a"));
+    QCOMPARE(dialog.List()->item(2)->text(), QStringLiteral(" no  :    c"));
+    dialog.List()->item(0)->setSelected(true);
+    dialog.List()->item(2)->setSelected(true);
+    dialog.ToggleSelected();
+    QCOMPARE(dialog.Active(), (std::vector<bool>{false, true, true}));
+    dialog.SetAll(false);
+    QCOMPARE(dialog.Active(), (std::vector<bool>{false, false, false}));
+    dialog.SetAll(true);
+    QVERIFY(dialog.minimumWidth() >= 190 && dialog.minimumHeight() >= 234);
+
+    // 25 lines: lines 21 to 25 start inactive, out of the legend and menu.
+    g::TGraphPlot plot;
+    plot.Caption = "Many";
+    plot.SetLineCount(LineGroup::kMain, 25);
+    for (int i = 0; i < 25; ++i) plot.Line(LineGroup::kMain, i).Points = {{0, 0}, {1.0 + i, 1}};
+    g::TPlotForm form(plot, dialogs_);
+    form.resize(800, 600);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(!plot.Line(LineGroup::kMain, 20).Active);
+    QVERIFY(plot.Line(LineGroup::kMain, 19).Active);
+    emit form.PlotMenu()->aboutToShow();
+    QCOMPARE(form.PlotMenu()->actions().size(), 14 + 20);
+    std::vector<bool> active(25, true);
+    form.SetActiveLines(active);
+    emit form.PlotMenu()->aboutToShow();
+    QCOMPARE(form.PlotMenu()->actions().size(), 14 + 25);
+  }
+
+  void GraphWindowsInTheMdiArea() {
+    QMdiArea area;
+    area.resize(1000, 800);
+    area.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&area));
+    g::TGraphWindows windows(graphs_, area, dialogs_);
+    g::TPlotForm* form = windows.ShowWindow(GraphKind::kDeflectionMomentShear);
+    QVERIFY(form);
+    QCOMPARE(area.subWindowList().size(), 1);
+    QVERIFY(area.subWindowList()[0]->isMaximized());
+    QCOMPARE(windows.Window(GraphKind::kDeflectionMomentShear), form);
+    Shot(area, QStringLiteral("mdi-deflection-moment-shear"));
+    // Showing again reuses the window; a minimized one is restored.
+    area.subWindowList()[0]->showMinimized();
+    QCOMPARE(windows.ShowWindow(GraphKind::kDeflectionMomentShear), form);
+    QVERIFY(!area.subWindowList()[0]->isMinimized());
+    QCOMPARE(area.subWindowList().size(), 1);
+    // A window is freed when closed; the next show builds a new one.
+    area.subWindowList()[0]->close();
+    QTRY_COMPARE(area.subWindowList().size(), 0);
+    QVERIFY(!windows.Window(GraphKind::kDeflectionMomentShear));
+    QVERIFY(windows.ShowWindow(GraphKind::kEarthPressure));
+    QCOMPARE(area.subWindowList().size(), 1);
+    // A graph that cannot be scaled opens no window.
+    g::GraphSet broken;
+    broken.pltPY().SetLineCount(LineGroup::kMain, 1);
+    broken.pltPY().Line(LineGroup::kMain, 0).Points = {{1e308, 0}, {-1e308, 1}};
+    g::TGraphWindows none(broken, area, dialogs_);
+    QVERIFY(!none.ShowWindow(GraphKind::kPYCurves));
+    QCOMPARE(area.subWindowList().size(), 1);
+    windows.CloseAll();
+  }
+};
+
+QTEST_MAIN(PlotFormTest)
+#include "plot_form_test.moc"

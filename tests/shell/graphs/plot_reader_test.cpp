@@ -1,0 +1,405 @@
+// The plot-data reader on plot files the engine wrote (the golden files of
+// the engine tests) with the projects they came from, on small files made
+// for one rule each, and on broken files. Expected values are read from the
+// file's own numbers by a separate token split and scaled here.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "../ui/recording_dialogs.h"
+#include "korvex/graphs/graph_set.h"
+#include "korvex/project/data_file_reader.h"
+#include "korvex/project/program_data.h"
+#include "korvex/project/project_tables.h"
+
+namespace fs = std::filesystem;
+namespace g = korvex::graphs;
+namespace project = korvex::project;
+using g::GraphKind;
+using g::LineGroup;
+using korvex::ui::test::RecordingDialogs;
+
+namespace {
+
+const fs::path kSource = KORVEX_SOURCE_DIR;
+
+project::ProjectTables& Tables() {
+  static const auto tables = project::ProjectTables::FromFile(KORVEX_TABLE_DEFINITIONS);
+  return *tables;
+}
+
+// A project read from a data file of the repository.
+struct Project {
+  explicit Project(const std::string& rel) : data(Tables()) {
+    RecordingDialogs dialogs;
+    const std::string path = (kSource / rel).string();
+    ok = project::ReadWholeFile(data, path, project::FileVersionForPath(path), dialogs);
+  }
+  project::TProgramData data;
+  bool ok = false;
+};
+
+std::vector<double> Tokens(const fs::path& file) {
+  std::ifstream in(file);
+  std::vector<double> out;
+  for (std::string w; in >> w;) out.push_back(std::stod(w));
+  return out;
+}
+
+std::string Text(const fs::path& file) {
+  std::ifstream in(file);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// The node rows of the last result block: the last 5 × M numbers.
+struct Node {
+  double depth, deflection, moment, shear, reaction;
+};
+std::vector<Node> LastBlockNodes(const std::vector<double>& t, int m) {
+  std::vector<Node> out;
+  const std::size_t start = t.size() - 5 * static_cast<std::size_t>(m);
+  for (int j = 0; j < m; ++j) {
+    const std::size_t k = start + 5 * static_cast<std::size_t>(j);
+    out.push_back({t[k], t[k + 1], t[k + 2], t[k + 3], t[k + 4]});
+  }
+  return out;
+}
+
+void ExpectNodes(g::GraphSet& graphs, int line, const std::vector<Node>& nodes, bool english) {
+  const double len = english ? 12 : 1, force = english ? 1000 : 1;
+  auto& dms = graphs.pltDMS();
+  for (std::size_t j = 0; j < nodes.size(); ++j) {
+    const Node& n = nodes[j];
+    SCOPED_TRACE("line " + std::to_string(line) + " node " + std::to_string(j));
+    const auto& d = graphs.pltDef().Line(LineGroup::kMain, line).Points.at(j);
+    EXPECT_DOUBLE_EQ(d.X, n.deflection);
+    EXPECT_DOUBLE_EQ(d.Y, n.depth / len);
+    const auto& m = graphs.pltMom().Line(LineGroup::kMain, line).Points.at(j);
+    EXPECT_DOUBLE_EQ(m.X, n.moment / force);
+    const auto& s = graphs.pltShear().Line(LineGroup::kMain, line).Points.at(j);
+    EXPECT_DOUBLE_EQ(s.X, n.shear / force);
+    const auto& r = graphs.pltSoil().Line(LineGroup::kMain, line).Points.at(j);
+    EXPECT_DOUBLE_EQ(r.X, n.reaction);  // the reaction is never scaled
+    EXPECT_DOUBLE_EQ(dms.Line(LineGroup::kMain, line).Points.at(j).X, n.deflection);
+    EXPECT_DOUBLE_EQ(dms.Line(LineGroup::kSecond, line).Points.at(j).X, n.moment / force);
+    EXPECT_DOUBLE_EQ(dms.Line(LineGroup::kThird, line).Points.at(j).Y, n.depth / len);
+  }
+}
+
+}  // namespace
+
+TEST(PlotReader, OneProblemInEnglishUnitsWithUserCurves) {
+  Project p("examples/cantilever-sheet-pile/cantilever.kv5d");
+  ASSERT_TRUE(p.ok);
+  ASSERT_EQ(p.data.UnitSystem(), 1);
+  const fs::path plot = kSource / "tests/golden/cantilever-user-py/cantilever.kv5p";
+  g::GraphSet graphs;
+  RecordingDialogs dialogs;
+  ASSERT_TRUE(graphs.ReadPlotFile(plot.string(), p.data, &dialogs)) << graphs.LastError();
+  EXPECT_TRUE(dialogs.messages.empty());
+  EXPECT_TRUE(graphs.PlotDataLoaded());
+
+  // User curves: the station number is the curve's value, shown as a depth.
+  auto& py = graphs.pltPY();
+  ASSERT_EQ(py.GetLineCount(LineGroup::kMain), 7);
+  EXPECT_EQ(py.LineName(0), "Depth 25");
+  EXPECT_EQ(py.LineName(6), "Depth 60");
+  ASSERT_EQ(py.Line(LineGroup::kMain, 0).Points.size(), 13u);
+  EXPECT_DOUBLE_EQ(py.GetPoint(LineGroup::kMain, 0, 0).X, -3);
+  EXPECT_DOUBLE_EQ(py.GetPoint(LineGroup::kMain, 0, 0).Y, 45);
+  EXPECT_DOUBLE_EQ(py.GetPoint(LineGroup::kMain, 6, 12).Y, -1620);
+
+  // Earth pressure: depths in inches become feet (units flag 1).
+  auto& ld = graphs.pltLD();
+  ASSERT_EQ(ld.GetLineCount(LineGroup::kMain), 1);
+  ASSERT_EQ(ld.GetPointCount(LineGroup::kMain), 3);
+  EXPECT_DOUBLE_EQ(ld.GetPoint(LineGroup::kMain, 0, 1).X, 40);
+  EXPECT_DOUBLE_EQ(ld.GetPoint(LineGroup::kMain, 0, 1).Y, 144.0 / 12);
+  EXPECT_DOUBLE_EQ(ld.GetPoint(LineGroup::kMain, 0, 2).Y, 30);
+  EXPECT_EQ(ld.LineName(0), "Curve #1");
+  auto& combine = graphs.PltCombine();
+  ASSERT_EQ(combine.GetLineCount(LineGroup::kMain), 3);
+  EXPECT_EQ(combine.LineName(0), "Total Earth Pressure");
+  EXPECT_EQ(combine.LineName(1), "from Soils ");
+  EXPECT_EQ(combine.LineName(2), "from Surcharge Loads");
+  EXPECT_DOUBLE_EQ(combine.GetPoint(LineGroup::kMain, 1, 0).X, 1e-7);
+  EXPECT_DOUBLE_EQ(combine.GetPoint(LineGroup::kMain, 2, 2).Y, 30);
+
+  // One result block: one line per depth graph with its default name, every
+  // node as written, no extension.
+  const int m = p.data.NodeCount + 2;
+  for (auto* graph : {&graphs.pltDef(), &graphs.pltMom(), &graphs.pltShear(), &graphs.pltSoil()}) {
+    ASSERT_EQ(graph->GetLineCount(LineGroup::kMain), 1) << graph->Caption;
+    EXPECT_EQ(graph->GetPointCount(LineGroup::kMain), m) << graph->Caption;
+    EXPECT_EQ(graph->LineName(0), "Load #1");
+  }
+  ExpectNodes(graphs, 0, LastBlockNodes(Tokens(plot), m), true);
+  EXPECT_TRUE(graphs.pltDMS().ShowThree);
+  EXPECT_EQ(graphs.pltDMS().LineName(0), "Curve #1");
+
+  // Captions for English units, units patterns expanded by the flag.
+  EXPECT_EQ(graphs.pltDef().YCaption, "Depth (ft)");
+  EXPECT_EQ(graphs.pltDef().AxisCaption(graphs.pltDef().XCaption, graphs.pltDef().XUnits),
+            "Deflection (in)");
+  EXPECT_EQ(graphs.pltMom().XCaption, "Bending Moment (in-kips)");
+  EXPECT_EQ(graphs.pltShear().XCaption, "Shear (kips)");
+  EXPECT_EQ(graphs.pltPY().AxisCaption("p", "F/L"), "p (lbs/in)");
+  EXPECT_EQ(graphs.PltCombine().AxisCaption("Depth", "L2"), "Depth (ft)");
+  EXPECT_EQ(graphs.pltDMS().XCaption2, "Bending Moment (in-kips)");
+  EXPECT_EQ(graphs.pltDMS().XCaption3, "Shear (kips)");
+  EXPECT_EQ(graphs.pltDMS().YCaption3, "Depth (ft)");
+  for (const GraphKind k : g::kAllGraphs) EXPECT_EQ(graphs.Graph(k).Units(), 1);
+  for (const GraphKind k : g::kAllGraphs) EXPECT_TRUE(graphs.Available(k)) << g::FigureName(k);
+}
+
+TEST(PlotReader, ShortAndLongTermNameTheirLines) {
+  Project p("tests/golden/long-term-pair/long-term.kv5d");
+  ASSERT_TRUE(p.ok);
+  // Read on opening: the last terminator is 0, the long-term flag is set.
+  ASSERT_TRUE(p.data.LongTermAnalysis);
+  const fs::path plot = kSource / "tests/golden/long-term-pair/long-term.kv5p";
+  g::GraphSet graphs;
+  ASSERT_TRUE(graphs.ReadPlotFile(plot.string(), p.data, nullptr)) << graphs.LastError();
+  for (auto* graph : {&graphs.pltDef(), &graphs.pltMom(), &graphs.pltShear(), &graphs.pltSoil(),
+                      &graphs.pltDMS()}) {
+    ASSERT_EQ(graph->GetLineCount(LineGroup::kMain), 2) << graph->Caption;
+    EXPECT_EQ(graph->LineName(0), "Short-Term") << graph->Caption;
+    EXPECT_EQ(graph->LineName(1), "Long-Term") << graph->Caption;
+  }
+  EXPECT_EQ(graphs.pltLD().GetLineCount(LineGroup::kMain), 2);
+  const int m = p.data.NodeCount + 2;
+  ExpectNodes(graphs, 1, LastBlockNodes(Tokens(plot), m), true);
+  EXPECT_TRUE(graphs.Available(GraphKind::kDeflectionMomentShear));
+}
+
+TEST(PlotReader, ThreeStagesKeepTheLastCurvesAndNameTheStages) {
+  Project p("examples/three-stage-excavation/excavation.kv5d");
+  ASSERT_TRUE(p.ok);
+  const fs::path plot = kSource / "tests/golden/three-stage/excavation.kv5p";
+  g::GraphSet graphs;
+  ASSERT_TRUE(graphs.ReadPlotFile(plot.string(), p.data, nullptr)) << graphs.LastError();
+  for (auto* graph : {&graphs.pltDef(), &graphs.pltMom(), &graphs.pltShear(), &graphs.pltSoil(),
+                      &graphs.pltDMS()}) {
+    ASSERT_EQ(graph->GetLineCount(LineGroup::kMain), 3) << graph->Caption;
+    EXPECT_EQ(graph->LineName(0), "Stage: 1");
+    EXPECT_EQ(graph->LineName(2), "Stage: 3");
+  }
+  EXPECT_EQ(graphs.pltDMS().GetLineCount(LineGroup::kSecond), 3);
+  // The p-y graph holds the curves of the last block (first one at 33).
+  ASSERT_EQ(graphs.pltPY().GetLineCount(LineGroup::kMain), 7);
+  EXPECT_EQ(graphs.pltPY().LineName(0), "Depth 33");
+  EXPECT_EQ(graphs.pltLD().GetLineCount(LineGroup::kMain), 3);
+  ExpectNodes(graphs, 2, LastBlockNodes(Tokens(plot), p.data.NodeCount + 2), true);
+}
+
+TEST(PlotReader, ShorterCurvesEndInCopiesOfTheirLastPoint) {
+  Project p("tests/golden/py-mixed-user-curves/mixed.kv5d");
+  ASSERT_TRUE(p.ok);
+  const fs::path plot = kSource / "tests/golden/py-mixed-user-curves/mixed.kv5p";
+  g::GraphSet graphs;
+  ASSERT_TRUE(graphs.ReadPlotFile(plot.string(), p.data, nullptr)) << graphs.LastError();
+  auto& py = graphs.pltPY();
+  ASSERT_EQ(py.GetLineCount(LineGroup::kMain), 22);
+  // The two user curves have 5 points, the generated ones 33.
+  const auto& user = py.Line(LineGroup::kMain, 0).Points;
+  ASSERT_EQ(user.size(), 33u);
+  for (std::size_t j = 5; j < user.size(); ++j) {
+    EXPECT_EQ(user[j].X, user[4].X) << j;
+    EXPECT_EQ(user[j].Y, user[4].Y) << j;
+  }
+  EXPECT_NE(user[3].X, user[4].X);
+  // A generated curve keeps all of its own points: its last two differ.
+  const auto& generated = py.Line(LineGroup::kMain, 2).Points;
+  ASSERT_EQ(generated.size(), 33u);
+  EXPECT_NE(generated[31].X, generated[32].X);
+  EXPECT_EQ(py.LineName(1), "Depth 14");
+}
+
+TEST(PlotReader, SiUnitsAreNotScaled) {
+  Project p("examples/soldier-pile-stiff-clay-si/soldier-pile-clay.kv5d");
+  ASSERT_TRUE(p.ok);
+  ASSERT_EQ(p.data.UnitSystem(), 2);
+  const fs::path plot = kSource / "tests/golden/py-soldier-pile-clay-si/soldier-pile-clay.kv5p";
+  g::GraphSet graphs;
+  ASSERT_TRUE(graphs.ReadPlotFile(plot.string(), p.data, nullptr)) << graphs.LastError();
+  ExpectNodes(graphs, 0, LastBlockNodes(Tokens(plot), p.data.NodeCount + 2), false);
+  EXPECT_EQ(graphs.pltPY().LineName(0), "Depth 5.01");
+  EXPECT_EQ(graphs.pltDef().YCaption, "Depth (m)");
+  EXPECT_EQ(graphs.pltMom().XCaption, "Bending Moment (m-kN)");
+  EXPECT_EQ(graphs.pltShear().XCaption, "Shear (kN)");
+  EXPECT_EQ(graphs.pltPY().Units(), 2);
+  EXPECT_EQ(graphs.pltPY().AxisCaption("p", "F/L"), "p (kN/m)");
+  EXPECT_EQ(graphs.pltSoil().AxisCaption("Reaction", "F"), "Reaction (kN)");
+  // Earth-pressure depths stay in metres.
+  const std::vector<double> t = Tokens(plot);
+  EXPECT_DOUBLE_EQ(graphs.pltLD().GetPoint(LineGroup::kMain, 0, 1).Y, t[5]);
+  EXPECT_DOUBLE_EQ(graphs.pltLD().GetPoint(LineGroup::kMain, 0, 1).X, t[6]);
+}
+
+TEST(PlotReader, SoilLayerStripFromTheProject) {
+  Project p("examples/tied-back-layered-trapezoidal/tied-back-layered.kv5d");
+  ASSERT_TRUE(p.ok);
+  const fs::path plot = kSource / "tests/golden/ep-tied-back-trapezoidal/tied-back-layered.kv5p";
+  g::GraphSet graphs;
+  ASSERT_TRUE(graphs.ReadPlotFile(plot.string(), p.data, nullptr)) << graphs.LastError();
+  const auto& layers = p.data.Tables().NewSoil();
+  ASSERT_GE(layers.RowCount(), 2);
+  auto& dms = graphs.pltDMS();
+  ASSERT_EQ(dms.GetLineCount(LineGroup::kLayers), layers.RowCount() + 2);
+  EXPECT_EQ(dms.WallLineCount, layers.RowCount());
+  const std::map<int, std::pair<int, std::string>> kinds = {
+      {1, {1, " CLAY "}}, {2, {1, " CLAY "}},      {3, {1, " CLAY "}},    {4, {7, " SAND "}},
+      {5, {8, " SILT "}}, {6, {9, "STRONG ROCK"}}, {7, {10, "WEAK ROCK"}}};
+  for (int r = 0; r < layers.RowCount(); ++r) {
+    const int type = layers.Cell(project::kLayerTypeColumn, r).GetInteger();
+    const auto& line = dms.Line(LineGroup::kLayers, r);
+    ASSERT_EQ(line.Points.size(), 1u);
+    EXPECT_EQ(line.Points[0].X, kinds.at(type).first);
+    EXPECT_EQ(line.Name, kinds.at(type).second);
+    EXPECT_DOUBLE_EQ(line.Points[0].Y,
+                     static_cast<double>(layers.Cell(project::kLayerDepthColumn, r).GetReal()));
+  }
+  // The two wall lines: the tip and the excavation, in feet.
+  const auto& tip = dms.Line(LineGroup::kLayers, layers.RowCount());
+  const auto& cut = dms.Line(LineGroup::kLayers, layers.RowCount() + 1);
+  EXPECT_EQ(tip.Name, "PILE");
+  EXPECT_DOUBLE_EQ(tip.Points[0].Y, p.data.NodeCount * p.data.IncrementLength / 12);
+  EXPECT_DOUBLE_EQ(cut.Points[0].Y, p.data.FreeHeight / 12);
+  EXPECT_EQ(cut.Points[0].X, 0);
+}
+
+// Two blocks written for the reader's rules: English flag, a second stage
+// with fewer nodes and earth-pressure points than the first.
+constexpr const char* kTwoStages =
+    "2\n"
+    "0 0 1e-7 0\n"
+    "120 100 100 0\n"
+    "1 1\n"
+    "120 3\n0 0\n1 10\n2 20\n"
+    "2 4 1\n"
+    "0 0.5 0 0 0\n"
+    "120 0.4 250000 3000 -5\n"
+    "240 0.2 100000 1000 -2\n"
+    "360 0.1 1 0 0\n"
+    "3\n"
+    "0 0 1e-7 0\n"
+    "60 50 50 0\n"
+    "120 100 100 0\n"
+    "1 0\n"
+    "2 3 1\n"
+    "0 0.6 0 0 0\n"
+    "120 0.5 200000 2000 -4\n"
+    "240 0.3 50000 500 -1\n";
+
+TEST(PlotReader, AShorterStageIsExtendedWithItsLastRealPoint) {
+  g::GraphSet graphs;
+  g::PlotProject project;  // English, no layers
+  ASSERT_TRUE(graphs.ReadPlotText(kTwoStages, project)) << graphs.LastError();
+  auto& def = graphs.pltDef();
+  ASSERT_EQ(def.GetLineCount(LineGroup::kMain), 2);
+  EXPECT_EQ(def.LineName(0), "Stage: 1");
+  EXPECT_EQ(def.LineName(1), "Stage: 2");
+  // English: a node at 120 in is drawn at 10 ft, 250000 in-lb as 250.
+  EXPECT_DOUBLE_EQ(def.GetPoint(LineGroup::kMain, 0, 1).Y, 10);
+  EXPECT_DOUBLE_EQ(graphs.pltMom().GetPoint(LineGroup::kMain, 0, 1).X, 250);
+  EXPECT_DOUBLE_EQ(graphs.pltShear().GetPoint(LineGroup::kMain, 0, 1).X, 3);
+  EXPECT_DOUBLE_EQ(graphs.pltSoil().GetPoint(LineGroup::kMain, 0, 1).X, -5);
+  // Stage 2 had 3 nodes: its fourth point repeats its third; stage 1 keeps
+  // its own fourth point.
+  for (auto* graph : {&def, &graphs.pltMom(), &graphs.pltShear(), &graphs.pltSoil()}) {
+    const auto& second = graph->Line(LineGroup::kMain, 1).Points;
+    ASSERT_EQ(second.size(), 4u) << graph->Caption;
+    EXPECT_EQ(second[3].X, second[2].X) << graph->Caption;
+    EXPECT_EQ(second[3].Y, 20) << graph->Caption;
+  }
+  EXPECT_DOUBLE_EQ(def.GetPoint(LineGroup::kMain, 0, 3).Y, 30);
+  EXPECT_DOUBLE_EQ(graphs.pltMom().GetPoint(LineGroup::kMain, 1, 3).X, 50);
+  for (const LineGroup group : {LineGroup::kMain, LineGroup::kSecond, LineGroup::kThird})
+    EXPECT_EQ(graphs.pltDMS().Line(group, 1).Points.at(3).Y, 20);
+  // Earth pressure: stage 1 had two points, padded with its last one.
+  auto& ld = graphs.pltLD();
+  ASSERT_EQ(ld.GetLineCount(LineGroup::kMain), 2);
+  ASSERT_EQ(ld.Line(LineGroup::kMain, 0).Points.size(), 3u);
+  EXPECT_DOUBLE_EQ(ld.GetPoint(LineGroup::kMain, 0, 2).X, 100);
+  EXPECT_DOUBLE_EQ(ld.GetPoint(LineGroup::kMain, 0, 2).Y, 10);
+  EXPECT_DOUBLE_EQ(ld.GetPoint(LineGroup::kMain, 1, 1).Y, 5);
+  // The combined graph keeps the first block: two points, depth in feet
+  // because the project is English.
+  EXPECT_EQ(graphs.PltCombine().GetPointCount(LineGroup::kMain), 2);
+  EXPECT_DOUBLE_EQ(graphs.PltCombine().GetPoint(LineGroup::kMain, 0, 1).Y, 10);
+  // The second block had no p-y curves: they replace the first block's.
+  EXPECT_EQ(graphs.pltPY().GetLineCount(LineGroup::kMain), 0);
+  EXPECT_FALSE(graphs.HasData(GraphKind::kPYCurves));
+  EXPECT_TRUE(graphs.HasData(GraphKind::kDeflectionMomentShear));
+
+  project.next_case_code = 9;
+  ASSERT_TRUE(graphs.ReadPlotText(kTwoStages, project));
+  EXPECT_EQ(def.LineName(0), "Short-Term");
+  EXPECT_EQ(graphs.pltSoil().LineName(1), "Long-Term");
+  // A second read starts afresh: a one-block file shows default names.
+  ASSERT_TRUE(graphs.ReadPlotText("0\n1 0\n1 2 1\n0 0 0 0 0\n120 1 2 3 4\n", project));
+  EXPECT_EQ(def.GetLineCount(LineGroup::kMain), 1);
+  EXPECT_EQ(def.LineName(0), "Load #1");
+  EXPECT_EQ(graphs.pltLD().GetPointCount(LineGroup::kMain), 0);
+  EXPECT_FALSE(graphs.HasData(GraphKind::kEarthPressure));
+}
+
+TEST(PlotReader, BrokenFilesDisableEveryGraph) {
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* message;
+  };
+  const std::string good = Text(kSource / "tests/golden/cantilever-user-py/cantilever.kv5p");
+  const std::vector<Case> cases = {
+      {"engine stopped in the soil stage",
+       Text(kSource / "tests/golden/py-stop-zero-cohesion/zero-cohesion.kv5p"),
+       "This file either invalid or incomplete."},
+      {"empty", "", "This file either invalid or incomplete."},
+      {"cut in half", good.substr(0, good.size() / 2), "This file either invalid or incomplete."},
+      {"a word for a real", "1\n0 0 x 0\n", "A floating point number was expected but not found."},
+      {"a real for a count", "1.5\n", "An integer was expected but not found."},
+      {"a count the file cannot hold", "2000000000\n0 0 0 0\n",
+       "This file either invalid or incomplete."},
+      {"result lines the file cannot hold", "0\n1 0\n2000000000 1 1\n0 0 0 0 0\n",
+       "This file either invalid or incomplete."},
+  };
+  const fs::path dir = fs::temp_directory_path() / "korvex-plot-reader-test";
+  fs::create_directories(dir);
+  Project p("examples/cantilever-sheet-pile/cantilever.kv5d");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path file = dir / "broken.kv5p";
+    std::ofstream(file) << c.text;
+    g::GraphSet graphs;
+    // After a run: the message once.
+    RecordingDialogs after_run;
+    EXPECT_FALSE(graphs.ReadPlotFile(file.string(), p.data, &after_run));
+    ASSERT_EQ(after_run.messages.size(), 1u);
+    EXPECT_EQ(after_run.messages[0], "An error occured in running the main program.");
+    EXPECT_NE(graphs.LastError().find(c.message), std::string::npos) << graphs.LastError();
+    EXPECT_FALSE(graphs.PlotDataLoaded());
+    EXPECT_FALSE(graphs.ResultsAvailable());
+    for (const GraphKind k : g::kAllGraphs) EXPECT_FALSE(graphs.Available(k));
+    // On opening: silent.
+    EXPECT_FALSE(graphs.ReadPlotFile(file.string(), p.data, nullptr));
+  }
+  // A good file after a broken one enables the graphs again; when the plot
+  // file goes away, they are disabled.
+  const fs::path file = dir / "good.kv5p";
+  std::ofstream(file) << good;
+  g::GraphSet graphs;
+  ASSERT_TRUE(graphs.ReadPlotFile(file.string(), p.data, nullptr));
+  EXPECT_TRUE(graphs.Available(GraphKind::kMoment));
+  fs::remove(file);
+  EXPECT_FALSE(graphs.Available(GraphKind::kMoment));
+  fs::remove_all(dir);
+}

@@ -1,0 +1,214 @@
+// The curve-table window: the chart follows the table, the file and
+// clipboard controls fill it.
+#include "korvex/ui/table_chart_form.h"
+
+#include <QApplication>
+#include <QCategoryAxis>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QLineSeries>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+#include "korvex/tables/curve_text_reader.h"
+#include "korvex/tables/grid_table_chart.h"
+#include "korvex/tables/table_column.h"
+#include "test_window_host.h"
+
+using korvex::tables::TGridTable;
+using korvex::tables::TGridTableChart;
+using korvex::ui::CreateTableWindow;
+using korvex::ui::TTableChartForm;
+using korvex::ui::TTableForm;
+using korvex::ui::test::TestWindowHost;
+
+namespace {
+
+const QString kShots = QStringLiteral("/tmp/shots-export");
+
+// The point table of the first curve of a curve set (moment-EI or p-y).
+TGridTableChart& FirstCurve(TGridTable& set) {
+  if (set.RowCount() < 1) set.SetRowCount(1);
+  TGridTableChart* curve = nullptr;
+  for (int c = 0; c < set.ColumnCount() && curve == nullptr; ++c)
+    if (dynamic_cast<korvex::tables::TTableColumn*>(&set.Column(c)) != nullptr)
+      curve = dynamic_cast<TGridTableChart*>(set.Cell(c, 0).GetSubTable());
+  if (curve == nullptr) throw std::runtime_error("no curve table");
+  return *curve;
+}
+
+void Fill(TGridTable& t, const std::vector<std::pair<double, double>>& rows) {
+  t.SetRowCount(static_cast<int>(rows.size()));
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    t.Column(0).SetReal(static_cast<int>(i), rows[i].first);
+    t.Column(1).SetReal(static_cast<int>(i), rows[i].second);
+  }
+}
+
+std::unique_ptr<TTableChartForm> Open(TestWindowHost& host, TGridTableChart& table) {
+  auto form = std::make_unique<TTableChartForm>(table, host);
+  form->show();
+  form->activateWindow();
+  if (!QTest::qWaitForWindowExposed(form.get())) return nullptr;
+  return form;
+}
+
+void Type(TTableForm& form, int row, int column, const QString& text) {
+  QTableView* grid = form.Grid();
+  grid->setFocus();
+  grid->setCurrentIndex(grid->model()->index(row, column));
+  QTest::keyClicks(grid, text.left(1));
+  QWidget* editor = QApplication::focusWidget();
+  QVERIFY(qobject_cast<QLineEdit*>(editor) != nullptr);
+  QTest::keyClicks(editor, text.mid(1));
+  QTest::keyClick(editor, Qt::Key_Return);
+}
+
+QList<QPointF> Points(const TTableChartForm& form) {
+  return form.Chart()->Curve()->points();
+}
+
+}  // namespace
+
+class TableChartFormTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() { QLocale::setDefault(QLocale::c()); }
+
+  void TypingAPointMovesTheChart() {
+    TestWindowHost host;
+    TGridTableChart& mei = FirstCurve(host.Tables().MEICurves2());
+    Fill(mei, {{0, 5e6}, {100, 5e6}, {200, 5e6}});
+    auto form = Open(host, mei);
+    QVERIFY(form && form->Chart() != nullptr);
+
+    // A flat curve: the second point a little higher, the left axis fixed
+    // to the band of 10 % in the scientific format.
+    QCOMPARE(Points(*form).size(), 3);
+    QCOMPARE(Points(*form)[1].y(), 5.005e6);
+    QCategoryAxis* left = form->Chart()->LeftAxis();
+    QCOMPARE(left->min(), 4.5e6);
+    QCOMPARE(left->max(), 5.5e6);
+    QVERIFY(left->categoriesLabels().contains("5.0E6"));
+    QCOMPARE(left->titleText(), QString("Flexural rigidity (lbs-in^2)"));
+    QCOMPARE(form->Chart()->BottomAxis()->titleText(), QString("Bending moment (lbs-in)"));
+
+    // Typing an EI moves the last point and frees the axis.
+    Type(*form, 2, 1, "4e6");
+    QCOMPARE(static_cast<double>(mei.Column(1).GetReal(2)), 4e6);
+    QCOMPARE(Points(*form)[2], QPointF(200, 4e6));
+    QCOMPARE(Points(*form)[1], QPointF(100, 5e6));
+    QCOMPARE(left->min(), 4e6);
+    QCOMPARE(left->max(), 5e6);
+
+    // A moment typed out of order is drawn in its place along X.
+    Type(*form, 0, 0, "150");
+    QCOMPARE(Points(*form)[0], QPointF(100, 5e6));
+    QCOMPARE(Points(*form)[1], QPointF(150, 5e6));
+    QCOMPARE(Points(*form)[2], QPointF(200, 4e6));
+
+    // Adding a row adds a point at (0, 0).
+    QTest::mouseClick(form->findChild<QPushButton*>("AddRow"), Qt::LeftButton);
+    QCOMPARE(Points(*form).size(), 4);
+    QCOMPARE(Points(*form)[0], QPointF(0, 0));
+    QVERIFY(host.dialogs.messages.empty());
+  }
+
+  void AxisTitlesFollowTheUnits() {
+    TestWindowHost host;
+    TGridTable& sets = host.Tables().PYCurves2();
+    sets.SetUnits(2);
+    TGridTableChart& py = FirstCurve(sets);
+    auto form = Open(host, py);
+    QVERIFY(form && form->Chart() != nullptr);
+    QCOMPARE(form->Chart()->BottomAxis()->titleText(), QString("Lateral Deflection, y (*) (m)"));
+    QCOMPARE(form->Chart()->LeftAxis()->titleText(), QString("Soil Resistance, p (kN/m)"));
+  }
+
+  void FileAndClipboardFillTheTable() {
+    TestWindowHost host;
+    TGridTableChart& py = FirstCurve(host.Tables().PYCurves2());
+    auto form = Open(host, py);
+    QVERIFY(form && form->FileNameEdit() != nullptr);
+    QVERIFY(form->FileNameEdit()->text().isEmpty());
+    QVERIFY(!form->ReadFileButton()->isEnabled());
+    QVERIFY(!form->ViewEditButton()->isEnabled());
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("curve.txt");
+    {
+      QFile f(path);
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      f.write("Deflection Resistance\n0 0\n0.5, 100\n1.0\t150\n");
+    }
+    form->ask_open_path = [&](const QString&) { return path; };
+    QTest::mouseClick(form->BrowseButton(), Qt::LeftButton);
+    QCOMPARE(form->FileNameEdit()->text(), path);
+    QVERIFY(form->ReadFileButton()->isEnabled());
+    QVERIFY(form->ViewEditButton()->isEnabled());
+    QTest::mouseClick(form->ReadFileButton(), Qt::LeftButton);
+    QCOMPARE(py.RowCount(), 3);
+    QCOMPARE(form->Grid()->model()->rowCount(), 3);
+    QCOMPARE(Points(*form), (QList<QPointF>{{0, 0}, {0.5, 100}, {1.0, 150}}));
+
+    // The clipboard: two lines ended by CR LF.
+    QApplication::clipboard()->setText("0 0\r\n2 300\r\n");
+    QTest::mouseClick(form->PasteButton(), Qt::LeftButton);
+    QCOMPARE(py.RowCount(), 2);
+    QCOMPARE(Points(*form), (QList<QPointF>{{0, 0}, {2, 300}}));
+    QVERIFY(host.dialogs.messages.empty());
+
+    QApplication::clipboard()->clear();
+    QTest::mouseClick(form->PasteButton(), Qt::LeftButton);
+    QCOMPARE(host.dialogs.messages, std::vector<std::string>{"There is no text on the Clipboard"});
+
+    // The editor that cannot start, and a file removed after it was chosen.
+    form->start_editor = [](const QString&) { return false; };
+    QTest::mouseClick(form->ViewEditButton(), Qt::LeftButton);
+    QCOMPARE(host.dialogs.messages.back(),
+             std::string("An error occurred in running the Word Processor"));
+    QFile::remove(path);
+    form->ReadFileClick();
+    QVERIFY(QString::fromStdString(host.dialogs.messages.back()).contains(path));
+    QCOMPARE(py.RowCount(), 2);
+    QVERIFY(!form->ReadFileButton()->isEnabled());  // the file is gone
+  }
+
+  void WindowKindFollowsTheTable() {
+    TestWindowHost host;
+    std::unique_ptr<TTableForm> curve(
+        CreateTableWindow(FirstCurve(host.Tables().MEICurves2()), host));
+    auto* chart_form = qobject_cast<TTableChartForm*>(curve.get());
+    QVERIFY(chart_form != nullptr);
+    QVERIFY(chart_form->Chart() != nullptr);
+    QVERIFY(chart_form->PasteButton() != nullptr);
+    // The curve sets are chart tables without a chart or file controls.
+    std::unique_ptr<TTableForm> sets(CreateTableWindow(host.Tables().MEICurves2(), host));
+    auto* sets_form = qobject_cast<TTableChartForm*>(sets.get());
+    QVERIFY(sets_form != nullptr);
+    QVERIFY(sets_form->Chart() == nullptr);
+    QVERIFY(sets_form->PasteButton() == nullptr);
+    std::unique_ptr<TTableForm> plain(CreateTableWindow(host.Tables().PileSect(), host));
+    QVERIFY(qobject_cast<TTableChartForm*>(plain.get()) == nullptr);
+  }
+
+  void Screenshot() {
+    TestWindowHost host;
+    TGridTableChart& mei = FirstCurve(host.Tables().MEICurves2());
+    Fill(mei,
+         {{0, 8.4e9}, {5e5, 8.4e9}, {1e6, 7.9e9}, {1.5e6, 6.5e9}, {2e6, 4.8e9}, {2.5e6, 3.2e9}});
+    auto form = Open(host, mei);
+    QVERIFY(form != nullptr);
+    QDir().mkpath(kShots);
+    QVERIFY(form->grab().save(kShots + "/table_chart_form_mei.png"));
+  }
+};
+
+QTEST_MAIN(TableChartFormTest)
+#include "table_chart_form_test.moc"

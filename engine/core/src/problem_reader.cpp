@@ -233,8 +233,8 @@ double pressure_at(const PressurePoint* first, const PressurePoint* last, double
   return a.total + (b->total - a.total) * (z - a.depth) / (b->depth - a.depth);
 }
 
-// The station nearest to `depth`. Clipped before rounding: nothing is stored past the last fictitious station,
-// and a depth far beyond it must still load the stations below the tip (which
+// The station nearest to `depth`. Clipped before rounding: nothing is stored past the last
+// fictitious station, and a depth far beyond it must still load the stations below the tip (which
 // stops the run) rather than overflow the rounding.
 int station_at(const RunState& s, double depth) {
   const double stations = std::fmin(depth / s.geo.h, s.geo.N + 3.0);

@@ -113,8 +113,7 @@ PressureDistribution distribute_active_pressure(const SoilProfile& profile,
       } else {
         // Below it the p-y curves carry the soil; what acts on the wall is
         // the unbalanced water of a layer that carries water.
-        const double net =
-            carries_water ? backfill_water(p.zp) - excavation_water(p.zp) : 0.0;
+        const double net = carries_water ? backfill_water(p.zp) - excavation_water(p.zp) : 0.0;
         p.pat = positive(net, k);
         p.paw = p.pat;
         p.paq = 0.0;

@@ -94,8 +94,8 @@ TEST(SupportLevels, TiebackAboveASpringGivesTheSameEnvelopeAsBelow) {
   for (std::size_t k = 0; k < rows.size(); ++k)
     EXPECT_DOUBLE_EQ(rows[k].total, other[k].total) << rows[k].depth;
 
-  // The plot file holds three digits. H1 = 1.8 m, Hn = 3.6 m, H = 5 m: the plateau from 2 H1/3 = 1.2 m to
-  // H - 2 (H - Hn)/3 = 4.0667 m carries 1.3 times the triangle's resultant.
+  // The plot file holds three digits. H1 = 1.8 m, Hn = 3.6 m, H = 5 m: the plateau from 2 H1/3
+  // = 1.2 m to H - 2 (H - Hn)/3 = 4.0667 m carries 1.3 times the triangle's resultant.
   const double ka = std::pow(std::tan((45.0 - 15.0) / 57.2958), 2);
   const double triangle = 0.5 * ka * 18.0 * 5.0 * 5.0;
   const double pmax = 1.3 * triangle / (5.0 - 1.8 / 3 - (5.0 - 3.6) / 3);
@@ -170,11 +170,8 @@ TEST_P(WaterStatics, ShearAboveTheTipChangesByTheWaterTimesWp) {
 }
 
 // gw: the engine's unit weight of water, 0.036 lb/in^3 and 9.81 kN/m^3.
-INSTANTIATE_TEST_SUITE_P(Units, WaterStatics,
-                         ::testing::Values(WaterWall{"English", 1, 6, 40, 120, 12, 18, 48, 0.07,
-                                                     1e9, 0.036},
-                                           WaterWall{"Si", 2, 0.2, 40, 4, 1, 0.6, 1.5, 19, 1e5,
-                                                     9.81}),
-                         [](const ::testing::TestParamInfo<WaterWall>& c) {
-                           return std::string(c.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Units, WaterStatics,
+    ::testing::Values(WaterWall{"English", 1, 6, 40, 120, 12, 18, 48, 0.07, 1e9, 0.036},
+                      WaterWall{"Si", 2, 0.2, 40, 4, 1, 0.6, 1.5, 19, 1e5, 9.81}),
+    [](const ::testing::TestParamInfo<WaterWall>& c) { return std::string(c.param.name); });

@@ -101,64 +101,63 @@ TEST_P(WaterTest, NetWaterIsHydrostaticFromBothTables) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Tables, WaterTest,
-    ::testing::Values(
-        // Excavation side pumped down below the cut: the net pressure grows
-        // with the backfill water alone from the cut to that table, then
-        // stays at the head between the tables.
-        WaterCase{"EnglishLoweredExcavationTable",
-                  1,
-                  120,
-                  48,
-                  160,
-                  240,
-                  0.07,
-                  {30, 48, 100, 120, 121, 140, 160, 161, 200, 240}},
-        WaterCase{"SiLoweredExcavationTable",
-                  2,
-                  4.0,
-                  1.5,
-                  5.025,
-                  8.0,
-                  19.0,
-                  {1.0, 1.5, 3.0, 4.0, 4.05, 4.5, 5.0, 5.05, 6.0, 8.0}},
-        // Water standing in the excavation above the cut.
-        WaterCase{"EnglishWaterInTheExcavation",
-                  1,
-                  120,
-                  48,
-                  84,
-                  240,
-                  0.07,
-                  {30, 60, 84, 100, 119, 120, 121, 150, 240}},
-        WaterCase{"SiWaterInTheExcavation",
-                  2,
-                  4.0,
-                  1.5,
-                  2.5,
-                  8.0,
-                  19.0,
-                  {1.0, 2.0, 2.5, 3.0, 4.0, 4.05, 6.0}},
-        // Backfill water table below the cut: dry above the excavation level,
-        // water only from the backfill table down.
-        WaterCase{"EnglishBackfillTableBelowTheCut",
-                  1,
-                  120,
-                  150,
-                  180,
-                  240,
-                  0.07,
-                  {60, 120, 140, 150, 170, 180, 200, 240}},
-        WaterCase{"SiBackfillTableBelowTheCut",
-                  2,
-                  4.0,
-                  5.0,
-                  100.0,
-                  8.0,
-                  19.0,
-                  {2.0, 4.0, 4.5, 5.0, 6.0, 8.0}}),
-    [](const ::testing::TestParamInfo<WaterCase>& c) { return c.param.name; });
+INSTANTIATE_TEST_SUITE_P(Tables, WaterTest,
+                         ::testing::Values(
+                             // Excavation side pumped down below the cut: the net pressure grows
+                             // with the backfill water alone from the cut to that table, then
+                             // stays at the head between the tables.
+                             WaterCase{"EnglishLoweredExcavationTable",
+                                       1,
+                                       120,
+                                       48,
+                                       160,
+                                       240,
+                                       0.07,
+                                       {30, 48, 100, 120, 121, 140, 160, 161, 200, 240}},
+                             WaterCase{"SiLoweredExcavationTable",
+                                       2,
+                                       4.0,
+                                       1.5,
+                                       5.025,
+                                       8.0,
+                                       19.0,
+                                       {1.0, 1.5, 3.0, 4.0, 4.05, 4.5, 5.0, 5.05, 6.0, 8.0}},
+                             // Water standing in the excavation above the cut.
+                             WaterCase{"EnglishWaterInTheExcavation",
+                                       1,
+                                       120,
+                                       48,
+                                       84,
+                                       240,
+                                       0.07,
+                                       {30, 60, 84, 100, 119, 120, 121, 150, 240}},
+                             WaterCase{"SiWaterInTheExcavation",
+                                       2,
+                                       4.0,
+                                       1.5,
+                                       2.5,
+                                       8.0,
+                                       19.0,
+                                       {1.0, 2.0, 2.5, 3.0, 4.0, 4.05, 6.0}},
+                             // Backfill water table below the cut: dry above the excavation level,
+                             // water only from the backfill table down.
+                             WaterCase{"EnglishBackfillTableBelowTheCut",
+                                       1,
+                                       120,
+                                       150,
+                                       180,
+                                       240,
+                                       0.07,
+                                       {60, 120, 140, 150, 170, 180, 200, 240}},
+                             WaterCase{"SiBackfillTableBelowTheCut",
+                                       2,
+                                       4.0,
+                                       5.0,
+                                       100.0,
+                                       8.0,
+                                       19.0,
+                                       {2.0, 4.0, 4.5, 5.0, 6.0, 8.0}}),
+                         [](const ::testing::TestParamInfo<WaterCase>& c) { return c.param.name; });
 
 // The figures of a wall as an engineer would check them by hand.
 TEST(WaterTest, HandFiguresAtTheCut) {
@@ -186,8 +185,7 @@ TEST(WaterTest, HandFiguresAtTheCut) {
 TEST(WaterTest, OnlyDrainedLayersCarryWaterBelowTheCut) {
   // Sand down to 150 in over clay; the clay is analysed in total stress and
   // carries no separate water, so nothing acts on the wall there.
-  StageInput in =
-      english_stage(120, {{4, 150, 0.07, 0, 30, kK}, {3, 90, 0.07, 5.0, 0, 0}}, 48);
+  StageInput in = english_stage(120, {{4, 150, 0.07, 0, 30, kK}, {3, 90, 0.07, 5.0, 0, 0}}, 48);
   in.water_depth_excavation = 160;
   const auto points = run_stage(in);
   EXPECT_NEAR(at(points, 140).pat, kWaterEnglish * (140 - 48), 1e-7);

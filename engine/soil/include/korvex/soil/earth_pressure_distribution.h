@@ -47,9 +47,9 @@ double pressure_file_point_count(const SoilProfile& profile, int unit_system, do
 // pressure, backfill water less excavation-side water, each hydrostatic from
 // its own table. The soil below the excavation level is left to the p-y
 // curves, so there a point of a layer without water holds nothing (the tiny
-// positive value) and no surcharge. The profile's excavation index must be set. The points above the
-// excavation level are always all generated; below it generation ends once
-// the distribution holds `max_points` points.
+// positive value) and no surcharge. The profile's excavation index must be set. The points above
+// the excavation level are always all generated; below it generation ends once the distribution
+// holds `max_points` points.
 PressureDistribution distribute_active_pressure(
     const SoilProfile& profile, const std::vector<LayerCoefficients>& coefficients,
     const StageInput& in, double gamw, bool with_water,

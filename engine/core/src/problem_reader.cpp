@@ -169,13 +169,15 @@ void read_springs_and_tiebacks(RunState& s, RunContext& ctx) {
   stage.last_support_depth = 0.0;
   // A support is a record on a single station; a record over a range (a
   // distributed spring) counts among the supports but has no one depth and
-  // leaves the first and last support depths as they are.
+  // leaves the first and last support depths as they are. The first is the
+  // shallowest support and the last the deepest, springs and tiebacks
+  // together, whatever the order of the records.
   bool have_depth = false;
   auto note_support = [&](int from, int to) {
     if (from != to) return;
     const double depth = from * s.geo.h;
-    if (!have_depth) stage.first_support_depth = depth;
-    stage.last_support_depth = depth;
+    if (!have_depth || depth < stage.first_support_depth) stage.first_support_depth = depth;
+    if (!have_depth || depth > stage.last_support_depth) stage.last_support_depth = depth;
     have_depth = true;
   };
 
@@ -220,31 +222,48 @@ void read_py_modification(RunState& s, RunContext& ctx) {
   for (auto& row : s.stage.py_mod) ctx.data.read(kRec9, row.depth, row.p_factor, row.y_factor);
 }
 
-// Earth-pressure loads on the stations above the last depth, interpolated
-// in the totals (already force per station).
-void apply_pressure_loads(RunState& s, double last_depth) {
-  const int n = s.pressure_count;
-  if (n == 0) return;
-  // Clipped before rounding: nothing is stored past the last fictitious
-  // station, and a depth far beyond it must still load the stations below
-  // the tip (which stops the run) rather than overflow the rounding.
-  const double stations = std::fmin(last_depth / s.geo.h, s.geo.N + 3.0);
-  const int ns = stations > 0.0 ? static_cast<int>(std::lround(stations)) : 0;
-  for (int i = 1; i <= ns; ++i) {
-    const double z = i * s.geo.h;
-    double q;
-    int k = 0;
-    while (k < n && z > s.pressure[k].depth) ++k;
-    if (k == 0) {
-      q = s.pressure[0].total;  // above the first point: its value
-    } else if (k == n) {
-      q = s.pressure[n - 1].total;  // below the last point: its value
-    } else {
-      const PressurePoint& a = s.pressure[k - 1];
-      const PressurePoint& b = s.pressure[k];
-      q = a.total + (b.total - a.total) * (z - a.depth) / (b.depth - a.depth);
-    }
-    s.st.Q[i + 4] += q;
+// The total of points [first, last) at depth z, interpolated linearly; above
+// the first point its value, below the last point its value.
+double pressure_at(const PressurePoint* first, const PressurePoint* last, double z) {
+  const PressurePoint* b = first;
+  while (b != last && z > b->depth) ++b;
+  if (b == first) return first->total;
+  if (b == last) return (last - 1)->total;
+  const PressurePoint& a = *(b - 1);
+  return a.total + (b->total - a.total) * (z - a.depth) / (b->depth - a.depth);
+}
+
+// The station nearest to `depth`. Clipped before rounding: nothing is stored past the last
+// fictitious station, and a depth far beyond it must still load the stations below the tip (which
+// stops the run) rather than overflow the rounding.
+int station_at(const RunState& s, double depth) {
+  const double stations = std::fmin(depth / s.geo.h, s.geo.N + 3.0);
+  return stations > 0.0 ? static_cast<int>(std::lround(stations)) : 0;
+}
+
+// Earth-pressure loads (totals already force per station) on the stations 1
+// to the one at `last_depth`, interpolated in the points [first, last).
+void apply_pressure_loads(RunState& s, const PressurePoint* first, const PressurePoint* last,
+                          double last_depth) {
+  if (first == last) return;
+  const int ns = station_at(s, last_depth);
+  for (int i = 1; i <= ns; ++i) s.st.Q[i + 4] += pressure_at(first, last, i * s.geo.h);
+}
+
+// Generated pressure: the points down to the free height load the stations
+// above the excavation level; the points below it hold what acts there (the
+// unbalanced water; the p-y curves carry the soil) and load the stations
+// below it down to the tip, which carries half an increment.
+void apply_generated_pressure_loads(RunState& s) {
+  const PressurePoint* first = s.pressure.data();
+  const PressurePoint* last = first + s.pressure_count;
+  const PressurePoint* below = first;
+  while (below != last && below->depth <= s.free_height) ++below;
+  apply_pressure_loads(s, first, below, s.free_height);
+  if (below == last) return;
+  for (int i = station_at(s, s.free_height) + 1; i <= s.geo.N; ++i) {
+    const double q = pressure_at(below, last, i * s.geo.h);
+    s.st.Q[i + 4] += i == s.geo.N ? 0.5 * q : q;
   }
 }
 
@@ -281,10 +300,13 @@ void read_earth_pressure(RunState& s, RunContext& ctx) {
   });
   write_pressure_section(ctx.plot, kep, s.pressure.data(), s.pressure_count, unit_system);
   for (int i = 0; i < s.pressure_count; ++i) s.pressure[i].total *= s.geo.h;
-  const double last_depth =
-      kep == 1 ? (s.pressure_count > 0 ? s.pressure[s.pressure_count - 1].depth : 0.0)
-               : s.free_height;
-  apply_pressure_loads(s, last_depth);
+  if (kep > 1) {
+    apply_generated_pressure_loads(s);
+  } else if (s.pressure_count > 0) {
+    const PressurePoint* first = s.pressure.data();
+    const PressurePoint* last = first + s.pressure_count;
+    apply_pressure_loads(s, first, last, (last - 1)->depth);
+  }
 }
 
 void check_beyond_end(const RunState& s) {

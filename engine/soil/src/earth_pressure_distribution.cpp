@@ -59,25 +59,27 @@ PressureDistribution distribute_active_pressure(const SoilProfile& profile,
     d.points.push_back({0.0, surface, 0.0, qs > 0.0 ? surface : 0.0});
   }
 
-  double uw = 0.0;  // excavation-side water pressure, carried from point to point
+  // Water pressure on each side, hydrostatic from that side's own water
+  // table; none at all without the water switch.
+  auto backfill_water = [&](double z) { return with_water ? gamw * std::max(0.0, z - wtb) : 0.0; };
+  auto excavation_water = [&](double z) {
+    return with_water ? gamw * std::max(0.0, z - wte) : 0.0;
+  };
+
   for (std::size_t l = 0; l < nl; ++l) {
     const WorkingLayer& w = profile.layers[l];
     const LayerCoefficients& c = coefficients[l];
     const bool submerged = w.below_wt && w.drained;
-    const double water = submerged && with_water ? gamw : 0.0;
+    const bool carries_water = submerged && with_water;
+    const double water = carries_water ? gamw : 0.0;
     const double gam = submerged ? w.gam - gamw : w.gam;
     const double cohesion = 2.0 * w.cu * c.ta * w.moda;
+    const bool above = l < lp;
 
-    double slope = 0.0;
-    double base = 0.0;
-    if (l < lp) {
-      slope = water + gam * c.ka * w.moda;
-      base = (w.ztop - wtb) * water + w.sigvp * c.ka * w.moda - cohesion;
-    } else {
-      // Below the excavation level: the active pressure at that level, with
-      // the layer's own coefficient, constant and without water.
-      base = profile.layers[lp].sigvp * c.ka * w.moda - cohesion;
-    }
+    // Above the excavation level: effective active pressure plus the
+    // backfill water of a layer that carries it.
+    const double slope = water + gam * c.ka * w.moda;
+    const double base = (w.ztop - wtb) * water + w.sigvp * c.ka * w.moda - cohesion;
     // The uniform surface pressure's share; the water stays in the soil part.
     const double qt = qs < kMinSurfacePressure ? 0.0 : std::max(0.0, qs * c.ka * w.moda - cohesion);
 
@@ -86,34 +88,36 @@ PressureDistribution distribute_active_pressure(const SoilProfile& profile,
     const double n = layer_point_count(w.thk, in.unit_system);
     const double bottom = l + 1 < nl ? profile.layers[l + 1].ztop : profile.bottom;
     for (double j = 1; j <= n; ++j) {
-      if (l >= lp && d.points.size() >= max_points) return d;
+      if (!above && d.points.size() >= max_points) return d;
       const double zl = j == n ? bottom - w.ztop : j * w.thk / n;
       PressurePoint p;
       p.zp = j == n ? bottom : w.ztop + zl;
-      const double p0 = slope * zl + base;
-      p.pat = p0;
-      p.paw = p0;
-      const double ps = surcharge_pressure_on_grid(in.surcharges, p.zp, h, in.wall_length);
-      p.pat += ps;
-
-      if (p.zp > wte && p.zp < h - kLayerTolerance)
-        uw = (p.zp - wte) * gamw;
-      else if (p.zp > h + kLayerTolerance)
-        uw = p.zp > wte ? (wtb - wte) * gamw : 0.0;
-      if (w.below_wt) {
-        p.pat -= uw;
-        p.paw -= uw;
-      }
-
       const std::size_t k = d.points.size() + 1;
-      p.pat = positive(p.pat, k);
-      p.paw = positive(p.paw, k);
-      if (l < lp) {
+      if (above) {
+        const double p0 = slope * zl + base;
+        const double ps = surcharge_pressure_on_grid(in.surcharges, p.zp, h, in.wall_length);
+        p.pat = p0 + ps;
+        p.paw = p0;
+        // Water standing in the excavation pushes back on the wall.
+        if (w.below_wt) {
+          const double uw = excavation_water(p.zp);
+          p.pat -= uw;
+          p.paw -= uw;
+        }
+        p.pat = positive(p.pat, k);
+        p.paw = positive(p.paw, k);
         const PressurePoint& prev = d.points.back();
         d.ftot += 0.5 * (prev.pat + p.pat) * (p.zp - prev.zp);
+        p.paq = ps + qt;
+        p.paw -= qt;
+      } else {
+        // Below it the p-y curves carry the soil; what acts on the wall is
+        // the unbalanced water of a layer that carries water.
+        const double net = carries_water ? backfill_water(p.zp) - excavation_water(p.zp) : 0.0;
+        p.pat = positive(net, k);
+        p.paw = p.pat;
+        p.paq = 0.0;
       }
-      p.paq = ps + qt;
-      p.paw -= qt;
       d.points.push_back(p);
     }
     if (l < lp) d.last_above = d.points.size() - 1;

@@ -65,3 +65,113 @@ TEST(SupportLevels, ARangeRecordLeavesTheSupportDepthsAlone) {
     EXPECT_NEAR(r.total, plateau, 1e-3 * plateau) << r.depth;
   }
 }
+
+namespace {
+
+// Trapezoidal pressure over a 5 m cut in dry sand (SI, h = 0.2 m, 50
+// increments, tip fixed) held by one spring record and one tieback record.
+std::string anchored_cut(const std::string& spring_record, double tieback_depth) {
+  return "Anchored cut\n2 1\t1\t0\t3\t0 0 1 0 1\n50 0.2\t10\t1e-9\t5\t1\n3\t50\t0\t0\n"
+         "0\t50\t1\t1e5\n0\n1\n" +
+         spring_record + std::to_string(tieback_depth) +
+         "\t0.001\t2e8\t6\t15\t2\t0\n"
+         "5\t1\t1\t100\t100\t1\t1\t0\n0\t0\t0\t0\t0\t0\n0\n1\n"
+         "4 10\n18 0 30 0 0 0\n18 0 30 0 0 0\n0\n";
+}
+
+}  // namespace
+
+// The envelope spans from the shallowest to the deepest support whatever the
+// order of the records: tiebacks always follow the springs in the file.
+TEST(SupportLevels, TiebackAboveASpringGivesTheSameEnvelopeAsBelow) {
+  const auto tieback_above = run_engine_on(anchored_cut("18 18 1 50000 0\n", 1.8));
+  const auto spring_above = run_engine_on(anchored_cut("9 9 1 50000 0\n", 3.6));
+  ASSERT_NE(tieback_above.report.find("TIE BACK RESULTS"), std::string::npos)
+      << tieback_above.report;
+  const auto rows = pressure_section(tieback_above.plot);
+  const auto other = pressure_section(spring_above.plot);
+  ASSERT_EQ(rows.size(), other.size());
+  for (std::size_t k = 0; k < rows.size(); ++k)
+    EXPECT_DOUBLE_EQ(rows[k].total, other[k].total) << rows[k].depth;
+
+  // The plot file holds three digits. H1 = 1.8 m, Hn = 3.6 m, H = 5 m: the plateau from 2 H1/3
+  // = 1.2 m to H - 2 (H - Hn)/3 = 4.0667 m carries 1.3 times the triangle's resultant.
+  const double ka = std::pow(std::tan((45.0 - 15.0) / 57.2958), 2);
+  const double triangle = 0.5 * ka * 18.0 * 5.0 * 5.0;
+  const double pmax = 1.3 * triangle / (5.0 - 1.8 / 3 - (5.0 - 3.6) / 3);
+  double area = 0;
+  for (std::size_t k = 1; k < rows.size() && rows[k].depth <= 5.0 + 1e-9; ++k) {
+    area += 0.5 * (rows[k - 1].total + rows[k].total) * (rows[k].depth - rows[k - 1].depth);
+    if (rows[k].depth > 1.2 + 1e-6 && rows[k].depth < 4.06) {
+      EXPECT_NEAR(rows[k].total, pmax, 3e-3 * pmax) << rows[k].depth;
+    }
+  }
+  EXPECT_NEAR(area, 1.3 * triangle, 5e-3 * triangle);
+}
+
+namespace {
+
+struct WaterWall {
+  const char* name;
+  int unit_system;
+  double h, n, free_height, wa, wp, wtb, gamma, ei, gamw;
+};
+
+// A wall fixed at its tip, without p-y curves, loaded by the generated
+// pressure of a sand (optional coefficient 0.3) with water; the excavation
+// side's water table as given.
+std::string fixed_wall(const WaterWall& w, double wte) {
+  std::ostringstream s;
+  s.precision(10);
+  const int n = static_cast<int>(w.n);
+  s << "Water below the cut\n"
+    << w.unit_system << " 1\t1\t0\t2\t0 0 1 0 0\n"
+    << n << " " << w.h << "\t1000\t1e-9\t" << w.free_height << "\t" << w.wa << "\n"
+    << "3\t" << n << "\t0\t0\n0\t" << n << "\t1\t" << w.ei << "\n0\n0\n"
+    << w.free_height << "\t" << w.wa << "\t" << w.wp << "\t" << w.wtb << "\t" << wte
+    << "\t1\t1\t0\n0\t0\t0\t0\t0\t0\n0\n1\n4 " << w.n * w.h << "\n"
+    << w.gamma << " 0 30 0 0 0.3\n"
+    << w.gamma << " 0 30 0 0 0.3\n0\n";
+  return s.str();
+}
+
+class WaterStatics : public ::testing::TestWithParam<WaterWall> {};
+
+}  // namespace
+
+// Raising the excavation-side water table from d below the cut to the cut
+// lowers the net water pressure below the cut by gw (z - H) down to H + d and
+// by gw d below; nothing changes above the cut. With the wall fixed at its tip
+// and no soil springs, the shear above the tip changes by that change of
+// pressure times WP, integrated from the cut down to that station.
+TEST_P(WaterStatics, ShearAboveTheTipChangesByTheWaterTimesWp) {
+  const WaterWall w = GetParam();
+  const double d = 8 * w.h;
+  const auto lowered = run_engine_on(fixed_wall(w, w.free_height + d));
+  const auto raised = run_engine_on(fixed_wall(w, w.free_height));
+  ASSERT_NE(lowered.report.find("END OF ANALYSIS"), std::string::npos) << lowered.report;
+  const auto a = last_profile(lowered.plot);
+  const auto b = last_profile(raised.plot);
+  const std::size_t n = static_cast<std::size_t>(w.n);
+  ASSERT_GE(a.size(), n + 1);
+  ASSERT_EQ(a.size(), b.size());
+  const double z = a[n - 1].depth;  // the station above the tip
+  const double depth_below = z - w.free_height;
+  ASSERT_GT(depth_below, d);
+  const double change = -w.gamw * (0.5 * d * d + d * (depth_below - d)) * w.wp;
+  const double shear_change = b[n - 1].shear - a[n - 1].shear;
+  EXPECT_NEAR(std::fabs(shear_change), std::fabs(change), 0.01 * std::fabs(change))
+      << "shear " << a[n - 1].shear << " -> " << b[n - 1].shear;
+  // The water below the cut pushes the wall the same way as the soil above.
+  EXPECT_GT(std::fabs(a[n - 1].shear), std::fabs(b[n - 1].shear));
+  // Nothing changes above the cut.
+  for (std::size_t k = 0; k < n && a[k].depth < w.free_height - 1e-9; ++k)
+    EXPECT_DOUBLE_EQ(a[k].shear, b[k].shear) << a[k].depth;
+}
+
+// gw: the engine's unit weight of water, 0.036 lb/in^3 and 9.81 kN/m^3.
+INSTANTIATE_TEST_SUITE_P(
+    Units, WaterStatics,
+    ::testing::Values(WaterWall{"English", 1, 6, 40, 120, 12, 18, 48, 0.07, 1e9, 0.036},
+                      WaterWall{"Si", 2, 0.2, 40, 4, 1, 0.6, 1.5, 19, 1e5, 9.81}),
+    [](const ::testing::TestParamInfo<WaterWall>& c) { return std::string(c.param.name); });

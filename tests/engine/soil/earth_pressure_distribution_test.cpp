@@ -35,7 +35,7 @@ const PressurePoint& at(const PressureDistribution& d, double z) {
   throw std::runtime_error("no point at depth " + std::to_string(z));
 }
 
-TEST(DistributionTest, DrySandIsKaGammaZAboveAndConstantBelow) {
+TEST(DistributionTest, DrySandIsKaGammaZAboveAndNothingActsBelow) {
   const Result r = distribute(english_stage(120, {{4, 240, 0.07, 0, 30}}));
   ASSERT_EQ(r.d.points.size(), 241U);
   EXPECT_EQ(r.d.last_above, 120U);
@@ -45,8 +45,14 @@ TEST(DistributionTest, DrySandIsKaGammaZAboveAndConstantBelow) {
     EXPECT_EQ(p.paw, p.pat);
     EXPECT_EQ(p.paq, 0.0);
   }
-  for (double z : {121.0, 200.0, 240.0})
-    EXPECT_NEAR(at(r.d, z).pat, kKa30 * 0.07 * 120, 1e-5) << "excavation-level pressure";
+  // Below the excavation level the p-y curves carry the soil and no water
+  // acts: the tiny positive value of the point, no surcharge.
+  for (std::size_t k = r.d.last_above + 1; k < r.d.points.size(); ++k) {
+    const PressurePoint& p = r.d.points[k];
+    EXPECT_DOUBLE_EQ(p.pat, static_cast<double>(k + 1) * 1.0e-12) << p.zp;
+    EXPECT_EQ(p.paw, p.pat);
+    EXPECT_EQ(p.paq, 0.0);
+  }
   // The trapezoid rule is exact for the triangle: 0.5 Ka gamma H^2.
   EXPECT_NEAR(r.d.ftot, 0.5 * kKa30 * 0.07 * 120 * 120, 1e-3);
 }
@@ -112,9 +118,11 @@ TEST(DistributionTest, ExcavationSideWaterIsSubtracted) {
   auto soil = [&](double z) { return kKa30 * (60 * 0.07 + (z - 60) * (0.07 - gamw)); };
   // Above the excavation level: backfill water less excavation water.
   EXPECT_NEAR(at(r.d, 110).pat, soil(110) + gamw * (110 - 60) - gamw * (110 - 96), 1e-4);
-  // At the excavation level the last value is kept; below it the net head.
-  EXPECT_NEAR(at(r.d, 120).pat, soil(120) + gamw * 60 - gamw * 23, 1e-4);
-  EXPECT_NEAR(at(r.d, 150).pat, soil(120) - (60 - 96) * gamw, 1e-4);
+  // At the excavation level both tables' water; below it only the net head
+  // of 36 in acts.
+  EXPECT_NEAR(at(r.d, 120).pat, soil(120) + gamw * 60 - gamw * 24, 1e-4);
+  EXPECT_NEAR(at(r.d, 150).pat, gamw * 36, 1e-9);
+  EXPECT_NEAR(at(r.d, 240).pat, gamw * 36, 1e-9);
 }
 
 TEST(DistributionTest, UniformSurfacePressureIsItsOwnPart) {
@@ -144,7 +152,8 @@ TEST(DistributionTest, UniformSurfacePressurePartHoldsNoWater) {
 TEST(DistributionTest, OptionalCoefficientReplacesKa) {
   const Result r = distribute(english_stage(120, {{4, 240, 0.07, 0, 30, 0.3}}));
   EXPECT_NEAR(at(r.d, 90).pat, 0.3 * 0.07 * 90, 1e-12);
-  EXPECT_NEAR(at(r.d, 200).pat, 0.3 * 0.07 * 120, 1e-12);
+  EXPECT_NEAR(at(r.d, 120).pat, 0.3 * 0.07 * 120, 1e-12);
+  EXPECT_LT(at(r.d, 200).pat, 1e-9) << "no soil pressure below the excavation level";
 }
 
 TEST(DistributionTest, TensionZoneIsWrittenAsTinyPositivePressure) {

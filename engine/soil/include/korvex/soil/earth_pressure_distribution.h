@@ -39,11 +39,17 @@ double distribution_point_count(const SoilProfile& profile, int unit_system);
 // is the smaller of this and the lines it holds.
 double pressure_file_point_count(const SoilProfile& profile, int unit_system, double wall_length);
 
-// Generates the distribution. `with_water` enables the backfill water
-// pressure of drained layers at or below the water table (PressureSwitch).
-// The profile's excavation index must be set. The points above the
-// excavation level are always all generated; below it generation ends once
-// the distribution holds `max_points` points.
+// Generates the distribution. `with_water` is the water switch: without it
+// no water acts anywhere. With it, a drained layer at or below the backfill
+// water table carries water: above the excavation level its points hold the
+// effective active pressure plus the backfill water, less any water standing
+// in the excavation; below the excavation level they hold only the net water
+// pressure, backfill water less excavation-side water, each hydrostatic from
+// its own table. The soil below the excavation level is left to the p-y
+// curves, so there a point of a layer without water holds nothing (the tiny
+// positive value) and no surcharge. The profile's excavation index must be set. The points above
+// the excavation level are always all generated; below it generation ends once the distribution
+// holds `max_points` points.
 PressureDistribution distribute_active_pressure(
     const SoilProfile& profile, const std::vector<LayerCoefficients>& coefficients,
     const StageInput& in, double gamw, bool with_water,

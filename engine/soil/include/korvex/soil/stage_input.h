@@ -76,8 +76,8 @@ struct StageInput {
   double increment_length = 0.0;
   double wall_length = 0.0;          // node_count * increment_length
   int support_count = 0;             // NSUP: spring-table records plus tiebacks
-  double first_support_depth = 0.0;  // H1
-  double last_support_depth = 0.0;   // Hn
+  double first_support_depth = 0.0;  // H1, shallowest single-station support
+  double last_support_depth = 0.0;   // Hn, deepest single-station support
   double last_total_load = 0.0;      // total load per length at the last pressure point
   std::vector<PyModRow> py_mod;
   std::vector<UserCurve> user_curves;

@@ -13,7 +13,11 @@ TglWindow::TglWindow(QWidget* parent) : QOpenGLWidget(parent) {
   setMinimumSize(200, 150);
 }
 
-TglWindow::~TglWindow() { FreeContextResources(); }
+TglWindow::~TglWindow() {
+  // The base class destroys the context after this part is gone.
+  disconnect(context_gone_);
+  FreeContextResources();
+}
 
 void TglWindow::FreeContextResources() {
   if (context() == nullptr || !renderer_.Initialized()) return;
@@ -26,7 +30,8 @@ void TglWindow::initializeGL() {
   renderer_.Initialize();
   // The context goes away with the widget's window (re-parenting into an
   // MDI area makes a new one): free the buffers while it is still there.
-  connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, [this] {
+  disconnect(context_gone_);
+  context_gone_ = connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, [this] {
     makeCurrent();
     renderer_.Release();
     doneCurrent();

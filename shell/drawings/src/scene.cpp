@@ -69,6 +69,14 @@ std::vector<NodeRange> NodeRanges(const TGridTable& t, int mode_col, int start_c
   return out;
 }
 
+// Generated earth pressure or generated p-y curves: the cases whose data
+// file carries the water depths (record 11).
+bool UsesSoilData(const TProgramData& p) {
+  if (p.GeneratePYCurves) return true;
+  return !p.UserEarthPressure && p.EarthPressureFromFile &&
+         (p.EarthPressureOption == 2 || p.EarthPressureOption == 3);
+}
+
 class Builder {
  public:
   Builder(const TProgramData& p, const SceneOptions& o, const DeflectionProfile* profile)
@@ -85,7 +93,9 @@ class Builder {
     if (o_.tiebacks && p_.ApplyTiebacks) Tiebacks();
     if (o_.surcharge && p_.ApplyAdditionalSurcharge) Surcharges();
     if (o_.soil_layers && p_.GeneratePYCurves) SoilLayers();
-    if (o_.water_level) WaterTables();
+    // The water depths belong to the soil data: without generated earth
+    // pressure or p-y curves the engine never reads them.
+    if (o_.water_level && UsesSoilData(p_)) WaterTables();
     return std::move(s_);
   }
 
@@ -163,6 +173,8 @@ class Builder {
              Vec3{xb - bottom.first, y1, zb - bottom.second}};
       b.face = kWallFace;
       b.edge = kWallEdge;
+      b.ring_a = i == 1;
+      b.ring_b = i == n;
       b.part = Part::kWall;
       b.index = unit;
       s_.boxes.push_back(b);
@@ -413,8 +425,8 @@ class Tessellator {
     }
     for (std::size_t i = 0; i < 4; ++i) {
       const std::size_t k = (i + 1) % 4;
-      Line(v[i], v[k], b.edge);
-      Line(v[i + 4], v[k + 4], b.edge);
+      if (b.ring_a) Line(v[i], v[k], b.edge);
+      if (b.ring_b) Line(v[i + 4], v[k + 4], b.edge);
       Line(v[i], v[i + 4], b.edge);
     }
   }

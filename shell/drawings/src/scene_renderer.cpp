@@ -34,9 +34,13 @@ uniform float lit;
 OUT vec4 shade;
 void main() {
   gl_Position = mvp * vec4(position, 1.0);
-  vec3 n = normalize(normalMatrix * normal);
-  float light = 0.5 + 0.5 * abs(dot(n, normalize(vec3(0.35, 0.55, 0.75))));
-  shade = vec4(mix(colour.rgb, colour.rgb * light, lit), colour.a);
+  shade = colour;
+  // Lines carry no normal: only faces are shaded.
+  if (lit > 0.5) {
+    vec3 n = normalize(normalMatrix * normal);
+    float light = 0.5 + 0.5 * abs(dot(n, normalize(vec3(0.35, 0.55, 0.75))));
+    shade = vec4(colour.rgb * light, colour.a);
+  }
 }
 )";
 

@@ -84,6 +84,7 @@ class TglWindow : public QOpenGLWidget {
   void FreeContextResources();
 
   SceneRenderer renderer_;
+  QMetaObject::Connection context_gone_;
   std::vector<OverlayText> texts_;
   QRect rubber_band_;
   QColor background_ = Qt::white;

@@ -54,6 +54,9 @@ struct Box {
   Rgba face;
   Rgba edge;
   bool faces = true;  // false: outline only
+  // Outlines round the ends (a bent wall unit is drawn as a run of bricks
+  // with the outline of the whole unit).
+  bool ring_a = true, ring_b = true;
   Part part = Part::kWall;
   int index = 0;  // row of the table, layer position or wall unit
 };

@@ -73,6 +73,10 @@ class TDlgBlock : public QWidget {
   void SetMode(MouseMode mode);
   bool ZoomWindowActive() const { return mode_ == MouseMode::kZoomWindow; }
 
+  // Placement and matrices of the last frame painted.
+  const SceneFit& Fit() const { return fit_; }
+  const ViewMatrices& Matrices() const { return matrices_; }
+
   // The scene of the current project and options.
   Scene CurrentScene() const;
   // Rebuilds the scene before the next paint (after edits and options).

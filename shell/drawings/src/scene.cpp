@@ -394,10 +394,10 @@ class Tessellator {
   }
 
  private:
-  void Triangle(Vec3 a, Vec3 b, Vec3 c, Rgba colour) {
+  void Triangle(Vec3 a, Vec3 b, Vec3 c, Rgba colour, bool closed = false) {
     if (colour.a <= 0) return;
     const Vec3 n = Normalised(Cross(b - a, c - a));
-    auto& out = colour.a < 1 ? m_.translucent : m_.opaque;
+    auto& out = colour.a >= 1 ? m_.opaque : closed ? m_.translucent_closed : m_.translucent;
     for (const Vec3& p : {a, b, c})
       out.push_back({static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.z),
                      static_cast<float>(n.x), static_cast<float>(n.y), static_cast<float>(n.z),
@@ -413,14 +413,24 @@ class Tessellator {
                           0, 0, 0, colour.r, colour.g, colour.b, colour.a});
   }
 
+  // A face of a box wound counter-clockwise seen from outside.
+  void OutwardFace(Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 centre, Rgba colour) {
+    const Vec3 middle = (a + b + c + d) * 0.25;
+    if (Dot(Cross(b - a, c - a), middle - centre) < 0) std::swap(b, d);
+    Triangle(a, b, c, colour, true);
+    Triangle(a, c, d, colour, true);
+  }
+
   void AddBox(const Box& b) {
     const auto& v = b.v;
     if (b.faces) {
-      Face(v[0], v[1], v[2], v[3], b.face);
-      Face(v[4], v[7], v[6], v[5], b.face);
+      Vec3 centre;
+      for (const Vec3& p : v) centre = centre + p * 0.125;
+      OutwardFace(v[0], v[1], v[2], v[3], centre, b.face);
+      OutwardFace(v[4], v[7], v[6], v[5], centre, b.face);
       for (int i = 0; i < 4; ++i) {
         const std::size_t j = static_cast<std::size_t>(i), k = (j + 1) % 4;
-        Face(v[j], v[j + 4], v[k + 4], v[k], b.face);
+        OutwardFace(v[j], v[j + 4], v[k + 4], v[k], centre, b.face);
       }
     }
     for (std::size_t i = 0; i < 4; ++i) {

@@ -118,7 +118,7 @@ bool SceneRenderer::Initialize() {
     return false;
   }
   program_ = std::move(program);
-  for (Batch* b : {&opaque_, &translucent_, &lines_, &axes_}) {
+  for (Batch* b : {&opaque_, &translucent_, &closed_, &lines_, &axes_}) {
     b->vao = std::make_unique<QOpenGLVertexArrayObject>();
     b->vao->create();
     b->vbo.create();
@@ -146,6 +146,7 @@ void SceneRenderer::SetMesh(const Mesh& mesh) {
   program_->bind();
   Upload(opaque_, mesh.opaque);
   Upload(translucent_, mesh.translucent);
+  Upload(closed_, mesh.translucent_closed);
   Upload(lines_, mesh.lines);
   program_->release();
 }
@@ -178,9 +179,16 @@ std::vector<OverlayText> SceneRenderer::Render(const ViewMatrices& m, int width,
   Draw(lines_, GL_LINES, false);
   // Translucent faces over what is solid, without hiding each other.
   glEnable(GL_BLEND);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  // The frame stays opaque: a widget's frame is composed with its alpha.
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
   glDepthMask(GL_FALSE);
   Draw(translucent_, GL_TRIANGLES, true);
+  // Translucent blocks show their near faces only.
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CCW);
+  Draw(closed_, GL_TRIANGLES, true);
+  glDisable(GL_CULL_FACE);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glDisable(GL_DEPTH_TEST);
@@ -202,7 +210,7 @@ std::vector<OverlayText> SceneRenderer::Render(const ViewMatrices& m, int width,
 }
 
 void SceneRenderer::Release() {
-  for (Batch* b : {&opaque_, &translucent_, &lines_, &axes_}) {
+  for (Batch* b : {&opaque_, &translucent_, &closed_, &lines_, &axes_}) {
     if (b->vao) b->vao->destroy();
     b->vao.reset();
     b->vbo.destroy();

@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "korvex/drawings/scene.h"
 #include "korvex/project/program_data.h"
@@ -68,7 +69,12 @@ LayerTexts SideViewLayerTexts(const TProgramData& project, int row) {
   const TGridTable* params = layers.Cell(project::kLayerParametersColumn, row).GetSubTable();
   if (params == nullptr || params->RowCount() < 2) return out;
   auto value = [&](int column) {
-    return column < params->ColumnCount() ? ShortReal(CellReal(*params, column, 1)) : "";
+    // Six significant digits: the stored values carry the noise of the unit
+    // conversions (115.000000128 for 115).
+    if (column >= params->ColumnCount()) return std::string();
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.6g", CellReal(*params, column, 1));
+    return std::string(buf);
   };
   const std::string gamma = "; gamma= " + value(0);
   switch (type) {

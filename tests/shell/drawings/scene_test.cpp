@@ -450,7 +450,18 @@ TEST_F(SceneTest, BoxesTessellateIntoTwelveTrianglesAndTwelveEdges) {
   s.boxes.push_back(outline);
   const Mesh m = Tessellate(s);
   EXPECT_EQ(m.opaque.size(), 36u);
-  EXPECT_EQ(m.translucent.size(), 36u);
+  EXPECT_TRUE(m.translucent.empty());
+  ASSERT_EQ(m.translucent_closed.size(), 36u);
+  // Wound counter-clockwise seen from outside (the unit box's centre is
+  // (0.5, 0.5, 0.5)), so back faces can be culled.
+  for (std::size_t i = 0; i < m.translucent_closed.size(); i += 3) {
+    const Vertex* t = &m.translucent_closed[i];
+    const Vec3 a{t[0].x, t[0].y, t[0].z}, b{t[1].x, t[1].y, t[1].z}, c{t[2].x, t[2].y, t[2].z};
+    const Vec3 u = b - a, v = c - a;
+    const Vec3 n{u.y * v.z - u.z * v.y, u.z * v.x - u.x * v.z, u.x * v.y - u.y * v.x};
+    const Vec3 out = (a + b + c) * (1.0 / 3) - Vec3{0.5, 0.5, 0.5};
+    EXPECT_GT(n.x * out.x + n.y * out.y + n.z * out.z, 0) << i / 3;
+  }
   EXPECT_EQ(m.lines.size(), 3u * 24u);
   // Flat normals have unit length.
   for (const Vertex& v : m.opaque)

@@ -260,6 +260,18 @@ class SideViewTest : public QObject {
                            900));
       const QImage img = Draw(h.project(), 1400, 900);
       QVERIFY2(IsBlack(img.pixel(700, 450)), qPrintable(name));
+      // The printed layout on an A4 landscape page at 150 dpi.
+      QImage page(1754, 1240, QImage::Format_RGB32);
+      page.fill(Qt::white);
+      {
+        QPainter painter(&page);
+        SideViewPainter(h.project())
+            .paint(painter, QRectF(0, 0, 1754, 1240), SideViewPainter::Layout::kPage);
+      }
+      QVERIFY2(IsBlack(page.pixel(877, 620)), qPrintable(name));
+      // Nothing in the margin.
+      for (int x = 0; x < page.width(); x += 7) QVERIFY(IsWhite(page.pixel(x, 60)));
+      page.save(kShots + "/side-" + name + "-page.png");
     }
   }
 

@@ -187,6 +187,9 @@ struct Vertex {
 struct Mesh {
   std::vector<Vertex> opaque;       // triangles, alpha 1
   std::vector<Vertex> translucent;  // triangles, alpha < 1
+  // Translucent faces of boxes, wound counter-clockwise seen from outside,
+  // so that the back faces can be culled.
+  std::vector<Vertex> translucent_closed;
   std::vector<Vertex> lines;        // line segments, pairs of vertices
 };
 Mesh Tessellate(const Scene& scene);

@@ -92,7 +92,7 @@ class SceneRenderer : protected QOpenGLExtraFunctions {
   void Draw(Batch& batch, unsigned mode, bool lit);
 
   std::unique_ptr<QOpenGLShaderProgram> program_;
-  Batch opaque_, translucent_, lines_, axes_;
+  Batch opaque_, translucent_, closed_, lines_, axes_;
   QString log_;
 };
 

@@ -58,7 +58,9 @@ TDlgDeformedShape::TDlgDeformedShape(TDlgBlock& view, QWidget* parent)
   Load();
 }
 
-QString TDlgDeformedShape::FactorText(double f) const { return QLocale().toString(f, 'g', 15); }
+QString TDlgDeformedShape::FactorText(double f) const {
+  return QLocale().toString(f, 'g', 15);
+}
 
 void TDlgDeformedShape::Load() {
   const SceneOptions& o = view_->Options();
@@ -106,7 +108,11 @@ void TDlgDeformedShape::Step(bool up) {
   view_->SetFactor(f);
 }
 
-void TDlgDeformedShape::StepUp() { Step(true); }
-void TDlgDeformedShape::StepDown() { Step(false); }
+void TDlgDeformedShape::StepUp() {
+  Step(true);
+}
+void TDlgDeformedShape::StepDown() {
+  Step(false);
+}
 
 }  // namespace korvex::drawings

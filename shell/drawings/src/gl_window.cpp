@@ -61,9 +61,9 @@ void TglWindow::paintGL() {
   texts_.clear();
   if (!renderer_.Initialized()) {
     painter.setPen(Qt::darkRed);
-    painter.drawText(rect(), Qt::AlignCenter | Qt::TextWordWrap,
-                     QStringLiteral("The 3-D view could not set up its OpenGL shaders:\n") +
-                         renderer_.Log());
+    painter.drawText(
+        rect(), Qt::AlignCenter | Qt::TextWordWrap,
+        QStringLiteral("The 3-D view could not set up its OpenGL shaders:\n") + renderer_.Log());
   }
   if (!rubber_band_.isNull()) {
     painter.setPen(QPen(Qt::black, 1, Qt::DashLine));

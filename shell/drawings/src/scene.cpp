@@ -20,7 +20,9 @@ constexpr int kCircleSegments = 40;
 double Real(const TGridTable& t, int column, int row) {
   return static_cast<double>(t.Cell(column, row).GetReal());
 }
-int Integer(const TGridTable& t, int column, int row) { return t.Cell(column, row).GetInteger(); }
+int Integer(const TGridTable& t, int column, int row) {
+  return t.Cell(column, row).GetInteger();
+}
 
 Rgba WithAlpha(Rgba c, float a) {
   c.a = a;
@@ -30,8 +32,12 @@ Rgba WithAlpha(Rgba c, float a) {
 Vec3 Cross(Vec3 a, Vec3 b) {
   return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
-double Dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-double Length(Vec3 a) { return std::sqrt(Dot(a, a)); }
+double Dot(Vec3 a, Vec3 b) {
+  return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+double Length(Vec3 a) {
+  return std::sqrt(Dot(a, a));
+}
 Vec3 Normalised(Vec3 a) {
   const double l = Length(a);
   return l > 0 ? a * (1 / l) : Vec3{0, 0, 1};
@@ -46,7 +52,9 @@ std::pair<Vec3, Vec3> Perpendiculars(Vec3 dir) {
 }
 
 // Centre Y of wall unit k (0..19): -9.5 W ... 9.5 W.
-double UnitCentre(int k, double w) { return w * (k - kWallUnitsPerSide + 0.5); }
+double UnitCentre(int k, double w) {
+  return w * (k - kWallUnitsPerSide + 0.5);
+}
 
 // Node ranges of a table of "mode, start node, end node" rows: in
 // interpolate mode (2) a row runs to the next row's end node and the next
@@ -165,8 +173,10 @@ class Builder {
       const double zt = -(i - 1) * h, zb = -i * h;
       const double xt = x[static_cast<std::size_t>(i - 1)], xb = x[static_cast<std::size_t>(i)];
       Box b;
-      b.v = {Vec3{xt - top.first, y0, zt - top.second}, Vec3{xt + top.first, y0, zt + top.second},
-             Vec3{xt + top.first, y1, zt + top.second}, Vec3{xt - top.first, y1, zt - top.second},
+      b.v = {Vec3{xt - top.first, y0, zt - top.second},
+             Vec3{xt + top.first, y0, zt + top.second},
+             Vec3{xt + top.first, y1, zt + top.second},
+             Vec3{xt - top.first, y1, zt - top.second},
              Vec3{xb - bottom.first, y0, zb - bottom.second},
              Vec3{xb + bottom.first, y0, zb + bottom.second},
              Vec3{xb + bottom.first, y1, zb + bottom.second},
@@ -260,8 +270,8 @@ class Builder {
           const Vec3 start{0, side * spacing * (k + 0.5), -depth};
           const Vec3 end = start + dir * length;
           s_.boxes.push_back(Bar(start, end, e1, e2, a, kTiebackFace, Part::kTiebackBar, r));
-          s_.boxes.push_back(
-              Bar(end, end + dir * (length / 8), e1, e2, 4 * a, kTiebackFace, Part::kTiebackBond, r));
+          s_.boxes.push_back(Bar(end, end + dir * (length / 8), e1, e2, 4 * a, kTiebackFace,
+                                 Part::kTiebackBond, r));
         }
       }
     }
@@ -358,8 +368,9 @@ class Builder {
       s_.quads.push_back(q);
       for (int i = 0; i < 5; ++i)
         for (int j = 0; j < 5; ++j)
-          AddGlyph(GlyphKind::kPyramid, {x0 + (x1 - x0) * (i + 0.5) / 5, -2 * b + 4 * b * (j + 0.5) / 5, z},
-                   {0, 0, -1}, edge, kBlue, Part::kWaterTable, side);
+          AddGlyph(GlyphKind::kPyramid,
+                   {x0 + (x1 - x0) * (i + 0.5) / 5, -2 * b + 4 * b * (j + 0.5) / 5, z}, {0, 0, -1},
+                   edge, kBlue, Part::kWaterTable, side);
     };
     water(-2 * d, -s / 2, p_.WaterDepthBackfill * e2d_, 0);
     water(s / 2, 2 * d, p_.WaterDepthExcavation * e2d_, 1);
@@ -389,7 +400,8 @@ class Tessellator {
     }
     for (const Glyph& g : scene.glyphs) AddGlyph(g);
     for (const Polyline& l : scene.lines)
-      for (std::size_t i = 1; i < l.points.size(); ++i) Line(l.points[i - 1], l.points[i], l.colour);
+      for (std::size_t i = 1; i < l.points.size(); ++i)
+        Line(l.points[i - 1], l.points[i], l.colour);
     return std::move(m_);
   }
 
@@ -544,15 +556,17 @@ class Tessellator {
 }  // namespace
 
 Rgba SoilLayerColour(int i) {
-  static constexpr Rgba kColours[10] = {
-      {0.8f, 0.55f, 0, 1},     {0.55f, 0.4f, 0.2f, 1}, {0.4f, 0.4f, 0.2f, 1},
-      {0.4f, 0.4f, 0.55f, 1},  {0, 0.5f, 0.5f, 1},     {0.2f, 0.2f, 0.55f, 1},
-      {0.8f, 0, 0.8f, 1},      {0.4f, 0.4f, 0.55f, 1}, {0.15f, 0.15f, 0.45f, 1},
-      {0.65f, 0.4f, 0.2f, 1}};
+  static constexpr Rgba kColours[10] = {{0.8f, 0.55f, 0, 1},      {0.55f, 0.4f, 0.2f, 1},
+                                        {0.4f, 0.4f, 0.2f, 1},    {0.4f, 0.4f, 0.55f, 1},
+                                        {0, 0.5f, 0.5f, 1},       {0.2f, 0.2f, 0.55f, 1},
+                                        {0.8f, 0, 0.8f, 1},       {0.4f, 0.4f, 0.55f, 1},
+                                        {0.15f, 0.15f, 0.45f, 1}, {0.65f, 0.4f, 0.2f, 1}};
   return kColours[((i % 10) + 10) % 10];
 }
 
-double EngineToDisplay(int unit_system) { return unit_system == 1 ? 1.0 / 12 : 1.0; }
+double EngineToDisplay(int unit_system) {
+  return unit_system == 1 ? 1.0 / 12 : 1.0;
+}
 double SmallToDisplay(int unit_system) {
   return unit_system == 1 ? 1.0 / 12 : unit_system == 2 ? 1.0 / 1000 : 1.0;
 }
@@ -582,7 +596,8 @@ SceneDimensions ComputeDimensions(const project::TProgramData& p) {
   d.deepest = d.wall_length;
   const TGridTable& layers = p.Tables().NewSoil();
   if (layers.RowCount() > 0)
-    d.deepest = std::max(d.deepest, Real(layers, project::kLayerDepthColumn, layers.RowCount() - 1));
+    d.deepest =
+        std::max(d.deepest, Real(layers, project::kLayerDepthColumn, layers.RowCount() - 1));
   d.largest = std::max({d.deepest, d.half_across, d.half_along, d.wall_length});
   return d;
 }
@@ -656,7 +671,9 @@ std::pair<Vec3, Vec3> Bounds(const Scene& scene) {
   return {lo, hi};
 }
 
-Mesh Tessellate(const Scene& scene) { return Tessellator().Run(scene); }
+Mesh Tessellate(const Scene& scene) {
+  return Tessellator().Run(scene);
+}
 
 double StepFactor(double factor, bool up) {
   double f = factor;

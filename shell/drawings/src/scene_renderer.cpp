@@ -50,8 +50,16 @@ void main() { FRAG_COLOUR = shade; }
 )";
 
 Vertex LineVertex(Vec3 p, Rgba c) {
-  return {static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.z), 0, 0, 0,
-          c.r, c.g, c.b, c.a};
+  return {static_cast<float>(p.x),
+          static_cast<float>(p.y),
+          static_cast<float>(p.z),
+          0,
+          0,
+          0,
+          c.r,
+          c.g,
+          c.b,
+          c.a};
 }
 
 }  // namespace
@@ -61,9 +69,9 @@ SceneFit FitScene(const Scene& scene, int width, int height) {
   const auto [lo, hi] = Bounds(scene);
   fit.centre = (lo + hi) * 0.5;
   const Vec3 diagonal = hi - lo;
-  fit.radius = std::max(0.5 * std::sqrt(diagonal.x * diagonal.x + diagonal.y * diagonal.y +
-                                        diagonal.z * diagonal.z),
-                        1e-9);
+  fit.radius = std::max(
+      0.5 * std::sqrt(diagonal.x * diagonal.x + diagonal.y * diagonal.y + diagonal.z * diagonal.z),
+      1e-9);
   const double across = diagonal.x, down = diagonal.z;
   if (across > 0 && down > 0 && width > 50 && height > 50)
     fit.base_scale = std::min((width - 50) / across, (height - 50) / down);
@@ -83,8 +91,7 @@ ViewMatrices MakeViewMatrices(const ViewState& view, const SceneFit& fit, int wi
   m.model_view.rotate(static_cast<float>(view.angle_z), 0, 0, 1);
   m.model_view.scale(static_cast<float>(scale));
   const Vec3 t = view.translation - fit.centre;
-  m.model_view.translate(static_cast<float>(t.x), static_cast<float>(t.y),
-                         static_cast<float>(t.z));
+  m.model_view.translate(static_cast<float>(t.x), static_cast<float>(t.y), static_cast<float>(t.z));
   return m;
 }
 
@@ -105,8 +112,8 @@ bool SceneRenderer::Initialize() {
   }
   initializeOpenGLFunctions();
   auto program = std::make_unique<QOpenGLShaderProgram>();
-  bool ok = program->addShaderFromSourceCode(QOpenGLShader::Vertex,
-                                             ShaderHeader(true) + kVertexShader);
+  bool ok =
+      program->addShaderFromSourceCode(QOpenGLShader::Vertex, ShaderHeader(true) + kVertexShader);
   ok = ok && program->addShaderFromSourceCode(QOpenGLShader::Fragment,
                                               ShaderHeader(false) + kFragmentShader);
   program->bindAttributeLocation("position", 0);
@@ -196,7 +203,7 @@ std::vector<OverlayText> SceneRenderer::Render(const ViewMatrices& m, int width,
     // 80 pixels long whatever the zoom: X blue, Y green, depth (-Z) red.
     const double len = 80 / std::max(zoom_scale, 1e-12);
     const Vec3 o{0, 0, 0}, x{len, 0, 0}, y{0, len, 0}, d{0, 0, -len};
-    const std::vector<Vertex> v = {LineVertex(o, kBlue), LineVertex(x, kBlue),
+    const std::vector<Vertex> v = {LineVertex(o, kBlue),  LineVertex(x, kBlue),
                                    LineVertex(o, kGreen), LineVertex(y, kGreen),
                                    LineVertex(o, kRed),   LineVertex(d, kRed)};
     Upload(axes_, v);

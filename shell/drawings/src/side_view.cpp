@@ -28,7 +28,9 @@ namespace {
 using project::TProgramData;
 using tables::TGridTable;
 
-double WallLength(const TProgramData& p) { return p.NodeCount * p.IncrementLength; }
+double WallLength(const TProgramData& p) {
+  return p.NodeCount * p.IncrementLength;
+}
 
 // Whether the soil layers take part: generated earth pressure or generated
 // p-y curves (the codes a data file would carry).
@@ -56,13 +58,9 @@ double CellReal(const TGridTable& t, int column, int row) {
 LayerTexts SideViewLayerTexts(const TProgramData& project, int row) {
   const TGridTable& layers = project.Tables().NewSoil();
   const int type = layers.Cell(project::kLayerTypeColumn, row).GetInteger();
-  static const char* const kNames[] = {"Soft clay",
-                                       "Stiff clay w/free water",
-                                       "Stiff clay w/o free water",
-                                       "Sand",
-                                       "Silt",
-                                       "Rock",
-                                       "Weak Rock"};
+  static const char* const kNames[] = {
+      "Soft clay", "Stiff clay w/free water", "Stiff clay w/o free water", "Sand", "Silt", "Rock",
+      "Weak Rock"};
   LayerTexts out;
   if (type < 1 || type > 7) return out;
   out.name = kNames[type - 1];
@@ -207,7 +205,8 @@ void SideViewPainter::paint(QPainter& painter, const QRectF& outer, Layout layou
       painter.setPen(Qt::black);
       const double tx = left + 4 * unit, ty = py(yt) + metrics.ascent() + 2 * unit;
       painter.drawText(QPointF(tx, ty), QString::fromStdString(texts.name));
-      painter.drawText(QPointF(tx, ty + metrics.height()), QString::fromStdString(texts.parameters));
+      painter.drawText(QPointF(tx, ty + metrics.height()),
+                       QString::fromStdString(texts.parameters));
     }
   }
 
@@ -391,6 +390,10 @@ void TDlgSideView::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
 }
 
+void TDlgSideView::Refresh() {
+  canvas_->update();
+}
+
 void TDlgSideView::PrintTo(QPrinter& printer) const {
   PrintSideView(*project_, printer);
 }
@@ -400,9 +403,9 @@ void TDlgSideView::PrintClick() {
   printer.setPageOrientation(QPageLayout::Landscape);
   if (QPrinterInfo::availablePrinterNames().isEmpty()) {
     // No printer installed: a vector PDF instead.
-    const QString file = QFileDialog::getSaveFileName(
-        this, QStringLiteral("Print to PDF"), QStringLiteral("Soil-Pile Profile.pdf"),
-        QStringLiteral("PDF (*.pdf)"));
+    const QString file = QFileDialog::getSaveFileName(this, QStringLiteral("Print to PDF"),
+                                                      QStringLiteral("Soil-Pile Profile.pdf"),
+                                                      QStringLiteral("PDF (*.pdf)"));
     if (file.isEmpty()) return;
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(file);

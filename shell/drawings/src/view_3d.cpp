@@ -196,7 +196,9 @@ void TDlgBlock::SetMode(MouseMode mode) {
   if (QAction* a = Action(QString::fromLatin1(kNames[static_cast<int>(mode)]))) a->setChecked(true);
 }
 
-Scene TDlgBlock::CurrentScene() const { return BuildScene(*project_, options_, &profile_); }
+Scene TDlgBlock::CurrentScene() const {
+  return BuildScene(*project_, options_, &profile_);
+}
 
 void TDlgBlock::Rebuild() {
   if (gl_) gl_->RequestSetup();

@@ -99,8 +99,8 @@ class TempFolder {
 class ProjectHolder {
  public:
   ProjectHolder()
-      : tables_(project::ProjectTables::FromFile(SourceDir() / "shell" / "tables" /
-                                                 "definitions" / "project_tables.ktd")),
+      : tables_(project::ProjectTables::FromFile(SourceDir() / "shell" / "tables" / "definitions" /
+                                                 "project_tables.ktd")),
         project_(std::make_unique<project::TProgramData>(*tables_)) {}
   project::TProgramData& project() { return *project_; }
   project::ProjectTables& tables() { return *tables_; }
@@ -110,8 +110,8 @@ class ProjectHolder {
     const fs::path copy = folder / e.file;
     fs::copy_file(SourceDir() / "examples" / e.folder / e.file, copy,
                   fs::copy_options::overwrite_existing);
-    return project::OpenProject(*project_, copy.string(), project::FileVersionForPath(copy.string()),
-                                dialogs_);
+    return project::OpenProject(*project_, copy.string(),
+                                project::FileVersionForPath(copy.string()), dialogs_);
   }
 
  private:

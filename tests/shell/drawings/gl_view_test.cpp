@@ -49,8 +49,8 @@ double WallShare(const QImage& img, const project::TProgramData& p, const ViewMa
       if (profile != nullptr)
         x = factor * DeflectionAt(*profile, depth / EngineToDisplay(p.UnitSystem())) *
             EngineToDisplay(p.UnitSystem());
-      const QPointF at = ToPixels(m, {x, d.unit_width * (k + 0.5), -depth}, img.width(),
-                                  img.height());
+      const QPointF at =
+          ToPixels(m, {x, d.unit_width * (k + 0.5), -depth}, img.width(), img.height());
       ++total;
       hits += WallGreyNear(img, at) ? 1 : 0;
     }
@@ -124,8 +124,8 @@ class GlViewTest : public QObject {
       const double bent_share = WallShare(bent, p, m, &profile, o.factor);
       QVERIFY2(bent_share >= 0.6, qPrintable(name + " deformed: " + QString::number(bent_share)));
       QVERIFY(bent != wall);
-      QVERIFY(Save3DView(p, profile, (kShots + "/3d-" + name + "-deformed.png").toStdString(),
-                         w, h));
+      QVERIFY(
+          Save3DView(p, profile, (kShots + "/3d-" + name + "-deformed.png").toStdString(), w, h));
     }
   }
 
@@ -168,6 +168,7 @@ class GlViewTest : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(view.get()));
     QTRY_VERIFY(gl->FramesPainted() > 0);
     QVERIFY2(gl->RendererReady(), qPrintable(gl->RendererLog()));
+    gl->grabFramebuffer().save(kShots + "/3d-window-front.png");
 
     // The front view (angles 0) shows the wall's edge; turn it to see its face.
     view->SetOptions(WallOnly());

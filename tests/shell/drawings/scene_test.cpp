@@ -134,10 +134,10 @@ TEST_F(SceneTest, AnchorsOfARowSitAtHalfSpacingsEitherSideOfTheCentre) {
     EXPECT_NEAR(end.x, -24 * c, 1e-9);
     EXPECT_NEAR(end.z, -6 - 24 * sn, 1e-9);
     // Square section of side sqrt(2.25) in = 0.125 ft.
-    EXPECT_NEAR(std::hypot(b.v[1].x - b.v[0].x, b.v[1].y - b.v[0].y, b.v[1].z - b.v[0].z),
-                0.125, 1e-12);
-    EXPECT_NEAR(std::hypot(b.v[3].x - b.v[0].x, b.v[3].y - b.v[0].y, b.v[3].z - b.v[0].z),
-                0.125, 1e-12);
+    EXPECT_NEAR(std::hypot(b.v[1].x - b.v[0].x, b.v[1].y - b.v[0].y, b.v[1].z - b.v[0].z), 0.125,
+                1e-12);
+    EXPECT_NEAR(std::hypot(b.v[3].x - b.v[0].x, b.v[3].y - b.v[0].y, b.v[3].z - b.v[0].z), 0.125,
+                1e-12);
   }
   EXPECT_EQ(ys, (std::multiset<double>{-35, -25, -15, -5, 5, 15, 25, 35}));
   // The bond block: 4a across, an eighth of the length, at the bar's end.
@@ -156,12 +156,11 @@ TEST(AnchorCount, RoundsTenUnitWidthsOverTheSpacingHalvesToEven) {
     double width, spacing;
     int expected;
   } cases[] = {
-      {4, 10, 4},  // the 48 in / 10 ft row
-      {4, 16, 2},  // 2.5 -> 2
-      {7, 20, 4},  // 3.5 -> 4
-      {5, 20, 2},  // 2.5 -> 2
-      {2.4, 2.4, 10},
-      {4, 0, 0},  // no spacing: no anchors rather than a division by zero
+      {4, 10, 4},                 // the 48 in / 10 ft row
+      {4, 16, 2},                 // 2.5 -> 2
+      {7, 20, 4},                 // 3.5 -> 4
+      {5, 20, 2},                 // 2.5 -> 2
+      {2.4, 2.4, 10}, {4, 0, 0},  // no spacing: no anchors rather than a division by zero
       {0, 10, 0},
   };
   for (const Case& c : cases)
@@ -184,8 +183,8 @@ TEST_F(SceneTest, SoilLayersAreCutAtTheExcavationLevelAndAtTheTip) {
     int layer;
     double x0, x1, top, bottom;
   } expected[] = {
-      {0, -2 * d, -half, 0, 5},  {1, -2 * d, -half, 5, 8},   {1, -2 * d, -half, 8, 12},
-      {1, half, 2 * d, 8, 12},   {2, -2 * d, -half, 12, 20}, {2, half, 2 * d, 12, 20},
+      {0, -2 * d, -half, 0, 5},   {1, -2 * d, -half, 5, 8},   {1, -2 * d, -half, 8, 12},
+      {1, half, 2 * d, 8, 12},    {2, -2 * d, -half, 12, 20}, {2, half, 2 * d, 12, 20},
       {2, -2 * d, 2 * d, 20, 30},
   };
   const auto blocks = BoxesOf(s, Part::kSoilLayer);
@@ -193,9 +192,8 @@ TEST_F(SceneTest, SoilLayersAreCutAtTheExcavationLevelAndAtTheTip) {
   for (const Block& e : expected) {
     const auto hit = std::find_if(blocks.begin(), blocks.end(), [&](const Box& box) {
       const auto [lo, hi] = Bounds(box);
-      return box.index == e.layer && std::abs(lo.x - e.x0) < 1e-9 &&
-             std::abs(hi.x - e.x1) < 1e-9 && std::abs(hi.z + e.top) < 1e-9 &&
-             std::abs(lo.z + e.bottom) < 1e-9;
+      return box.index == e.layer && std::abs(lo.x - e.x0) < 1e-9 && std::abs(hi.x - e.x1) < 1e-9 &&
+             std::abs(hi.z + e.top) < 1e-9 && std::abs(lo.z + e.bottom) < 1e-9;
     });
     ASSERT_NE(hit, blocks.end()) << "layer " << e.layer << " " << e.x0 << ".." << e.x1 << " "
                                  << e.top << ".." << e.bottom;
@@ -420,9 +418,9 @@ TEST(StepFactorTest, StepsOneToNinePerDecade) {
     bool up;
     double to;
   } cases[] = {
-      {1, true, 2},     {1, false, 0.9},  {0.9, false, 0.8}, {9, true, 10},   {10, true, 20},
-      {0.5, true, 0.6}, {0.5, false, 0.4}, {0, true, 1},     {0, false, 1},   {-3, true, 1},
-      {-3, false, 1},   {20, false, 10},  {0.2, false, 0.1}, {0.1, false, 0.09}, {300, true, 400},
+      {1, true, 2},     {1, false, 0.9},   {0.9, false, 0.8}, {9, true, 10},      {10, true, 20},
+      {0.5, true, 0.6}, {0.5, false, 0.4}, {0, true, 1},      {0, false, 1},      {-3, true, 1},
+      {-3, false, 1},   {20, false, 10},   {0.2, false, 0.1}, {0.1, false, 0.09}, {300, true, 400},
       {0.3, true, 0.4}, {0.7, true, 0.8},
   };
   for (const Case& c : cases)
@@ -443,8 +441,7 @@ TEST(StepFactorTest, StepsOneToNinePerDecade) {
 TEST_F(SceneTest, BoxesTessellateIntoTwelveTrianglesAndTwelveEdges) {
   Scene s;
   s.boxes.push_back(AxisBox({0, 0, 0}, {1, 2, 3}, kWallFace, kWallEdge, Part::kWall));
-  s.boxes.push_back(
-      AxisBox({0, 0, 0}, {1, 1, 1}, Rgba{1, 0, 0, 0.5f}, kRed, Part::kSoilLayer));
+  s.boxes.push_back(AxisBox({0, 0, 0}, {1, 1, 1}, Rgba{1, 0, 0, 0.5f}, kRed, Part::kSoilLayer));
   Box outline = AxisBox({0, 0, 0}, {1, 1, 1}, kWallFace, kWallEdge, Part::kUndeformedOutline);
   outline.faces = false;
   s.boxes.push_back(outline);

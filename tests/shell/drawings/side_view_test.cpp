@@ -31,8 +31,12 @@ QImage Draw(const project::TProgramData& p, int w, int h) {
   return image;
 }
 
-bool IsBlack(QRgb c) { return qRed(c) < 60 && qGreen(c) < 60 && qBlue(c) < 60; }
-bool IsWhite(QRgb c) { return qRed(c) > 245 && qGreen(c) > 245 && qBlue(c) > 245; }
+bool IsBlack(QRgb c) {
+  return qRed(c) < 60 && qGreen(c) < 60 && qBlue(c) < 60;
+}
+bool IsWhite(QRgb c) {
+  return qRed(c) > 245 && qGreen(c) > 245 && qBlue(c) > 245;
+}
 // Anything drawn within +-2 pixels of y at x.
 bool InkNear(const QImage& img, int x, double y) {
   for (int dy = -2; dy <= 2; ++dy) {
@@ -180,7 +184,7 @@ class SideViewTest : public QObject {
         black += IsBlack(img.pixel(x, y)) ? 1 : 0;
         ink += IsWhite(img.pixel(x, y)) ? 0 : 1;
       }
-    QVERIFY(ink > 0);            // the hint
+    QVERIFY(ink > 0);                  // the hint
     QVERIFY(black < 600 * 400 / 100);  // no wall bar
     double depth = 0;
     QVERIFY(!SideViewPainter(h.project()).DepthAt(QRectF(0, 0, 600, 400), 100, depth));
@@ -256,8 +260,8 @@ class SideViewTest : public QObject {
       drawings::testing::TempFolder folder("side");
       QVERIFY(h.OpenExample(e, folder.path()));
       const QString name = QString::fromLatin1(e.folder);
-      QVERIFY(SaveSideView(h.project(), (kShots + "/side-" + name + ".png").toStdString(), 1400,
-                           900));
+      QVERIFY(
+          SaveSideView(h.project(), (kShots + "/side-" + name + ".png").toStdString(), 1400, 900));
       const QImage img = Draw(h.project(), 1400, 900);
       QVERIFY2(IsBlack(img.pixel(700, 450)), qPrintable(name));
       // The printed layout on an A4 landscape page at 150 dpi.
@@ -288,6 +292,10 @@ class SideViewTest : public QObject {
     QVERIFY(view->GlWindow() == nullptr);
     QVERIFY(view->Placeholder() != nullptr);
     QVERIFY(view->Placeholder()->text().contains(QStringLiteral("OpenGL")));
+    // Pictures of the 3-D view are refused, not crashed into.
+    QVERIFY(Render3DImage(h.project(), SceneOptions{}, nullptr, ObliqueView(), 300, 200).isNull());
+    QVERIFY(!Save3DView(h.project(), {}, (kShots + "/never.png").toStdString()));
+    QVERIFY(!QFile::exists(kShots + "/never.png"));
     view->show();
     QVERIFY(QTest::qWaitForWindowExposed(view.get()));
     const QImage shot = view->grab().toImage();

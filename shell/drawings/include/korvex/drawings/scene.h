@@ -24,9 +24,15 @@ namespace korvex::drawings {
 struct Vec3 {
   double x = 0, y = 0, z = 0;
 };
-inline Vec3 operator+(Vec3 a, Vec3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-inline Vec3 operator-(Vec3 a, Vec3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-inline Vec3 operator*(Vec3 a, double k) { return {a.x * k, a.y * k, a.z * k}; }
+inline Vec3 operator+(Vec3 a, Vec3 b) {
+  return {a.x + b.x, a.y + b.y, a.z + b.z};
+}
+inline Vec3 operator-(Vec3 a, Vec3 b) {
+  return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+inline Vec3 operator*(Vec3 a, double k) {
+  return {a.x * k, a.y * k, a.z * k};
+}
 
 struct Rgba {
   float r = 0, g = 0, b = 0, a = 1;
@@ -103,15 +109,15 @@ struct Scene {
 
 // Derived dimensions, display units.
 struct SceneDimensions {
-  double wall_length = 0;   // L
-  double increment = 0;     // h
-  double unit_width = 0;    // W
-  double thickness = 0;     // s
-  double half_along = 0;    // b, half-extent along the wall
-  double half_across = 0;   // d, half-extent across the wall
-  double free_height = 0;   // excavation depth
-  double deepest = 0;       // the larger of L and the last layer's bottom
-  double largest = 0;       // largest dimension of the scene
+  double wall_length = 0;  // L
+  double increment = 0;    // h
+  double unit_width = 0;   // W
+  double thickness = 0;    // s
+  double half_along = 0;   // b, half-extent along the wall
+  double half_across = 0;  // d, half-extent across the wall
+  double free_height = 0;  // excavation depth
+  double deepest = 0;      // the larger of L and the last layer's bottom
+  double largest = 0;      // largest dimension of the scene
 };
 
 // Depth below the top of the wall and deflection (positive towards the
@@ -190,7 +196,7 @@ struct Mesh {
   // Translucent faces of boxes, wound counter-clockwise seen from outside,
   // so that the back faces can be culled.
   std::vector<Vertex> translucent_closed;
-  std::vector<Vertex> lines;        // line segments, pairs of vertices
+  std::vector<Vertex> lines;  // line segments, pairs of vertices
 };
 Mesh Tessellate(const Scene& scene);
 

@@ -83,6 +83,9 @@ class TDlgSideView : public QWidget {
 
  public slots:
   void PrintClick();
+  // Redraws from the current project (call when the window is brought to
+  // the front in an MDI area).
+  void Refresh();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

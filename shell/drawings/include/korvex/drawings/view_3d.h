@@ -79,13 +79,13 @@ class TDlgBlock : public QWidget {
 
   // The scene of the current project and options.
   Scene CurrentScene() const;
-  // Rebuilds the scene before the next paint (after edits and options).
-  void Rebuild();
-
   // The deformed-shape tool, created on first use.
   TDlgDeformedShape* DeformedShapeTool();
 
  public slots:
+  // Rebuilds the scene from the current project before the next paint
+  // (after edits and options; call when brought to the front).
+  void Rebuild();
   void ZoomInClick();
   void ZoomOutClick();
   void RestartViewClick();

@@ -1,5 +1,6 @@
 #include "korvex/drawings/gl_window.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QOpenGLContext>
 #include <QPainter>
@@ -96,6 +97,15 @@ void TglWindow::mouseMoveEvent(QMouseEvent* event) {
 
 void TglWindow::wheelEvent(QWheelEvent* event) {
   if (OnWheel) OnWheel(*this, *event);
+}
+
+}  // namespace korvex::drawings
+
+namespace korvex::drawings {
+
+void TglWindow::keyPressEvent(QKeyEvent* event) {
+  if (OnKeyPress && OnKeyPress(*this, *event)) return;
+  QOpenGLWidget::keyPressEvent(event);
 }
 
 }  // namespace korvex::drawings

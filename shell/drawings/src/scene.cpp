@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
+#include <locale>
 #include <numbers>
+#include <sstream>
 
 #include "korvex/project/program_data.h"
 #include "korvex/project/project_tables.h"
@@ -619,6 +622,39 @@ double DeflectionAt(const DeflectionProfile& profile, double depth) {
     }
   }
   return profile.back().deflection;
+}
+
+DeflectionProfile ReadLastDeflectionProfile(const std::string& plot_file) {
+  std::ifstream in(plot_file);
+  if (!in) return {};
+  std::vector<std::vector<std::string>> lines;
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream words(line);
+    std::vector<std::string> tokens;
+    for (std::string t; words >> t;) tokens.push_back(t);
+    if (!tokens.empty()) lines.push_back(std::move(tokens));
+  }
+  auto is_count = [](const std::string& t) {
+    return !t.empty() && t.size() < 9 && t.find_first_not_of("0123456789") == std::string::npos;
+  };
+  for (std::size_t i = lines.size(); i-- > 0;) {
+    const auto& h = lines[i];
+    if (h.size() != 3 || !is_count(h[0]) || !is_count(h[1]) || !is_count(h[2])) continue;
+    if (i + 1 + std::stoul(h[1]) != lines.size()) continue;
+    DeflectionProfile profile;
+    for (std::size_t r = i + 1; r < lines.size(); ++r) {
+      if (lines[r].size() != 5) return {};
+      ProfilePoint p;
+      // Locale-independent: the engine writes "." whatever the locale.
+      std::istringstream depth(lines[r][0]), deflection(lines[r][1]);
+      depth.imbue(std::locale::classic());
+      deflection.imbue(std::locale::classic());
+      if (!(depth >> p.depth) || !(deflection >> p.deflection)) return {};
+      profile.push_back(p);
+    }
+    return profile;
+  }
+  return {};
 }
 
 Scene BuildScene(const project::TProgramData& project, const SceneOptions& options,

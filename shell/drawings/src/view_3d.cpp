@@ -2,6 +2,7 @@
 
 #include <QActionGroup>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QVBoxLayout>
@@ -36,6 +37,35 @@ TDlgBlock::TDlgBlock(project::TProgramData& project, const DeflectionProfile* pr
     gl_->OnWheel = [this](TglWindow&, QWheelEvent& e) {
       if (e.angleDelta().y() > 0) ZoomInClick();
       if (e.angleDelta().y() < 0) ZoomOutClick();
+    };
+    // The arrow keys turn the view by 5 degrees (Shift: pan by 20 pixels).
+    gl_->OnKeyPress = [this](TglWindow& gl, QKeyEvent& e) {
+      const bool shift = e.modifiers() & Qt::ShiftModifier;
+      double dx = 0, dy = 0;
+      switch (e.key()) {
+        case Qt::Key_Left:
+          dx = -1;
+          break;
+        case Qt::Key_Right:
+          dx = 1;
+          break;
+        case Qt::Key_Up:
+          dy = -1;
+          break;
+        case Qt::Key_Down:
+          dy = 1;
+          break;
+        default:
+          return false;
+      }
+      if (shift) {
+        view_.translation = view_.translation + ScreenToModel(20 * dx, -20 * dy);
+      } else {
+        view_.angle_x += 5 * dy;
+        view_.angle_z += 5 * dx;
+      }
+      gl.update();
+      return true;
     };
     layout->addWidget(gl_, 1);
   } else {

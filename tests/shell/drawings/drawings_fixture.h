@@ -120,35 +120,6 @@ class ProjectHolder {
   SilentDialogs dialogs_;
 };
 
-// The last result block of a plot file: a header "NCASES NROWS UNITS"
-// followed by NROWS rows "depth deflection moment shear reaction".
-inline DeflectionProfile LastResultBlock(const fs::path& plot_file) {
-  std::ifstream in(plot_file);
-  std::vector<std::vector<std::string>> lines;
-  for (std::string line; std::getline(in, line);) {
-    std::istringstream s(line);
-    std::vector<std::string> tokens;
-    for (std::string t; s >> t;) tokens.push_back(t);
-    lines.push_back(tokens);
-  }
-  auto is_integer = [](const std::string& t) {
-    return !t.empty() && t.find_first_not_of("0123456789") == std::string::npos;
-  };
-  for (std::size_t i = lines.size(); i-- > 0;) {
-    const auto& h = lines[i];
-    if (h.size() != 3 || !is_integer(h[0]) || !is_integer(h[1]) || !is_integer(h[2])) continue;
-    const std::size_t rows = std::stoul(h[1]);
-    if (i + 1 + rows != lines.size()) continue;
-    DeflectionProfile profile;
-    for (std::size_t r = i + 1; r < lines.size(); ++r) {
-      if (lines[r].size() != 5) return {};
-      profile.push_back({std::stod(lines[r][0]), std::stod(lines[r][1])});
-    }
-    return profile;
-  }
-  return {};
-}
-
 // Runs the engine on an example (copied into `folder`) with the runner and
 // returns the deflection profile of its last problem.
 inline DeflectionProfile RunExample(const Example& e, const fs::path& folder) {
@@ -160,7 +131,7 @@ inline DeflectionProfile RunExample(const Example& e, const fs::path& folder) {
   if (std::system(command.c_str()) != 0) return {};
   fs::path plot = copy;
   plot.replace_extension(".kv5p");
-  return LastResultBlock(plot);
+  return ReadLastDeflectionProfile(plot.string());
 }
 
 }  // namespace korvex::drawings::testing

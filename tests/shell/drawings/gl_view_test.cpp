@@ -211,6 +211,12 @@ class GlViewTest : public QObject {
     QVERIFY(std::abs(view->View().angle_z - 90.0 * (gl->width() / 4) / gl->width()) < 1e-9);
     QCOMPARE(view->View().angle_x, 0.0);
 
+    // The arrow keys turn the view too.
+    QTest::keyClick(gl, Qt::Key_Right);
+    QTest::keyClick(gl, Qt::Key_Up);
+    QVERIFY(std::abs(view->View().angle_z - 90.0 * (gl->width() / 4) / gl->width() - 5) < 1e-9);
+    QCOMPARE(view->View().angle_x, -5.0);
+
     // Panning: the model point under the cursor follows it.
     view->SetView(ObliqueView());
     gl->grabFramebuffer();

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <numbers>
 #include <set>
 
@@ -401,6 +402,36 @@ TEST_F(SceneTest, DeformedWallFollowsTheComputedDeflection) {
   EXPECT_EQ(BoxesOf(BuildScene(p, options, &profile), Part::kWall).size(), 20u);
   options.show_deformed = true;
   EXPECT_EQ(BoxesOf(BuildScene(p, options, nullptr), Part::kWall).size(), 20u);
+}
+
+TEST(DeflectionProfileTest, TheLastResultBlockOfAPlotFileIsRead) {
+  const testing::TempFolder folder("plot");
+  const auto file = folder.path() / "wall.kv5p";
+  {
+    // Two result blocks (a short-term and a long-term case) after their
+    // earth-pressure and p-y sections; only the last counts.
+    std::ofstream out(file);
+    out << " 0\n 1 0\n 2 3 1\n"
+           "   0.0000E+00   0.1000E+01   0.0000E+00   0.0000E+00   0.0000E+00\n"
+           "   0.6000E+01   0.5000E+00   0.1000E+01   0.0000E+00   0.0000E+00\n"
+           "   0.1200E+02   0.0000E+00   0.0000E+00   0.0000E+00   0.0000E+00\n"
+           " 0\n 1 0\n 2 3 1\n"
+           "   0.0000E+00   0.2500E+01   0.0000E+00   0.0000E+00   0.0000E+00\n"
+           "   0.6000E+01  -0.1250E+01   0.1000E+01   0.0000E+00   0.0000E+00\n"
+           "   0.1200E+02   0.0000E+00   0.0000E+00   0.0000E+00   0.0000E+00\n";
+  }
+  const DeflectionProfile p = ReadLastDeflectionProfile(file.string());
+  ASSERT_EQ(p.size(), 3u);
+  EXPECT_DOUBLE_EQ(p[0].deflection, 2.5);
+  EXPECT_DOUBLE_EQ(p[1].depth, 6);
+  EXPECT_DOUBLE_EQ(p[1].deflection, -1.25);
+  // A file cut short inside its last block is no profile.
+  {
+    std::ofstream out(file);
+    out << " 1 3 1\n   0.0000E+00   0.2500E+01   0.0000E+00   0.0000E+00   0.0000E+00\n";
+  }
+  EXPECT_TRUE(ReadLastDeflectionProfile(file.string()).empty());
+  EXPECT_TRUE(ReadLastDeflectionProfile((folder.path() / "none.kv5p").string()).empty());
 }
 
 TEST(DeflectionProfileTest, InterpolatesBetweenStationsAndHoldsTheEnds) {

@@ -11,6 +11,7 @@
 
 #include "korvex/drawings/scene_renderer.h"
 
+class QKeyEvent;
 class QMouseEvent;
 class QWheelEvent;
 
@@ -30,6 +31,8 @@ class TglWindow : public QOpenGLWidget {
   std::function<void(TglWindow&, QMouseEvent&)> OnMouseUp;
   std::function<void(TglWindow&, QMouseEvent&)> OnMouseMove;
   std::function<void(TglWindow&, QWheelEvent&)> OnWheel;
+  // Keys not taken by the owner go to the widget's default handling.
+  std::function<bool(TglWindow&, QKeyEvent&)> OnKeyPress;
 
   SceneRenderer& Renderer() { return renderer_; }
   // Whether the shaders compiled (the log says why not).
@@ -78,6 +81,7 @@ class TglWindow : public QOpenGLWidget {
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void Remember(QMouseEvent& event);

@@ -128,6 +128,12 @@ struct ProfilePoint {
 };
 using DeflectionProfile = std::vector<ProfilePoint>;
 
+// The deflection of the last result block of a plot file (".kv5p"): the
+// header "NCASES NROWS UNITS" followed by NROWS rows "depth deflection
+// moment shear reaction". Empty when the file cannot be read or ends in
+// anything else.
+DeflectionProfile ReadLastDeflectionProfile(const std::string& plot_file);
+
 // Display options of the 3-D view and the deformed-shape state.
 struct SceneOptions {
   bool wall = true;

@@ -2,7 +2,11 @@
 // undeformed and bent along the deflection of a real engine run, with the
 // wall's colour found where the wall projects; the window's frame, the
 // mouse modes and the options. Pictures go to /tmp/shots-drawings.
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QtTest>
 #include <memory>
 
@@ -148,6 +152,37 @@ class GlViewTest : public QObject {
     const QImage wall = Render3DImage(holder.project(), with_wall, nullptr, view, 600, 500);
     QVERIFY2(WallGreyPixels(img) * 20 < WallGreyPixels(wall),
              qPrintable(QString("%1 / %2").arg(WallGreyPixels(img)).arg(WallGreyPixels(wall))));
+  }
+
+  // As the main window hosts it: a child of an MDI area (the widget moves
+  // to a new window, its context is made again).
+  void viewDrawsInsideAnMdiArea() {
+    ProjectHolder holder;
+    drawings::testing::TempFolder folder("mdi");
+    QVERIFY(holder.OpenExample(drawings::testing::Examples()[1], folder.path()));
+    QMainWindow main;
+    auto* mdi = new QMdiArea(&main);
+    main.setCentralWidget(mdi);
+    main.resize(1100, 850);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    TDlgBlock* view = Open3DView(holder.project());
+    QMdiSubWindow* sub = mdi->addSubWindow(view);
+    sub->resize(900, 700);
+    view->show();
+    TglWindow* gl = view->GlWindow();
+    QVERIFY(gl != nullptr);
+    QTRY_VERIFY(gl->FramesPainted() > 0);
+    view->SetOptions(WallOnly());
+    view->SetView(ObliqueView());
+    const QImage frame = gl->grabFramebuffer();
+    const double share = WallShare(frame, holder.project(), view->Matrices(), nullptr, 0);
+    QVERIFY2(share >= 0.6, qPrintable(QString::number(share)));
+    main.grab().save(kShots + "/3d-in-mdi.png");
+    // Closing the child frees the view.
+    QPointer<TDlgBlock> guard(view);
+    sub->close();
+    QTRY_VERIFY(guard.isNull());
   }
 
   void windowDrawsTheWallAndFollowsTheMouse() {

@@ -361,6 +361,9 @@ class Builder {
     const double d = dim_.half_across, b = dim_.half_along, s = dim_.thickness;
     const double edge = 4 * dim_.increment;
     auto water = [&](double x0, double x1, double depth, int side) {
+      // A water table below the wall and the soil ("dry", given as a depth
+      // out of reach) has nothing to mark.
+      if (depth > dim_.deepest) return;
       const double z = -depth;
       Quad q;
       q.v = {Vec3{x0, -2 * b, z}, Vec3{x1, -2 * b, z}, Vec3{x1, 2 * b, z}, Vec3{x0, 2 * b, z}};

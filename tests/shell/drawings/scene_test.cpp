@@ -262,6 +262,13 @@ TEST_F(SceneTest, WaterTablesLieAtTheirDepthsOnTheirSides) {
     }
     EXPECT_EQ(pyramids, 25);
   }
+  // A depth below the wall and the soil (the usual way to say "dry") marks
+  // nothing on that side.
+  p.WaterDepthBackfill = 1000;  // 83 ft, the wall and the soil end at 20 ft
+  int left = 0;
+  for (const Quad& q : BuildScene(p, options).quads)
+    if (q.part == Part::kWaterTable) left += q.index == 0 ? 100 : 1;
+  EXPECT_EQ(left, 1);
   options.water_level = false;
   EXPECT_TRUE(GlyphsOf(BuildScene(p, options), Part::kWaterTable).empty());
 }

@@ -158,6 +158,7 @@ class Builder {
     auto normal = [&](int i) {
       const double dx = x[static_cast<std::size_t>(i)] - x[static_cast<std::size_t>(i - 1)];
       const double len = std::hypot(dx, h);
+      if (!(len > 0)) return std::pair{1.0, 0.0};
       return std::pair{h / len, dx / len};  // (nx, nz) for direction (dx, -h)
     };
     // Offset of node i from the centre line to the +X face.
@@ -166,9 +167,11 @@ class Builder {
       const auto b = normal(std::min(std::max(i + 1, 1), n));
       double mx = a.first + b.first, mz = a.second + b.second;
       const double ml = std::hypot(mx, mz);
+      if (!(ml > 0)) return std::pair{half * a.first, half * a.second};
       mx /= ml;
       mz /= ml;
-      const double scale = half / (mx * a.first + mz * a.second);
+      // Mitre, limited where the centre line folds back sharply.
+      const double scale = half / std::max(mx * a.first + mz * a.second, 0.25);
       return std::pair{mx * scale, mz * scale};
     };
     for (int i = 1; i <= n; ++i) {

@@ -133,6 +133,15 @@ class GlViewTest : public QObject {
     }
   }
 
+  // A new project (no wall yet) renders a blank view, not a crash.
+  void newProjectRendersBlank() {
+    ProjectHolder holder;
+    const QImage img =
+        Render3DImage(holder.project(), SceneOptions{}, nullptr, ObliqueView(), 300, 200);
+    QVERIFY(!img.isNull());
+    QCOMPARE(WallGreyPixels(img), 0);
+  }
+
   // The check above must fail when nothing is drawn.
   void wallCheckFindsNothingWithoutTheWall() {
     ProjectHolder holder;

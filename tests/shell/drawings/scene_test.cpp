@@ -411,6 +411,28 @@ TEST_F(SceneTest, DeformedWallFollowsTheComputedDeflection) {
   EXPECT_EQ(BoxesOf(BuildScene(p, options, nullptr), Part::kWall).size(), 20u);
 }
 
+// A new project (no wall yet) and a wall of zero increments bent by a
+// profile give finite geometry, not NaN.
+TEST(EmptyScenes, NewProjectsAndZeroIncrementsStayFinite) {
+  ProjectHolder holder;
+  auto& p = holder.project();
+  SceneOptions options;
+  auto finite = [](const Mesh& m) {
+    for (const auto* list : {&m.opaque, &m.translucent, &m.translucent_closed, &m.lines})
+      for (const Vertex& v : *list)
+        if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z) ||
+            !std::isfinite(v.nx))
+          return false;
+    return true;
+  };
+  EXPECT_TRUE(finite(Tessellate(BuildScene(p, options))));
+  p.NodeCount = 10;
+  p.IncrementLength = 0;
+  options.show_deformed = true;
+  const DeflectionProfile profile = {{0, 1}, {0, 2}, {0, 3}};
+  EXPECT_TRUE(finite(Tessellate(BuildScene(p, options, &profile))));
+}
+
 TEST(DeflectionProfileTest, TheLastResultBlockOfAPlotFileIsRead) {
   const testing::TempFolder folder("plot");
   const auto file = folder.path() / "wall.kv5p";

@@ -151,6 +151,26 @@ class SideViewTest : public QObject {
     const SideViewPainter view(p);
     QVERIFY(InkNear(img, 450, view.PixelY(rect, 24 + 24)));
     QVERIFY(!InkNear(img, 450, view.PixelY(rect, 24 + 180)));
+
+    // A restraint at node 14 points at the wall from the excavation side
+    // (0.50 W to 0.52 W); external p-y curves at node 30 on the retained
+    // side (0.38 W to 0.50 W with a gap at 0.44 W).
+    p.ApplyRestraints = true;
+    auto& restraints = p.Tables().Soillayer();
+    restraints.SetRowCount(1);
+    restraints.Cell(1, 0).SetInteger(14);
+    p.ApplyExternalPYCurves = true;
+    auto& sets = p.Tables().PYCurves2();
+    sets.SetRowCount(2);
+    sets.Cell(0, 0).SetInteger(30);
+    sets.Cell(0, 1).SetInteger(30);
+    const QImage marks = Draw(p, 800, 600);
+    const double y14 = view.PixelY(rect, 24 + 84), y30 = view.PixelY(rect, 24 + 180);
+    QVERIFY(InkNear(marks, 412, y14));
+    QVERIFY(!InkNear(marks, 440, y14));
+    QVERIFY(InkNear(marks, 390, y30));
+    QVERIFY(InkNear(marks, 320, y30));
+    QVERIFY(!InkNear(marks, 352, y30));  // the gap between 0.43 W and 0.45 W
   }
 
   void layerTextsNameTheSoilAndItsParameters() {

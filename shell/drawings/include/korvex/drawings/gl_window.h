@@ -59,12 +59,30 @@ class TglWindow : public QOpenGLWidget {
     update();
   }
 
-  // Stored properties of the component; the view clears to white.
+  // Stored properties of the component (the 3-D view clears to white and
+  // sets its own orthographic projection, so they do not change the
+  // drawing); changing one repaints.
   QColor BackgroundColor() const { return background_; }
-  void SetBackgroundColor(QColor c) {
-    background_ = c;
-    update();
-  }
+  void SetBackgroundColor(QColor c) { Set(background_, c); }
+  bool Blending() const { return blending_; }
+  void SetBlending(bool on) { Set(blending_, on); }
+  bool PolygonFiltering() const { return polygon_filtering_; }
+  void SetPolygonFiltering(bool on) { Set(polygon_filtering_, on); }
+  bool DepthTesting() const { return depth_testing_; }
+  void SetDepthTesting(bool on) { Set(depth_testing_, on); }
+  bool Lighting() const { return lighting_; }
+  void SetLighting(bool on) { Set(lighting_, on); }
+  Vec3 EyePosition() const { return eye_; }
+  void SetEyePosition(Vec3 v) { Set(eye_, v); }
+  Vec3 UpVector() const { return up_; }
+  void SetUpVector(Vec3 v) { Set(up_, v); }
+  Vec3 ViewPosition() const { return view_position_; }
+  void SetViewPosition(Vec3 v) { Set(view_position_, v); }
+  double FOV() const { return fov_; }
+  void SetFOV(double degrees) { Set(fov_, degrees); }
+  enum class TGLShadeModel { glFlat, glSmooth };
+  TGLShadeModel ShadeModel() const { return shade_model_; }
+  void SetShadeModel(TGLShadeModel m) { Set(shade_model_, m); }
 
   // Last mouse position, buttons and modifiers.
   QPoint LastMousePosition() const { return last_pos_; }
@@ -84,6 +102,11 @@ class TglWindow : public QOpenGLWidget {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
+  template <class T>
+  void Set(T& field, const T& value) {
+    field = value;
+    update();
+  }
   void Remember(QMouseEvent& event);
   void FreeContextResources();
 
@@ -92,6 +115,10 @@ class TglWindow : public QOpenGLWidget {
   std::vector<OverlayText> texts_;
   QRect rubber_band_;
   QColor background_ = Qt::white;
+  bool blending_ = false, polygon_filtering_ = false, depth_testing_ = false, lighting_ = false;
+  Vec3 eye_{0, 0, 1}, up_{0, 1, 0}, view_position_{0, 0, 0};
+  double fov_ = 45;
+  TGLShadeModel shade_model_ = TGLShadeModel::glSmooth;
   QPoint last_pos_;
   Qt::MouseButtons last_buttons_;
   Qt::KeyboardModifiers last_modifiers_;

@@ -30,6 +30,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "korvex/drawings/drawings.h"
 #include "korvex/project/data_file_names.h"
 #include "korvex/project/names_file_writer.h"
 #include "korvex/project/project_files.h"
@@ -891,6 +892,8 @@ void TMainForm::UpdateResultButtons() {
   Action("ToolViewOutput")->setEnabled(QFileInfo::exists(DataFilePath(".kv5o")));
   for (const GraphItem& g : kGraphItems) Action(g.name)->setEnabled(GraphEnabled(g.name));
   Action("ExportExcel")->setEnabled(GraphsAvailable());
+  // After a run or an open: the drawings show the new project and results.
+  RefreshDrawings();
 }
 
 void TMainForm::UpdateStageControls() {
@@ -1133,6 +1136,7 @@ void TMainForm::OnSubWindowActivated(QMdiSubWindow* window) {
     }
   }
   if (window) last_active_ = window;
+  if (window && (window == side_view_ || window == view_3d_)) RefreshDrawings();
 }
 
 // ---------------------------------------------------------------------------
@@ -1377,12 +1381,54 @@ void TMainForm::ViewOutputClick() {
   OpenTextFile(DataFilePath(".kv5o"));
 }
 
-// The windows of later work.
+// The drawings: one side view and one 3-D view at a time, brought to the
+// front (and redrawn from the project) when they exist.
 void TMainForm::CompLayersClick() {
-  NotAvailable(tr("wall geometry"));
+  if (side_view_) {
+    mdi_->setActiveSubWindow(side_view_);
+    RefreshDrawings();
+    return;
+  }
+  QWidget* view = drawings::OpenSideView(*project_);
+  side_view_ = mdi_->addSubWindow(view);
+  side_view_->setAttribute(Qt::WA_DeleteOnClose);
+  view->show();
 }
+
 void TMainForm::View3DClick() {
-  NotAvailable(tr("3D view"));
+  if (view_3d_) {
+    mdi_->setActiveSubWindow(view_3d_);
+    RefreshDrawings();
+    return;
+  }
+  const QString plot = DataFilePath(".kv5p");
+  const drawings::DeflectionProfile profile = QFileInfo::exists(plot)
+                                                  ? drawings::ReadLastDeflectionProfile(S(plot))
+                                                  : drawings::DeflectionProfile{};
+  drawings::TDlgBlock* view = drawings::Open3DView(*project_, &profile);
+  view_3d_ = mdi_->addSubWindow(view);
+  view_3d_->setAttribute(Qt::WA_DeleteOnClose);
+  view->show();
+}
+
+QMdiSubWindow* TMainForm::SideViewWindow() const {
+  return side_view_;
+}
+QMdiSubWindow* TMainForm::View3DWindow() const {
+  return view_3d_;
+}
+
+void TMainForm::RefreshDrawings() {
+  if (side_view_)
+    if (auto* side = qobject_cast<drawings::TDlgSideView*>(side_view_->widget())) side->Refresh();
+  if (view_3d_) {
+    if (auto* view = qobject_cast<drawings::TDlgBlock*>(view_3d_->widget())) {
+      const QString plot = DataFilePath(".kv5p");
+      view->SetDeflectionProfile(QFileInfo::exists(plot)
+                                     ? drawings::ReadLastDeflectionProfile(S(plot))
+                                     : drawings::DeflectionProfile{});
+    }
+  }
 }
 void TMainForm::ComppyClick() {
   NotAvailable(tr("p-y curves graph"));

@@ -157,6 +157,12 @@ class TMainForm : public QMainWindow, public WindowHost {
   void HelpAboutClick();
   // Updates the result buttons of the toolbar (report, graphs).
   void UpdateResultButtons();
+  // The side view and the 3-D view redrawn from the current project, the
+  // 3-D view with the deflection of the plot-data file beside the data file.
+  void RefreshDrawings();
+  // The child windows of the drawings (null when not open).
+  QMdiSubWindow* SideViewWindow() const;
+  QMdiSubWindow* View3DWindow() const;
   // Shows the five stage buttons, the Stage menu and the status text by
   // StageCount, the current stage's button down.
   void UpdateStageControls();
@@ -215,6 +221,9 @@ class TMainForm : public QMainWindow, public WindowHost {
   std::map<QString, QPointer<QMdiSubWindow>> dialog_windows_;
   std::map<QString, QPointer<QWidget>> popup_dialogs_;  // not-modal QDialogs
   QPointer<QMdiSubWindow> last_active_;
+  // The side view and the 3-D view: one of each at a time.
+  QPointer<QMdiSubWindow> side_view_;
+  QPointer<QMdiSubWindow> view_3d_;
   bool reactivating_ = false;
   bool results_available_ = false;
   QString editor_path_;

@@ -1,0 +1,103 @@
+#pragma once
+// The wall side view: a schematic elevation of the wall problem drawn from
+// the project alone. SideViewPainter draws it into any rectangle (screen,
+// printed page, image, PDF, SVG); TDlgSideView is the window.
+#include <QLabel>
+#include <QPushButton>
+#include <QRectF>
+#include <QWidget>
+#include <string>
+
+class QPainter;
+class QPrinter;
+
+namespace korvex::project {
+class TProgramData;
+}
+
+namespace korvex::drawings {
+
+// World window of the side view (engine length units; Y grows downwards,
+// the wall top at Y = 0.1 L).
+struct WorldWindow {
+  double xmin = -10, xmax = 10, ymin = 0, ymax = 10;
+  bool Degenerate() const { return !(xmax > xmin) || !(ymax > ymin); }
+};
+
+class SideViewPainter {
+ public:
+  // How the drawing is laid out: on screen (or an image) the drawing fills
+  // the rectangle; on a page it keeps a margin of a tenth all round.
+  enum class Layout { kScreen, kPage };
+
+  explicit SideViewPainter(const project::TProgramData& project) : project_(&project) {}
+
+  // The base window: the wall outline's bounding box with the point (0, 0),
+  // each bound times 1.05.
+  WorldWindow BaseWindow() const;
+  // The base window widened (in X or Y) to the aspect of `rect`.
+  WorldWindow DisplayWindow(const QRectF& rect) const;
+  // Depth below the top of the wall (engine units) at pixel y of `rect`;
+  // false when the world window is degenerate.
+  bool DepthAt(const QRectF& rect, double pixel_y, double& depth) const;
+  // World Y (engine units) to pixel y and back.
+  double PixelY(const QRectF& rect, double world_y) const;
+
+  void paint(QPainter& painter, const QRectF& rect, Layout layout = Layout::kScreen) const;
+
+ private:
+  const project::TProgramData* project_;
+};
+
+// Soil name and parameter line of a layer row as the side view writes them.
+struct LayerTexts {
+  std::string name;
+  std::string parameters;
+};
+LayerTexts SideViewLayerTexts(const project::TProgramData& project, int row);
+
+// Prints the side view on `printer` (landscape, job "Soil-Pile Profile").
+void PrintSideView(const project::TProgramData& project, QPrinter& printer);
+
+// Writes the side view to `path`: ".png" (an image of `width` x `height`
+// pixels), ".pdf" (a landscape page, vector) or ".svg". False when the
+// extension is unknown or the file cannot be written.
+bool SaveSideView(const project::TProgramData& project, const std::string& path, int width = 1600,
+                  int height = 1000);
+
+// The side view window (caption "Side View"): the "Wall Profile" label, the
+// drawing and the "Print" button. The caption shows the depth under the
+// cursor.
+class TDlgSideView : public QWidget {
+  Q_OBJECT
+ public:
+  explicit TDlgSideView(project::TProgramData& project, QWidget* parent = nullptr);
+
+  const SideViewPainter& Painter() const { return painter_; }
+  QWidget* Canvas() const { return canvas_; }
+  QPushButton* PrintButton() const { return print_; }
+
+  // Prints on `printer`; the Print button asks for a printer (or, with no
+  // printer installed, for a PDF file) first.
+  void PrintTo(QPrinter& printer) const;
+
+ public slots:
+  void PrintClick();
+  // Redraws from the current project (call when the window is brought to
+  // the front in an MDI area).
+  void Refresh();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  // Activation redraws from the current project, so edits show.
+  void changeEvent(QEvent* event) override;
+
+ private:
+  project::TProgramData* project_;
+  SideViewPainter painter_;
+  QLabel* label_;
+  QWidget* canvas_;
+  QPushButton* print_;
+};
+
+}  // namespace korvex::drawings

@@ -1,0 +1,419 @@
+#include "korvex/drawings/side_view.h"
+
+#include <QEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QImage>
+#include <QMouseEvent>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPdfWriter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QSvgGenerator>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "korvex/drawings/scene.h"
+#include "korvex/project/program_data.h"
+#include "korvex/project/project_tables.h"
+
+namespace korvex::drawings {
+namespace {
+
+using project::TProgramData;
+using tables::TGridTable;
+
+double WallLength(const TProgramData& p) {
+  return p.NodeCount * p.IncrementLength;
+}
+
+// Whether the soil layers take part: generated earth pressure or generated
+// p-y curves (the codes a data file would carry).
+bool DrawsSoilLayers(const TProgramData& p) {
+  int kep = 0;
+  if (p.UserEarthPressure)
+    kep = 1;
+  else if (p.GeneratePYCurves || p.EarthPressureFromFile)
+    kep = p.EarthPressureOption;
+  const int kpy = p.GeneratePYCurves ? 2 : p.ApplyExternalPYCurves ? 1 : 0;
+  return kep == 2 || kep == 3 || kpy == 2;
+}
+
+// Node number to world Y.
+double NodeY(const TProgramData& p, int node) {
+  return node * p.IncrementLength + 0.1 * WallLength(p);
+}
+
+double CellReal(const TGridTable& t, int column, int row) {
+  return static_cast<double>(t.Cell(column, row).GetReal());
+}
+
+}  // namespace
+
+LayerTexts SideViewLayerTexts(const TProgramData& project, int row) {
+  const TGridTable& layers = project.Tables().NewSoil();
+  const int type = layers.Cell(project::kLayerTypeColumn, row).GetInteger();
+  static const char* const kNames[] = {
+      "Soft clay", "Stiff clay w/free water", "Stiff clay w/o free water", "Sand", "Silt", "Rock",
+      "Weak Rock"};
+  LayerTexts out;
+  if (type < 1 || type > 7) return out;
+  out.name = kNames[type - 1];
+  const TGridTable* params = layers.Cell(project::kLayerParametersColumn, row).GetSubTable();
+  if (params == nullptr || params->RowCount() < 2) return out;
+  auto value = [&](int column) {
+    // Six significant digits: the stored values carry the noise of the unit
+    // conversions (115.000000128 for 115).
+    if (column >= params->ColumnCount()) return std::string();
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.6g", CellReal(*params, column, 1));
+    return std::string(buf);
+  };
+  const std::string gamma = "; gamma= " + value(0);
+  switch (type) {
+    case 1:
+    case 2:
+    case 3:
+      out.parameters = "c= " + value(1) + gamma;
+      break;
+    case 4:
+      out.parameters = "\xC3\xB8= " + value(1) + gamma;  // o-slash, as the original code page
+      break;
+    case 5:
+      out.parameters = "\xC3\xB8= " + value(1) + "; c= " + value(2) + gamma;
+      break;
+    default:
+      out.parameters = "compressive strength= " + value(1) + gamma;
+      break;
+  }
+  return out;
+}
+
+WorldWindow SideViewPainter::BaseWindow() const {
+  const TProgramData& p = *project_;
+  const double l = WallLength(p);
+  WorldWindow w;
+  if (p.Tables().PileSect().RowCount() == 0) return w;
+  const double a = p.FreeHeight / 40;
+  // Bounding box of the outline (-a .. a, 0.1 L .. 1.1 L) and (0, 0).
+  w.xmin = std::min(-a, 0.0) * 1.05;
+  w.xmax = std::max(a, 0.0) * 1.05;
+  w.ymin = std::min(0.1 * l, 0.0) * 1.05;
+  w.ymax = std::max(1.1 * l, 0.0) * 1.05;
+  return w;
+}
+
+WorldWindow SideViewPainter::DisplayWindow(const QRectF& rect) const {
+  WorldWindow w = BaseWindow();
+  if (w.Degenerate() || rect.width() <= 0 || rect.height() <= 0) return w;
+  const double r = (rect.width() / rect.height()) / ((w.xmax - w.xmin) / (w.ymax - w.ymin));
+  if (r >= 1) {
+    w.xmin *= r;
+    w.xmax *= r;
+  } else {
+    w.ymin /= r;
+    w.ymax /= r;
+  }
+  return w;
+}
+
+double SideViewPainter::PixelY(const QRectF& rect, double world_y) const {
+  const WorldWindow w = DisplayWindow(rect);
+  return rect.top() + rect.height() * (world_y - w.ymin) / (w.ymax - w.ymin);
+}
+
+bool SideViewPainter::DepthAt(const QRectF& rect, double pixel_y, double& depth) const {
+  const WorldWindow w = DisplayWindow(rect);
+  if (w.Degenerate() || rect.height() <= 0) return false;
+  const double y = w.ymin + (pixel_y - rect.top()) / rect.height() * (w.ymax - w.ymin);
+  depth = y - 0.1 * WallLength(*project_);
+  return true;
+}
+
+void SideViewPainter::paint(QPainter& painter, const QRectF& outer, Layout layout) const {
+  const TProgramData& p = *project_;
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing, true);
+  painter.fillRect(outer, Qt::white);
+  QFont font = painter.font();
+  // Text and pens in proportion to the drawing, readable at any size.
+  const double unit = std::max(1.0, std::min(outer.width(), outer.height()) / 700.0);
+  font.setPixelSize(static_cast<int>(std::max(11.0, std::min(outer.width(), outer.height()) / 48)));
+  painter.setFont(font);
+  const QRectF rect = layout == Layout::kPage
+                          ? outer.adjusted(0.1 * outer.width(), 0.1 * outer.height(),
+                                           -0.1 * outer.width(), -0.1 * outer.height())
+                          : outer;
+  const WorldWindow w = DisplayWindow(rect);
+  if (w.Degenerate()) {
+    painter.setPen(Qt::darkGray);
+    painter.drawText(outer, Qt::AlignCenter | Qt::TextWordWrap,
+                     QStringLiteral("No wall to draw yet: enter the wall's increments in "
+                                    "Wall Properties and its free height in Wall Configuration."));
+    painter.restore();
+    return;
+  }
+  const double W = rect.width(), left = rect.left(), right = rect.right();
+  auto px = [&](double x) { return left + W * (x - w.xmin) / (w.xmax - w.xmin); };
+  auto py = [&](double y) { return rect.top() + rect.height() * (y - w.ymin) / (w.ymax - w.ymin); };
+  auto pen = [&](double width, QColor colour = Qt::black) {
+    QPen pn(colour, width * unit);
+    pn.setCapStyle(Qt::FlatCap);
+    painter.setPen(pn);
+  };
+  const double l = WallLength(p);
+  const double y0 = py(0.1 * l);
+  const double excavation = 0.1 * l + p.FreeHeight;
+  const double ye = py(excavation);
+  const double mid = left + W / 2;
+  const QFontMetricsF metrics(painter.font());
+
+  // Soil layers: boundaries, the ground surface, names and parameters.
+  const TGridTable& layers = p.Tables().NewSoil();
+  if (DrawsSoilLayers(p)) {
+    const double feet = p.UnitSystem() == 1 ? 12 : 1;
+    double previous = 0;
+    for (int r = 0; r < layers.RowCount(); ++r) {
+      const double bottom = CellReal(layers, project::kLayerDepthColumn, r) * feet;
+      const double yb = 0.1 * l + bottom, yt = 0.1 * l + previous;
+      previous = bottom;
+      if (r == 0) {
+        pen(1);
+        painter.drawLine(QPointF(left, y0), QPointF(mid, y0));
+        if (p.BackfillSlope > 0) {
+          // The backfill rises away from the wall at its slope.
+          const double run = W / 4;
+          const double rise = run * std::tan(p.BackfillSlope * M_PI / 180);
+          painter.drawLine(QPointF(mid, y0), QPointF(mid - run, y0 - rise));
+        } else {
+          // Ground hatching above the retained surface.
+          const double step = std::max(20.0 * unit, W / 60), len = 15.0 * unit;
+          for (int k = 1; k <= 5; ++k) {
+            const double x = left + W / 3 + step * k;
+            painter.drawLine(QPointF(x, y0), QPointF(x + len, y0 - len / 3));
+          }
+        }
+      }
+      pen(layout == Layout::kPage ? 2 : 1, QColor(90, 60, 20));
+      painter.drawLine(QPointF(left, py(yb)), QPointF(yb >= excavation ? right : mid, py(yb)));
+      const LayerTexts texts = SideViewLayerTexts(p, r);
+      painter.setPen(Qt::black);
+      const double tx = left + 4 * unit, ty = py(yt) + metrics.ascent() + 2 * unit;
+      painter.drawText(QPointF(tx, ty), QString::fromStdString(texts.name));
+      painter.drawText(QPointF(tx, ty + metrics.height()),
+                       QString::fromStdString(texts.parameters));
+    }
+  }
+
+  // The wall: one outline, filled.
+  {
+    const double a = p.FreeHeight / 40, top = 0.1 * l, bottom = 1.1 * l;
+    QPainterPath path;
+    path.moveTo(px(-a), py(top));
+    path.lineTo(px(a), py(top));
+    path.lineTo(px(a), py(bottom));
+    path.lineTo(px(-a), py(bottom));
+    path.closeSubpath();
+    painter.fillPath(path, Qt::black);
+  }
+
+  // Both ground surfaces.
+  pen(1);
+  painter.drawLine(QPointF(left, y0), QPointF(mid, y0));
+  painter.drawLine(QPointF(mid, ye), QPointF(right, ye));
+
+  // Restrained nodes: arrowheads at the wall from the excavation side.
+  if (p.ApplyRestraints) {
+    pen(2, Qt::darkRed);
+    const TGridTable& t = p.Tables().Soillayer();
+    for (int r = 0; r < t.RowCount(); ++r) {
+      const double y = py(NodeY(p, t.Cell(1, r).GetInteger()));
+      painter.drawLine(QPointF(left + 0.5 * W, y), QPointF(left + 0.52 * W, y));
+      painter.drawLine(QPointF(left + 0.5 * W, y), QPointF(left + 0.52 * W, y - 0.01 * W));
+      painter.drawLine(QPointF(left + 0.5 * W, y), QPointF(left + 0.52 * W, y + 0.01 * W));
+    }
+  }
+
+  // Nodes with external p-y curves: arrows on the retained side.
+  if (p.ApplyExternalPYCurves) {
+    pen(2, Qt::darkBlue);
+    const TGridTable& t = p.Tables().PYCurves2();
+    for (int r = 0; r < t.RowCount(); ++r) {
+      const double y = py(NodeY(p, t.Cell(0, r).GetInteger()));
+      painter.drawLine(QPointF(left + 0.5 * W, y), QPointF(left + 0.45 * W, y));
+      painter.drawLine(QPointF(left + 0.43 * W, y), QPointF(left + 0.38 * W, y));
+      painter.drawLine(QPointF(left + 0.38 * W, y), QPointF(left + 0.40 * W, y - 0.01 * W));
+      painter.drawLine(QPointF(left + 0.38 * W, y), QPointF(left + 0.40 * W, y + 0.01 * W));
+    }
+  }
+
+  // Lateral springs above the excavation level.
+  if (p.ApplyLateralSprings) {
+    pen(5, QColor(200, 100, 0));
+    const TGridTable& t = p.Tables().SoilStrength();
+    for (int r = 0; r < t.RowCount(); ++r) {
+      const double wy = NodeY(p, t.Cell(1, r).GetInteger());
+      if (wy >= excavation) continue;
+      painter.drawLine(QPointF(left + 0.5 * W, py(wy)), QPointF(left + 0.6 * W, py(wy)));
+    }
+  }
+
+  // Plan of the wall units: five circles of diameter Wp at Wa apart, in
+  // the top right corner, at their true proportion.
+  if (p.ActiveWidth > 0 && p.PYWidth > 0) {
+    const double text_h = metrics.height();
+    const double span = 4 * p.ActiveWidth + p.PYWidth;  // world extent of the column
+    const double room = std::min(0.4 * rect.height(), 0.9 * (rect.height() - 3 * text_h));
+    const double scale = std::min(room / span, 0.05 * W / p.PYWidth);
+    const double cx = left + 0.85 * W;
+    const double top = rect.top() + 2 * text_h;
+    pen(2);
+    painter.setBrush(Qt::white);
+    for (int k = 0; k < 5; ++k) {
+      const double cy = top + scale * (p.PYWidth / 2 + k * p.ActiveWidth);
+      const double radius = scale * p.PYWidth / 2;
+      painter.drawEllipse(QPointF(cx, cy), radius, radius);
+    }
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(Qt::black);
+    const QString top_view = QStringLiteral("top view");
+    painter.drawText(QPointF(cx - metrics.horizontalAdvance(top_view) / 2, rect.top() + text_h),
+                     top_view);
+    const QString side_view = QStringLiteral("side view");
+    painter.drawText(QPointF(mid - metrics.horizontalAdvance(side_view) / 2, rect.top() + text_h),
+                     side_view);
+  }
+  painter.restore();
+}
+
+void PrintSideView(const TProgramData& project, QPrinter& printer) {
+  printer.setPageOrientation(QPageLayout::Landscape);
+  printer.setDocName(QStringLiteral("Soil-Pile Profile"));
+  QPainter painter(&printer);
+  if (!painter.isActive()) return;
+  const QRectF page(QPointF(0, 0), QSizeF(printer.width(), printer.height()));
+  SideViewPainter(project).paint(painter, page, SideViewPainter::Layout::kPage);
+}
+
+bool SaveSideView(const TProgramData& project, const std::string& path, int width, int height) {
+  const QString file = QString::fromStdString(path);
+  const QString ext = QFileInfo(file).suffix().toLower();
+  const SideViewPainter view(project);
+  if (ext == "png" || ext == "bmp") {
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+      QPainter painter(&image);
+      view.paint(painter, QRectF(0, 0, width, height));
+    }
+    return image.save(file);
+  }
+  if (ext == "pdf") {
+    QPdfWriter writer(file);
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    writer.setPageOrientation(QPageLayout::Landscape);
+    writer.setResolution(300);
+    writer.setTitle(QStringLiteral("Soil-Pile Profile"));
+    QPainter painter(&writer);
+    if (!painter.isActive()) return false;
+    view.paint(painter, QRectF(0, 0, writer.width(), writer.height()),
+               SideViewPainter::Layout::kPage);
+    return painter.end();
+  }
+  if (ext == "svg") {
+    QSvgGenerator svg;
+    svg.setFileName(file);
+    svg.setSize(QSize(width, height));
+    svg.setViewBox(QRect(0, 0, width, height));
+    svg.setTitle(QStringLiteral("Side View"));
+    QPainter painter(&svg);
+    if (!painter.isActive()) return false;
+    view.paint(painter, QRectF(0, 0, width, height));
+    return painter.end();
+  }
+  return false;
+}
+
+// ---- The window ----
+
+TDlgSideView::TDlgSideView(TProgramData& project, QWidget* parent)
+    : QWidget(parent), project_(&project), painter_(project) {
+  setWindowTitle(QStringLiteral("Side View"));
+  setAttribute(Qt::WA_DeleteOnClose);
+  auto* layout = new QVBoxLayout(this);
+  label_ = new QLabel(QStringLiteral("Wall Profile"), this);
+  QFont f = label_->font();
+  f.setBold(true);
+  label_->setFont(f);
+  canvas_ = new QWidget(this);
+  canvas_->setMinimumSize(320, 240);
+  canvas_->setMouseTracking(true);
+  canvas_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+  canvas_->installEventFilter(this);
+  canvas_->setAccessibleName(QStringLiteral("Wall Profile"));
+  print_ = new QPushButton(QStringLiteral("&Print"), this);
+  print_->setToolTip(QStringLiteral("Print the side view on a landscape page"));
+  connect(print_, &QPushButton::clicked, this, &TDlgSideView::PrintClick);
+  auto* bottom = new QHBoxLayout;
+  bottom->addStretch();
+  bottom->addWidget(print_);
+  layout->addWidget(label_);
+  layout->addWidget(canvas_, 1);
+  layout->addLayout(bottom);
+  resize(720, 560);
+}
+
+bool TDlgSideView::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == canvas_) {
+    if (event->type() == QEvent::Paint) {
+      QPainter p(canvas_);
+      painter_.paint(p, QRectF(canvas_->rect()));
+      return true;
+    }
+    if (event->type() == QEvent::MouseMove) {
+      const auto* me = static_cast<QMouseEvent*>(event);
+      double depth = 0;
+      if (painter_.DepthAt(QRectF(canvas_->rect()), me->position().y(), depth))
+        setWindowTitle(QStringLiteral("  Depth: ") + QString::number(depth, 'f', 1));
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void TDlgSideView::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::ActivationChange && isActiveWindow()) canvas_->update();
+  QWidget::changeEvent(event);
+}
+
+void TDlgSideView::Refresh() {
+  canvas_->update();
+}
+
+void TDlgSideView::PrintTo(QPrinter& printer) const {
+  PrintSideView(*project_, printer);
+}
+
+void TDlgSideView::PrintClick() {
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setPageOrientation(QPageLayout::Landscape);
+  if (QPrinterInfo::availablePrinterNames().isEmpty()) {
+    // No printer installed: a vector PDF instead.
+    const QString file = QFileDialog::getSaveFileName(this, QStringLiteral("Print to PDF"),
+                                                      QStringLiteral("Soil-Pile Profile.pdf"),
+                                                      QStringLiteral("PDF (*.pdf)"));
+    if (file.isEmpty()) return;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(file);
+  } else {
+    QPrintDialog dialog(&printer, this);
+    if (dialog.exec() != QDialog::Accepted) return;
+  }
+  PrintTo(printer);
+}
+
+}  // namespace korvex::drawings

@@ -16,6 +16,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QRubberBand>
+#include <QShortcut>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -278,6 +279,11 @@ void TPlotForm::BuildMenu() {
   menu_->addSeparator();
   connect(menu_, &QMenu::aboutToShow, this, &TPlotForm::RefreshMenu);
   RefreshMenu();
+  // Ctrl+Z opens the Plot menu, as the menu's own shortcut.
+  auto* open_menu = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z), this);
+  open_menu->setContext(Qt::WidgetWithChildrenShortcut);
+  connect(open_menu, &QShortcut::activated, this,
+          [this] { menu_->popup(canvas_->mapToGlobal(QPoint(0, 0))); });
 }
 
 void TPlotForm::RefreshMenu() {

@@ -601,7 +601,12 @@ void TPlotForm::ActiveGraphsClick() {
 
 TGraphWindows::TGraphWindows(GraphSet& graphs, QMdiArea& area, project::UserDialogs& dialogs,
                              QObject* parent)
-    : QObject(parent), graphs_(graphs), area_(area), dialogs_(dialogs) {}
+    : TGraphWindows(
+          graphs, area, [&dialogs]() -> project::UserDialogs& { return dialogs; }, parent) {}
+
+TGraphWindows::TGraphWindows(GraphSet& graphs, QMdiArea& area,
+                             std::function<project::UserDialogs&()> dialogs, QObject* parent)
+    : QObject(parent), graphs_(graphs), area_(area), dialogs_(std::move(dialogs)) {}
 
 TPlotForm* TGraphWindows::Window(GraphKind kind) const {
   const auto& sub = windows_[static_cast<std::size_t>(kind)];
@@ -614,7 +619,7 @@ TPlotForm* TGraphWindows::ShowWindow(GraphKind kind) {
   auto& sub = windows_[static_cast<std::size_t>(kind)];
   if (sub && !area_.subWindowList().contains(sub.data())) sub = nullptr;
   if (!sub) {
-    auto* form = new TPlotForm(graphs_.Graph(kind), dialogs_);
+    auto* form = new TPlotForm(graphs_.Graph(kind), dialogs_());
     if (!form->Scaled()) {
       delete form;
       return nullptr;

@@ -1,0 +1,33 @@
+#pragma once
+// TdlgCSD, "Wall Configuration": free height, the two widths, the water
+// depths on both sides, the active-pressure factor, the backfill slope and
+// the uniform load on the backfill. In English the free height and water
+// depths are held in inches and shown in feet, and the load is held per
+// square inch and shown per square foot.
+#include "korvex/ui/child_dialog.h"
+#include "korvex/ui/data_edit.h"
+
+namespace korvex::ui {
+
+class TdlgCSD : public TChildDialog {
+  Q_OBJECT
+
+ public:
+  explicit TdlgCSD(WindowHost& host, QWidget* parent = nullptr);
+  void LoadFromProject() override;
+
+ protected:
+  void StoreToProject() override;
+
+ private:
+  TDataEdit* free_height_;
+  TDataEdit* active_width_;
+  TDataEdit* py_width_;
+  TDataEdit* water_backfill_;
+  TDataEdit* water_excavation_;
+  TDataEdit* pressure_factor_;
+  TDataEdit* backfill_slope_;
+  TDataEdit* surcharge_;
+};
+
+}  // namespace korvex::ui

@@ -1,0 +1,94 @@
+#pragma once
+// TTableForm: the editing window of one data-entry table.
+//
+// A grid (QTableView "Grid" over a TableModel) with the buttons "&Add Row",
+// "&Insert Row" and "&Delete Row", the table's comments under the grid and
+// its help picture beside it. Choice cells carry drop-down lists, sub-table
+// cells buttons that open the sub-table's window through the WindowHost.
+//
+// Typed cells are committed when the cell is left (keys, mouse, Enter), when
+// the grid loses the focus, when the main window calls CommitInput (on
+// deactivation, before a menu opens) and on close. A refused entry (its
+// message shown through the host's UserDialogs) stays in its cell for
+// correction; the grid keeps the focus and a close is ignored. Enter moves
+// down a column; from the last row to the first row of the next typed
+// column; from the last column back to the first. Ctrl+C copies the selected
+// range as tab and newline separated text, Ctrl+V pastes such a block at the
+// current cell (rows are added as needed within the table's limits; a value
+// that is refused stops the paste, the cells already entered stay).
+//
+// While shown the table is marked open (integer entries are checked only
+// then). When the table is destroyed (a sub-table replaced by a new choice
+// in its row, or its row deleted) the window emits TableGone, closes and
+// deletes itself (or the QMdiSubWindow that holds it): hosts keep QPointers.
+#include <QWidget>
+
+#include "korvex/ui/window_host.h"
+
+class QLabel;
+class QPushButton;
+class QTableView;
+
+namespace korvex::ui {
+
+class TableModel;
+class TableGridView;
+
+class TTableForm : public QWidget, public InputWindow {
+  Q_OBJECT
+
+ public:
+  // Raises the table's rows to MinRows.
+  TTableForm(tables::TGridTable& table, WindowHost& host, QWidget* parent = nullptr);
+  ~TTableForm() override;
+
+  // The table shown; valid while HasTable().
+  tables::TGridTable& Table() const;
+  bool HasTable() const noexcept;
+  // Commits the cell being typed; false (message shown, cell kept) when the
+  // column refuses it.
+  bool CommitInput() override;
+  // Caption, header (unit labels), cell texts, comments, help picture and
+  // buttons again from the table (after a unit change, a renumbering).
+  void Refresh();
+
+  QTableView* Grid() const noexcept;
+  TableModel* Model() const noexcept { return model_; }
+
+ signals:
+  // The table was destroyed; the window closes itself.
+  void TableGone();
+  // The window accepted a close.
+  void Closed();
+
+ protected:
+  bool event(QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void AddRowClick();
+  void InsertRowClick();
+  void DeleteRowClick();
+  void SubTableClick(const QModelIndex& index);
+  void OnTableGone();
+  void UpdateButtons();
+  void UpdateCaption();
+  // Runs a row operation of the table; its errors are shown.
+  template <class Operation>
+  bool RowOperation(Operation&& operation);
+  // Lets the window grow to show up to 10 rows.
+  void GrowToRows(int rows_before);
+
+  tables::TGridTable* table_;
+  WindowHost& host_;
+  TableModel* model_;
+  TableGridView* grid_;
+  QLabel* comments_;
+  QLabel* picture_;
+  QPushButton* add_row_;
+  QPushButton* insert_row_;
+  QPushButton* delete_row_;
+};
+
+}  // namespace korvex::ui

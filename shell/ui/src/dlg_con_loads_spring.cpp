@@ -1,0 +1,19 @@
+#include "korvex/ui/dlg_con_loads.h"
+#include "korvex/ui/dlg_spring.h"
+
+namespace korvex::ui {
+
+TDlgConLoads::TDlgConLoads(WindowHost& host, QWidget* parent)
+    : TOptionTableDialog(
+          host, parent, QStringLiteral("Concentrated Loads"),
+          QStringLiteral("Apply &Concentrated Loads"), QStringLiteral("&Edit Concentrated Loads"),
+          &project::TProgramData::ApplyConcentratedLoads, &project::ProjectTables::BoundCond) {}
+
+TDlgSpring::TDlgSpring(WindowHost& host, QWidget* parent)
+    : TOptionTableDialog(host, parent, QStringLiteral("Lateral & Rotational Springs"),
+                         QStringLiteral("&Lateral and Rotational Springs"),
+                         QStringLiteral("&Edit Spring Stiffness"),
+                         &project::TProgramData::ApplyLateralSprings,
+                         &project::ProjectTables::SoilStrength) {}
+
+}  // namespace korvex::ui

@@ -1,0 +1,101 @@
+#include "korvex/ui/dlg_staged.h"
+
+#include <QFormLayout>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+#include "korvex/project/program_data.h"
+#include "korvex/project/project_stages.h"
+
+namespace korvex::ui {
+namespace {
+
+constexpr int kMinStaged = 2;
+
+}  // namespace
+
+TDlgStaged::TDlgStaged(WindowHost& host, QWidget* parent) : QDialog(parent), host_(&host) {
+  setWindowTitle(QStringLiteral("Staged Construction Options"));
+  auto* layout = new QVBoxLayout(this);
+
+  auto* note = new QLabel(
+      QStringLiteral(
+          "The staged-construction analysis does not trace the stress history of the soil and "
+          "the wall from one stage to the next. Each stage is analysed with its own earth "
+          "pressure, boundary conditions and p-y curves; the p-y curves are generated again for "
+          "the excavation depth, the wall height and the water table of that stage. Interpreting "
+          "the results of the stages is left to the engineer's judgement."),
+      this);
+  note->setObjectName(QStringLiteral("Note"));
+  note->setWordWrap(true);
+  note->setFrameShape(QFrame::StyledPanel);
+  note->setMargin(6);
+  note->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  note->setMinimumWidth(note->fontMetrics().averageCharWidth() * 60);
+  layout->addWidget(note);
+
+  staged_ = new QCheckBox(QStringLiteral("Conduct &Staged-Construction Analysis"), this);
+  staged_->setObjectName(QStringLiteral("StagedBox"));
+  layout->addWidget(staged_);
+
+  auto* form = new QFormLayout;
+  layout->addLayout(form);
+  stages_ = new QSpinBox(this);
+  stages_->setObjectName(QStringLiteral("StageCount"));
+  stages_->setRange(1, project::kMaxStages);
+  stages_->setValue(kMinStaged);
+  auto* label =
+      new QLabel(QStringLiteral("Enter the total number of stages (Max. = 5, Min =2)"), this);
+  label->setBuddy(stages_);
+  form->addRow(label, stages_);
+  layout->addStretch(1);
+
+  buttons_ = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  layout->addWidget(buttons_);
+
+  connect(staged_, &QCheckBox::clicked, this, &TDlgStaged::StagedClicked);
+  connect(buttons_, &QDialogButtonBox::accepted, this, &TDlgStaged::Ok);
+  connect(buttons_, &QDialogButtonBox::rejected, this, &QDialog::reject);
+}
+
+void TDlgStaged::LoadFromProject() {
+  const int count = host_->Project().StageCount;
+  const bool staged = count > 1;
+  staged_->setChecked(staged);
+  // While staged the arrows stay within 2 and 5; unstaged the field shows 1.
+  stages_->setRange(staged ? kMinStaged : 1, project::kMaxStages);
+  stages_->setValue(count);
+  stages_->setEnabled(staged);
+}
+
+void TDlgStaged::StagedClicked(bool checked) {
+  if (checked) {
+    stages_->setRange(kMinStaged, project::kMaxStages);
+    if (stages_->value() < kMinStaged) stages_->setValue(kMinStaged);
+    stages_->setEnabled(true);
+  } else {
+    stages_->setRange(1, project::kMaxStages);
+    stages_->setValue(1);
+    stages_->setEnabled(false);
+  }
+}
+
+void TDlgStaged::Ok() {
+  project::TProgramData& project = host_->Project();
+  const int before = project.StageCount;
+  const int count = staged_->isChecked() ? stages_->value() : 1;
+  project::ChangeStageCount(project, count, host_->Dialogs());
+  if (project.StageCount != before) host_->ProjectChanged();
+  emit StageCountChanged();
+  accept();
+}
+
+void TDlgStaged::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (!event->spontaneous()) LoadFromProject();
+}
+
+}  // namespace korvex::ui

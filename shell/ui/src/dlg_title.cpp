@@ -1,0 +1,37 @@
+#include "korvex/ui/dlg_title.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "korvex/project/program_data.h"
+
+namespace korvex::ui {
+
+TdlgTitle::TdlgTitle(WindowHost& host, QWidget* parent) : TChildDialog(host, parent) {
+  setWindowTitle(QStringLiteral("Project Title"));
+  auto* layout = new QVBoxLayout(this);
+  auto* label = new QLabel(QStringLiteral("Enter text line for project description:"), this);
+  title_ = new QLineEdit(this);
+  title_->setObjectName(QStringLiteral("Title"));
+  title_->setMaxLength(80);
+  // Room for most of the 80 characters without scrolling.
+  title_->setMinimumWidth(title_->fontMetrics().averageCharWidth() * 60);
+  label->setBuddy(title_);
+  layout->addWidget(label);
+  layout->addWidget(title_);
+  layout->addStretch(1);
+}
+
+void TdlgTitle::LoadFromProject() {
+  TChildDialog::LoadFromProject();
+  title_->setText(QString::fromStdString(Project().Title));
+}
+
+void TdlgTitle::StoreToProject() {
+  const std::string text = title_->text().toStdString();
+  if (text == Project().Title) return;
+  Project().Title = text;
+  MarkChanged();
+}
+
+}  // namespace korvex::ui

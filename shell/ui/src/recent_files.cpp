@@ -1,0 +1,34 @@
+#include "korvex/ui/recent_files.h"
+
+#include <QDir>
+
+namespace korvex::ui {
+
+void RecentFiles::Set(const QStringList& paths) {
+  paths_.clear();
+  for (const QString& p : paths)
+    if (!p.isEmpty() && paths_.size() < kMaxRecentFiles) paths_.append(p);
+}
+
+bool RecentFiles::Add(const QString& path) {
+  if (path.isEmpty()) return false;
+  const auto i = paths_.indexOf(path);
+  if (i == 0) return false;
+  if (i > 0) paths_.removeAt(i);
+  paths_.prepend(path);
+  while (paths_.size() > kMaxRecentFiles) paths_.removeLast();
+  return true;
+}
+
+QString RecentFiles::MenuText(int index, const QString& current_dir) const {
+  QString path = paths_.value(index);
+  QString dir = QDir::cleanPath(current_dir);
+  if (!dir.isEmpty() && !dir.endsWith('/')) dir += '/';
+  if (!dir.isEmpty() && path.startsWith(dir) && path.size() > dir.size())
+    path = path.mid(dir.size());
+  // "&" would mark a mnemonic in a menu.
+  path.replace('&', "&&");
+  return QStringLiteral("&%1 %2").arg(index + 1).arg(QDir::toNativeSeparators(path));
+}
+
+}  // namespace korvex::ui

@@ -1,0 +1,51 @@
+#pragma once
+// DialogTestHost: a WindowHost for the dialog tests. It owns the project's
+// tables (made from the definition file the build copies beside the
+// executables), one project, recording message boxes, and records the table
+// windows the dialogs ask to show or close.
+#include <QByteArray>
+#include <QString>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "korvex/project/program_data.h"
+#include "korvex/project/project_tables.h"
+#include "korvex/ui/window_host.h"
+#include "recording_dialogs.h"
+
+namespace korvex::ui::test {
+
+inline std::filesystem::path BinDir() {
+  return std::filesystem::path(qgetenv("KORVEX_BIN_DIR").toStdString());
+}
+
+class DialogTestHost final : public WindowHost {
+ public:
+  DialogTestHost()
+      : tables_(project::ProjectTables::FromFile(BinDir() / "project_tables.ktd")),
+        project_(*tables_) {}
+
+  project::TProgramData& Project() override { return project_; }
+  project::UserDialogs& Dialogs() override { return dialogs; }
+  void ShowTable(tables::TGridTable& table, bool /*modal*/) override { shown.push_back(&table); }
+  void CloseTable(tables::TGridTable& table) override { closed.push_back(&table); }
+  void ProjectChanged() override {
+    ++changes;
+    project_.SetModified(true);
+  }
+  QString EditorPath() const override { return editor_path; }
+  void SetEditorPath(const QString& path) override { editor_path = path; }
+
+  RecordingDialogs dialogs;
+  std::vector<tables::TGridTable*> shown;
+  std::vector<tables::TGridTable*> closed;
+  int changes = 0;
+  QString editor_path;
+
+ private:
+  std::unique_ptr<project::ProjectTables> tables_;
+  project::TProgramData project_;
+};
+
+}  // namespace korvex::ui::test

@@ -1,0 +1,633 @@
+// The input dialogs over a test host: loading a project, typing into their
+// fields, committing, refusing, the option check boxes, the staged dialog,
+// the text-editor setting; and pictures of every dialog.
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <memory>
+
+#include "dialog_test_host.h"
+#include "korvex/ui/about_box.h"
+#include "korvex/ui/data_edit.h"
+#include "korvex/ui/dlg_con_loads.h"
+#include "korvex/ui/dlg_csd.h"
+#include "korvex/ui/dlg_options.h"
+#include "korvex/ui/dlg_prop.h"
+#include "korvex/ui/dlg_rebar.h"
+#include "korvex/ui/dlg_spring.h"
+#include "korvex/ui/dlg_staged.h"
+#include "korvex/ui/dlg_tieback.h"
+#include "korvex/ui/dlg_title.h"
+
+namespace fs = std::filesystem;
+using namespace korvex::ui;
+using korvex::project::TProgramData;
+using korvex::tables::TGridTable;
+using korvex::ui::test::DialogTestHost;
+
+int RunDataEditTests(int argc, char** argv);
+
+namespace {
+
+const QString kShots = QStringLiteral("/tmp/shots-ui-dialogs");
+
+// Shows a dialog as an active window so focus and keys work.
+void ShowActive(QWidget& w) {
+  w.show();
+  QApplication::setActiveWindow(&w);
+  (void)QTest::qWaitForWindowActive(&w);
+}
+
+TDataEdit* Field(QWidget& dialog, const char* name) {
+  auto* field = dialog.findChild<TDataEdit*>(QString::fromLatin1(name));
+  if (field == nullptr) qFatal("no field %s", name);
+  return field;
+}
+
+// Focuses the field, clears it and types `text`, then tabs out of it.
+void TypeInto(TDataEdit* field, const QString& text) {
+  field->setFocus(Qt::MouseFocusReason);
+  field->clear();
+  QTest::keyClicks(field, text);
+  QTest::keyClick(field, Qt::Key_Tab);
+}
+
+// Only types: the field keeps the focus.
+void TypeOnly(TDataEdit* field, const QString& text) {
+  field->setFocus(Qt::MouseFocusReason);
+  field->clear();
+  QTest::keyClicks(field, text);
+}
+
+bool Contains(const std::vector<TGridTable*>& list, const TGridTable& table) {
+  return std::find(list.begin(), list.end(), &table) != list.end();
+}
+
+void Shoot(QWidget& w, const QString& name) {
+  QDir().mkpath(kShots);
+  QVERIFY(w.grab().save(kShots + "/" + name + ".png"));
+}
+
+// Every label whose text does not fit its width is cut off.
+void CheckNothingCutOff(QWidget& w) {
+  w.adjustSize();
+  for (QLabel* label : w.findChildren<QLabel*>()) {
+    if (!label->isVisible() || label->wordWrap()) continue;
+    const QString text = label->text().remove(QLatin1Char('&'));
+    const QSize needed = label->fontMetrics().size(0, text);
+    if (label->contentsRect().width() < needed.width() ||
+        label->contentsRect().height() < needed.height()) {
+      QFAIL(qPrintable(QStringLiteral("label cut off: ") + label->text()));
+    }
+  }
+  for (QWidget* child : w.findChildren<QWidget*>()) {
+    if (!child->isVisible() || child->objectName().startsWith(QLatin1String("qt_"))) continue;
+    const QSize hint = child->minimumSizeHint();
+    if (child->width() < hint.width() || child->height() < hint.height()) {
+      QFAIL(qPrintable(QStringLiteral("widget smaller than its minimum: ") +
+                       child->metaObject()->className() + " " + child->objectName()));
+    }
+  }
+}
+
+}  // namespace
+
+class DialogsTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void NewProjectDefaults();
+  void FreeHeightInFeetStoredInInches();
+  void UniformLoadInPsfStoredInPsi();
+  void SiUnitsAreNotScaled();
+  void UntouchedFieldsKeepTheirValues();
+  void RefusedEntryStoresNothingAndKeepsTheDialog();
+  void FieldLeftInvalidWithoutFocusIsRefusedToo();
+  void TypingMarksTheProjectModified();
+  void TitleStoredOnlyWhenChanged();
+  void OptionDialogsOpenAndCloseTheirTables_data();
+  void OptionDialogsOpenAndCloseTheirTables();
+  void ButtonsOpenTheirTables();
+  void StagedDialogArrowsAndCheckBox();
+  void StagedDialogOkChangesTheCountAndCancelDoesNot();
+  void TextEditorPath();
+  void DecimalCommaInADialog();
+  void AboutBox();
+  void TabOrderTopToBottom();
+  void Pictures();
+};
+
+void DialogsTest::NewProjectDefaults() {
+  DialogTestHost host;
+  TDlgProp prop(host);
+  ShowActive(prop);
+  // A new project has no increments yet; the field shows its lower limit.
+  QCOMPARE(Field(prop, "NodeCount")->text(), QStringLiteral("1"));
+  QCOMPARE(Field(prop, "IncrementLength")->text(), QStringLiteral("0"));
+  QCOMPARE(Field(prop, "FreeHeight")->text(), QStringLiteral("0"));
+  QCOMPARE(Field(prop, "MaxDeflection")->text(), QStringLiteral("100"));
+  QCOMPARE(Field(prop, "ClosureTolerance")->GetNumber(), 1.0E-5L);
+  QCOMPARE(Field(prop, "IncrementLength")->EditLabel()->text(),
+           QStringLiteral("Increment Length (in)"));
+  QCOMPARE(Field(prop, "FreeHeight")->EditLabel()->text(),
+           QStringLiteral("Free Height of Wall (ft)"));
+  QCOMPARE(prop.windowTitle(), QStringLiteral("Wall Properties"));
+
+  TdlgCSD csd(host);
+  ShowActive(csd);
+  QCOMPARE(Field(csd, "ActivePressureFactor")->text(), QStringLiteral("1"));
+  QCOMPARE(Field(csd, "BackfillSlope")->text(), QStringLiteral("0"));
+  QCOMPARE(Field(csd, "SurchargeAtTop")->text(), QStringLiteral("0"));
+  QCOMPARE(Field(csd, "SurchargeAtTop")->EditLabel()->text(),
+           QStringLiteral("Uniform Distributed Load at the top of backfill side  (lbs/ft^2)"));
+  QCOMPARE(Field(csd, "BackfillSlope")->EditLabel()->text(),
+           QStringLiteral("Slope of the backfill, Beta (deg.)"));
+  QCOMPARE(Field(csd, "ActiveWidth")->EditLabel()->text(),
+           QStringLiteral("&Width for Active Earth Press. Calculation, Wa (in)"));
+  QCOMPARE(csd.windowTitle(), QStringLiteral("Wall Configuration"));
+
+  TdlgTitle title(host);
+  ShowActive(title);
+  QCOMPARE(title.findChild<QLineEdit*>("Title")->text(), QStringLiteral("New Wall"));
+
+  TDlgConLoads loads(host);
+  ShowActive(loads);
+  QVERIFY(!loads.OptionBox()->isChecked());
+  QVERIFY(!loads.EditButton()->isEnabled());
+
+  TDlgStaged staged(host);
+  staged.show();
+  QVERIFY(!staged.StagedBox()->isChecked());
+  QCOMPARE(staged.StageField()->value(), 1);
+  QVERIFY(!staged.StageField()->isEnabled());
+
+  // Committing a dialog that nobody touched does not mark the project.
+  QVERIFY(csd.CommitInput());
+  QVERIFY(title.CommitInput());
+  QCOMPARE(host.changes, 0);
+  QVERIFY(host.dialogs.messages.empty());
+}
+
+void DialogsTest::FreeHeightInFeetStoredInInches() {
+  DialogTestHost host;
+  TdlgCSD csd(host);
+  ShowActive(csd);
+  TypeInto(Field(csd, "FreeHeight"), QStringLiteral("20"));
+  TypeInto(Field(csd, "WaterDepthBackfill"), QStringLiteral("7.5"));
+  TypeInto(Field(csd, "WaterDepthExcavation"), QStringLiteral("25"));
+  TypeInto(Field(csd, "ActiveWidth"), QStringLiteral("48"));
+  QVERIFY(csd.CommitInput());
+  QVERIFY(host.dialogs.messages.empty());
+  const TProgramData& p = host.Project();
+  QCOMPARE(p.FreeHeight, 240.0);
+  QCOMPARE(p.WaterDepthBackfill, 90.0);
+  QCOMPARE(p.WaterDepthExcavation, 300.0);
+  QCOMPARE(p.ActiveWidth, 48.0);  // inches, shown as inches
+
+  TDlgProp prop(host);
+  ShowActive(prop);
+  QCOMPARE(Field(prop, "FreeHeight")->text(), QStringLiteral("20"));
+  // Both dialogs store the free height.
+  TypeInto(Field(prop, "FreeHeight"), QStringLiteral("12.5"));
+  QVERIFY(prop.CommitInput());
+  QCOMPARE(host.Project().FreeHeight, 150.0);
+  csd.LoadFromProject();
+  QCOMPARE(Field(csd, "FreeHeight")->text(), QStringLiteral("12.5"));
+}
+
+void DialogsTest::UniformLoadInPsfStoredInPsi() {
+  DialogTestHost host;
+  TdlgCSD csd(host);
+  ShowActive(csd);
+  TypeInto(Field(csd, "SurchargeAtTop"), QStringLiteral("100"));
+  QVERIFY(csd.CommitInput());
+  QVERIFY(std::abs(host.Project().SurchargeAtTop - 0.694444) < 1e-6);
+  QCOMPARE(host.Project().SurchargeAtTop, 100.0 / 144.0);
+  csd.LoadFromProject();
+  QCOMPARE(Field(csd, "SurchargeAtTop")->text(), QStringLiteral("100"));
+}
+
+void DialogsTest::SiUnitsAreNotScaled() {
+  DialogTestHost host;
+  host.Project().SetUnitSystem(2);
+  TdlgCSD csd(host);
+  ShowActive(csd);
+  QCOMPARE(Field(csd, "FreeHeight")->EditLabel()->text(),
+           QStringLiteral("&Free Height of Wall, H (m)"));
+  QCOMPARE(Field(csd, "SurchargeAtTop")->EditLabel()->text(),
+           QStringLiteral("Uniform Distributed Load at the top of backfill side  (kN/m^2)"));
+  TypeInto(Field(csd, "FreeHeight"), QStringLiteral("6.5"));
+  TypeInto(Field(csd, "SurchargeAtTop"), QStringLiteral("10"));
+  QVERIFY(csd.CommitInput());
+  QCOMPARE(host.Project().FreeHeight, 6.5);
+  QCOMPARE(host.Project().SurchargeAtTop, 10.0);
+
+  // Back to English: the project converts, the refreshed dialog shows feet.
+  host.Project().SetUnitSystem(1);
+  csd.LoadFromProject();
+  QCOMPARE(Field(csd, "FreeHeight")->EditLabel()->text(),
+           QStringLiteral("&Free Height of Wall, H (ft)"));
+  QVERIFY(std::abs(Field(csd, "FreeHeight")->GetNumber() - 6.5L * 39.3701L / 12) < 1e-12L);
+}
+
+void DialogsTest::UntouchedFieldsKeepTheirValues() {
+  DialogTestHost host;
+  TProgramData& p = host.Project();
+  p.SurchargeAtTop = 0.1;            // 14.4 psf
+  p.FreeHeight = 100.0 / 3.0;        // more digits than a field shows
+  p.WaterDepthBackfill = 0.1 + 0.2;  // 0.30000000000000004
+  p.IncrementLength = 1.0 / 7.0;
+  TdlgCSD csd(host);
+  TDlgProp prop(host);
+  ShowActive(csd);
+  ShowActive(prop);
+  QCOMPARE(Field(csd, "SurchargeAtTop")->text(), QStringLiteral("14.4"));
+  QVERIFY(csd.CommitInput());
+  QVERIFY(prop.CommitInput());
+  QCOMPARE(p.SurchargeAtTop, 0.1);
+  QCOMPARE(p.FreeHeight, 100.0 / 3.0);
+  QCOMPARE(p.WaterDepthBackfill, 0.1 + 0.2);
+  QCOMPARE(p.IncrementLength, 1.0 / 7.0);
+  QCOMPARE(p.NodeCount, 0);  // shown as its lower limit 1, not written back
+
+  // The free height edited in one dialog is not written back by the other,
+  // which still shows the old value.
+  ShowActive(csd);
+  TypeInto(Field(csd, "FreeHeight"), QStringLiteral("30"));
+  QVERIFY(csd.CommitInput());
+  QCOMPARE(p.FreeHeight, 360.0);
+  QVERIFY(prop.CommitInput());
+  QCOMPARE(p.FreeHeight, 360.0);
+}
+
+void DialogsTest::RefusedEntryStoresNothingAndKeepsTheDialog() {
+  DialogTestHost host;
+  host.Project().NodeCount = 40;
+  TDlgProp prop(host);
+  ShowActive(prop);
+  TypeInto(Field(prop, "IncrementLength"), QStringLiteral("6"));
+  TypeOnly(Field(prop, "NodeCount"), QStringLiteral("400"));
+  QVERIFY(!prop.CommitInput());
+  QCOMPARE(host.dialogs.messages.size(), size_t{1});
+  QCOMPARE(host.dialogs.messages[0], std::string("Entry must be less than or equal to 300"));
+  QCOMPARE(host.Project().NodeCount, 40);
+  QCOMPARE(host.Project().IncrementLength, 0.0);  // nothing stored
+  QCOMPARE(QApplication::focusWidget(), Field(prop, "NodeCount"));
+  QCOMPARE(Field(prop, "NodeCount")->text(), QStringLiteral("300"));
+
+  // A value that stays unacceptable refuses the close as well.
+  TypeOnly(Field(prop, "NodeCount"), QStringLiteral("sqrt(-1)"));
+  QVERIFY(!prop.close());
+  QVERIFY(prop.isVisible());
+  QCOMPARE(host.dialogs.messages.size(), size_t{2});
+  QVERIFY(QString::fromStdString(host.dialogs.messages[1])
+              .startsWith(QStringLiteral("Entry could not be evaluated:\n")));
+  QCOMPARE(host.Project().NodeCount, 40);
+  QCOMPARE(host.Project().IncrementLength, 0.0);
+
+  // Corrected, the close commits everything.
+  TypeOnly(Field(prop, "NodeCount"), QStringLiteral("60"));
+  QVERIFY(prop.close());
+  QCOMPARE(host.Project().NodeCount, 60);
+  QCOMPARE(host.Project().IncrementLength, 6.0);
+  QVERIFY(std::isfinite(host.Project().MaxDeflection));
+}
+
+void DialogsTest::FieldLeftInvalidWithoutFocusIsRefusedToo() {
+  DialogTestHost host;
+  TdlgCSD csd(host);
+  ShowActive(csd);
+  Field(csd, "BackfillSlope")->setText(QStringLiteral("1/0"));
+  Field(csd, "FreeHeight")->setFocus(Qt::MouseFocusReason);
+  QVERIFY(!csd.CommitInput());
+  QCOMPARE(host.dialogs.messages.size(), size_t{1});
+  QCOMPARE(host.dialogs.messages[0],
+           std::string("Entry could not be evaluated:\ndivision by zero or logarithm of zero"));
+  QCOMPARE(QApplication::focusWidget(), Field(csd, "BackfillSlope"));
+  QCOMPARE(host.Project().BackfillSlope, 0.0);
+}
+
+void DialogsTest::TypingMarksTheProjectModified() {
+  DialogTestHost host;
+  TdlgCSD csd(host);
+  ShowActive(csd);
+  QVERIFY(!host.Project().IsModified());
+  TypeInto(Field(csd, "BackfillSlope"), QStringLiteral("10"));
+  QVERIFY(host.changes > 0);
+  QVERIFY(host.Project().IsModified());
+}
+
+void DialogsTest::TitleStoredOnlyWhenChanged() {
+  DialogTestHost host;
+  TdlgTitle title(host);
+  ShowActive(title);
+  QCOMPARE(title.windowTitle(), QStringLiteral("Project Title"));
+  auto* box = title.findChild<QLineEdit*>("Title");
+  QVERIFY(title.CommitInput());
+  QCOMPARE(host.changes, 0);
+  box->setFocus();
+  box->selectAll();
+  QTest::keyClicks(box, QString(90, QLatin1Char('x')));
+  QCOMPARE(box->text().size(), 80);
+  QVERIFY(title.close());
+  QCOMPARE(host.Project().Title, std::string(80, 'x'));
+  QCOMPARE(host.changes, 1);
+}
+
+void DialogsTest::OptionDialogsOpenAndCloseTheirTables_data() {
+  QTest::addColumn<bool>("springs");
+  QTest::newRow("concentrated loads") << false;
+  QTest::newRow("lateral springs") << true;
+}
+
+void DialogsTest::OptionDialogsOpenAndCloseTheirTables() {
+  QFETCH(bool, springs);
+  DialogTestHost host;
+  std::unique_ptr<TOptionTableDialog> dialog;
+  if (springs) {
+    dialog = std::make_unique<TDlgSpring>(host);
+  } else {
+    dialog = std::make_unique<TDlgConLoads>(host);
+  }
+  bool TProgramData::*flag =
+      springs ? &TProgramData::ApplyLateralSprings : &TProgramData::ApplyConcentratedLoads;
+  TGridTable& table =
+      springs ? host.Project().Tables().SoilStrength() : host.Project().Tables().BoundCond();
+  QCOMPARE(dialog->windowTitle(), springs ? QStringLiteral("Lateral & Rotational Springs")
+                                          : QStringLiteral("Concentrated Loads"));
+  ShowActive(*dialog);
+
+  QTest::mouseClick(dialog->OptionBox(), Qt::LeftButton, {},
+                    dialog->OptionBox()->rect().bottomLeft() + QPoint(8, -6));
+  QVERIFY(dialog->OptionBox()->isChecked());
+  QVERIFY(host.Project().*flag);
+  QVERIFY(dialog->EditButton()->isEnabled());
+  QVERIFY(host.Project().IsModified());
+  QTest::mouseClick(dialog->EditButton(), Qt::LeftButton);
+  QVERIFY(Contains(host.shown, table));
+  QVERIFY(host.closed.empty());
+
+  // Unchecking closes the table's window and disables the button.
+  dialog->OptionBox()->click();
+  QVERIFY(!(host.Project().*flag));
+  QVERIFY(!dialog->EditButton()->isEnabled());
+  QCOMPARE(host.closed.size(), size_t{1});
+  QCOMPARE(host.closed[0], &table);
+
+  // Loading from the project is no change of the control.
+  host.Project().*flag = true;
+  const int changes = host.changes;
+  dialog->LoadFromProject();
+  QVERIFY(dialog->OptionBox()->isChecked());
+  QVERIFY(dialog->EditButton()->isEnabled());
+  QCOMPARE(host.changes, changes);
+  QCOMPARE(host.closed.size(), size_t{1});
+
+  // The Options menu switches the option off while the dialog still shows
+  // it on: committing the dialog does not switch it back.
+  host.Project().*flag = false;
+  QVERIFY(dialog->CommitInput());
+  QVERIFY(!(host.Project().*flag));
+}
+
+void DialogsTest::ButtonsOpenTheirTables() {
+  DialogTestHost host;
+  auto& tables = host.Project().Tables();
+  TDlgProp prop(host);
+  prop.findChild<QPushButton*>("SectionButton")->click();
+  QCOMPARE(host.shown.back(), &tables.PileSect());
+  TDlgRebar rebar(host);
+  QCOMPARE(rebar.windowTitle(), QStringLiteral("Additional Surcharge"));
+  QCOMPARE(rebar.findChild<QPushButton*>("EditButton")->text(),
+           QStringLiteral("&Edit Surcharge Loads"));
+  rebar.findChild<QPushButton*>("EditButton")->click();
+  QCOMPARE(host.shown.back(), &tables.SurchargeTable());
+  TDlgTieback tieback(host);
+  QCOMPARE(tieback.windowTitle(), QStringLiteral("Tieback (Ground Anchor)"));
+  tieback.findChild<QPushButton*>("EditButton")->click();
+  QCOMPARE(host.shown.back(), &tables.TiebackTable1());
+  QCOMPARE(host.shown.size(), size_t{3});
+}
+
+void DialogsTest::StagedDialogArrowsAndCheckBox() {
+  DialogTestHost host;
+  TDlgStaged staged(host);
+  QCOMPARE(staged.windowTitle(), QStringLiteral("Staged Construction Options"));
+  ShowActive(staged);
+  QSpinBox* field = staged.StageField();
+  QCOMPARE(field->value(), 1);
+  staged.StagedBox()->click();
+  QCOMPARE(field->value(), 2);
+  QVERIFY(field->isEnabled());
+  field->setFocus();
+  for (int i = 0; i < 6; ++i) QTest::keyClick(field, Qt::Key_Up);
+  QCOMPARE(field->value(), 5);
+  for (int i = 0; i < 6; ++i) QTest::keyClick(field, Qt::Key_Down);
+  QCOMPARE(field->value(), 2);
+  staged.StagedBox()->click();
+  QCOMPARE(field->value(), 1);
+  QVERIFY(!field->isEnabled());
+
+  // A staged project opens checked with its count.
+  host.Project().StageCount = 3;
+  staged.LoadFromProject();
+  QVERIFY(staged.StagedBox()->isChecked());
+  QVERIFY(field->isEnabled());
+  QCOMPARE(field->value(), 3);
+  QCOMPARE(host.changes, 0);
+}
+
+void DialogsTest::StagedDialogOkChangesTheCountAndCancelDoesNot() {
+  QTemporaryDir dir;
+  QVERIFY(dir.isValid());
+  DialogTestHost host;
+  host.Project().DataFileName = (fs::path(dir.path().toStdString()) / "wall.kv5d").string();
+  TDlgStaged staged(host);
+  QSignalSpy changed(&staged, &TDlgStaged::StageCountChanged);
+
+  // Cancel: nothing changes.
+  ShowActive(staged);
+  staged.StagedBox()->click();
+  QTest::keyClick(staged.StageField(), Qt::Key_Up);
+  staged.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
+  QVERIFY(!staged.isVisible());
+  QCOMPARE(host.Project().StageCount, 1);
+  QCOMPARE(changed.count(), 0);
+  QVERIFY(!fs::exists(host.Project().StageFilePath(1)));
+
+  // Shown again it starts from the project, not from what was cancelled.
+  ShowActive(staged);
+  QVERIFY(!staged.StagedBox()->isChecked());
+  staged.StagedBox()->click();
+  staged.StageField()->setFocus();
+  QTest::keyClick(staged.StageField(), Qt::Key_Up);
+  QCOMPARE(staged.StageField()->value(), 3);
+  staged.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+  QVERIFY(!staged.isVisible());
+  QCOMPARE(host.Project().StageCount, 3);
+  QCOMPARE(changed.count(), 1);
+  QVERIFY(host.Project().IsModified());
+  for (int k = 1; k <= 3; ++k) QVERIFY(fs::exists(host.Project().StageFilePath(k)));
+  QVERIFY(!fs::exists(host.Project().StageFilePath(4)));
+
+  // Unchecked, OK makes the project unstaged again and deletes the files.
+  ShowActive(staged);
+  QVERIFY(staged.StagedBox()->isChecked());
+  staged.StagedBox()->click();
+  staged.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+  QCOMPARE(host.Project().StageCount, 1);
+  QCOMPARE(changed.count(), 2);
+  for (int k = 1; k <= 3; ++k) QVERIFY(!fs::exists(host.Project().StageFilePath(k)));
+}
+
+void DialogsTest::TextEditorPath() {
+  DialogTestHost host;
+  host.editor_path = QStringLiteral("/usr/bin/vi");
+  TDlgOptions options(host);
+  QCOMPARE(options.windowTitle(), QStringLiteral("Control Options"));
+  ShowActive(options);
+  auto* box = options.findChild<QLineEdit*>("EditorPath");
+  QCOMPARE(box->text(), QStringLiteral("/usr/bin/vi"));
+  box->setFocus();
+  box->selectAll();
+  QTest::keyClicks(box, QStringLiteral("/opt/editor/bin/edit"));
+  QVERIFY(options.CommitInput());
+  QCOMPARE(host.editor_path, QStringLiteral("/opt/editor/bin/edit"));
+
+  // Browse starts at the current path and takes an executable file.
+  QString started_at;
+  const QString program = QCoreApplication::applicationFilePath();
+  options.SetFileChooser([&](QWidget*, const QString& start) {
+    started_at = start;
+    return program;
+  });
+  options.findChild<QPushButton*>("BrowseButton")->click();
+  QCOMPARE(started_at, QStringLiteral("/opt/editor/bin/edit"));
+  QCOMPARE(box->text(), program);
+  QVERIFY(options.close());
+  QCOMPARE(host.editor_path, program);
+
+  // A file that is not a program is refused with a message.
+  QTemporaryDir dir;
+  const QString text_file = dir.path() + "/notes.txt";
+  QFile file(text_file);
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  file.write("x");
+  file.close();
+  ShowActive(options);
+  options.SetFileChooser([&](QWidget*, const QString&) { return text_file; });
+  options.Browse();
+  QCOMPARE(box->text(), program);
+  QCOMPARE(host.dialogs.messages.size(), size_t{1});
+  // Cancelled choice: nothing happens.
+  options.SetFileChooser([](QWidget*, const QString&) { return QString(); });
+  options.Browse();
+  QCOMPARE(box->text(), program);
+  QCOMPARE(host.dialogs.messages.size(), size_t{1});
+}
+
+void DialogsTest::DecimalCommaInADialog() {
+  const QLocale before;
+  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+  {
+    DialogTestHost host;
+    TdlgCSD csd(host);
+    ShowActive(csd);
+    TypeInto(Field(csd, "FreeHeight"), QStringLiteral("2,5"));
+    TypeInto(Field(csd, "BackfillSlope"), QStringLiteral("12,25"));
+    QVERIFY(csd.CommitInput());
+    QVERIFY(host.dialogs.messages.empty());
+    QCOMPARE(host.Project().FreeHeight, 30.0);
+    QCOMPARE(host.Project().BackfillSlope, 12.25);
+    csd.LoadFromProject();
+    QCOMPARE(Field(csd, "BackfillSlope")->text(), QStringLiteral("12,25"));
+  }
+  QLocale::setDefault(before);
+}
+
+void DialogsTest::AboutBox() {
+  TAboutBox about;
+  QVERIFY(about.isModal());
+  QCOMPARE(about.findChild<QLabel*>("ProgramName")->text(), QStringLiteral("KORVEX 2015"));
+  QVERIFY(about.findChild<QLabel*>("Version")->text().contains(QStringLiteral("2015.5.15")));
+  QVERIFY(!about.findChild<QLabel*>("Description")->text().isEmpty());
+  about.show();
+  about.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+  QCOMPARE(about.result(), int(QDialog::Accepted));
+}
+
+void DialogsTest::TabOrderTopToBottom() {
+  DialogTestHost host;
+  TDlgProp prop(host);
+  TdlgCSD csd(host);
+  for (QWidget* dialog : {static_cast<QWidget*>(&prop), static_cast<QWidget*>(&csd)}) {
+    ShowActive(*dialog);
+    QList<TDataEdit*> fields = dialog->findChildren<TDataEdit*>();
+    std::sort(fields.begin(), fields.end(), [dialog](QWidget* a, QWidget* b) {
+      return a->mapTo(dialog, QPoint()).y() < b->mapTo(dialog, QPoint()).y();
+    });
+    fields.front()->setFocus(Qt::TabFocusReason);
+    QList<TDataEdit*> reached{fields.front()};
+    for (int i = 0; i < 2 * fields.size() && reached.size() < fields.size(); ++i) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      if (auto* field = qobject_cast<TDataEdit*>(QApplication::focusWidget())) {
+        reached.push_back(field);
+      }
+    }
+    QCOMPARE(reached, fields);
+    QVERIFY(host.dialogs.messages.empty());
+  }
+}
+
+void DialogsTest::Pictures() {
+  DialogTestHost host;
+  host.Project().FreeHeight = 240;
+  host.Project().ApplyConcentratedLoads = true;
+  host.editor_path = QStringLiteral("/usr/bin/gedit");
+  TdlgTitle title(host);
+  TDlgProp prop(host);
+  TdlgCSD csd(host);
+  TDlgRebar rebar(host);
+  TDlgConLoads loads(host);
+  TDlgSpring springs(host);
+  TDlgTieback tieback(host);
+  TDlgOptions options(host);
+  TDlgStaged staged(host);
+  TAboutBox about;
+  const std::pair<QWidget*, const char*> all[] = {
+      {&title, "title"},     {&prop, "wall_properties"},     {&csd, "wall_configuration"},
+      {&rebar, "surcharge"}, {&loads, "concentrated_loads"}, {&springs, "springs"},
+      {&tieback, "tieback"}, {&options, "control_options"},  {&staged, "staged"},
+      {&about, "about"}};
+  for (const auto& [w, name] : all) {
+    w->show();
+    CheckNothingCutOff(*w);
+    Shoot(*w, QString::fromLatin1(name));
+  }
+  // Resizable: a larger window keeps everything laid out.
+  csd.resize(csd.width() + 200, csd.height() + 100);
+  QApplication::processEvents();
+  Shoot(csd, QStringLiteral("wall_configuration_wide"));
+}
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  int failed = RunDataEditTests(argc, argv);
+  DialogsTest dialogs;
+  failed += QTest::qExec(&dialogs, argc, argv);
+  return failed;
+}
+
+#include "dialogs_test.moc"

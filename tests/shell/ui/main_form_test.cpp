@@ -1,0 +1,777 @@
+// The main window: menu enabling, option toggles, long-term and stage menus,
+// recent files, the save question, Save As for older files, runs with the
+// real engine and with a missing or refusing one, and locale-independent
+// saving.
+#include "korvex/ui/main_form.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QSettings>
+#include <QSpinBox>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QUrl>
+#include <QtTest>
+#include <clocale>
+#include <memory>
+
+#include "korvex/project/program_data.h"
+#include "korvex/tables/table_column.h"
+#include "korvex/ui/data_edit.h"
+#include "korvex/ui/dlg_staged.h"
+#include "korvex/ui/text_viewer.h"
+#include "recording_dialogs.h"
+
+using korvex::project::Answer;
+using korvex::ui::FileDialogAnswer;
+using korvex::ui::FileDialogRequest;
+using korvex::ui::TMainForm;
+using korvex::ui::test::RecordingDialogs;
+
+namespace {
+
+QString SourceDir() {
+  return qEnvironmentVariable("KORVEX_SOURCE_DIR", KORVEX_SOURCE_DIR);
+}
+QString BinDir() {
+  return qEnvironmentVariable("KORVEX_BIN_DIR");
+}
+QString Example(const QString& relative) {
+  return SourceDir() + "/examples/" + relative;
+}
+QByteArray ReadAll(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+bool Contains(const std::vector<std::string>& list, const std::string& part) {
+  for (const auto& s : list)
+    if (s.find(part) != std::string::npos) return true;
+  return false;
+}
+void ProcessDeletes() {
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QCoreApplication::processEvents();
+}
+
+}  // namespace
+
+class MainFormTest : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<QTemporaryDir> scratch_;
+  std::unique_ptr<QTemporaryDir> work_;
+  std::unique_ptr<TMainForm> form_;
+  RecordingDialogs dialogs_;
+  QStringList dialog_requests_;  // titles of the file dialogs shown
+  QStringList dialog_initial_;   // their starting paths
+  QStringList file_answers_;     // paths the file dialog answers (empty: Cancel)
+  int filter_answer_ = 1;        // the filter position it answers
+  QStringList dialog_filters_;   // the filters of the last one
+
+  QString Copy(const QString& source, const QString& name) {
+    const QString target = work_->filePath(name);
+    QFile::remove(target);
+    if (!QFile::copy(source, target)) qFatal("cannot copy %s", qPrintable(source));
+    QFile(target).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return target;
+  }
+  TMainForm& Form() { return *form_; }
+  korvex::project::TProgramData& P() { return form_->Project(); }
+  QAction* A(const char* name) {
+    QAction* a = form_->Action(name);
+    if (!a) qFatal("no action %s", name);
+    return a;
+  }
+  void Show(const char* menu) { emit form_->Menu(menu)->aboutToShow(); }
+
+ private slots:
+  void initTestCase() {
+    QStandardPaths::setTestModeEnabled(true);
+    scratch_ = std::make_unique<QTemporaryDir>();
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                       scratch_->filePath("settings"));
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, scratch_->filePath("settings"));
+    qputenv("XDG_CACHE_HOME", scratch_->filePath("cache").toLocal8Bit());
+  }
+
+  void init() {
+    QSettings(korvex::ui::kSettingsOrganization, korvex::ui::kSettingsApplication).clear();
+    work_ = std::make_unique<QTemporaryDir>();
+    dialogs_ = RecordingDialogs();
+    dialog_requests_.clear();
+    dialog_initial_.clear();
+    file_answers_.clear();
+    filter_answer_ = 1;
+    form_ = std::make_unique<TMainForm>(korvex::ui::LoadProjectTables(BinDir().toStdString()));
+    form_->SetDialogs(&dialogs_);
+    form_->SetProgramFolder(BinDir().toStdString());
+    form_->SetFileDialog([this](QWidget*, const FileDialogRequest& r) {
+      dialog_requests_ << r.title;
+      dialog_initial_ << r.initial_path;
+      FileDialogAnswer a;
+      if (!file_answers_.isEmpty()) a.path = file_answers_.takeFirst();
+      a.filter_index = filter_answer_;
+      dialog_filters_ = r.filters;
+      return a;
+    });
+  }
+
+  void cleanup() {
+    form_->SetDialogs(nullptr);
+    // Closing must not ask anything: the tests leave nothing to save.
+    P().SetModified(false);
+    form_.reset();
+    QDir::setCurrent(QDir::tempPath());
+  }
+
+  void captionAndDisplayName() {
+    QCOMPARE(Form().windowTitle(), QString("KORVEX 2015.5.15 - NewWall.kv5d"));
+    QCOMPARE(QGuiApplication::applicationDisplayName(), QString("KORVEX 2015"));
+    QCOMPARE(korvex::ui::DataFileDisplayName("/a/b/wall.KVD"), QString("Wall"));
+    QCOMPARE(korvex::ui::DataFileDisplayName("/a/b/wall.kv4d"), QString("Wall.kv4d"));
+    QCOMPARE(korvex::ui::DataFileDisplayName("x.y.kvd"), QString("X.y"));
+  }
+
+  void dataMenuFollowsOptions() {
+    struct Case {
+      bool korvex::project::TProgramData::*flag;
+      const char* item;
+    };
+    const Case cases[] = {
+        {&korvex::project::TProgramData::ApplyRestraints, "DataSoilLayer"},
+        {&korvex::project::TProgramData::ApplyConcentratedLoads, "DataBoundCond"},
+        {&korvex::project::TProgramData::ApplyLateralSprings, "DataSoilSpring"},
+        {&korvex::project::TProgramData::ApplyTiebacks, "TiebackGroundAnchorData1"},
+        {&korvex::project::TProgramData::ApplyExternalPYCurves, "DataPYCurves"},
+        {&korvex::project::TProgramData::ApplyMEICurves, "DataEICurves"},
+        {&korvex::project::TProgramData::ApplyPYModification, "DataPYMod"},
+        {&korvex::project::TProgramData::ApplyAdditionalSurcharge, "DataRebar"},
+    };
+    for (const Case& c : cases) {
+      P().*c.flag = true;
+      Show("DataMenu");
+      QVERIFY2(A(c.item)->isEnabled(), c.item);
+      P().*c.flag = false;
+      Show("DataMenu");
+      QVERIFY2(!A(c.item)->isEnabled(), c.item);
+    }
+    // Soil layers and wall configuration need generated p-y curves or
+    // earth pressure from the file.
+    P().GeneratePYCurves = false;
+    P().EarthPressureFromFile = false;
+    Show("DataMenu");
+    QVERIFY(!A("DataAxLoads")->isEnabled());
+    QVERIFY(!A("DataCSD")->isEnabled());
+    QVERIFY(A("DataTitle")->isEnabled());
+    P().EarthPressureFromFile = true;
+    Show("DataMenu");
+    QVERIFY(A("DataAxLoads")->isEnabled());
+    QVERIFY(A("DataCSD")->isEnabled());
+    // Distributed loads only with user-specified earth pressure.
+    QVERIFY(!A("DistributedActiveEarthPressureMenu")->isEnabled());
+    A("OptionsPressureUser")->trigger();
+    QCOMPARE(P().EarthPressureOption, 1);
+    QVERIFY(P().UserEarthPressure);
+    Show("DataMenu");
+    QVERIFY(A("DistributedActiveEarthPressureMenu")->isEnabled());
+    QVERIFY(P().IsModified());
+  }
+
+  void optionsMenuShowsFlags() {
+    P().ApplyTiebacks = true;
+    P().GeneratePYCurves = false;
+    Show("OptionsMenu");
+    QVERIFY(A("ApplyTiebackGroundAnchor1")->isChecked());
+    QVERIFY(!A("OptionsKPYOP")->isChecked());
+    QVERIFY(A("OptionsEnglish")->isChecked());
+    // An earth-pressure option of 0 shows as user-specified.
+    P().EarthPressureOption = 0;
+    Show("OptionsKoutpt");
+    QCOMPARE(P().EarthPressureOption, 1);
+    QVERIFY(A("OptionsPressureUser")->isChecked());
+    QVERIFY(P().UserEarthPressure);
+    // Units: a radio group that converts the project.
+    P().FreeHeight = 240;
+    A("OptionsSI")->trigger();
+    QCOMPARE(P().UnitSystem(), 2);
+    QVERIFY(qAbs(P().FreeHeight - 240 * 0.0254) < 1e-12);
+    Show("OptionsMenu");
+    QVERIFY(A("OptionsSI")->isChecked());
+    QVERIFY(!A("OptionsEnglish")->isChecked());
+  }
+
+  void longTermMenus() {
+    Show("DataMenu");
+    QVERIFY(A("DataAxLoads")->isVisible());
+    QVERIFY(!Form().Menu("SoilLayerDataMenu")->menuAction()->isVisible());
+    A("OptionsLong")->trigger();
+    QVERIFY(P().LongTermAnalysis);
+    Show("OptionsMenu");
+    QVERIFY(A("OptionsLong")->isChecked());
+    QVERIFY(!A("OptionsStaged")->isEnabled());
+    QCOMPARE(P().NextCaseCode, 9);
+    QVERIFY(!A("ToolStaged")->isEnabled());
+    QVERIFY(!A("ToolSoilLayers")->isEnabled());
+    Show("DataMenu");
+    QVERIFY(Form().Menu("SoilLayerDataMenu")->menuAction()->isVisible());
+    QVERIFY(Form().Menu("DataLoading")->menuAction()->isVisible());
+    QVERIFY(!A("DataAxLoads")->isVisible());
+    QVERIFY(!A("DistributedActiveEarthPressureMenu")->isVisible());
+    // And back.
+    A("OptionsLong")->trigger();
+    QVERIFY(!P().LongTermAnalysis);
+    Show("OptionsMenu");
+    QVERIFY(A("OptionsStaged")->isEnabled());
+    QVERIFY(A("ToolSoilLayers")->isEnabled());
+    Show("DataMenu");
+    QVERIFY(A("DataAxLoads")->isVisible());
+    QVERIFY(!Form().Menu("DataLoading")->menuAction()->isVisible());
+  }
+
+  void stageMenuOfThreeStages() {
+    QVERIFY(!Form().Menu("StageMenu")->menuAction()->isVisible());
+    const QString file = Copy(Example("three-stage-excavation/excavation.kv5d"), "excavation.kv5d");
+    QVERIFY(Form().OpenFileByName(file));
+    QCOMPARE(P().StageCount, 3);
+    QVERIFY(Form().Menu("StageMenu")->menuAction()->isVisible());
+    QCOMPARE(Form().StatusText(), QString("Construction Stage Number: 1"));
+    Show("StageMenu");
+    QVERIFY(A("Stage1")->isEnabled());
+    QVERIFY(A("Stage1")->isChecked());
+    QVERIFY(A("Stage3")->isEnabled());
+    QVERIFY(!A("Stage4")->isEnabled());
+    QVERIFY(!A("Stage5")->isEnabled());
+    QVERIFY(A("SaveCurrentStage")->isEnabled());
+    QVERIFY(!A("CopyPreviousStage")->isEnabled());
+    QVERIFY(A("ToolStage3")->isVisible());
+    QVERIFY(!A("ToolStage4")->isVisible());
+    QVERIFY(A("ToolStage1")->isChecked());
+    // Options: the long-term item is disabled while staged.
+    Show("OptionsMenu");
+    QVERIFY(!A("OptionsLong")->isEnabled());
+    QVERIFY(A("OptionsStaged")->isChecked());
+    // A stage button switches the stage.
+    A("ToolStage2")->trigger();
+    QCOMPARE(P().CurrentStage, 2);
+    QCOMPARE(Form().StatusText(), QString("Construction Stage Number: 2"));
+    Show("StageMenu");
+    QVERIFY(A("Stage2")->isChecked());
+    QVERIFY(A("CopyPreviousStage")->isEnabled());
+    QVERIFY(A("ToolStage2")->isChecked());
+    // A disabled stage cannot be reached through its action either.
+    A("Stage4")->trigger();
+    QCOMPARE(P().CurrentStage, 2);
+  }
+
+  void optionTogglesCloseTheirTables() {
+    auto& tables = P().Tables();
+    struct Case {
+      const char* toggle;
+      korvex::tables::TGridTable* table;
+    };
+    const Case cases[] = {{"OptionsConcentrate", &tables.BoundCond()},
+                          {"OptionsLateralSpring", &tables.SoilStrength()},
+                          {"OptionsTipRes", &tables.Soillayer()},
+                          {"OptionsPYMod", &tables.PYMod()},
+                          {"OptionsSurcharge", &tables.SurchargeTable()}};
+    for (const Case& c : cases) {
+      A(c.toggle)->setChecked(false);
+      A(c.toggle)->trigger();  // on
+      Form().ShowTable(*c.table);
+      QPointer<QMdiSubWindow> w = Form().TableWindow(*c.table);
+      QVERIFY2(w, c.toggle);
+      // Showing it again brings the same window to the front.
+      Form().ShowTable(*c.table);
+      QCOMPARE(Form().MdiArea()->subWindowList().size(), 1);
+      A(c.toggle)->trigger();  // off
+      ProcessDeletes();
+      QVERIFY2(!w, c.toggle);
+    }
+    // A table that no option governs stays open.
+    Form().ShowTable(tables.NewSoil());
+    A("OptionsKPYOP")->trigger();
+    ProcessDeletes();
+    QVERIFY(Form().TableWindow(tables.NewSoil()));
+    // Closing a table closes the windows of its sub-tables too.
+    auto* parameters = dynamic_cast<korvex::tables::TTableColumn*>(
+        &tables.NewSoil().Column(korvex::project::kLayerParametersColumn));
+    QVERIFY(parameters);
+    korvex::tables::TGridTable* sub = parameters->GetSubTable(0);
+    QVERIFY(sub);
+    Form().ShowTable(*sub);
+    QPointer<QMdiSubWindow> sub_window = Form().TableWindow(*sub);
+    QPointer<QMdiSubWindow> soil_window = Form().TableWindow(tables.NewSoil());
+    QVERIFY(sub_window);
+    QCOMPARE(Form().MdiArea()->subWindowList().size(), 2);
+    Form().CloseTable(tables.NewSoil());
+    ProcessDeletes();
+    QVERIFY(!sub_window);
+    QVERIFY(!soil_window);
+  }
+
+  void stagedDialogFromTheOptionsMenu() {
+    // The dialog is modal: answer it once it is shown.
+    QTimer::singleShot(0, this, [] {
+      auto* dialog = qobject_cast<korvex::ui::TDlgStaged*>(QApplication::activeModalWidget());
+      if (!dialog) return;
+      dialog->StagedBox()->click();
+      dialog->StageField()->setValue(3);
+      dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    });
+    A("OptionsStaged")->trigger();
+    QCOMPARE(P().StageCount, 3);
+    QVERIFY(Form().Menu("StageMenu")->menuAction()->isVisible());
+    QVERIFY(A("ToolStage3")->isVisible());
+    QVERIFY(!A("ToolStage4")->isVisible());
+    QCOMPARE(Form().StatusText(), QString("Construction Stage Number: 1"));
+    Show("OptionsMenu");
+    QVERIFY(!A("OptionsLong")->isEnabled());
+    QVERIFY(A("OptionsStaged")->isChecked());
+  }
+
+  void stagedDialogFromTheToolbarIsNotModal() {
+    Form().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&Form()));
+    A("ToolStaged")->trigger();
+    auto* dialog = Form().findChild<korvex::ui::TDlgStaged*>();
+    QVERIFY(dialog);
+    QVERIFY(dialog->isVisible());
+    QVERIFY(!dialog->isModal());
+    // Reused while open.
+    A("ToolStaged")->trigger();
+    QCOMPARE(Form().findChildren<korvex::ui::TDlgStaged*>().size(), 1);
+    dialog->StagedBox()->click();
+    QCOMPARE(dialog->StageField()->value(), 2);
+    dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    QCOMPARE(P().StageCount, 2);
+    QVERIFY(A("ToolStage2")->isVisible());
+    QVERIFY(!A("ToolStage3")->isVisible());
+    QVERIFY(Form().Menu("StageMenu")->menuAction()->isVisible());
+  }
+
+  void unitSwitchRefreshesOpenDialogs() {
+    const QString file = Copy(Example("cantilever-sheet-pile/cantilever.kv5d"), "units.kv5d");
+    QVERIFY(Form().OpenFileByName(file));
+    Form().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&Form()));
+    A("DataCSD")->trigger();
+    QMdiSubWindow* w = Form().DialogWindow("TdlgCSD");
+    QVERIFY(w);
+    korvex::ui::TDataEdit* free_height = nullptr;
+    for (auto* f : w->widget()->findChildren<korvex::ui::TDataEdit*>())
+      if (f->Caption().startsWith("&Free Height")) free_height = f;
+    QVERIFY(free_height);
+    QCOMPARE(free_height->text(), QString("12"));  // 144 in shown in feet
+    A("OptionsSI")->trigger();
+    QCOMPARE(free_height->text(), QString("3.6576"));
+    // The same dialog is reused.
+    A("DataCSD")->trigger();
+    QCOMPARE(Form().DialogWindow("TdlgCSD"), w);
+    QCOMPARE(Form().MdiArea()->subWindowList().size(), 1);
+  }
+
+  void refusedEntryKeepsItsWindowActive() {
+    Form().show();
+    QVERIFY(QTest::qWaitForWindowActive(&Form()));
+    A("DataProp")->trigger();
+    QMdiSubWindow* prop = Form().DialogWindow("TDlgProp");
+    QVERIFY(prop);
+    auto* field = prop->widget()->findChild<korvex::ui::TDataEdit*>();
+    QVERIFY(field);
+    field->setFocus();
+    field->setText("abc");
+    // Another window is not opened over a refused entry.
+    A("DataTitle")->trigger();
+    QVERIFY(!Form().DialogWindow("TdlgTitle"));
+    QCOMPARE(Form().MdiArea()->activeSubWindow(), prop);
+    QCOMPARE(dialogs_.messages.size(), std::size_t{1});
+    // Corrected, it is stored and the other window opens.
+    field->setText("40");
+    A("DataTitle")->trigger();
+    QMdiSubWindow* title = Form().DialogWindow("TdlgTitle");
+    QVERIFY(title);
+    QCOMPARE(Form().MdiArea()->activeSubWindow(), title);
+    QCOMPARE(P().NodeCount, 40);
+    // Activating another window away from a refused entry re-activates it.
+    Form().MdiArea()->setActiveSubWindow(prop);
+    field->setFocus();
+    field->setText("-5");
+    Form().MdiArea()->setActiveSubWindow(title);
+    QCOMPARE(Form().MdiArea()->activeSubWindow(), prop);
+    QCOMPARE(dialogs_.messages.size(), std::size_t{2});
+    QCOMPARE(P().NodeCount, 40);
+    field->setText("50");
+    Form().MdiArea()->setActiveSubWindow(title);
+    QCOMPARE(Form().MdiArea()->activeSubWindow(), title);
+    QCOMPARE(P().NodeCount, 50);
+  }
+
+  void recentFiles() {
+    QStringList files;
+    for (int i = 1; i <= 11; ++i)
+      files << Copy(Example("cantilever-sheet-pile/cantilever.kv5d"),
+                    QString("wall%1.kv5d").arg(i));
+    for (const QString& f : files) QVERIFY(Form().OpenFileByName(f));
+    const QStringList& recent = Form().Recent().Paths();
+    QCOMPARE(recent.size(), 10);
+    QCOMPARE(recent.first(), files[10]);
+    QVERIFY(!recent.contains(files[0]));  // the oldest dropped
+    QCOMPARE(recent.last(), files[1]);
+    // Re-opening the third entry moves it to the top, no duplicate.
+    const QString third = recent[2];
+    QVERIFY(Form().OpenFileByName(third));
+    QCOMPARE(Form().Recent().Paths().size(), 10);
+    QCOMPARE(Form().Recent().Paths().first(), third);
+    QCOMPARE(Form().Recent().Paths().count(third), 1);
+    QCOMPARE(Form().Recent().Paths()[1], files[10]);
+    QCOMPARE(Form().Recent().Paths()[2], files[9]);
+    QCOMPARE(Form().Recent().Paths()[3], files[7]);
+    // The list is in the settings at once.
+    QSettings s(korvex::ui::kSettingsOrganization, korvex::ui::kSettingsApplication);
+    s.beginGroup(korvex::ui::kSettingsGroup);
+    QCOMPARE(s.value("File1").toString(), third);
+    QCOMPARE(s.value("File10").toString(), files[1]);
+    // The menu shows them shortened to the current folder.
+    Show("FileMenu");
+    QVERIFY(A("FileRecent1")->isVisible());
+    QCOMPARE(A("FileRecent1")->text(), QString("&1 ") + QFileInfo(third).fileName());
+    QCOMPARE(A("FileRecent10")->text(), QString("&10 wall2.kv5d"));
+    // A new window reads them back; the recent item opens its file.
+    form_->SetDialogs(nullptr);
+    form_.reset();
+    form_ = std::make_unique<TMainForm>(korvex::ui::LoadProjectTables(BinDir().toStdString()));
+    form_->SetDialogs(&dialogs_);
+    QCOMPARE(Form().Recent().Paths().first(), third);
+    A("FileRecent2")->trigger();
+    QCOMPARE(QString::fromStdString(P().DataFileName), files[10]);
+    QVERIFY(Contains(dialogs_.messages, "Data file: Wall11.kv5d, has been read by KORVEX 2015"));
+  }
+
+  void recentSeparatorOnlyWithFiles() {
+    Show("FileMenu");
+    QVERIFY(!A("FileRecent1")->isVisible());
+    const auto actions = Form().Menu("FileMenu")->actions();
+    const int exit = static_cast<int>(actions.indexOf(A("FileExit")));
+    QVERIFY(actions[exit - 1]->isSeparator());
+    QVERIFY(!actions[exit - 1]->isVisible());
+  }
+
+  void saveQuestion() {
+    // Cancel stops the command: the project stays as it is.
+    P().Title = "Changed";
+    P().SetModified(true);
+    dialogs_.answers = {Answer::kCancel};
+    Form().FileNewClick();
+    QCOMPARE(dialogs_.questions.back(), std::string("Do you want to save any changes?"));
+    QCOMPARE(P().Title, std::string("Changed"));
+    QVERIFY(P().IsModified());
+    // No goes on without saving.
+    dialogs_.answers = {Answer::kNo};
+    Form().FileNewClick();
+    QCOMPARE(P().Title, std::string("New Wall"));
+    QVERIFY(dialog_requests_.isEmpty());
+    // Yes saves (a new project asks for a name) and goes on.
+    P().Title = "Saved one";
+    P().SetModified(true);
+    dialogs_.answers = {Answer::kYes};
+    const QString target = work_->filePath("saved.kv5d");
+    file_answers_ << target;
+    Form().FileNewClick();
+    QCOMPARE(dialog_requests_.size(), 1);
+    QCOMPARE(dialog_requests_[0], QString("Save NewWall.kv5d As"));
+    QVERIFY(ReadAll(target).startsWith("Saved one"));
+    QCOMPARE(P().Title, std::string("New Wall"));
+    // Yes with the Save As cancelled stops the command.
+    P().Title = "Not saved";
+    P().SetModified(true);
+    dialogs_.answers = {Answer::kYes};
+    Form().FileNewClick();
+    QCOMPARE(P().Title, std::string("Not saved"));
+    // Nothing asked when nothing changed.
+    P().SetModified(false);
+    const auto asked = dialogs_.questions.size();
+    Form().FileNewClick();
+    QCOMPARE(dialogs_.questions.size(), asked);
+  }
+
+  void failedSaveAsKeepsTheName() {
+    const QString file = Copy(Example("cantilever-sheet-pile/cantilever.kv5d"), "kept.kv5d");
+    QVERIFY(Form().OpenFileByName(file));
+    file_answers_ << work_->filePath("no-such-folder/other.kv5d");
+    QVERIFY(!Form().FileSaveAsClick());
+    QCOMPARE(QString::fromStdString(P().DataFileName), file);
+    QCOMPARE(Form().windowTitle(), QString("KORVEX 2015.5.15 - Kept.kv5d"));
+    QVERIFY(!dialogs_.messages.empty());
+    QVERIFY(Form().FileSaveClick());  // the old name still saves
+  }
+
+  void closingAsks() {
+    P().SetModified(true);
+    dialogs_.answers = {Answer::kCancel};
+    QVERIFY(!Form().close());
+    dialogs_.answers = {Answer::kNo};
+    QVERIFY(Form().close());
+  }
+
+  void olderFileIsSavedThroughSaveAs() {
+    const QString old =
+        Copy(SourceDir() + "/tests/shell/project/data/curves-2013.kv4d", "curves.kv4d");
+    QVERIFY(Form().OpenFileByName(old));
+    QCOMPARE(QString::fromStdString(P().DataFileName), old);
+    const QByteArray before = ReadAll(old);
+    // Cancelled: nothing written, the name unchanged.
+    Form().FileSaveClick();
+    QCOMPARE(dialog_requests_.size(), 1);
+    QCOMPARE(dialog_initial_[0], work_->filePath("curves.kv5d"));
+    QCOMPARE(QString::fromStdString(P().DataFileName), old);
+    QCOMPARE(ReadAll(old), before);
+    // Accepted: the ".kv5d" file is written, the old one left alone.
+    file_answers_ << work_->filePath("curves.kv5d");
+    QVERIFY(Form().FileSaveClick());
+    QCOMPARE(QString::fromStdString(P().DataFileName), work_->filePath("curves.kv5d"));
+    QVERIFY(QFileInfo::exists(work_->filePath("curves.kv5d")));
+    QCOMPARE(ReadAll(old), before);
+    QCOMPARE(Form().windowTitle(), QString("KORVEX 2015.5.15 - Curves.kv5d"));
+    QCOMPARE(Form().Recent().Paths().first(), work_->filePath("curves.kv5d"));
+    // Saving again writes without asking.
+    QVERIFY(Form().FileSaveClick());
+    QCOMPARE(dialog_requests_.size(), 2);
+  }
+
+  void openDialogFilterChoosesTheLayout() {
+    const QString old =
+        Copy(SourceDir() + "/tests/shell/project/data/curves-2013.kv4d", "layout.kv4d");
+    Form().FileOpenClick();  // cancelled
+    QCOMPARE(dialog_filters_,
+             QStringList({"Korvex 2015 (*.kv5d)", "Korvex 2013 (*.kv4d)", "Korvex 3.0 (*.kvd)",
+                          "Korvex 2.0 (*.kvd)", "All Files (*)"}));
+    QVERIFY(dialogs_.messages.empty());
+    // The 2013 filter reads the 2013 layout without complaint.
+    file_answers_ << old;
+    filter_answer_ = 2;
+    Form().FileOpenClick();
+    QCOMPARE(dialogs_.messages.size(), std::size_t{1});
+    QVERIFY(dialogs_.messages[0].rfind("Data file: Layout.kv4d, has been read", 0) == 0);
+    const int nodes = P().NodeCount;
+    QVERIFY(nodes > 0);
+    // "All Files" reads by the extension, as opening by name does.
+    file_answers_ << old;
+    filter_answer_ = 5;
+    Form().FileOpenClick();
+    QCOMPARE(dialogs_.messages.size(), std::size_t{2});
+    QCOMPARE(P().NodeCount, nodes);
+  }
+
+  void commandLineFile() {
+    const QString file =
+        Copy(SourceDir() + "/tests/shell/project/data/curves-2013.kv4d", "older.kv4d");
+    QVERIFY(Form().OpenCommandLineFile(work_->filePath("older")));
+    QCOMPARE(QString::fromStdString(P().DataFileName), file);
+    QVERIFY(!Form().OpenCommandLineFile(work_->filePath("missing")));
+  }
+
+  void fullRunOfAnExample() {
+    const QString file = Copy(Example("cantilever-sheet-pile/cantilever.kv5d"), "cantilever.kv5d");
+    QVERIFY(Form().OpenFileByName(file));
+    QVERIFY(!A("ToolViewOutput")->isEnabled());
+    Show("ComputationMenu");
+    QVERIFY(A("CompInput")->isEnabled());
+    QVERIFY(!A("CompKernel")->isEnabled());
+    QVERIFY(!A("CompOutput")->isEnabled());
+    Show("GraphicsMenu");
+    QVERIFY(!A("CompDef")->isEnabled());
+    QVERIFY(!A("ExportExcel")->isEnabled());
+    bool plot_asked = false;
+    Form().plot_data_reader = [&](const QString& plot) {
+      plot_asked = plot == work_->filePath("cantilever.kv5p");
+      return true;
+    };
+    Form().CompRunClick();
+    QVERIFY(Contains(dialogs_.messages,
+                     "Computations are completed. Please, check output file for results or "
+                     "error messages."));
+    QVERIFY(QGuiApplication::overrideCursor() == nullptr);
+    const QByteArray report = ReadAll(work_->filePath("cantilever.kv5o"));
+    QVERIFY(report.contains("END OF ANALYSIS"));
+    QVERIFY(QFileInfo::exists(work_->filePath("cantilever.kv5r")));
+    QVERIFY(plot_asked);
+    QVERIFY(Form().ResultsAvailable());
+    QVERIFY(A("ToolViewOutput")->isEnabled());
+    Show("ComputationMenu");
+    QVERIFY(A("CompKernel")->isEnabled());
+    QVERIFY(A("CompOutput")->isEnabled());
+    QVERIFY(A("CompDef")->isEnabled());
+    QVERIFY(A("DefMomShear")->isEnabled());
+    // The report in the built-in viewer, phi shown as the Greek letter.
+    Form().SetEditorPath(QString());
+    Form().CompOutputClick();
+    korvex::ui::TTextViewer* viewer = Form().TextViewer(work_->filePath("cantilever.kv5o"));
+    QVERIFY(viewer);
+    QVERIFY(viewer->Text().contains("END OF ANALYSIS"));
+    QVERIFY(!viewer->Text().contains(QChar(0xED)));
+    QVERIFY(viewer->FindNext("END OF ANALYSIS"));
+    QVERIFY(!viewer->FindNext("no such text in a report"));
+    // The graph commands do not crash without their windows.
+    Form().CompDefClick();
+    QVERIFY(Form().statusBar()->currentMessage().contains("not available"));
+  }
+
+  void reportBytesDecoded() {
+    const QByteArray bytes("phi = \xED, 30.0\xF8", 14);
+    const QString text = korvex::ui::DecodeReportText(bytes);
+    QCOMPARE(text.size(), 14);
+    QCOMPARE(text[6], QChar(0x03C6));
+    QCOMPARE(text[13], QChar(0xF8));
+  }
+
+  void editorThatCannotStart() {
+    const QString file = Copy(Example("cantilever-sheet-pile/cantilever.kv5d"), "edit.kv5d");
+    QVERIFY(Form().OpenFileByName(file));
+    Form().SetEditorPath(work_->filePath("no-such-editor"));
+    Form().CompInputClick();
+    QCOMPARE(dialogs_.messages.back(),
+             std::string("An error occurred in running the Word Processor"));
+    QVERIFY(Form().MdiArea()->subWindowList().isEmpty());
+  }
+
+  void engineMissingOrRefusing() {
+    const QString file = Copy(Example("cantilever-sheet-pile/cantilever.kv5d"), "engine.kv5d");
+    QVERIFY(Form().OpenFileByName(file));
+    QTemporaryDir empty;
+    Form().SetProgramFolder(empty.path().toStdString());
+    Form().CompRunClick();
+    QCOMPARE(dialogs_.messages.back(), std::string("Attempt to initialize DLL failed"));
+    QVERIFY(QGuiApplication::overrideCursor() == nullptr);
+    QVERIFY(!QFileInfo::exists(work_->filePath("engine.kv5o")));
+
+    Form().SetProgramFolder((BinDir() + "/../stand-in-engines/not_computed").toStdString());
+    Form().CompRunClick();
+    QVERIFY(dialogs_.messages.back().rfind(
+                "Computations can not be performed. Executable files are not consistent.\n"
+                "You may need to reinstall the program.",
+                0) == 0);
+    QVERIFY(QGuiApplication::overrideCursor() == nullptr);
+    QVERIFY(!Form().ResultsAvailable());
+
+    // The window still works: edit, save, and run with the real engine.
+    A("OptionsConcentrate")->trigger();
+    QVERIFY(P().IsModified());
+    QVERIFY(Form().FileSaveClick());
+    QVERIFY(!P().IsModified());
+    Form().SetProgramFolder(BinDir().toStdString());
+    Form().CompRunClick();
+    QVERIFY(dialogs_.messages.back().rfind("Computations are completed.", 0) == 0);
+    QVERIFY(ReadAll(work_->filePath("engine.kv5o")).contains("END OF ANALYSIS"));
+  }
+
+  void newProjectIsNotRunWithoutAName() {
+    Form().CompRunClick();  // the Save As is cancelled
+    QCOMPARE(dialog_requests_.size(), 1);
+    QVERIFY(dialogs_.messages.empty());
+  }
+
+  void decimalCommaLocaleSavesTheSameBytes() {
+    const QString file =
+        Copy(Example("soldier-pile-stiff-clay-si/soldier-pile-clay.kv5d"), "si.kv5d");
+    QVERIFY(Form().OpenFileByName(file));
+    file_answers_ << work_->filePath("c-locale.kv5d");
+    QVERIFY(Form().FileSaveAsClick());
+    const std::string previous = std::setlocale(LC_ALL, nullptr);
+    if (!std::setlocale(LC_ALL, "de_DE.UTF-8")) QSKIP("de_DE.UTF-8 is not installed (make deps)");
+    file_answers_ << work_->filePath("comma-locale.kv5d");
+    const bool saved = Form().FileSaveAsClick();
+    std::setlocale(LC_ALL, previous.c_str());
+    QVERIFY(saved);
+    const QByteArray c_bytes = ReadAll(work_->filePath("c-locale.kv5d"));
+    QVERIFY(c_bytes.size() > 100);
+    QCOMPARE(ReadAll(work_->filePath("comma-locale.kv5d")), c_bytes);
+  }
+
+  void commandsWithoutWindowsDoNotCrash() {
+    for (const char* item : {"CompLayers", "View3D", "Comppy", "CompCombine", "ExportExcel",
+                             "DataTitle", "DataAxLoads", "OptionofTexeEditor1"}) {
+      Form().statusBar()->clearMessage();
+      A(item)->setEnabled(true);
+      A(item)->trigger();
+      QVERIFY2(Form().statusBar()->currentMessage().contains("not available") ||
+                   !Form().MdiArea()->subWindowList().isEmpty(),
+               item);
+    }
+  }
+
+  void droppedFileIsOpened() {
+    const QString file = Copy(Example("cantilever-sheet-pile/cantilever.kv5d"), "dropped.kv5d");
+    P().SetModified(true);
+    dialogs_.answers = {Answer::kNo};
+    QVERIFY(Form().acceptDrops());
+    QVERIFY(Form().OpenDroppedFiles(
+        {QUrl::fromLocalFile(file), QUrl::fromLocalFile(work_->filePath("other.kv5d"))}));
+    QCOMPARE(dialogs_.questions.size(), std::size_t{1});
+    QCOMPARE(QString::fromStdString(P().DataFileName), file);
+    QCOMPARE(Form().windowTitle(), QString("KORVEX 2015.5.15 - Dropped.kv5d"));
+  }
+
+  void updateCheckNeedsAnAddress() {
+    emit Form().Menu("HelpMenu")->aboutToShow();
+    QVERIFY(!A("CheckforUpdates1")->isEnabled());
+    {
+      QSettings s(korvex::ui::kSettingsOrganization, korvex::ui::kSettingsApplication);
+      s.beginGroup(korvex::ui::kSettingsGroup);
+      s.setValue("UpdateAddress", "https://updates.example.org");
+    }
+    emit Form().Menu("HelpMenu")->aboutToShow();
+    QVERIFY(A("CheckforUpdates1")->isEnabled());
+  }
+
+  void openAndRunCloseTheChildren() {
+    // A dialog left open over another project would store its values into
+    // that project on its next deactivation: opening closes it first.
+    const QString first = Copy(Example("cantilever-sheet-pile/cantilever.kv5d"), "first.kv5d");
+    const QString second =
+        Copy(Example("sheet-pile-sand-generated/sheet-pile-sand.kv5d"), "second.kv5d");
+    QVERIFY(Form().OpenFileByName(first));
+    Form().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&Form()));
+    A("DataProp")->trigger();
+    QPointer<QMdiSubWindow> prop = Form().DialogWindow("TDlgProp");
+    QVERIFY(prop);
+    QVERIFY(Form().OpenFileByName(second));
+    ProcessDeletes();
+    QVERIFY(!prop);
+    const std::string title = P().Title;
+    // A run closes every child window.
+    A("ToolSoilLayers")->trigger();
+    QVERIFY(Form().TableWindow(P().Tables().NewSoil()));
+    Form().CompRunClick();
+    ProcessDeletes();
+    QVERIFY(Form().MdiArea()->subWindowList().isEmpty());
+    QCOMPARE(P().Title, title);
+    QVERIFY(ReadAll(work_->filePath("second.kv5o")).contains("END OF ANALYSIS"));
+  }
+
+  void windowMenuListsChildren() {
+    const QString file = Copy(Example("cantilever-sheet-pile/cantilever.kv5d"), "w.kv5d");
+    QVERIFY(Form().OpenFileByName(file));
+    Form().CompInputClick();
+    Show("ArrangeMenu");
+    const auto actions = Form().Menu("ArrangeMenu")->actions();
+    QCOMPARE(actions.last()->text(), QString("w.kv5d"));
+    QVERIFY(actions.last()->isChecked());
+  }
+};
+
+QTEST_MAIN(MainFormTest)
+#include "main_form_test.moc"

@@ -210,7 +210,9 @@ void TGraphPainter::paint(QPainter& p, const QRectF& area) const {
   p.setBrush(Qt::NoBrush);
   for (int i = 0; i < l.panel_count; ++i) {
     const TPixelRect& r = l.panels[static_cast<std::size_t>(i)];
-    p.drawRect(QRect(QPoint(r.left, r.top), QPoint(r.right + 1, r.bottom + 1)));
+    // drawRect's outline of a QRect ends one pixel beyond its right and
+    // bottom: at r.right + 1 and r.bottom + 1.
+    p.drawRect(QRect(QPoint(r.left, r.top), QPoint(r.right, r.bottom)));
   }
   p.restore();
 }
@@ -554,7 +556,7 @@ void TGraphPainter::PaintStrip(QPainter& p, const TPlotLayout& l, int px, int /*
   p.restore();
   p.setPen(QPen(Qt::black, std::max(1, px / 96)));
   p.setBrush(Qt::NoBrush);
-  p.drawRect(QRect(QPoint(s.left, s.top), QPoint(s.right + 1, s.bottom + 1)));
+  p.drawRect(QRect(QPoint(s.left, s.top), QPoint(s.right, s.bottom)));
 }
 
 }  // namespace korvex::graphs

@@ -345,6 +345,28 @@ std::string_view FigureName(GraphKind kind) noexcept {
   return "graph";
 }
 
+GraphCommand CommandOf(GraphKind kind) noexcept {
+  switch (kind) {
+    case GraphKind::kPYCurves:
+      return {"Comppy", "p-&y Curves", "View p-y Curves"};
+    case GraphKind::kDeflection:
+      return {"CompDef", "&Deflection vs Depth", "Deflection Diagram"};
+    case GraphKind::kMoment:
+      return {"CompMom", "&Moment vs Depth", "Moment Diagram"};
+    case GraphKind::kShear:
+      return {"CompShear", "&Shear vs Depth", "Shear Diagram"};
+    case GraphKind::kNetReaction:
+      return {"CompSoil", "Net &Reaction vs Depth", "Net Reaction Diagram"};
+    case GraphKind::kEarthPressure:
+      return {"CompLD", "Earth &Pressure Distribution", "Pressure Diagram"};
+    case GraphKind::kEarthPressureCombined:
+      return {"CompCombine", "Earth Pressure Combined", ""};
+    case GraphKind::kDeflectionMomentShear:
+      return {"DefMomShear", "&Deflection, Moment and Shear", "DMV Diagrams"};
+  }
+  return {"", "", ""};
+}
+
 int LayerKindCode(int soil_type) noexcept {
   switch (soil_type) {
     case 1:

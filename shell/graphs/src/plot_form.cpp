@@ -16,6 +16,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QRubberBand>
+#include <QShortcut>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -278,6 +279,11 @@ void TPlotForm::BuildMenu() {
   menu_->addSeparator();
   connect(menu_, &QMenu::aboutToShow, this, &TPlotForm::RefreshMenu);
   RefreshMenu();
+  // Ctrl+Z opens the Plot menu, as the menu's own shortcut.
+  auto* open_menu = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z), this);
+  open_menu->setContext(Qt::WidgetWithChildrenShortcut);
+  connect(open_menu, &QShortcut::activated, this,
+          [this] { menu_->popup(canvas_->mapToGlobal(QPoint(0, 0))); });
 }
 
 void TPlotForm::RefreshMenu() {
@@ -595,7 +601,12 @@ void TPlotForm::ActiveGraphsClick() {
 
 TGraphWindows::TGraphWindows(GraphSet& graphs, QMdiArea& area, project::UserDialogs& dialogs,
                              QObject* parent)
-    : QObject(parent), graphs_(graphs), area_(area), dialogs_(dialogs) {}
+    : TGraphWindows(
+          graphs, area, [&dialogs]() -> project::UserDialogs& { return dialogs; }, parent) {}
+
+TGraphWindows::TGraphWindows(GraphSet& graphs, QMdiArea& area,
+                             std::function<project::UserDialogs&()> dialogs, QObject* parent)
+    : QObject(parent), graphs_(graphs), area_(area), dialogs_(std::move(dialogs)) {}
 
 TPlotForm* TGraphWindows::Window(GraphKind kind) const {
   const auto& sub = windows_[static_cast<std::size_t>(kind)];
@@ -608,7 +619,7 @@ TPlotForm* TGraphWindows::ShowWindow(GraphKind kind) {
   auto& sub = windows_[static_cast<std::size_t>(kind)];
   if (sub && !area_.subWindowList().contains(sub.data())) sub = nullptr;
   if (!sub) {
-    auto* form = new TPlotForm(graphs_.Graph(kind), dialogs_);
+    auto* form = new TPlotForm(graphs_.Graph(kind), dialogs_());
     if (!form->Scaled()) {
       delete form;
       return nullptr;

@@ -31,6 +31,7 @@
 #include <exception>
 
 #include "korvex/drawings/drawings.h"
+#include "korvex/graphs/plot_form.h"
 #include "korvex/project/data_file_names.h"
 #include "korvex/project/names_file_writer.h"
 #include "korvex/project/project_files.h"
@@ -247,6 +248,21 @@ TMainForm::TMainForm(std::unique_ptr<project::ProjectTables> tables, QWidget* pa
   CreateActions();
   CreateMenus();
   CreateToolBar();
+
+  // The result graphs: read from the plot-data file, shown in the MDI area.
+  graph_windows_ = std::make_unique<graphs::TGraphWindows>(
+      graphs_, *mdi_, [this]() -> project::UserDialogs& { return *dialogs_; });
+  plot_data_reader = [this](const QString& plot) {
+    return graphs_.ReadPlotFile(S(plot), *project_, plot_errors_to_);
+  };
+  graph_line_count = [this](const QString& item) {
+    for (const graphs::GraphKind kind : graphs::kAllGraphs)
+      if (item == QLatin1String(graphs::CommandOf(kind).item))
+        return graphs_.HasData(kind)
+                   ? std::max(2, graphs_.Graph(kind).GetPointCount(graphs::LineGroup::kMain))
+                   : 0;
+    return 0;
+  };
 
   table_window_factory_ = [](tables::TGridTable& table, WindowHost& host) -> QWidget* {
     return new TTableForm(table, host);
@@ -838,6 +854,21 @@ bool TMainForm::GraphsAvailable() const {
   return results_available_ && QFileInfo::exists(DataFilePath(".kv5p"));
 }
 
+void TMainForm::ShowGraph(graphs::GraphKind kind) {
+  // The commands are enabled by the graphics rule; reached otherwise they
+  // say why nothing opens.
+  if (!GraphEnabled(QLatin1String(graphs::CommandOf(kind).item))) {
+    statusBar()->showMessage(
+        tr("Results for this graph are not available: run the analysis first."), 8000);
+    return;
+  }
+  graph_windows_->ShowWindow(kind);
+}
+
+QWidget* TMainForm::GraphWindow(graphs::GraphKind kind) const {
+  return graph_windows_->Window(kind);
+}
+
 bool TMainForm::GraphEnabled(const QString& item) const {
   if (!GraphsAvailable()) return false;
   if (item == "DefMomShear")
@@ -1318,9 +1349,12 @@ void TMainForm::CompRunClick() {
     FileSaveClick();
     cursor.Resume();
   };
-  hooks.read_plot_data = [this, &plot_read](const std::string& plot) {
+  hooks.read_plot_data = [this, &plot_read, &dialogs](const std::string& plot) {
     plot_read = true;
+    // After a run a plot file that cannot be read is reported (once).
+    plot_errors_to_ = &dialogs;
     results_available_ = plot_data_reader && plot_data_reader(Q(plot));
+    plot_errors_to_ = nullptr;
     return results_available_;
   };
   hooks.after_run = [this] {
@@ -1431,28 +1465,28 @@ void TMainForm::RefreshDrawings() {
   }
 }
 void TMainForm::ComppyClick() {
-  NotAvailable(tr("p-y curves graph"));
+  ShowGraph(graphs::GraphKind::kPYCurves);
 }
 void TMainForm::CompDefClick() {
-  NotAvailable(tr("deflection graph"));
+  ShowGraph(graphs::GraphKind::kDeflection);
 }
 void TMainForm::CompMomClick() {
-  NotAvailable(tr("moment graph"));
+  ShowGraph(graphs::GraphKind::kMoment);
 }
 void TMainForm::CompShearClick() {
-  NotAvailable(tr("shear graph"));
+  ShowGraph(graphs::GraphKind::kShear);
 }
 void TMainForm::CompSoilClick() {
-  NotAvailable(tr("net reaction graph"));
+  ShowGraph(graphs::GraphKind::kNetReaction);
 }
 void TMainForm::DefMomShearClick() {
-  NotAvailable(tr("deflection, moment and shear graph"));
+  ShowGraph(graphs::GraphKind::kDeflectionMomentShear);
 }
 void TMainForm::CompLDClick() {
-  NotAvailable(tr("earth pressure graph"));
+  ShowGraph(graphs::GraphKind::kEarthPressure);
 }
 void TMainForm::CompCombineClick() {
-  NotAvailable(tr("combined earth pressure graph"));
+  ShowGraph(graphs::GraphKind::kEarthPressureCombined);
 }
 void TMainForm::ExportExcelClick() {
   NotAvailable(tr("export"));

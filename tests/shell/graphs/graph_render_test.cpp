@@ -216,6 +216,32 @@ class GraphRenderTest : public QObject {
     QCOMPARE(CountDark(image, QRect(right - 8, at5 - 8, 8, 16)), 0);
   }
 
+  void PrintedPageLayoutReachesTheMargins() {
+    // A landscape letter page at 96 per inch, one-inch margins, as printing
+    // lays it out: the plot reaches the right and bottom margin.
+    g::TGraphPlot plot = KnownGraph();
+    plot.XOnTop = true;
+    g::TGraphPainter page(plot);
+    page.Mode = g::LayoutMode::kPage;
+    page.DrawLegend = true;
+    QImage image(1056, 816, QImage::Format_RGB32);
+    image.setDotsPerMeterX(3780);
+    image.setDotsPerMeterY(3780);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    p.translate(96, 96);
+    page.paint(p, QRectF(0, 0, 864, 624));
+    p.end();
+    Save(image, QStringLiteral("render-printed-page-layout"));
+    const g::TPlotLayout l = page.Layout(QRectF(0, 0, 864, 624), 96, 96);
+    QCOMPARE(l.plot.right, 864);
+    QCOMPARE(l.plot.bottom, 624);
+    // The frame's right edge lies on the margin, the curve's end at its corner.
+    QVERIFY(qGray(image.pixel(96 + 864 + 1, 96 + 301)) < 50);
+    QVERIFY(qGray(image.pixel(96 + 864 + 2, 96 + 301)) > 200);
+    QVERIFY(ColourNear(image, 96 + 864, 96 + 624, kBlue, 2));
+  }
+
   void DrawnLegendListsTheShownLines() {
     g::TGraphPlot plot = KnownGraph();
     plot.Line(LineGroup::kMain, 0).Name = "first";

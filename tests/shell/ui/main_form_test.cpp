@@ -595,9 +595,9 @@ class MainFormTest : public QObject {
     QVERIFY(!A("CompDef")->isEnabled());
     QVERIFY(!A("ExportExcel")->isEnabled());
     bool plot_asked = false;
-    Form().plot_data_reader = [&](const QString& plot) {
+    Form().plot_data_reader = [&, read = Form().plot_data_reader](const QString& plot) {
       plot_asked = plot == work_->filePath("cantilever.kv5p");
-      return true;
+      return read(plot);
     };
     Form().CompRunClick();
     QVERIFY(Contains(dialogs_.messages,
@@ -624,9 +624,9 @@ class MainFormTest : public QObject {
     QVERIFY(!viewer->Text().contains(QChar(0xED)));
     QVERIFY(viewer->FindNext("END OF ANALYSIS"));
     QVERIFY(!viewer->FindNext("no such text in a report"));
-    // The graph commands do not crash without their windows.
+    // The graph commands open the graph windows.
     Form().CompDefClick();
-    QVERIFY(Form().statusBar()->currentMessage().contains("not available"));
+    QVERIFY(Form().GraphWindow(korvex::graphs::GraphKind::kDeflection));
   }
 
   void reportBytesDecoded() {

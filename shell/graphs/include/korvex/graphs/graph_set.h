@@ -43,6 +43,15 @@ inline constexpr std::array<GraphKind, kGraphCount> kAllGraphs = {
     GraphKind::kEarthPressureCombined,
     GraphKind::kDeflectionMomentShear};
 
+// The main window's command of a graph: menu item name, its caption and the
+// hint of its toolbar button (empty: no button).
+struct GraphCommand {
+  const char* item;
+  const char* caption;
+  const char* hint;
+};
+GraphCommand CommandOf(GraphKind kind) noexcept;
+
 // File name stem of a graph's figure: "py-curves", "deflection", "moment",
 // "shear", "net-reaction", "earth-pressure", "earth-pressure-combined",
 // "deflection-moment-shear".

@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <memory>
 
 #include "korvex/graphs/graph_painter.h"
@@ -120,6 +121,9 @@ class TGraphWindows : public QObject {
  public:
   TGraphWindows(GraphSet& graphs, QMdiArea& area, project::UserDialogs& dialogs,
                 QObject* parent = nullptr);
+  // The dialogs asked for when a window is made (the owner's may change).
+  TGraphWindows(GraphSet& graphs, QMdiArea& area, std::function<project::UserDialogs&()> dialogs,
+                QObject* parent = nullptr);
   // Shows the graph's window: created on first use (scaled from the data
   // present now), shown maximized, restored when minimized. nullptr when the
   // graph cannot be scaled.
@@ -131,7 +135,7 @@ class TGraphWindows : public QObject {
  private:
   GraphSet& graphs_;
   QMdiArea& area_;
-  project::UserDialogs& dialogs_;
+  std::function<project::UserDialogs&()> dialogs_;
   std::array<QPointer<QMdiSubWindow>, kGraphCount> windows_{};
 };
 

@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 
+#include "korvex/graphs/graph_set.h"
 #include "korvex/project/program_data.h"
 #include "korvex/project/project_tables.h"
 #include "korvex/project/run_driver.h"
@@ -29,6 +30,10 @@ class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
 class QToolBar;
+
+namespace korvex::graphs {
+class TGraphWindows;
+}
 
 namespace korvex::ui {
 
@@ -91,13 +96,19 @@ class TMainForm : public QMainWindow, public WindowHost {
   void SetFileDialog(FileDialogFunction f) { file_dialog_ = std::move(f); }
   void SetProgramFolder(const std::filesystem::path& folder) { program_folder_ = folder; }
   const std::filesystem::path& ProgramFolder() const noexcept { return program_folder_; }
-  // Reads the plot-data file into the graphs; true on success. Unset: no
-  // graphs, so no results are available.
+  // Reads the plot-data file into the graphs; true on success. Set by the
+  // window to read into Graphs() (after a run a file it cannot read is
+  // reported once, on opening it is not); unset: no results are available.
   std::function<bool(const QString& plot_file)> plot_data_reader;
   // Number of lines of data in graph `item` (the graph action's name, e.g.
-  // "CompDef"); unset: every graph counts as having data once results are
+  // "CompDef"); more than one enables the graph. Set by the window from
+  // Graphs(); unset: every graph counts as having data once results are
   // available.
   std::function<int(const QString& item)> graph_line_count;
+  // The eight result graphs, filled from the plot-data file.
+  graphs::GraphSet& Graphs() noexcept { return graphs_; }
+  // The window of a graph (null when not open).
+  QWidget* GraphWindow(graphs::GraphKind kind) const;
   // Creates the window of a table (owned by the caller's parent afterwards).
   using TableWindowFactory = std::function<QWidget*(tables::TGridTable&, WindowHost&)>;
   void SetTableWindowFactory(TableWindowFactory f) { table_window_factory_ = std::move(f); }
@@ -196,6 +207,7 @@ class TMainForm : public QMainWindow, public WindowHost {
   void SetEarthPressureOption(int option);
   void SwitchToStage(int stage);
   bool GraphEnabled(const QString& item) const;
+  void ShowGraph(graphs::GraphKind kind);
   bool GraphsAvailable() const;
   QString DataFilePath(const char* extension) const;
   // Menu updates on aboutToShow.
@@ -226,6 +238,11 @@ class TMainForm : public QMainWindow, public WindowHost {
   QPointer<QMdiSubWindow> view_3d_;
   bool reactivating_ = false;
   bool results_available_ = false;
+  graphs::GraphSet graphs_;
+  std::unique_ptr<graphs::TGraphWindows> graph_windows_;
+  // Where the plot-data reader reports a file it cannot read (set only
+  // while the plot data of a run is read).
+  project::UserDialogs* plot_errors_to_ = nullptr;
   QString editor_path_;
   RecentFiles recent_;
 

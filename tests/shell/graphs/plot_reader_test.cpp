@@ -207,7 +207,9 @@ TEST(PlotReader, ShorterCurvesEndInCopiesOfTheirLastPoint) {
   g::GraphSet graphs;
   ASSERT_TRUE(graphs.ReadPlotFile(plot.string(), p.data, nullptr)) << graphs.LastError();
   auto& py = graphs.pltPY();
-  ASSERT_EQ(py.GetLineCount(LineGroup::kMain), 22);
+  // Two user curves and the generated ones: five per layer and those added
+  // between them where the criterion bends (the report's curve count).
+  ASSERT_EQ(py.GetLineCount(LineGroup::kMain), 28);
   // The two user curves have 5 points, the generated ones 33.
   const auto& user = py.Line(LineGroup::kMain, 0).Points;
   ASSERT_EQ(user.size(), 33u);

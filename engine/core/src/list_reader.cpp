@@ -141,8 +141,10 @@ void ListReader::value(std::string_view record, double& v) {
 }
 
 void ListReader::fail_end(std::string_view record) const {
-  throw RunStop(StopKind::InputError, "ERROR -- DATA FILE ENDS IN " + std::string(record) +
-                                          " AFTER LINE " + std::to_string(line_no_));
+  throw RunStop(StopKind::InputError,
+                "ERROR -- DATA FILE ENDS IN " + std::string(record) + " AFTER LINE " +
+                    std::to_string(line_no_),
+                std::string(record), line_no_);
 }
 
 void ListReader::fail_value(std::string_view record, std::string_view token,
@@ -150,9 +152,11 @@ void ListReader::fail_value(std::string_view record, std::string_view token,
   std::string shown(token.substr(0, 20));
   for (char& c : shown)
     if (static_cast<unsigned char>(c) < 32 || static_cast<unsigned char>(c) > 126) c = '?';
-  throw RunStop(StopKind::InputError, "ERROR -- UNREADABLE VALUE IN " + std::string(record) +
-                                          " ON LINE " + std::to_string(line_no_) + ": \"" + shown +
-                                          "\" IS NOT " + std::string(expected));
+  throw RunStop(StopKind::InputError,
+                "ERROR -- UNREADABLE VALUE IN " + std::string(record) + " ON LINE " +
+                    std::to_string(line_no_) + ": \"" + shown + "\" IS NOT " +
+                    std::string(expected),
+                std::string(record), line_no_);
 }
 
 }  // namespace korvex::engine

@@ -1,59 +1,19 @@
-// Whole engine runs on arbitrary data files: names.dat and the data file in a
-// scratch folder of this process, the engine called in-process as the shell
-// would call the library. Whatever the file holds, the call returns 0 and
-// leaves a report behind, and results that are not numbers never stand in a
-// report as a solution within the allowable deflection.
-#include <unistd.h>
-
+// Whole engine analyses of arbitrary data files, in memory as a library
+// caller runs them (no files, no folder). Whatever the text holds, the
+// analysis returns without throwing, leaves a report that ends as its status
+// says, and results that are not numbers never stand in a report as a
+// solution within the allowable deflection. The data the analysis hands back
+// agree with its report: one results table per solved problem.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 
-#include "korvex/engine/run_sequence.h"
+#include "korvex/engine/analysis.h"
 
 namespace {
-
-namespace fs = std::filesystem;
-
-// A folder of its own under the temporary area, removed when the process
-// ends normally (a crashing input leaves it behind for inspection).
-class ScratchFolder {
- public:
-  ScratchFolder() {
-    std::string pattern = (fs::temp_directory_path() / "korvex-fuzz-engine-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-    path_ = pattern;
-    std::ofstream names(path_ / "names.dat", std::ios::binary | std::ios::trunc);
-    names << "2015.5.15\nFuzz\nKorvex, Fuzz\n0\nwall.kv5d\nwall.kv5o\nwall.kv5p\nwall.kv5r\n";
-  }
-  ~ScratchFolder() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-  const fs::path& path() const noexcept { return path_; }
-
- private:
-  fs::path path_;
-};
-
-const ScratchFolder& Scratch() {
-  static const ScratchFolder folder;
-  return folder;
-}
-
-std::string ReadAll(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 // True when a results table shows a value that is not a number under a
 // heading that does not say the allowable deflection was exceeded.
@@ -80,6 +40,12 @@ bool UnflaggedNan(const std::string& report) {
   return false;
 }
 
+std::size_t Count(const std::string& text, std::string_view what) {
+  std::size_t n = 0;
+  for (auto p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++n;
+  return n;
+}
+
 std::tm FixedClock() {
   std::tm t{};
   t.tm_year = 2015 - 1900;
@@ -91,18 +57,23 @@ std::tm FixedClock() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const fs::path& dir = Scratch().path();
-  {
-    std::ofstream file(dir / "wall.kv5d", std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-  }
   std::ostringstream console;
-  korvex::engine::RunEnvironment env;
-  env.work_dir = dir;
-  env.console = &console;
-  env.now = FixedClock;
-  if (korvex::engine::run_engine(korvex::engine::kInterfaceCode, env) != 0) std::abort();
-  if (!fs::exists(dir / "wall.kv5o")) std::abort();
-  if (UnflaggedNan(ReadAll(dir / "wall.kv5o"))) std::abort();
+  korvex::engine::AnalysisOptions options;
+  options.keep_texts = true;
+  options.console = &console;
+  options.now = FixedClock;
+  const korvex::engine::Analysis a =
+      korvex::engine::analyse(std::string_view(reinterpret_cast<const char*>(data), size), options);
+  using korvex::engine::AnalysisStatus;
+  // Nothing inside the engine may fail on any input.
+  if (a.status == AnalysisStatus::Failed) std::abort();
+  if (a.report.empty()) std::abort();
+  const bool ended = a.report.find("END OF ANALYSIS") != std::string::npos;
+  if (ended != a.ended || ended == (a.status == AnalysisStatus::SoilStop)) std::abort();
+  if ((a.status == AnalysisStatus::Completed) == a.error.has_value()) std::abort();
+  if (Count(a.report, "RESULTS -- ITERATION") != a.problems.size()) std::abort();
+  for (const auto& p : a.problems)
+    if (p.deflection.size() != static_cast<std::size_t>(p.increments) + 1) std::abort();
+  if (UnflaggedNan(a.report)) std::abort();
   return 0;
 }

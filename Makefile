@@ -7,7 +7,9 @@ PACKAGES := g++ make cmake pkg-config libgtest-dev libgmock-dev libbenchmark-dev
             clang libclang-rt-dev clang-format ccache locales \
             qt6-base-dev qt6-base-dev-tools qt6-charts-dev qt6-svg-dev libqt6opengl6-dev \
             libgl-dev libgl1-mesa-dri xvfb xauth fonts-dejavu-core \
-            libxlsxwriter-dev libminizip-dev python3-openpyxl
+            libxlsxwriter-dev libminizip-dev python3-openpyxl \
+            pybind11-dev python3-dev python3-numpy python3-pytest python3-pandas \
+            python3-distributed python3-matplotlib
 JOBS     ?= $(shell nproc 2>/dev/null || echo 2)
 PRESET   ?= release
 BUILD    := build

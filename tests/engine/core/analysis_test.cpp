@@ -196,6 +196,32 @@ TEST(Analysis, GeneratedPressureAndCurvesAsData) {
   EXPECT_EQ(std::stoi(*a.curve_scratch), static_cast<int>(p.py_curves.size()));
 }
 
+// The entry point still leaves the scratch files of the soil stage in its
+// folder, holding what the analysis kept in memory.
+TEST(Analysis, EntryPointWritesTheScratchFiles) {
+  const std::string data = read_file(fs::path(KORVEX_SOURCE_DIR) /
+                                     "examples/sheet-pile-sand-generated/sheet-pile-sand.kv5d");
+  const Analysis a = engine::analyse(data, TextOptions());
+  ASSERT_TRUE(a.pressure_scratch && a.curve_scratch);
+  const fs::path dir = fresh_folder("scratch");
+  write_file(dir / "wall.kv5d", data);
+  write_file(dir / "names.dat",
+             "2015.5.15\nTest User\nKorvex, Test\n0\nwall.kv5d\nwall.kv5o\nwall.kv5p\nwall.kv5r\n");
+  std::ostringstream console;
+  engine::RunEnvironment env;
+  env.work_dir = dir;
+  env.console = &console;
+  env.now = FixedClock;
+  ASSERT_EQ(engine::run_engine(15, env), 0);
+  EXPECT_EQ(read_file(dir / "bmwall.001"), *a.pressure_scratch);
+  EXPECT_EQ(read_file(dir / "soildata"), *a.curve_scratch);
+  EXPECT_TRUE(fs::exists(dir / "debug.dat"));
+  EXPECT_EQ(read_file(dir / "wall.kv5o"), a.report);
+  // The first line of the curve file is its curve count.
+  EXPECT_EQ(std::stoi(*a.curve_scratch), static_cast<int>(a.problems.at(0).py_curves.size()));
+  fs::remove_all(dir);
+}
+
 // Closed form: a cantilever fixed at its tip with a load Q at the top has
 // the moment Q (L - x) along it and the tip deflection Q L^3 / 3EI.
 TEST(Analysis, CantileverAgainstBeamTheory) {

@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <system_error>
 
@@ -53,7 +52,10 @@ void exponent_parts(double v, int lead, int frac, std::string& mantissa, int& ex
   // [-]d.ddde[+-]xx
   const std::string s = chars(v, std::chars_format::scientific, digits > 0 ? digits - 1 : 0);
   const auto epos = s.find('e');
-  const int e10 = std::atoi(s.c_str() + epos + 1);
+  int e10 = 0;
+  const char* e_first = s.c_str() + epos + 1;
+  if (*e_first == '+') ++e_first;
+  std::from_chars(e_first, s.c_str() + s.size(), e10);
   std::string sign = s[0] == '-' ? "-" : "";
   std::string ds;
   for (std::size_t i = sign.size(); i < epos; ++i)
@@ -79,15 +81,15 @@ std::string exponent_field(int w, int d, double v, int lead, char letter) {
   int exponent = 0;
   const int frac = lead == 0 ? d : d - lead + 1;
   exponent_parts(v, lead, frac, mantissa, exponent);
-  char ebuf[16];
+  // E+dd, or +ddd without the letter for a three-digit exponent.
   const int ae = std::abs(exponent);
-  if (ae <= 99)
-    std::snprintf(ebuf, sizeof ebuf, "%c%c%02d", letter, exponent < 0 ? '-' : '+', ae);
-  else if (ae <= 999)
-    std::snprintf(ebuf, sizeof ebuf, "%c%03d", exponent < 0 ? '-' : '+', ae);
-  else
-    return stars(w);
-  std::string s = mantissa + ebuf;
+  if (ae > 999) return stars(w);
+  std::string s = std::move(mantissa);
+  if (ae <= 99) s += letter;
+  s += exponent < 0 ? '-' : '+';
+  if (ae > 99) s += static_cast<char>('0' + ae / 100);
+  s += static_cast<char>('0' + ae / 10 % 10);
+  s += static_cast<char>('0' + ae % 10);
   if (static_cast<int>(s.size()) > w && lead == 0) {
     // Drop the optional leading zero: "-0.123E+01" -> "-.123E+01".
     const auto zero = s.find("0.");

@@ -40,9 +40,12 @@ bool UnflaggedNan(const std::string& report) {
   return false;
 }
 
-std::size_t Count(const std::string& text, std::string_view what) {
-  std::size_t n = 0;
-  for (auto p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++n;
+// Lines that start with `what` (a title echoed in a heading starts with six
+// blanks, so it cannot pose as one of the engine's own lines).
+std::size_t CountLines(const std::string& text, std::string_view what) {
+  std::size_t n = text.rfind(what, 0) == 0 ? 1 : 0;
+  const std::string at_line = "\n" + std::string(what);
+  for (auto p = text.find(at_line); p != std::string::npos; p = text.find(at_line, p + 1)) ++n;
   return n;
 }
 
@@ -62,15 +65,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   options.keep_texts = true;
   options.console = &console;
   options.now = FixedClock;
-  const korvex::engine::Analysis a = korvex::engine::analyse(
-      std::string_view(reinterpret_cast<const char*>(data), size), options);
+  const korvex::engine::Analysis a =
+      korvex::engine::analyse(std::string_view(reinterpret_cast<const char*>(data), size), options);
   using korvex::engine::AnalysisStatus;
+  // Nothing inside the engine may fail on any input.
   if (a.status == AnalysisStatus::Failed) std::abort();
   if (a.report.empty()) std::abort();
-  const bool ended = a.report.find("END OF ANALYSIS") != std::string::npos;
+  const bool ended = CountLines(a.report, "     END OF ANALYSIS") > 0;
   if (ended != a.ended || ended == (a.status == AnalysisStatus::SoilStop)) std::abort();
   if ((a.status == AnalysisStatus::Completed) == a.error.has_value()) std::abort();
-  if (Count(a.report, "RESULTS -- ITERATION") != a.problems.size()) std::abort();
+  if (CountLines(a.report, "     RESULTS -- ITERATION") != a.problems.size()) std::abort();
   for (const auto& p : a.problems)
     if (p.deflection.size() != static_cast<std::size_t>(p.increments) + 1) std::abort();
   if (UnflaggedNan(a.report)) std::abort();

@@ -73,6 +73,33 @@ class ConsoleCapture {
 
 }  // namespace
 
+EngineCall check_engine(const fs::path& library) {
+  EngineCall result;
+  project::RunFolder folder;
+  project::CurrentDirectory cwd(folder.path());
+  project::TDynamicLibrary lib;
+  EntryPoint entry = nullptr;
+  try {
+    lib.SetLibraryName(library.string());
+    lib.Load();
+    entry = reinterpret_cast<EntryPoint>(lib.GetEntry("_IKORVEX"));
+  } catch (const project::EDLLError& e) {
+    result.message =
+        std::string(e.what()) + (lib.LastError().empty() ? "" : " (" + lib.LastError() + ")");
+    return result;
+  }
+  if (!entry) {
+    result.message = "the engine library has no entry point _IKORVEX";
+    return result;
+  }
+  ConsoleCapture capture(folder.path() / "console.txt");
+  const std::int32_t code = entry(15);
+  result.console = capture.release();
+  lib.Unload();
+  result.status = code == 1 ? EngineCall::Status::NotComputed : EngineCall::Status::Finished;
+  return result;
+}
+
 EngineCall call_engine(const fs::path& data_file, const fs::path& library) {
   EngineCall result;
   project::RunFolder folder;

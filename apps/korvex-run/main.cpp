@@ -1,14 +1,19 @@
-// korvex-run: analyses data files with the engine library beside it and
-// prints a summary of each. Exit status: 0 every problem solved, 2 a run
-// ended at an input error, 1 the engine could not be loaded or computed.
+// korvex-run: analyses data files with the engine and prints a summary of
+// each, in the order given; several files are analysed at once (--jobs).
+// The engine library beside the runner is checked first, as the desktop
+// program loads it. Exit status: 0 every problem solved, 2 a run ended at an
+// input error, 1 the engine could not be loaded or an analysis failed.
+#include <charconv>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "batch.h"
 #include "engine_call.h"
 #ifdef KORVEX_HAVE_CONVERT
 #include "convert_command.h"
@@ -30,9 +35,10 @@ using namespace korvex;
 namespace {
 
 void usage(std::ostream& out) {
-  out << "usage: korvex-run [--json] FILE.kv5d [FILE.kv5d ...]\n"
+  out << "usage: korvex-run [--json] [--jobs N] FILE.kv5d [FILE.kv5d ...]\n"
          "Analyses each data file; the report (.kv5o), plot data (.kv5p) and iteration\n"
-         "monitor (.kv5r) are written beside it.\n";
+         "monitor (.kv5r) are written beside it. N files are analysed at once (default:\n"
+         "the number of cores); the summary keeps the order of the files.\n";
 #ifdef KORVEX_HAVE_CONVERT
   out << run::kConvertUsage;
 #endif
@@ -44,58 +50,9 @@ void usage(std::ostream& out) {
 #endif
 }
 
-run::FileReport analyse(const fs::path& file, const fs::path& library) {
-  run::FileReport r;
-  std::error_code ec;
-  const fs::path data = fs::absolute(file, ec);
-  r.data_file = data.string();
-  r.report_file = project::with_extension(r.data_file, ".kv5o");
-  r.plot_file = project::with_extension(r.data_file, ".kv5p");
-  r.monitor_file = project::with_extension(r.data_file, ".kv5r");
-  if (!fs::is_regular_file(data, ec)) {
-    r.status = run::FileStatus::InputError;
-    r.message = "cannot open the data file";
-    return r;
-  }
-  run::EngineCall call;
-  try {
-    call = run::call_engine(data, library);
-  } catch (const std::exception& e) {
-    call.message = e.what();
-  }
-  r.console = call.console;
-  if (call.status == run::EngineCall::Status::NotLoaded) {
-    r.status = run::FileStatus::EngineError;
-    r.message = "Attempt to initialize DLL failed: " + call.message;
-    return r;
-  }
-  if (call.status == run::EngineCall::Status::NotComputed) {
-    r.status = run::FileStatus::EngineError;
-    r.message = "Computations can not be performed. Executable files are not consistent.";
-    return r;
-  }
-  std::ifstream report(r.report_file);
-  std::ifstream plot(r.plot_file);
-  if (!report) {
-    r.status = run::FileStatus::InputError;
-    r.message = "the engine wrote no report";
-    return r;
-  }
-  r.summary = run::summarize(report, plot ? &plot : nullptr);
-  if (!r.summary.input_error.empty()) {
-    r.status = run::FileStatus::InputError;
-    r.message = r.summary.input_error;
-  } else if (!r.summary.ended) {
-    // The soil stage stopped the run; its reason went to the console.
-    r.status = run::FileStatus::InputError;
-    r.message = "the run stopped before the end of the analysis";
-    std::string last;
-    std::istringstream lines(r.console);
-    for (std::string l; std::getline(lines, l);)
-      if (l.find_first_not_of(' ') != std::string::npos) last = l.substr(l.find_first_not_of(' '));
-    if (!last.empty()) r.message += ": " + last;
-  }
-  return r;
+int default_jobs() {
+  const unsigned n = std::thread::hardware_concurrency();
+  return n == 0 ? 1 : static_cast<int>(n);
 }
 
 }  // namespace
@@ -108,6 +65,7 @@ int main(int argc, char** argv) {
                             std::cerr);
 #endif
   bool json = false;
+  int jobs = default_jobs();
   std::vector<fs::path> files;
   std::optional<fs::path> figures;
   std::optional<fs::path> xlsx;
@@ -115,6 +73,26 @@ int main(int argc, char** argv) {
     const std::string a = argv[i];
     if (a == "--json") {
       json = true;
+    } else if (a == "--jobs" || a.rfind("--jobs=", 0) == 0) {
+      std::string value;
+      if (a == "--jobs") {
+        if (i + 1 >= argc) {
+          std::cerr << "korvex-run: --jobs needs a number\n";
+          usage(std::cerr);
+          return 2;
+        }
+        value = argv[++i];
+      } else {
+        value = a.substr(7);
+      }
+      int n = 0;
+      const auto [p, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
+      if (ec != std::errc() || p != value.data() + value.size() || n < 1) {
+        std::cerr << "korvex-run: --jobs needs a whole number of at least 1, not \"" << value
+                  << "\"\n";
+        return 2;
+      }
+      jobs = n;
     } else if (a == "--figures") {
 #ifdef KORVEX_HAVE_FIGURES
       if (i + 1 >= argc) {
@@ -168,10 +146,41 @@ int main(int argc, char** argv) {
     session = std::make_unique<run::FiguresSession>(
         argc, argv, project::program_folder(argv[0]) / "project_tables.ktd");
 #endif
+  {
+    const run::EngineCall check = run::check_engine(library);
+    if (check.status != run::EngineCall::Status::Finished) {
+      const std::string message =
+          check.status == run::EngineCall::Status::NotLoaded
+              ? "Attempt to initialize DLL failed: " + check.message
+              : "Computations can not be performed. Executable files are not consistent.";
+      int status = 1;
+      if (json) std::cout << '[';
+      for (std::size_t i = 0; i < files.size(); ++i) {
+        run::FileReport r;
+        std::error_code ec;
+        r.data_file = fs::absolute(files[i], ec).string();
+        r.report_file = project::with_extension(r.data_file, ".kv5o");
+        r.plot_file = project::with_extension(r.data_file, ".kv5p");
+        r.monitor_file = project::with_extension(r.data_file, ".kv5r");
+        r.status = run::FileStatus::EngineError;
+        r.message = message;
+        if (json) {
+          if (i) std::cout << ',';
+          run::print_json(std::cout, r);
+        } else {
+          run::print_text(std::cout, r);
+        }
+      }
+      if (json) std::cout << "]\n";
+      return status;
+    }
+  }
+
+  const std::vector<run::FileReport> reports = run::analyse_files(files, jobs);
   int status = 0;
   if (json) std::cout << '[';
   for (std::size_t i = 0; i < files.size(); ++i) {
-    const run::FileReport r = analyse(files[i], library);
+    const run::FileReport& r = reports[i];
     if (json) {
       if (i) std::cout << ',';
       run::print_json(std::cout, r);

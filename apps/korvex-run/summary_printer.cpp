@@ -1,5 +1,6 @@
 #include "summary_printer.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <sstream>
@@ -7,10 +8,12 @@
 namespace korvex::run {
 namespace {
 
-std::string sci(double v) {
+// Four significant digits, "." whatever the locale.
+std::string num(double v) {
+  if (!std::isfinite(v)) return std::isnan(v) ? "nan" : (v > 0 ? "inf" : "-inf");
   char buf[40];
-  std::snprintf(buf, sizeof buf, "%.4E", v);
-  return buf;
+  const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 4);
+  return std::string(buf, r.ptr);
 }
 
 std::string json_number(double v) {
@@ -74,33 +77,58 @@ std::vector<std::string> console_lines(const std::string& console) {
 }
 
 void print_extreme(std::ostream& out, const char* what, const std::optional<Extreme>& e,
-                   const char* unit, const char* length) {
+                   const EngineerUnit& unit, const EngineerUnit& length) {
   if (!e) return;
-  out << "    max |" << what << "| " << sci(e->value) << ' ' << unit << " at depth "
-      << sci(e->depth) << ' ' << length << '\n';
+  out << "    largest " << what << " (signed) " << num(unit.of(e->value)) << ' ' << unit.name
+      << " at depth " << num(length.of(e->depth)) << ' ' << length.name << '\n';
 }
 
-void json_extreme(std::ostream& out, const char* name, const std::optional<Extreme>& e) {
+void json_extreme(std::ostream& out, const char* name, const std::optional<Extreme>& e,
+                  const EngineerUnit& unit, const EngineerUnit& length) {
   out << '"' << name << "\":";
   if (!e)
     out << "null";
   else
-    out << "{\"value\":" << json_number(e->value) << ",\"depth\":" << json_number(e->depth) << '}';
+    out << "{\"value\":" << json_number(unit.of(e->value))
+        << ",\"depth\":" << json_number(length.of(e->depth)) << '}';
+}
+
+void print_not_written(std::ostream& out, const FileReport& r) {
+  out << "  not written: report " << r.report_file << "\n               plot   " << r.plot_file
+      << "\n               monitor " << r.monitor_file << '\n';
 }
 
 }  // namespace
 
+EngineerUnits engineer_units(int unit_system) {
+  if (unit_system == 1)  // engine: in, lb, lb-in
+    return {{"ft", 1.0 / 12.0},
+            {"in", 1.0},
+            {"kips", 1.0e-3},
+            {"kip-ft", 1.0 / 12000.0},
+            {"ft", 1.0 / 12.0}};
+  if (unit_system == 2)  // engine: m, kN, kN-m
+    return {{"m", 1.0}, {"mm", 1000.0}, {"kN", 1.0}, {"kN-m", 1.0}, {"m", 1.0}};
+  return {{"L", 1.0}, {"L", 1.0}, {"F", 1.0}, {"F-L", 1.0}, {"L", 1.0}};
+}
+
 void print_text(std::ostream& out, const FileReport& r) {
   out << r.data_file << '\n';
-  if (r.status == FileStatus::EngineError) {
+  if (r.status == FileStatus::EngineError && !r.written) {
     out << "  engine error: " << r.message << '\n';
+    print_not_written(out, r);
+    return;
+  }
+  if (!r.written) {
+    out << "  input error: " << r.message << '\n';
+    print_not_written(out, r);
     return;
   }
   out << "  report " << r.report_file << "\n  plot   " << r.plot_file << "\n  monitor "
       << r.monitor_file << '\n';
   for (std::size_t i = 0; i < r.summary.problems.size(); ++i) {
     const ProblemSummary& p = r.summary.problems[i];
-    const UnitNames u = unit_names(p.unit_system);
+    const EngineerUnits u = engineer_units(p.unit_system);
     out << "  problem " << i + 1 << ": " << p.heading << '\n';
     for (const auto& w : p.warnings) out << "    " << w << '\n';
     if (!p.solved) {
@@ -109,18 +137,25 @@ void print_text(std::ostream& out, const FileReport& r) {
     }
     out << "    passes " << p.passes << ", " << (p.closed ? "closed" : "not closed") << '\n';
     for (const auto& c : p.conditions) out << "    " << c << '\n';
-    print_extreme(out, "deflection", p.deflection, u.length, u.length);
+    print_extreme(out, "deflection", p.deflection, u.deflection, u.length);
     print_extreme(out, "moment", p.moment, u.moment, u.length);
     print_extreme(out, "shear", p.shear, u.force, u.length);
     for (const auto& t : p.tiebacks)
-      out << "    tieback " << t.number << " at station " << t.station << " (depth " << sci(t.depth)
-          << ' ' << u.length << "): " << sci(t.per_tieback) << ' ' << u.force << " per tieback, "
-          << sci(t.horizontal_per_station) << ' ' << u.force << " horizontal per station\n";
+      out << "    tieback " << t.number << " at station " << t.station << " (depth "
+          << num(u.printed_depth.of(t.depth)) << ' ' << u.length.name
+          << "): " << num(u.force.of(t.per_tieback)) << ' ' << u.force.name << " per tieback, "
+          << num(u.force.of(t.horizontal_per_station)) << ' ' << u.force.name
+          << " horizontal per station\n";
   }
-  // The engine's progress lines matter only when a run did not finish.
-  if (r.status == FileStatus::InputError) {
+  if (r.status == FileStatus::EngineError) {
+    out << "  engine error: " << r.message << '\n';
+  } else if (r.status == FileStatus::InputError) {
+    // The engine's progress lines matter only when a run did not finish.
     for (const auto& l : console_lines(r.console)) out << "  console: " << l << '\n';
     out << "  input error: " << r.message << '\n';
+    if (r.error && r.error->line > 0)
+      out << "    at line " << r.error->line << " of the data file"
+          << (r.error->record.empty() ? std::string() : ", " + r.error->record) << '\n';
   }
 }
 
@@ -128,12 +163,19 @@ void print_json(std::ostream& out, const FileReport& r) {
   out << "{\"file\":" << json_string(r.data_file) << ",\"status\":\"" << status_name(r.status)
       << "\",\"message\":" << json_string(r.message) << ",\"report\":" << json_string(r.report_file)
       << ",\"plot\":" << json_string(r.plot_file) << ",\"monitor\":" << json_string(r.monitor_file)
-      << ",\"console\":[";
+      << ",\"written\":" << (r.written ? "true" : "false") << ",\"error\":";
+  if (r.error)
+    out << "{\"message\":" << json_string(r.error->message)
+        << ",\"record\":" << json_string(r.error->record) << ",\"line\":" << r.error->line << '}';
+  else
+    out << "null";
+  out << ",\"console\":[";
   const auto lines = console_lines(r.console);
   for (std::size_t i = 0; i < lines.size(); ++i) out << (i ? "," : "") << json_string(lines[i]);
   out << "],\"problems\":[";
   for (std::size_t i = 0; i < r.summary.problems.size(); ++i) {
     const ProblemSummary& p = r.summary.problems[i];
+    const EngineerUnits u = engineer_units(p.unit_system);
     out << (i ? "," : "") << "{\"heading\":" << json_string(p.heading)
         << ",\"solved\":" << (p.solved ? "true" : "false") << ",\"passes\":" << p.passes
         << ",\"closed\":" << (p.closed ? "true" : "false") << ",\"unit_system\":" << p.unit_system
@@ -144,19 +186,23 @@ void print_json(std::ostream& out, const FileReport& r) {
     for (std::size_t k = 0; k < p.warnings.size(); ++k)
       out << (k ? "," : "") << json_string(p.warnings[k]);
     out << "],";
-    json_extreme(out, "max_deflection", p.deflection);
+    out << "\"units\":{\"length\":" << json_string(u.length.name)
+        << ",\"deflection\":" << json_string(u.deflection.name)
+        << ",\"force\":" << json_string(u.force.name)
+        << ",\"moment\":" << json_string(u.moment.name) << "},";
+    json_extreme(out, "max_deflection", p.deflection, u.deflection, u.length);
     out << ',';
-    json_extreme(out, "max_moment", p.moment);
+    json_extreme(out, "max_moment", p.moment, u.moment, u.length);
     out << ',';
-    json_extreme(out, "max_shear", p.shear);
+    json_extreme(out, "max_shear", p.shear, u.force, u.length);
     out << ",\"tiebacks\":[";
     for (std::size_t k = 0; k < p.tiebacks.size(); ++k) {
       const auto& t = p.tiebacks[k];
       out << (k ? "," : "") << "{\"number\":" << t.number << ",\"station\":" << t.station
-          << ",\"depth\":" << json_number(t.depth)
-          << ",\"horizontal_per_station\":" << json_number(t.horizontal_per_station)
-          << ",\"along_per_station\":" << json_number(t.along_per_station)
-          << ",\"per_tieback\":" << json_number(t.per_tieback) << '}';
+          << ",\"depth\":" << json_number(u.printed_depth.of(t.depth))
+          << ",\"horizontal_per_station\":" << json_number(u.force.of(t.horizontal_per_station))
+          << ",\"along_per_station\":" << json_number(u.force.of(t.along_per_station))
+          << ",\"per_tieback\":" << json_number(u.force.of(t.per_tieback)) << '}';
     }
     out << "]}";
   }

@@ -1,9 +1,11 @@
 #pragma once
 // Text and JSON forms of the runner's summary of one data file.
+#include <optional>
 #include <ostream>
 #include <string>
 
 #include "engine_call.h"
+#include "korvex/engine/analysis.h"
 #include "run_summary.h"
 
 namespace korvex::run {
@@ -14,10 +16,27 @@ struct FileReport {
   std::string data_file;
   std::string report_file, plot_file, monitor_file;
   FileStatus status = FileStatus::Solved;
-  std::string message;  // the input error or why the engine did not run
-  std::string console;  // the engine's console lines
+  std::string message;                      // the input error or why the engine did not run
+  std::string console;                      // the engine's console lines
+  std::optional<engine::InputError> error;  // the engine's input error as data
+  bool written = false;                     // the three outputs were written
   RunSummary summary;
 };
+
+// Units an engineer reads, with the factor from engine units.
+struct EngineerUnit {
+  const char* name;
+  double factor;
+  double of(double engine_value) const { return engine_value * factor; }
+};
+struct EngineerUnits {
+  EngineerUnit length;         // depths: ft, m
+  EngineerUnit deflection;     // in, mm
+  EngineerUnit force;          // kips, kN
+  EngineerUnit moment;         // kip-ft, kN-m
+  EngineerUnit printed_depth;  // tieback depth as the report prints it (in English: inches)
+};
+EngineerUnits engineer_units(int unit_system);
 
 void print_text(std::ostream& out, const FileReport& r);
 // One JSON object (no trailing newline).

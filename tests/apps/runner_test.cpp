@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
+#include <vector>
 
 #include "engine_harness.h"
 #include "run_summary.h"
@@ -51,7 +52,7 @@ TEST(Runner, AnalysesAFileAndSummarisesIt) {
   for (const char* ext : {".kv5o", ".kv5p", ".kv5r"})
     EXPECT_TRUE(fs::exists(fs::path(data).replace_extension(ext))) << ext;
   EXPECT_NE(r.out.find("passes 34, closed"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("max |moment| -2.3700E+02 kN-m at depth 4.6000E+00 m"), std::string::npos)
+  EXPECT_NE(r.out.find("largest moment (signed) -237 kN-m at depth 4.6 m"), std::string::npos)
       << r.out;
   EXPECT_NE(r.out.find("tieback 1 at station 8"), std::string::npos) << r.out;
   // names.dat went into a run folder of its own, not beside the data.
@@ -115,6 +116,77 @@ TEST(Runner, UsageAndMissingFiles) {
   const Result r = run("/nonexistent/wall.kv5d");
   EXPECT_EQ(r.status, 2);
   EXPECT_NE(r.out.find("input error: cannot open the data file"), std::string::npos);
+}
+
+// Several files on several threads: the summary keeps the order of the
+// files, each output lies beside its file and equals a single-threaded run,
+// and the values are in the engineer's units of each file.
+TEST(Runner, SeveralFilesOnSeveralThreadsInInputOrder) {
+  const fs::path dir = fresh_folder("jobs");
+  const char* examples[] = {"examples/cantilever-sheet-pile/cantilever.kv5d",
+                            "examples/tied-back-soldier-pile/soldier-pile.kv5d",
+                            "examples/three-stage-excavation/excavation.kv5d",
+                            "examples/sheet-pile-sand-generated/sheet-pile-sand.kv5d"};
+  std::string args = "--jobs 3";
+  std::vector<fs::path> data;
+  for (const char* e : examples) {
+    data.push_back(copy_example(dir, e));
+    args += " '" + data.back().string() + "'";
+  }
+  const Result r = run(args);
+  EXPECT_EQ(r.status, 0) << r.out;
+  std::size_t at = 0;
+  for (const auto& d : data) {
+    const auto found = r.out.find(d.string() + "\n", at);
+    ASSERT_NE(found, std::string::npos) << d << " out of order in\n" << r.out;
+    at = found;
+  }
+  // English units: depths in ft, moments in kip-ft, deflections in in.
+  EXPECT_NE(r.out.find(" kip-ft at depth "), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(" in at depth "), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(" ft\n"), std::string::npos) << r.out;
+
+  // The same files one at a time give the same reports, less the clock.
+  auto without_time = [](std::string t) {
+    for (auto p = t.find("Time:  "); p != std::string::npos; p = t.find("Time:  ", p + 1))
+      t.replace(p, 15, "Time:  --:--:--");
+    return t;
+  };
+  std::vector<std::string> reports;
+  for (const auto& d : data) reports.push_back(read_file(fs::path(d).replace_extension(".kv5o")));
+  const Result one = run("--jobs=1 " + args.substr(9));
+  EXPECT_EQ(one.status, 0) << one.out;
+  for (std::size_t i = 0; i < data.size(); ++i)
+    EXPECT_EQ(without_time(read_file(fs::path(data[i]).replace_extension(".kv5o"))),
+              without_time(reports[i]))
+        << data[i];
+  EXPECT_EQ(run("--jobs 0 '" + data[0].string() + "'").status, 2);
+  EXPECT_EQ(run("--jobs x '" + data[0].string() + "'").status, 2);
+  fs::remove_all(dir);
+}
+
+// What the summary says for a file that is not a data file at all, and for
+// a file that does not exist.
+TEST(Runner, NotADataFileAndAMissingFile) {
+  const fs::path dir = fresh_folder("notdata");
+  write_file(dir / "notes.kv5d", "Shopping list: bread, milk\n");
+  const fs::path missing = dir / "missing.kv5d";
+  const Result r = run("'" + (dir / "notes.kv5d").string() + "' '" + missing.string() + "'");
+  EXPECT_EQ(r.status, 2) << r.out;
+  EXPECT_NE(r.out.find("input error: ERROR -- DATA FILE ENDS IN RECORD 2 (CONTROL) AFTER LINE 1\n"
+                       "    at line 1 of the data file, RECORD 2 (CONTROL)"),
+            std::string::npos)
+      << r.out;
+  EXPECT_EQ(r.out.find("the run stopped before the end of the analysis"), std::string::npos)
+      << r.out;
+  EXPECT_TRUE(fs::exists(dir / "notes.kv5o"));
+  EXPECT_NE(read_file(dir / "notes.kv5o").find("END OF ANALYSIS"), std::string::npos);
+  EXPECT_NE(r.out.find("  not written: report " + (dir / "missing.kv5o").string()),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("monitor " + (dir / "missing.kv5r").string()), std::string::npos);
+  EXPECT_FALSE(fs::exists(dir / "missing.kv5o"));
+  fs::remove_all(dir);
 }
 
 TEST(Summary, ReadsConditionsWarningsTiebacksAndExtremes) {

@@ -2,8 +2,8 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <system_error>
 
 namespace korvex::engine::fmt {
@@ -37,63 +37,89 @@ bool non_finite(int w, double v, std::string& out) {
   return true;
 }
 
-// Exponent form with `lead` digits before the point and `frac` after it.
-// Returns the mantissa text (sign included) and the decimal exponent.
-void exponent_parts(double v, int lead, int frac, std::string& mantissa, int& exponent) {
+// Exponent form with `lead` digits before the point and `frac` after it,
+// into `out`; the decimal exponent goes to `exponent`. Returns the length,
+// or 0 when the digits do not fit.
+std::size_t exponent_mantissa(double v, int lead, int frac, char* out, std::size_t room,
+                              int& exponent) {
   const int digits = lead + frac;  // significant digits
+  const auto need = static_cast<std::size_t>((lead > 0 ? lead : 1) + frac + 3);
+  if (need > room || digits > 400) return 0;
+  std::size_t n = 0;
   if (v == 0.0) {
     exponent = 0;
-    std::string m = std::signbit(v) ? "-" : "";
-    m += std::string(static_cast<std::size_t>(lead > 0 ? lead : 1), '0');
-    m += '.';
-    m += std::string(static_cast<std::size_t>(frac), '0');
-    mantissa = m;
-    return;
+    if (std::signbit(v)) out[n++] = '-';
+    for (int i = 0; i < (lead > 0 ? lead : 1); ++i) out[n++] = '0';
+    out[n++] = '.';
+    for (int i = 0; i < frac; ++i) out[n++] = '0';
+    return n;
   }
   // [-]d.ddde[+-]xx
-  const std::string s = chars(v, std::chars_format::scientific, digits > 0 ? digits - 1 : 0);
-  const auto epos = s.find('e');
-  const int e10 = std::atoi(s.c_str() + epos + 1);
-  std::string sign = s[0] == '-' ? "-" : "";
-  std::string ds;
-  for (std::size_t i = sign.size(); i < epos; ++i)
-    if (s[i] != '.') ds += s[i];
-  // ds holds `digits` significant digits d1 d2 ...; value = 0.d1d2... * 10^(e10+1)
-  exponent = e10 + 1 - lead;
-  std::string m = sign;
-  if (lead == 0) {
-    m += "0.";
-    m += ds;
-  } else {
-    m += ds.substr(0, static_cast<std::size_t>(lead));
-    m += '.';
-    m += ds.substr(static_cast<std::size_t>(lead));
+  char buf[512];
+  const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific,
+                                       digits > 0 ? digits - 1 : 0);
+  if (ec != std::errc()) return 0;
+  const char* e = buf;
+  while (e < end && *e != 'e') ++e;
+  int e10 = 0;
+  const char* e_first = e + 1;
+  if (e_first < end && *e_first == '+') ++e_first;
+  std::from_chars(e_first, end, e10);
+  // The significant digits d1 d2 ...: value = 0.d1d2... * 10^(e10+1).
+  char ds[512];
+  std::size_t nd = 0;
+  const char* p = buf;
+  if (*p == '-') {
+    out[n++] = '-';
+    ++p;
   }
-  mantissa = m;
+  for (; p < e; ++p)
+    if (*p != '.') ds[nd++] = *p;
+  exponent = e10 + 1 - lead;
+  if (lead == 0) {
+    out[n++] = '0';
+    out[n++] = '.';
+    for (std::size_t i = 0; i < nd; ++i) out[n++] = ds[i];
+  } else {
+    const auto l = static_cast<std::size_t>(lead);
+    for (std::size_t i = 0; i < l && i < nd; ++i) out[n++] = ds[i];
+    out[n++] = '.';
+    for (std::size_t i = l; i < nd; ++i) out[n++] = ds[i];
+  }
+  return n;
 }
 
 std::string exponent_field(int w, int d, double v, int lead, char letter) {
   std::string out;
   if (non_finite(w, v, out)) return out;
-  std::string mantissa;
-  int exponent = 0;
   const int frac = lead == 0 ? d : d - lead + 1;
-  exponent_parts(v, lead, frac, mantissa, exponent);
-  char ebuf[16];
+  char s[1024];
+  int exponent = 0;
+  std::size_t n = exponent_mantissa(v, lead, frac, s, sizeof s - 8, exponent);
+  if (n == 0) return stars(w);
+  // E+dd, or +ddd without the letter for a three-digit exponent.
   const int ae = std::abs(exponent);
-  if (ae <= 99)
-    std::snprintf(ebuf, sizeof ebuf, "%c%c%02d", letter, exponent < 0 ? '-' : '+', ae);
-  else if (ae <= 999)
-    std::snprintf(ebuf, sizeof ebuf, "%c%03d", exponent < 0 ? '-' : '+', ae);
-  else
-    return stars(w);
-  std::string s = mantissa + ebuf;
-  if (static_cast<int>(s.size()) > w && lead == 0) {
+  if (ae > 999) return stars(w);
+  if (ae <= 99) s[n++] = letter;
+  s[n++] = exponent < 0 ? '-' : '+';
+  if (ae > 99) s[n++] = static_cast<char>('0' + ae / 100);
+  s[n++] = static_cast<char>('0' + ae / 10 % 10);
+  s[n++] = static_cast<char>('0' + ae % 10);
+  const char* first = s;
+  if (static_cast<int>(n) > w && lead == 0) {
     // Drop the optional leading zero: "-0.123E+01" -> "-.123E+01".
-    const auto zero = s.find("0.");
-    if (zero != std::string::npos && zero <= 1) s.erase(zero, 1);
+    const std::size_t zero = s[0] == '-' ? 1 : 0;
+    if (n > zero + 1 && s[zero] == '0' && s[zero + 1] == '.') {
+      std::memmove(s + zero, s + zero + 1, n - zero - 1);
+      --n;
+    }
   }
-  return right(w, s);
+  if (w <= 0) return {};
+  if (static_cast<int>(n) > w) return stars(w);
+  out.reserve(static_cast<std::size_t>(w));
+  out.assign(static_cast<std::size_t>(w) - n, ' ');
+  out.append(first, n);
+  return out;
 }
 
 }  // namespace

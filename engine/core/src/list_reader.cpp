@@ -27,16 +27,17 @@ bool parse_int(std::string_view t, int& v) {
 
 bool parse_real(std::string_view t, double& v) {
   if (t.empty() || t.size() > 400) return false;
-  std::string s(t);
-  // Fortran D exponents; from_chars has no D.
-  for (char& c : s)
-    if (c == 'd' || c == 'D') c = 'E';
+  // Fortran D exponents; from_chars has no D. A stack copy, no allocation.
+  char buf[401];
+  std::size_t size = t.size();
+  for (std::size_t k = 0; k < size; ++k) buf[k] = (t[k] == 'd' || t[k] == 'D') ? 'E' : t[k];
+  const char* s = buf;
   std::size_t i = 0;
   if (s[i] == '+' || s[i] == '-') ++i;
   // Only digits, one point and an exponent: no "nan", "inf" or hex.
   bool digit = false;
   bool point = false;
-  for (; i < s.size() && s[i] != 'E' && s[i] != 'e'; ++i) {
+  for (; i < size && s[i] != 'E' && s[i] != 'e'; ++i) {
     if (s[i] >= '0' && s[i] <= '9')
       digit = true;
     else if (s[i] == '.' && !point)
@@ -45,17 +46,19 @@ bool parse_real(std::string_view t, double& v) {
       return false;
   }
   if (!digit) return false;
-  if (i < s.size()) {
+  std::size_t e = size;
+  if (i < size) {
+    e = i;
     ++i;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
-    if (i == s.size()) return false;
-    for (; i < s.size(); ++i)
+    if (i < size && (s[i] == '+' || s[i] == '-')) ++i;
+    if (i == size) return false;
+    for (; i < size; ++i)
       if (s[i] < '0' || s[i] > '9') return false;
   }
   // from_chars reads "." whatever locale the calling process has set; it
   // takes no "+".
-  const char* first = s.c_str();
-  const char* last = first + s.size();
+  const char* first = s;
+  const char* last = s + size;
   if (*first == '+') ++first;
   double r = 0;
   const auto [p, ec] = std::from_chars(first, last, r, std::chars_format::general);
@@ -63,8 +66,8 @@ bool parse_real(std::string_view t, double& v) {
   if (ec == std::errc::result_out_of_range) {
     // Too small for a double reads as zero, as strtod gives it; too large
     // is refused.
-    const auto e = s.find_first_of("eE");
-    if (e == std::string::npos || s.find('-', e) == std::string::npos) return false;
+    if (e == size || std::string_view(s + e, size - e).find('-') == std::string_view::npos)
+      return false;
     r = s[0] == '-' ? -0.0 : 0.0;
   } else if (ec != std::errc() || !std::isfinite(r)) {
     return false;
@@ -141,8 +144,10 @@ void ListReader::value(std::string_view record, double& v) {
 }
 
 void ListReader::fail_end(std::string_view record) const {
-  throw RunStop(StopKind::InputError, "ERROR -- DATA FILE ENDS IN " + std::string(record) +
-                                          " AFTER LINE " + std::to_string(line_no_));
+  throw RunStop(StopKind::InputError,
+                "ERROR -- DATA FILE ENDS IN " + std::string(record) + " AFTER LINE " +
+                    std::to_string(line_no_),
+                std::string(record), line_no_);
 }
 
 void ListReader::fail_value(std::string_view record, std::string_view token,
@@ -150,9 +155,11 @@ void ListReader::fail_value(std::string_view record, std::string_view token,
   std::string shown(token.substr(0, 20));
   for (char& c : shown)
     if (static_cast<unsigned char>(c) < 32 || static_cast<unsigned char>(c) > 126) c = '?';
-  throw RunStop(StopKind::InputError, "ERROR -- UNREADABLE VALUE IN " + std::string(record) +
-                                          " ON LINE " + std::to_string(line_no_) + ": \"" + shown +
-                                          "\" IS NOT " + std::string(expected));
+  throw RunStop(StopKind::InputError,
+                "ERROR -- UNREADABLE VALUE IN " + std::string(record) + " ON LINE " +
+                    std::to_string(line_no_) + ": \"" + shown + "\" IS NOT " +
+                    std::string(expected),
+                std::string(record), line_no_);
 }
 
 }  // namespace korvex::engine

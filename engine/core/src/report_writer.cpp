@@ -21,15 +21,18 @@ std::string trim_right(std::string s) {
 }  // namespace
 
 void ReportWriter::line(std::string_view text) {
+  if (!out_) return;  // a discarded text: nothing to format
   out_.write(text.data(), static_cast<std::streamsize>(text.size()));
   out_.put('\n');
 }
 
 void ReportWriter::empty(int count) {
+  if (!out_) return;  // a discarded text: nothing to format
   for (int i = 0; i < count; ++i) out_.put('\n');
 }
 
 void ReportWriter::boxed_banner(std::string_view title, bool empty_after) {
+  if (!out_) return;  // a discarded text: nothing to format
   const std::string stars(50, '*');
   empty(2);
   line(X(6) + stars);
@@ -39,6 +42,7 @@ void ReportWriter::boxed_banner(std::string_view title, bool empty_after) {
 }
 
 void ReportWriter::program_banner(std::string_view version12) {
+  if (!out_) return;  // a discarded text: nothing to format
   const std::string rule = X(5) + std::string(73, '=');
   line(rule);
   empty();
@@ -53,6 +57,7 @@ void ReportWriter::program_banner(std::string_view version12) {
 }
 
 void ReportWriter::file_names(const FileNames& names) {
+  if (!out_) return;  // a discarded text: nothing to format
   const PathParts data = split_path(names.data);
   line(X(5) + "Path to file locations      : " + trim_right(data.drive_and_folder));
   line(X(5) + "Name of input data file     : " + trim_right(data.name_and_extension));
@@ -64,6 +69,7 @@ void ReportWriter::file_names(const FileNames& names) {
 }
 
 void ReportWriter::date_and_time(const std::tm& when) {
+  if (!out_) return;  // a discarded text: nothing to format
   const std::string rule = X(5) + std::string(73, '-');
   line(rule);
   line(X(26) + "Time and Date of Analysis");
@@ -76,6 +82,7 @@ void ReportWriter::date_and_time(const std::tm& when) {
 }
 
 void ReportWriter::problem_heading(int kind, int number, std::string_view title) {
+  if (!out_) return;  // a discarded text: nothing to format
   empty();
   if (kind == 2)
     line(X(6) + "Stage No :" + I(2, number) + X(2) + A(70, title));
@@ -86,6 +93,7 @@ void ReportWriter::problem_heading(int kind, int number, std::string_view title)
 }
 
 void ReportWriter::control_parameters(const Control& c) {
+  if (!out_) return;  // a discarded text: nothing to format
   boxed_banner("*        PROGRAM CONTROL PARAMETERS              *", true);
   line(X(6) + "NO OF POINTS FOR SPECIFIED DEFLECTIONS AND SLOPES  = " + I(2, c.nbc));
   line(X(6) + "NO OF POINTS FOR WALL STIFFNESS AND LOAD DATA      = " + I(2, c.nsect));
@@ -97,6 +105,7 @@ void ReportWriter::control_parameters(const Control& c) {
 
 void ReportWriter::geometry(int nodes, double h, double free_height, double max_deflection,
                             double tolerance, const UnitLabels& u) {
+  if (!out_) return;  // a discarded text: nothing to format
   line(X(6) + "NUMBER OF INCREMENTS                               = " + I(3, nodes));
   line(X(6) + "INCREMENT LENGTH                                   = " + F(9, 3, h) + u.L3);
   line(X(6) + "FREE HEIGHT OF WALL                                = " + F(9, 3, free_height) +
@@ -107,12 +116,14 @@ void ReportWriter::geometry(int nodes, double h, double free_height, double max_
 }
 
 void ReportWriter::conditions_banner() {
+  if (!out_) return;  // a discarded text: nothing to format
   boxed_banner("*        SPECIFIED DEFLECTIONS AND SLOPES        *", true);
   line(X(5) + "     STA      CASE       DEFLECTION        SLOPE");
   empty();
 }
 
 void ReportWriter::condition_row(int station, int kase, double deflection, double slope) {
+  if (!out_) return;  // a discarded text: nothing to format
   std::string row = X(10) + I(3, station) + X(7) + I(2, kase);
   if (kase <= 1)
     row += X(8) + E(10, 3, deflection) + X(9) + "NONE";
@@ -124,11 +135,13 @@ void ReportWriter::condition_row(int station, int kase, double deflection, doubl
 }
 
 void ReportWriter::no_rows() {
+  if (!out_) return;  // a discarded text: nothing to format
   empty();
   line(X(20));
 }
 
 void ReportWriter::stiffness_banner(const UnitLabels& u) {
+  if (!out_) return;  // a discarded text: nothing to format
   boxed_banner("*        STIFFNESS AND LOAD DATA                 *", false);
   line(X(6) + "EI - FLEXURAL RIGIDITY,  Q - TRANSVERSE LOAD,");
   line(X(6) + "S - STIFFNESS OF TRANSVERSE RESISTANCE,");
@@ -142,6 +155,7 @@ void ReportWriter::stiffness_banner(const UnitLabels& u) {
 }
 
 void ReportWriter::table_row(int k, int from, int to, int contd, const double (&values)[6]) {
+  if (!out_) return;  // a discarded text: nothing to format
   std::string row;
   if (k == 2)
     row = X(5) + I(4, from) + X(4) + I(3, contd) + X(1);
@@ -154,10 +168,12 @@ void ReportWriter::table_row(int k, int from, int to, int contd, const double (&
 }
 
 void ReportWriter::specified_pressure_banner() {
+  if (!out_) return;  // a discarded text: nothing to format
   boxed_banner("*        SPECIFIED ACTIVE EARTH PRESSURE         *", true);
 }
 
 void ReportWriter::pressure_table_header(const UnitLabels& u) {
+  if (!out_) return;  // a discarded text: nothing to format
   empty(2);
   line(X(8) + " DEPTH         ACTIVE EARTH PRESSURE");
   line(X(8) + X(1) + u.L3 + X(17) + u.F4 + "/" + u.L2);
@@ -165,15 +181,18 @@ void ReportWriter::pressure_table_header(const UnitLabels& u) {
 }
 
 void ReportWriter::pressure_row(double depth, double load) {
+  if (!out_) return;  // a discarded text: nothing to format
   line(X(6) + E(10, 3, depth) + X(10) + E(10, 3, load));
 }
 
 void ReportWriter::py_banner() {
+  if (!out_) return;  // a discarded text: nothing to format
   boxed_banner("*     INPUTTED  SOIL RESISTANCE (P-Y) CURVES     *", true);
 }
 
 void ReportWriter::py_curve_row(int k, int node, int flag, double p_mult, double y_mult, int points,
                                 const UnitLabels& u) {
+  if (!out_) return;  // a discarded text: nothing to format
   empty();
   line("     FROM TO CONTD      P-MULTIPLIER  Y-MULTIPLIER'      POINTS     ");
   empty();
@@ -192,10 +211,12 @@ void ReportWriter::py_curve_row(int k, int node, int flag, double p_mult, double
 }
 
 void ReportWriter::py_point(double y, double p) {
+  if (!out_) return;  // a discarded text: nothing to format
   line(X(17) + E(10, 3, y) + X(10) + E(10, 3, p));
 }
 
 void ReportWriter::results_heading(const IterationOutcome& r) {
+  if (!out_) return;  // a discarded text: nothing to format
   empty(2);
   line("     RESULTS -- ITERATION" + I(3, r.passes));
   line("     --------------------");
@@ -215,6 +236,7 @@ void ReportWriter::results_heading(const IterationOutcome& r) {
 }
 
 void ReportWriter::results_columns(const UnitLabels& u) {
+  if (!out_) return;  // a discarded text: nothing to format
   empty();
   line(std::string("   STA I      X         DEFL.       SLOPE") +
        "      MOMENT      SHEAR    NET REACT/STA    EI ");
@@ -226,11 +248,13 @@ void ReportWriter::results_columns(const UnitLabels& u) {
 
 void ReportWriter::result_row(int station, double depth, double deflection, double slope,
                               double moment, double shear, double reaction, double ei) {
+  if (!out_) return;  // a discarded text: nothing to format
   line(X(2) + I(4, station) + X(2) + E(10, 3, depth) + E(12, 3, deflection) + E(12, 3, slope) +
        E(12, 3, moment) + E(12, 3, shear) + E(12, 3, reaction) + E(12, 3, ei));
 }
 
 void ReportWriter::tieback_heading(const UnitLabels& u) {
+  if (!out_) return;  // a discarded text: nothing to format
   empty(2);
   line("     TIE BACK RESULTS");
   line("     ----------------");
@@ -243,17 +267,20 @@ void ReportWriter::tieback_heading(const UnitLabels& u) {
 }
 
 void ReportWriter::tieback_row(int number, int station, const TiebackForces& f) {
+  if (!out_) return;  // a discarded text: nothing to format
   line(X(1) + I(5, number) + X(2) + I(5, station) + X(2) + E(12, 3, f.depth) + X(2) +
        E(15, 4, f.horizontal) + X(2) + E(15, 4, f.along) + X(2) + E(15, 4, f.per_tieback));
 }
 
 void ReportWriter::error(std::string_view message) {
+  if (!out_) return;  // a discarded text: nothing to format
   empty(2);
   line(X(5) + std::string(message));
   if (message == "TOO MUCH DATA FOR AVAILABLE STORAGE") empty(2);
 }
 
 void ReportWriter::end_of_analysis() {
+  if (!out_) return;  // a discarded text: nothing to format
   empty(3);
   line("     END OF ANALYSIS" + X(29));
 }

@@ -8,6 +8,7 @@ using namespace fmt;
 
 void write_pressure_section(std::ostream& out, int kep, const PressurePoint* points, int count,
                             int unit_system) {
+  if (!out) return;  // a discarded text: nothing to format
   if (kep == 0) {
     out << list(0) << '\n';
     return;
@@ -23,23 +24,28 @@ void write_pressure_section(std::ostream& out, int kep, const PressurePoint* poi
 }
 
 void write_py_header(std::ostream& out, int unit_system, int curves) {
+  if (!out) return;  // a discarded text: nothing to format
   out << list_record(unit_system, curves) << '\n';
 }
 
 void write_generated_curve_header(std::ostream& out, double depth, int points) {
+  if (!out) return;  // a discarded text: nothing to format
   out << X(1) << F(10, 2, depth) << X(1) << I(5, points) << '\n';
 }
 
 void write_curve_header(std::ostream& out, int station, int points) {
+  if (!out) return;  // a discarded text: nothing to format
   out << list_record(station, points) << '\n';
 }
 
 void write_curve_point(std::ostream& out, double y, double p) {
+  if (!out) return;  // a discarded text: nothing to format
   out << list_record(y, p) << '\n';
 }
 
 void write_result_block(std::ostream& out, int ncases, const ProfileRow* rows, int count,
                         int unit_system) {
+  if (!out) return;  // a discarded text: nothing to format
   out << list_record(ncases, count, unit_system) << '\n';
   for (int i = 0; i < count; ++i) {
     const ProfileRow& r = rows[i];
@@ -49,10 +55,12 @@ void write_result_block(std::ostream& out, int ncases, const ProfileRow* rows, i
 }
 
 void write_monitor_heading(std::ostream& out) {
+  if (!out) return;  // a discarded text: nothing to format
   out << "\n\n\n     ITERATION MONITOR DATA\n     ----------------------\n";
 }
 
 void write_monitor_line(std::ostream& out, const PassRecord& r) {
+  if (!out) return;  // a discarded text: nothing to format
   out << X(3) << I(4, r.pass) << X(7) << (r.off_curve ? "YES" + X(6) : "NO" + X(7))
       << I(4, r.not_closed) << X(2);
   for (double y : r.y) out << E(10, 3, y);

@@ -1,7 +1,8 @@
 #include "korvex/engine/soil_branch.h"
 
 #include <cmath>
-#include <fstream>
+#include <locale>
+#include <sstream>
 
 #include "korvex/engine/fixed_format.h"
 #include "korvex/engine/result_files.h"
@@ -11,17 +12,29 @@
 namespace korvex::engine {
 namespace {
 
-constexpr const char* kPressureFile = "bmwall.001";
-constexpr const char* kDebugFile = "debug.dat";
-constexpr const char* kCurveFile = "soildata";
-
 [[noreturn]] void too_much_data() {
   throw RunStop(StopKind::InputError, "TOO MUCH DATA FOR AVAILABLE STORAGE");
 }
 
-[[noreturn]] void cannot_open(const std::filesystem::path& p) {
-  throw RunStop(StopKind::InputError,
-                "ERROR -- CANNOT OPEN THE SCRATCH FILE " + p.filename().string());
+// Runs `write` into an in-memory scratch text; what was written stays in
+// `kept` even when the writer stops the run.
+template <class Write>
+void write_scratch(std::optional<std::string>& kept, Write write) {
+  std::ostringstream out;
+  out.imbue(std::locale::classic());
+  try {
+    write(out);
+  } catch (...) {
+    kept = out.str();
+    throw;
+  }
+  kept = out.str();
+}
+
+std::istringstream read_scratch(const std::string& text) {
+  std::istringstream in(text);
+  in.imbue(std::locale::classic());
+  return in;
 }
 
 int read_count(ListReader& r, const char* record, int limit) {
@@ -73,17 +86,12 @@ void read_soil_records(RunState& state, RunContext& ctx) {
 }
 
 void generate_pressure_points(RunState& state, RunContext& ctx) {
-  const auto pressure_path = ctx.scratch_dir / kPressureFile;
-  { std::ofstream debug(ctx.scratch_dir / kDebugFile, std::ios::trunc); }
-  {
-    std::ofstream out(pressure_path, std::ios::trunc);
-    if (!out) cannot_open(pressure_path);
+  write_scratch(ctx.pressure_scratch, [&](std::ostream& out) {
     const soil::EarthPressureResult result = soil::generate_earth_pressure(
         state.stage, state.labels, {ctx.report_stream, ctx.monitor, ctx.console}, out);
     state.sigvh = result.sigvh;
-  }
-  std::ifstream in(pressure_path);
-  if (!in) cannot_open(pressure_path);
+  });
+  std::istringstream in = read_scratch(*ctx.pressure_scratch);
   ListReader r(in);
   const int np = read_count(r, "THE PRESSURE FILE", kMaxPressurePoints);
   const double wa = state.stage.active_width;
@@ -115,15 +123,11 @@ void add_user_surcharges(RunState& state, RunContext& ctx) {
 }
 
 void generate_py_curves(RunState& state, RunContext& ctx) {
-  const auto curve_path = ctx.scratch_dir / kCurveFile;
-  {
-    std::ofstream out(curve_path, std::ios::trunc);
-    if (!out) cannot_open(curve_path);
+  write_scratch(ctx.curve_scratch, [&](std::ostream& out) {
     soil::generate_py_curves(state.stage, state.sigvh, state.labels,
                              {ctx.report_stream, ctx.monitor, ctx.console}, out);
-  }
-  std::ifstream in(curve_path);
-  if (!in) cannot_open(curve_path);
+  });
+  std::istringstream in = read_scratch(*ctx.curve_scratch);
   ListReader r(in);
   const char* rec = "THE CURVE FILE";
   int total = 0;

@@ -74,6 +74,7 @@ SoilUnitLabels::SoilUnitLabels(const engine::UnitLabels& l)
 
 void write_wall_information(std::ostream& os, const StageInput& in, double gamw,
                             const SoilUnitLabels& u) {
+  if (!os) return;  // a discarded text: nothing to format
   banner(os, "*                WALL INFORMATION                *");
   value_line(os, "FREE HEIGHT OF WALL                    = ", in.free_height, u.length);
   value_line(os, "WIDTH FOR EARTH PRESSURE, WA           = ", in.active_width, u.length);
@@ -86,6 +87,7 @@ void write_wall_information(std::ostream& os, const StageInput& in, double gamw,
 }
 
 void write_surcharge_information(std::ostream& os, const StageInput& in, const SoilUnitLabels& u) {
+  if (!os) return;  // a discarded text: nothing to format
   banner(os, "*              SURCHARGE INFORMATION             *");
   value_line(os, "UNIFORM SURFACE PRESSURE     =", in.surcharge_at_top, u.stress);
   int number = 0;
@@ -96,6 +98,7 @@ void write_surcharge_information(std::ostream& os, const StageInput& in, const S
 }
 
 void write_soil_information(std::ostream& os, const SoilProfile& profile, int unit_system) {
+  if (!os) return;  // a discarded text: nothing to format
   banner(os, "*                SOIL INFORMATION                *");
   const std::string_view indent = "       ";
   os << indent << "         TOTAL   COHESION/       TOTAL UNIT\n";
@@ -111,6 +114,7 @@ void write_soil_information(std::ostream& os, const SoilProfile& profile, int un
 }
 
 void write_overburden_table(std::ostream& os, const SoilProfile& profile, const SoilUnitLabels& u) {
+  if (!os) return;  // a discarded text: nothing to format
   banner(os, "*            EFFECTIVE OVERBURDEN STRESS         *");
   os << '\n' << kIndent << "          DEPTH                     STRESS       \n";
   os << fmt::X(16) << fmt::A(3, u.length) << fmt::X(22) << u.stress << "\n\n";
@@ -121,6 +125,7 @@ void write_overburden_table(std::ostream& os, const SoilProfile& profile, const 
 void write_coefficient_table(std::ostream& report, std::ostream& monitor,
                              const SoilProfile& profile,
                              const std::vector<LayerCoefficients>& coefficients) {
+  if (!report && !monitor) return;  // a discarded text: nothing to format
   banner(report, "* ACTIVE AND PASSIVE EARTH PRESSURE COEFFICIENT  *");
   report << '\n';
   text_line(report,
@@ -145,6 +150,7 @@ void write_coefficient_table(std::ostream& report, std::ostream& monitor,
 
 void write_layer_resultants(std::ostream& os, const SoilProfile& profile, const LayerResultants& r,
                             const SoilUnitLabels& u) {
+  if (!os) return;  // a discarded text: nothing to format
   banner(os, "*      ACTIVE EARTH PRESSURE OF EACH LAYER       *");
   os << '\n';
   text_line(os,
@@ -166,6 +172,7 @@ void write_layer_resultants(std::ostream& os, const SoilProfile& profile, const 
 }
 
 void write_water_resultants(std::ostream& os, const LayerResultants& r) {
+  if (!os) return;  // a discarded text: nothing to format
   banner(os, "*      ACTIVE WATER PRESSURE OF EACH LAYER       *");
   os << '\n';
   text_line(os, " LAYER    PW1     Z1       PW2     Z2                ");
@@ -181,10 +188,12 @@ void write_water_resultants(std::ostream& os, const LayerResultants& r) {
 }
 
 void write_net_active_message(std::ostream& os) {
+  if (!os) return;  // a discarded text: nothing to format
   os << "\n\n     Net active pressure is negative.\n\n";
 }
 
 void write_stage_message(std::ostream& os, std::string_view line) {
+  if (!os) return;  // a discarded text: nothing to format
   os << "\n\n     " << line << '\n';
 }
 

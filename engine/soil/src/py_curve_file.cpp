@@ -8,10 +8,12 @@ namespace korvex::soil {
 namespace fmt = engine::fmt;
 
 void write_curve_count(std::ostream& os, int count) {
+  if (!os) return;  // a discarded text: nothing to format
   os << fmt::list(count) << '\n';
 }
 
 void write_user_curves(std::ostream& os, const std::vector<UserCurve>& curves) {
+  if (!os) return;  // a discarded text: nothing to format
   for (const UserCurve& curve : curves) {
     const std::size_t n = std::min(curve.y.size(), curve.p.size());
     os << fmt::list_record(curve.node, static_cast<int>(n)) << '\n';
@@ -21,10 +23,12 @@ void write_user_curves(std::ostream& os, const std::vector<UserCurve>& curves) {
 }
 
 void write_curve_header(std::ostream& os, double depth) {
+  if (!os) return;  // a discarded text: nothing to format
   os << fmt::list_record(depth, 2 * kFacePoints) << '\n';
 }
 
 void write_face_rows(std::ostream& os, const FacePoints& points, RowSpacing spacing) {
+  if (!os) return;  // a discarded text: nothing to format
   const int first = spacing == RowSpacing::kTwoBlanks ? 2 : 1;
   const int second =
       spacing == RowSpacing::kOneBlank ? 1 : (spacing == RowSpacing::kTwoBlanks ? 2 : 0);

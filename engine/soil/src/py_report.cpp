@@ -72,6 +72,7 @@ void banner(std::ostream& os, const char* title) {
 
 void write_py_profile_report(std::ostream& os, const PyProfile& profile, double free_height,
                              const engine::UnitLabels& u) {
+  if (!os) return;  // a discarded text: nothing to format
   banner(os, "*        SOIL LAYERS AND STRENGTH DATA           *");
   const double surface = profile.layers.empty() ? 0.0 : profile.layers.front().top;
   os << fmt::X(9)
@@ -107,6 +108,7 @@ void write_py_profile_report(std::ostream& os, const PyProfile& profile, double 
 }
 
 void write_reduction_factors(std::ostream& os, const std::vector<PyModRow>& rows) {
+  if (!os) return;  // a discarded text: nothing to format
   if (rows.empty()) return;
   os << "\n\n"
      << fmt::X(9) << "REDUCTION FACTORS FOR CLOSELY-SPACED WALL ELEMENTS\n"
@@ -118,22 +120,26 @@ void write_reduction_factors(std::ostream& os, const std::vector<PyModRow>& rows
 }
 
 void write_py_curves_heading(std::ostream& os) {
+  if (!os) return;  // a discarded text: nothing to format
   os << "\n\n" << fmt::X(8) << "P-Y CURVES DATA\n\n";
 }
 
 void write_face_heading(std::ostream& os, Face face) {
+  if (!os) return;  // a discarded text: nothing to format
   os << "\n\n"
      << fmt::X(9) << (face == Face::kExcavation ? "AT THE EXCAVATION SIDE" : "AT THE BACKFILL SIDE")
      << "\n\n";
 }
 
 void write_yp_heads(std::ostream& os, const engine::UnitLabels& u, bool with_commas) {
+  if (!os) return;  // a discarded text: nothing to format
   os << '\n'
      << heads({{41, with_commas ? "Y," : "Y"}, {61, with_commas ? "P," : "P"}}) << '\n'
      << heads({{41, u.L3}, {61, force_per_length(u)}}) << "\n\n";
 }
 
 void write_face_point(std::ostream& os, double y, double p, PointStyle style) {
+  if (!os) return;  // a discarded text: nothing to format
   os << fmt::X(21);
   switch (style) {
     case PointStyle::kFixed:
@@ -150,24 +156,28 @@ void write_face_point(std::ostream& os, double y, double p, PointStyle style) {
 }
 
 void write_multiplier_line(std::ostream& os, double pm, double ym) {
+  if (!os) return;  // a discarded text: nothing to format
   os << '\n'
      << fmt::X(21) << " P-Multiplier = " << fmt::E(10, 3, pm)
      << " Y-Multiplier = " << fmt::E(10, 3, ym) << '\n';
 }
 
 void write_xeq_line(std::ostream& os, int layer, const std::vector<double>& values) {
+  if (!os) return;  // a discarded text: nothing to format
   os << " XEQ" << fmt::list(layer);
   for (double v : values) os << fmt::list(v);
   os << '\n';
 }
 
 void write_small_deflection_warning(std::ostream& os, double modulus) {
+  if (!os) return;  // a discarded text: nothing to format
   os << fmt::X(29) << "**** WARNING ****\n"
      << fmt::X(20) << "DEFLECTION IS LESS THAN 1.0E-14.  THE PROGRAM\n"
      << fmt::X(20) << "USED A SOIL MODULUS OF " << fmt::D(12, 4, modulus) << '\n';
 }
 
 void write_zero_modulus_warning(std::ostream& os, int layer, int soil_type) {
+  if (!os) return;  // a discarded text: nothing to format
   os << "\n\n"
      << fmt::X(5) << "**** WARNING **** LAYER" << fmt::I(3, layer)
      << (soil_type == kWeakRock ? ": THE INITIAL ROCK MASS MODULUS Eu IS 0"
@@ -178,6 +188,7 @@ void write_zero_modulus_warning(std::ostream& os, int layer, int soil_type) {
 
 void write_curve_storage_warning(std::ostream& os, int capacity, double tolerance,
                                  const std::vector<CurveShortfall>& layers) {
+  if (!os) return;  // a discarded text: nothing to format
   os << "\n\n"
      << fmt::X(5) << "**** WARNING **** THE STORAGE OF" << fmt::I(3, capacity)
      << " P-Y CURVES DOES NOT HOLD ALL THE CURVE DEPTHS\n"
@@ -192,6 +203,7 @@ void write_curve_storage_warning(std::ostream& os, int capacity, double toleranc
 
 void write_soft_clay_table(std::ostream& os, const engine::UnitLabels& u, double depth, double b,
                            double c, double gamma, double e50) {
+  if (!os) return;  // a discarded text: nothing to format
   os << heads({{18, "DEPTH BELOW GS"}, {34, "DIAM"}, {45, "C"}, {56, "GAMMA AVG"}, {69, "E50"}})
      << '\n'
      << heads({{18, u.L3}, {34, u.L3}, {45, stress(u)}, {56, unit_weight(u)}}) << "\n\n"
@@ -202,6 +214,7 @@ void write_soft_clay_table(std::ostream& os, const engine::UnitLabels& u, double
 
 void write_stiff_clay_wet_table(std::ostream& os, const engine::UnitLabels& u, double depth,
                                 double b, double c, double ca, double gamma, double e50) {
+  if (!os) return;  // a discarded text: nothing to format
   os << heads({{19, "DEPTH BELOW GS"},
                {34, "DIAM"},
                {45, "C"},
@@ -218,6 +231,7 @@ void write_stiff_clay_wet_table(std::ostream& os, const engine::UnitLabels& u, d
 
 void write_stiff_clay_dry_table(std::ostream& os, const engine::UnitLabels& u, double depth,
                                 double b, double c, double ca, double gamma, double e50) {
+  if (!os) return;  // a discarded text: nothing to format
   os << heads({{20, "DEPTH BELOW GS"},
                {35, "DIAM"},
                {45, "C"},
@@ -234,6 +248,7 @@ void write_stiff_clay_dry_table(std::ostream& os, const engine::UnitLabels& u, d
 void write_sand_table(std::ostream& os, const engine::UnitLabels& u, double depth, double b,
                       double phi_degrees, double gamma, double a, double b_factor, double pst,
                       double psd) {
+  if (!os) return;  // a discarded text: nothing to format
   os << heads({{20, "DEPTH BELOW GS"},
                {31, "DIAM"},
                {38, "PHI"},
@@ -258,6 +273,7 @@ void write_sand_table(std::ostream& os, const engine::UnitLabels& u, double dept
 void write_silt_table(std::ostream& os, const engine::UnitLabels& u, double depth, double b,
                       double phi_degrees, double gamma, double a, double b_factor, double puc,
                       double pu_friction) {
+  if (!os) return;  // a discarded text: nothing to format
   os << heads({{10, "DEPTH"},
                {20, "DIAM"},
                {30, "PHI"},
@@ -281,6 +297,7 @@ void write_silt_table(std::ostream& os, const engine::UnitLabels& u, double dept
 
 void write_strong_rock_table(std::ostream& os, const engine::UnitLabels& u, Face face, double depth,
                              double b, double c) {
+  if (!os) return;  // a discarded text: nothing to format
   os << "\n\n"
      << heads(
             {{0, face == Face::kExcavation ? "DEPTH-EXCAVATION SIDE" : "DEPTH-BACKFILL SIDE  ", 18},
@@ -294,6 +311,7 @@ void write_strong_rock_table(std::ostream& os, const engine::UnitLabels& u, Face
 
 void write_weak_rock_table(std::ostream& os, const engine::UnitLabels& u, double depth, double b,
                            double qu, double eir, double gamma, double krm) {
+  if (!os) return;  // a discarded text: nothing to format
   // Two blank lines below the face heading.
   os << '\n'
      << heads({{0, "DEPTH", 15},

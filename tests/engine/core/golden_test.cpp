@@ -25,10 +25,22 @@ struct GoldenCase {
   fs::path data;
 };
 
+// Why the case folder could not be listed; empty when it was.
+std::string& listing_error() {
+  static std::string error;
+  return error;
+}
+
 std::vector<GoldenCase> golden_cases() {
   std::vector<GoldenCase> cases;
   std::error_code ec;
-  for (const auto& entry : fs::directory_iterator(kRoot / "tests" / "golden", ec)) {
+  const fs::path root = kRoot / "tests" / "golden";
+  fs::directory_iterator it(root, ec);
+  if (ec) {
+    listing_error() = root.string() + ": " + ec.message();
+    return cases;
+  }
+  for (const auto& entry : it) {
     if (!entry.is_directory()) continue;
     GoldenCase c{entry.path().filename().string(), entry.path(), {}};
     if (fs::exists(entry.path() / "input.txt")) {
@@ -67,6 +79,14 @@ std::string first_difference(const std::string& want, const std::string& got) {
 class Golden : public ::testing::TestWithParam<GoldenCase> {};
 
 }  // namespace
+
+// A folder that cannot be read, or one without cases, must not pass as
+// "every golden file matches".
+TEST(GoldenFolder, HoldsCases) {
+  const auto cases = golden_cases();
+  EXPECT_TRUE(listing_error().empty()) << listing_error();
+  EXPECT_GE(cases.size(), 10U) << "golden cases found under " << (kRoot / "tests" / "golden");
+}
 
 TEST_P(Golden, OutputFilesMatch) {
   const GoldenCase& c = GetParam();

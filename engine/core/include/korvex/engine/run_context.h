@@ -1,8 +1,9 @@
 #pragma once
 // The open files and streams of one engine call, shared by the run sequence,
 // the input reading and the soil branch.
-#include <filesystem>
+#include <optional>
 #include <ostream>
+#include <string>
 
 #include "korvex/engine/list_reader.h"
 #include "korvex/engine/report_writer.h"
@@ -16,7 +17,10 @@ struct RunContext {
   std::ostream& plot;     // unit 3
   std::ostream& monitor;  // unit 4: the result file
   std::ostream& console;
-  std::filesystem::path scratch_dir;  // where "bmwall.001", "debug.dat" and "soildata" go
+  // The scratch texts of the soil stage: the pressure file ("bmwall.001")
+  // and the curve file ("soildata") as last written, kept in memory.
+  std::optional<std::string>& pressure_scratch;
+  std::optional<std::string>& curve_scratch;
 };
 
 }  // namespace korvex::engine

@@ -17,10 +17,16 @@ struct RunEnvironment {
   // Local date and time printed in each problem's report; the system clock
   // when empty.
   std::function<std::tm()> now;
+  // Test seam handed to the analysis (AnalysisOptions::before_solve).
+  std::function<void(int problem)> before_solve;
 };
 
-// Runs the analysis. Returns 1 when `interface_code` is not 15 (nothing is
-// read or written), 0 otherwise, whatever happened in the run.
+// Runs the analysis named in names.dat through the in-memory analysis and
+// writes its texts into the files (and the scratch files "bmwall.001",
+// "debug.dat" and "soildata" into the work folder). Returns 1 when
+// `interface_code` is not 15 (nothing is read or written), 0 otherwise,
+// whatever happened in the run: a failure inside the engine ends the report
+// with its message and "END OF ANALYSIS".
 int run_engine(int interface_code, const RunEnvironment& env);
 
 }  // namespace korvex::engine

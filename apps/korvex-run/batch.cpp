@@ -1,0 +1,147 @@
+#include "batch.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "korvex/project/names_file_writer.h"
+
+namespace korvex::run {
+namespace fs = std::filesystem;
+namespace {
+
+bool read_text(const fs::path& file, std::string& text) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream s;
+  s << in.rdbuf();
+  text = s.str();
+  return !in.bad();
+}
+
+bool write_text(const std::string& file, const std::string& text) {
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out << text;
+  out.close();
+  return static_cast<bool>(out);
+}
+
+void keep_extreme(std::optional<Extreme>& e, double value, double depth) {
+  if (!e || std::fabs(value) > std::fabs(e->value)) e = Extreme{value, depth};
+}
+
+}  // namespace
+
+RunSummary summary_of(const engine::Analysis& a) {
+  RunSummary out;
+  out.ended = a.ended;
+  if (a.error) out.input_error = a.error->message;
+  for (const engine::ProblemResult& p : a.problems) {
+    ProblemSummary s;
+    s.heading = p.heading;
+    s.solved = true;
+    s.passes = p.passes;
+    s.closed = p.closed();
+    s.unit_system = p.unit_system;
+    if (p.off_curve) s.conditions.emplace_back("deflection off the p-y curves");
+    if (p.stations_over_limit > 0)
+      s.conditions.push_back("maximum allowable deflection exceeded at " +
+                             std::to_string(p.stations_over_limit) + " stations");
+    if (p.stations_not_closed > 0)
+      s.conditions.push_back("solution not closed within the tolerance at " +
+                             std::to_string(p.stations_not_closed) + " stations");
+    for (std::size_t j = 0; j < p.depth.size(); ++j) {
+      keep_extreme(s.deflection, p.deflection[j], p.depth[j]);
+      keep_extreme(s.moment, p.moment[j], p.depth[j]);
+      keep_extreme(s.shear, p.shear[j], p.depth[j]);
+    }
+    for (const auto& t : p.tiebacks)
+      s.tiebacks.push_back({t.number, t.station, t.depth, t.horizontal_per_station,
+                            t.along_per_station, t.per_tieback});
+    out.problems.push_back(std::move(s));
+  }
+  return out;
+}
+
+FileReport analyse_file(const fs::path& file) {
+  FileReport r;
+  try {
+    std::error_code ec;
+    const fs::path data = fs::absolute(file, ec);
+    r.data_file = data.string();
+    r.report_file = project::with_extension(r.data_file, ".kv5o");
+    r.plot_file = project::with_extension(r.data_file, ".kv5p");
+    r.monitor_file = project::with_extension(r.data_file, ".kv5r");
+    std::string text;
+    if (!fs::is_regular_file(data, ec) || !read_text(data, text)) {
+      r.status = FileStatus::InputError;
+      r.message = "cannot open the data file";
+      return r;
+    }
+    std::ostringstream console;
+    engine::AnalysisOptions options;
+    options.keep_texts = true;
+    options.console = &console;
+    options.version = project::kVersionText;
+    options.data_file = r.data_file;
+    options.report_file = r.report_file;
+    options.plot_file = r.plot_file;
+    const engine::Analysis a = engine::analyse(text, options);
+    r.console = console.str();
+    r.error = a.error;
+    r.summary = summary_of(a);
+    r.written = write_text(r.report_file, a.report) && write_text(r.plot_file, a.plot) &&
+                write_text(r.monitor_file, a.monitor);
+    switch (a.status) {
+      case engine::AnalysisStatus::Completed:
+        r.status = FileStatus::Solved;
+        break;
+      case engine::AnalysisStatus::InputError:
+        r.status = FileStatus::InputError;
+        r.message = a.error ? a.error->message : "input error";
+        break;
+      case engine::AnalysisStatus::SoilStop:
+        r.status = FileStatus::InputError;
+        r.message = "the run stopped before the end of the analysis";
+        if (a.error) r.message += ": " + a.error->message;
+        break;
+      case engine::AnalysisStatus::Failed:
+        r.status = FileStatus::EngineError;
+        r.message = "the analysis failed: " + a.failure;
+        break;
+    }
+    if (!r.written && r.status != FileStatus::EngineError) {
+      r.status = FileStatus::EngineError;
+      r.message = "the results could not be written beside the data file";
+    }
+  } catch (const std::exception& e) {
+    r.status = FileStatus::EngineError;
+    r.message = std::string("the analysis failed: ") + e.what();
+  }
+  return r;
+}
+
+std::vector<FileReport> analyse_files(const std::vector<fs::path>& files, int jobs) {
+  std::vector<FileReport> reports(files.size());
+  const std::size_t threads =
+      std::min<std::size_t>(static_cast<std::size_t>(std::max(1, jobs)), files.size());
+  std::atomic<std::size_t> next{0};
+  auto work = [&] {
+    for (std::size_t i = next++; i < files.size(); i = next++) reports[i] = analyse_file(files[i]);
+  };
+  if (threads <= 1) {
+    work();
+    return reports;
+  }
+  std::vector<std::thread> pool;
+  pool.reserve(threads - 1);
+  for (std::size_t t = 1; t < threads; ++t) pool.emplace_back(work);
+  work();
+  for (auto& t : pool) t.join();
+  return reports;
+}
+
+}  // namespace korvex::run

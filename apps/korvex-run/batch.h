@@ -1,0 +1,22 @@
+#pragma once
+// The runner's analyses: each data file analysed in memory by the engine
+// library's analysis, its report, plot data and monitor written beside it,
+// several files at once on a pool of threads.
+#include <filesystem>
+#include <vector>
+
+#include "summary_printer.h"
+
+namespace korvex::run {
+
+// Analyses one file and writes its three outputs beside it. Never throws.
+FileReport analyse_file(const std::filesystem::path& file);
+
+// Analyses every file on `jobs` threads (at least 1); the reports come back
+// in the order of `files`.
+std::vector<FileReport> analyse_files(const std::vector<std::filesystem::path>& files, int jobs);
+
+// The summary of one finished analysis, from its data.
+RunSummary summary_of(const engine::Analysis& analysis);
+
+}  // namespace korvex::run

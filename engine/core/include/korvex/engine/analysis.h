@@ -1,0 +1,135 @@
+#pragma once
+// The engine as a library: one analysis of a data file held in memory.
+//
+// An analysis reads the data file's text, solves its problems and hands them
+// back as data; on request it also keeps the report, plot-data and monitor
+// texts exactly as the entry point writes them into files. It touches no
+// file, no current folder, no standard output and no process locale, and it
+// keeps all of its state in objects of its own: any number of analyses may
+// run at the same time on different threads.
+//
+// Nothing is thrown across this interface. Input the engine cannot use comes
+// back as an InputError (message, record, line); any other failure inside the
+// engine (out of memory included) comes back as AnalysisStatus::Failed with
+// its message, and the report then ends with that message and "END OF
+// ANALYSIS" like any early stop.
+#include <ctime>
+#include <functional>
+#include <istream>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace korvex::engine {
+
+inline constexpr const char* kEngineVersion = "2015.5.15";
+
+struct AnalysisOptions {
+  // Keep the report, plot-data and monitor texts (and the scratch texts).
+  bool keep_texts = false;
+  // Where the console lines of the run go; discarded when null.
+  std::ostream* console = nullptr;
+  // Banner version text and the file names printed in each report.
+  std::string version = kEngineVersion;
+  std::string data_file = "wall.kv5d";
+  std::string report_file = "wall.kv5o";
+  std::string plot_file = "wall.kv5p";
+  // Local date and time printed in each report; the system clock when empty.
+  std::function<std::tm()> now;
+  // Test seam: called before each problem is solved (1-based number). An
+  // exception it throws is handled as any failure inside the engine.
+  std::function<void(int problem)> before_solve;
+};
+
+enum class AnalysisStatus {
+  Completed,   // every problem solved; the report ends with "END OF ANALYSIS"
+  InputError,  // input the engine cannot use; see Analysis::error
+  SoilStop,    // the soil stage stopped the run; its message is in `error`
+  Failed,      // the engine failed (out of memory, ...); see Analysis::failure
+};
+
+struct InputError {
+  std::string message;  // the report's message, e.g. "ERROR -- DATA FILE ENDS IN ..."
+  std::string record;   // e.g. "RECORD 2 (CONTROL)"; empty where no record applies
+  int line = 0;         // data-file line last read (1-based; 0 before the first)
+};
+
+struct TiebackResult {
+  int number = 0;    // 1-based, in file order
+  int station = 0;   // station of the tieback
+  double depth = 0;  // as the report prints it (inches in English units)
+  double horizontal_per_station = 0;
+  double along_per_station = 0;
+  double per_tieback = 0;
+};
+
+// One earth-pressure point: loads per unit length of wall (width applied).
+struct PressureResult {
+  double depth = 0, total = 0, soil = 0, surcharge = 0;
+};
+
+// One p-y curve as the solver used it: deflections y and soil resistance p
+// per unit length of wall, signed like y as a data file gives them (the
+// force on the wall opposes the deflection), for stations
+// first_station..last_station. Multipliers are applied.
+struct CurveResult {
+  int first_station = 0;
+  int last_station = 0;
+  bool continued = false;  // interpolated towards the next curve
+  bool generated = false;  // made by the p-y generator (else read from the data file)
+  std::vector<double> y;
+  std::vector<double> p;
+};
+
+struct ProblemResult {
+  int number = 0;       // 1-based
+  std::string heading;  // the problem heading of the report, without leading blanks
+  std::string title;    // this problem's own title (first 70 columns, trimmed)
+  int unit_system = 1;  // 1 English (in, lb), 2 SI (m, kN), 3 symbolic
+  int increments = 0;
+  double increment_length = 0;
+
+  // Iteration: the last pass and the condition flags of that pass.
+  int passes = 0;
+  bool off_curve = false;       // "***** DEFLECTION OFF Q - W CURVES *****"
+  int stations_over_limit = 0;  // "MAX ALLOWABLE DEFLECTION EXCEEDED" count
+  int stations_not_closed = 0;  // "SOLUTION NOT CLOSED" when > 0
+  bool closed() const { return stations_over_limit == 0 && stations_not_closed == 0; }
+  bool deflection_exceeded() const { return stations_over_limit > 0; }
+
+  // Per station 0..N, in engine units.
+  std::vector<double> depth, deflection, slope, moment, shear, reaction, ei;
+
+  std::vector<TiebackResult> tiebacks;
+  int earth_pressure_code = 0;  // KEP: 0 none, 1 user, 2 or 3 generated
+  std::vector<PressureResult> earth_pressure;
+  std::vector<CurveResult> py_curves;
+};
+
+struct Analysis {
+  AnalysisStatus status = AnalysisStatus::Failed;
+  std::vector<ProblemResult> problems;  // the problems solved, in file order
+  std::optional<InputError> error;      // InputError and SoilStop
+  std::string failure;                  // Failed: what went wrong
+  bool ended = false;                   // "END OF ANALYSIS" written
+
+  // With AnalysisOptions::keep_texts.
+  std::string report;
+  std::string plot;
+  std::string monitor;
+  // The scratch texts of the last problem that wrote them ("bmwall.001" and
+  // "soildata"); empty when none did.
+  std::optional<std::string> pressure_scratch;
+  std::optional<std::string> curve_scratch;
+
+  bool ok() const { return status == AnalysisStatus::Completed; }
+};
+
+// Analyses a data file's text. Never throws.
+Analysis analyse(std::string_view data_text, const AnalysisOptions& options = {}) noexcept;
+// The same, reading the data file from a stream.
+Analysis analyse(std::istream& data, const AnalysisOptions& options = {}) noexcept;
+
+}  // namespace korvex::engine

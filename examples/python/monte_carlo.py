@@ -1,0 +1,141 @@
+#!/usr/bin/env python3
+"""Monte Carlo study of a cantilever sheet pile on a Dask cluster.
+
+Varies the friction angle of every sand layer and the excavation depth of the
+bundled generated-sand wall through korvex.Project, analyses each variant
+with the engine, and writes the distribution of the largest bending moment
+and deflection as a table (CSV plus percentiles) and a histogram PNG.
+
+    monte_carlo.py                      # 10,000 variants on a LocalCluster
+    monte_carlo.py --variants 200 --workers 2 --output out/
+    monte_carlo.py --scheduler tcp://host:8786   # any running cluster
+
+The workers need the korvex module on their PYTHONPATH (build/python).
+"""
+import argparse
+import csv
+import os
+import pathlib
+import sys
+import tempfile
+
+import numpy as np
+
+HERE = pathlib.Path(__file__).resolve().parent
+BASE = HERE.parent / "sheet-pile-sand-generated" / "sheet-pile-sand.kv5d"
+SAND = "4"
+FRICTION_COLUMN = 1  # sand parameter rows: unit weight, friction angle, k, ...
+
+
+def analyse_chunk(base_text, variants):
+    """Analyses (free height [in], friction-angle factor) pairs; returns rows
+    (free height, factor, largest |moment| [lb-in], largest |deflection| [in],
+    closed)."""
+    import korvex
+
+    with tempfile.TemporaryDirectory() as folder:
+        path = os.path.join(folder, "base.kv5d")
+        with open(path, "w") as f:
+            f.write(base_text)
+        base = korvex.Project.open(path)
+        layers = base.rows("NewSoil")
+        out = []
+        for free_height, factor in variants:
+            project = korvex.Project.open(path)
+            project.free_height = free_height
+            varied = []
+            for layer in layers:
+                rows = [list(r) for r in layer[2]]
+                if layer[0] == SAND:
+                    for r in rows:
+                        r[FRICTION_COLUMN] = repr(float(r[FRICTION_COLUMN]) * factor)
+                varied.append([layer[0], layer[1], rows])
+            project.set_rows("NewSoil", varied)
+            try:
+                [p] = project.analyse()
+            except korvex.InputError:
+                out.append((free_height, factor, np.nan, np.nan, False))
+                continue
+            out.append((free_height, factor, float(np.abs(p.moment).max()),
+                        float(np.abs(p.deflection).max()), bool(p.closed)))
+        return out
+
+
+def main(argv=None):
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--variants", type=int, default=10000)
+    parser.add_argument("--workers", type=int, default=2, help="LocalCluster workers")
+    parser.add_argument("--scheduler", help="address of a running Dask scheduler")
+    parser.add_argument("--chunk", type=int, default=50, help="variants per task")
+    parser.add_argument("--seed", type=int, default=2015)
+    parser.add_argument("--output", default="monte-carlo", help="folder for the table and PNG")
+    args = parser.parse_args(argv)
+
+    from dask.distributed import Client, LocalCluster
+
+    base_text = BASE.read_text()
+    rng = np.random.default_rng(args.seed)
+    # Excavation depth 10 ft +- 10 % (uniform), friction angles x N(1, 0.08).
+    free_height = rng.uniform(108.0, 132.0, args.variants)
+    factor = np.clip(rng.normal(1.0, 0.08, args.variants), 0.7, 1.3)
+    variants = list(zip(free_height.tolist(), factor.tolist()))
+    chunks = [variants[i:i + args.chunk] for i in range(0, len(variants), args.chunk)]
+
+    cluster = None
+    if args.scheduler:
+        client = Client(args.scheduler)
+    else:
+        cluster = LocalCluster(n_workers=args.workers, threads_per_worker=1, processes=True,
+                               dashboard_address=None)
+        client = Client(cluster)
+    try:
+        futures = client.map(analyse_chunk, [base_text] * len(chunks), chunks, pure=False)
+        rows = [row for part in client.gather(futures) for row in part]
+    finally:
+        client.close()
+        if cluster is not None:
+            cluster.close()
+
+    out = pathlib.Path(args.output)
+    out.mkdir(parents=True, exist_ok=True)
+    with open(out / "variants.csv", "w", newline="") as f:
+        w = csv.writer(f)
+        w.writerow(["free_height_ft", "friction_factor", "max_moment_kip_ft",
+                    "max_deflection_in", "closed"])
+        for fh, k, m, d, closed in rows:
+            w.writerow([f"{fh / 12:.4f}", f"{k:.4f}", f"{m / 12000:.4f}", f"{d:.5f}",
+                        int(closed)])
+
+    moment = np.array([r[2] for r in rows]) / 12000.0  # kip-ft
+    deflection = np.array([r[3] for r in rows])        # in
+    solved = np.isfinite(moment)
+    percentiles = [5, 50, 95, 99]
+    with open(out / "summary.txt", "w") as f:
+        f.write(f"variants {len(rows)}, analysed {int(solved.sum())}, "
+                f"closed {sum(1 for r in rows if r[4])}\n")
+        f.write("quantity                  mean      " +
+                "".join(f"p{p:<9}" for p in percentiles) + "\n")
+        for name, v in (("max moment (kip-ft)", moment[solved]),
+                        ("max deflection (in)", deflection[solved])):
+            f.write(f"{name:<24}{v.mean():<10.4g}" +
+                    "".join(f"{x:<10.4g}" for x in np.percentile(v, percentiles)) + "\n")
+
+    import matplotlib
+    matplotlib.use("Agg")
+    import matplotlib.pyplot as plt
+    fig, axes = plt.subplots(1, 2, figsize=(10, 4), constrained_layout=True)
+    axes[0].hist(moment[solved], bins=40, color="#4472c4")
+    axes[0].set_xlabel("largest bending moment (kip-ft)")
+    axes[1].hist(deflection[solved], bins=40, color="#ed7d31")
+    axes[1].set_xlabel("largest deflection (in)")
+    for ax in axes:
+        ax.set_ylabel("variants")
+    fig.suptitle(f"Cantilever sheet pile in sand: {int(solved.sum())} variants")
+    fig.savefig(out / "histogram.png", dpi=110)
+    print((out / "summary.txt").read_text(), end="")
+    print(f"written: {out / 'variants.csv'}, {out / 'summary.txt'}, {out / 'histogram.png'}")
+    return 0 if solved.sum() > 0 else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,188 @@
+"""The Python module korvex: analyses as data, input errors, the project
+model, and analyses running in parallel on a thread pool."""
+import concurrent.futures
+import math
+import os
+import pathlib
+import subprocess
+
+import numpy as np
+import pytest
+
+import korvex
+
+ROOT = pathlib.Path(os.environ.get("KORVEX_SOURCE_DIR", pathlib.Path(__file__).parents[2]))
+EXAMPLES = sorted(ROOT.glob("examples/*/*.kv5d"))
+SOLDIER = ROOT / "examples/tied-back-soldier-pile/soldier-pile.kv5d"
+SAND = ROOT / "examples/sheet-pile-sand-generated/sheet-pile-sand.kv5d"
+
+
+def test_examples_as_data_agree_with_the_report():
+    assert len(EXAMPLES) >= 7
+    for path in EXAMPLES:
+        run = korvex.run(path)
+        assert run.status == "completed", path
+        problems = korvex.analyse(str(path))
+        assert len(problems) == len(run.problems)
+        for p, q in zip(problems, run.problems):
+            assert p.deflection.shape == (p.increments + 1,)
+            np.testing.assert_array_equal(p.moment, q.moment)
+            # The depth column is h times the station number.
+            np.testing.assert_allclose(p.depth, p.increment_length * np.arange(p.increments + 1))
+        # The report's results table of problem 1, as printed (E12.3).
+        rows = results_table(run.report)
+        p = run.problems[0]
+        assert len(rows) == p.increments + 1
+        for j, row in enumerate(rows):
+            assert row[2] == pytest.approx(p.deflection[j], rel=5e-3, abs=1e-12)
+            assert row[4] == pytest.approx(p.moment[j], rel=5e-3, abs=1e-9)
+
+
+def results_table(report):
+    lines = report.splitlines()
+    start = next(i for i, l in enumerate(lines) if l.startswith("   ------    ----        ----"))
+    rows = []
+    for line in lines[start + 1:]:
+        if not line.strip():
+            break
+        rows.append([float(v) for v in line.split()])
+    return rows
+
+
+def test_text_and_path_give_the_same_problems_and_flags():
+    text = SOLDIER.read_text()
+    a = korvex.analyse(text)[0]
+    b = korvex.analyse(SOLDIER)[0]
+    np.testing.assert_array_equal(a.shear, b.shear)
+    assert a.passes == 34 and a.closed and not a.deflection_exceeded and not a.off_curve
+    assert a.unit_system == 2
+    [tie] = a.tiebacks
+    assert tie.station == 8
+    # The largest moment of this wall: -237 kN-m at 4.6 m.
+    k = int(np.argmax(np.abs(a.moment)))
+    assert a.moment[k] == pytest.approx(-237.0, abs=0.05)
+    assert a.depth[k] == pytest.approx(4.6)
+    assert a.ei.min() > 0
+
+
+def test_a_cantilever_against_beam_theory():
+    n, L, EI, Q = 40, 120.0, 1e9, 1000.0
+    h = L / n
+    text = (f"Cantilever\n1 1\t1\t0\t0\t0 0 1 0 0\n{n} {h!r}\t1000\t1e-09\t0\t12\n3\t{n}\t0\t0\n"
+            f"0\t{n}\t1\t{EI!r}\n1\n1\t0\t0\t{Q!r}\t0\t0\n0\n0\n")
+    [p] = korvex.analyse(text)
+    assert abs(p.deflection[0]) == pytest.approx(Q * L**3 / (3 * EI), rel=0.01)
+    np.testing.assert_allclose(np.abs(p.moment[1:n]), Q * h * np.arange(1, n), rtol=0.01,
+                               atol=0.01 * Q * L)
+
+
+@pytest.mark.parametrize("text,message,record,line", [
+    ("Not a data file at all.\n",
+     "ERROR -- DATA FILE ENDS IN RECORD 2 (CONTROL) AFTER LINE 1", "RECORD 2 (CONTROL)", 1),
+    ("Wall\n1 0 1 0 0 0 0 1 0 0\n10 x 1000 1 0 12\n",
+     'ERROR -- UNREADABLE VALUE IN RECORD 3 (WALL INCREMENTS) ON LINE 3: "x" IS NOT A NUMBER',
+     "RECORD 3 (WALL INCREMENTS)", 3),
+])
+def test_input_errors_raise_with_the_engines_message(text, message, record, line):
+    with pytest.raises(korvex.InputError) as caught:
+        korvex.analyse(text)
+    assert str(caught.value) == message
+    assert caught.value.record == record
+    assert caught.value.line == line
+    assert isinstance(caught.value, ValueError)
+    run = korvex.run(text)
+    assert run.status == "input-error"
+    assert run.error["message"] == message
+    assert "END OF ANALYSIS" in run.report
+
+
+def test_a_missing_path_is_not_taken_for_text(tmp_path):
+    with pytest.raises(ValueError):
+        korvex.analyse(tmp_path / "missing.kv5d")
+
+
+def test_to_dataframe():
+    pandas = pytest.importorskip("pandas")
+    [p] = korvex.analyse(SAND)
+    frame = p.to_dataframe()
+    assert isinstance(frame, pandas.DataFrame)
+    assert list(frame.columns) == ["depth", "deflection", "slope", "moment", "shear",
+                                   "reaction", "ei"]
+    assert len(frame) == p.increments + 1
+    np.testing.assert_array_equal(frame["moment"].to_numpy(), p.moment)
+
+
+def test_generated_pressure_and_curves():
+    [p] = korvex.analyse(SAND)
+    assert p.earth_pressure_code >= 2
+    assert p.earth_pressure.shape[1] == 4
+    assert p.py_curves and all(c.generated and len(c.y) == 33 for c in p.py_curves)
+    assert all(np.all(np.diff(c.y) >= 0) for c in p.py_curves)
+
+
+def test_thread_pool_runs_give_the_single_threaded_results():
+    texts = [path.read_text() for path in EXAMPLES] * 4
+    single = [korvex.analyse(t) for t in texts]
+    with concurrent.futures.ThreadPoolExecutor(max_workers=4) as pool:
+        parallel = list(pool.map(korvex.analyse, texts))
+    for a, b in zip(single, parallel):
+        assert len(a) == len(b)
+        for p, q in zip(a, b):
+            np.testing.assert_array_equal(p.deflection, q.deflection)
+            np.testing.assert_array_equal(p.moment, q.moment)
+
+
+def test_project_values_tables_save_and_analyse(tmp_path):
+    project = korvex.Project.open(str(SAND))
+    assert project.unit_system == 1
+    assert project.node_count == 60
+    assert project.increment_length == pytest.approx(6.0)
+    # Held in inches like the engine; the dialog shows feet.
+    assert project.free_height == pytest.approx(120.0)
+    assert "free_height" in project.names()
+    assert "NewSoil" in project.table_names
+    layers = project.rows("NewSoil")
+    assert len(layers) == 2
+    assert isinstance(layers[0][2], list) and layers[0][2]  # parameter rows of the layer
+
+    base = project.analyse()[0]
+    direct = korvex.analyse(SAND)[0]
+    np.testing.assert_allclose(base.moment, direct.moment, rtol=1e-6, atol=1e-6)
+
+    # A deeper cut: a larger moment.
+    project.free_height = 132.0
+    deeper = project.analyse()[0]
+    assert np.abs(deeper.moment).max() > np.abs(base.moment).max()
+
+    saved = tmp_path / "deeper.kv5d"
+    project.save(str(saved))
+    again = korvex.Project.open(str(saved))
+    assert again.free_height == pytest.approx(132.0)
+    np.testing.assert_allclose(korvex.analyse(saved)[0].moment, deeper.moment, rtol=1e-6)
+
+
+@pytest.mark.parametrize("name,value,message", [
+    ("node_count", 301, "Entry must be less than or equal to 300"),
+    ("node_count", 0, "Entry must be greater than or equal to 1"),
+    ("node_count", 12.5, "Entry must be an integer."),
+    ("backfill_slope", 50, "Entry must be less than or equal to 45"),
+    ("py_width", 121, "Entry must be less than or equal to 120"),
+])
+def test_bad_values_raise_with_the_entry_messages(name, value, message):
+    project = korvex.Project.open(str(SAND))
+    before = project[name]
+    with pytest.raises(ValueError) as caught:
+        project[name] = value
+    assert message in str(caught.value)
+    assert project[name] == before
+
+
+def test_unknown_names_and_bad_cells():
+    project = korvex.Project()
+    with pytest.raises(AttributeError):
+        project.no_such_value
+    with pytest.raises(KeyError):
+        project.rows("NoSuchTable")
+    rows = korvex.Project.open(str(SAND)).rows("PileSect")
+    with pytest.raises(ValueError):
+        project.set_rows("PileSect", [[rows[0][0], rows[0][1], rows[0][2], "3*"]])

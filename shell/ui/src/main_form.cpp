@@ -49,6 +49,8 @@
 #include "korvex/ui/dlg_staged.h"
 #include "korvex/ui/dlg_tieback.h"
 #include "korvex/ui/dlg_title.h"
+#include "korvex/ui/export_dlg.h"
+#include "korvex/ui/table_chart_form.h"
 #include "korvex/ui/table_form.h"
 #include "korvex/ui/text_viewer.h"
 
@@ -264,8 +266,9 @@ TMainForm::TMainForm(std::unique_ptr<project::ProjectTables> tables, QWidget* pa
     return 0;
   };
 
+  // Curve tables get the window with the chart of their curve.
   table_window_factory_ = [](tables::TGridTable& table, WindowHost& host) -> QWidget* {
-    return new TTableForm(table, host);
+    return CreateTableWindow(table, host);
   };
   RegisterDialog("TdlgTitle", [](WindowHost& h) { return new TdlgTitle(h); });
   RegisterDialog("TDlgProp", [](WindowHost& h) { return new TDlgProp(h); });
@@ -1488,8 +1491,19 @@ void TMainForm::CompLDClick() {
 void TMainForm::CompCombineClick() {
   ShowGraph(graphs::GraphKind::kEarthPressureCombined);
 }
+// The export dialog: made once, its list rebuilt from the graphs each time
+// it is shown; window-modal, so the window's own loop is not blocked.
 void TMainForm::ExportExcelClick() {
-  NotAvailable(tr("export"));
+  if (!ActiveChildCommits()) return;
+  if (!export_dlg_) {
+    export_dlg_ = new TExportDlg(Dialogs(), this);
+    export_dlg_->SetGraphs(graphs_);
+  }
+  export_dlg_->open();
+}
+
+TExportDlg* TMainForm::ExportDialog() const {
+  return export_dlg_;
 }
 
 // ---------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -31,6 +32,8 @@
 #include "korvex/tables/table_column.h"
 #include "korvex/ui/data_edit.h"
 #include "korvex/ui/dlg_staged.h"
+#include "korvex/ui/export_dlg.h"
+#include "korvex/ui/table_chart_form.h"
 #include "korvex/ui/text_viewer.h"
 #include "recording_dialogs.h"
 
@@ -627,6 +630,41 @@ class MainFormTest : public QObject {
     // The graph commands open the graph windows.
     Form().CompDefClick();
     QVERIFY(Form().GraphWindow(korvex::graphs::GraphKind::kDeflection));
+    // The export dialog lists the graphs of the run, the available ones
+    // ticked, and is made once.
+    Show("GraphicsMenu");
+    QVERIFY(A("ExportExcel")->isEnabled());
+    A("ExportExcel")->trigger();
+    korvex::ui::TExportDlg* exporter = Form().ExportDialog();
+    QVERIFY(exporter);
+    QVERIFY(exporter->isVisible());
+    QCOMPARE(exporter->List()->count(), 7);
+    int ticked = 0;
+    for (int i = 0; i < exporter->List()->count(); ++i)
+      ticked += exporter->List()->item(i)->checkState() == Qt::Checked ? 1 : 0;
+    QVERIFY(ticked >= 4);  // deflection, shear, moment, net reaction at least
+    QVERIFY(exporter->GenerateButton()->isEnabled());
+    exporter->close();
+    A("ExportExcel")->trigger();
+    QCOMPARE(Form().ExportDialog(), exporter);
+    exporter->close();
+  }
+
+  // A moment-EI curve opens in the window with the chart of its points.
+  void curveTablesOpenWithTheirChart() {
+    auto& curves = Form().Project().Tables().MEICurves2();
+    curves.SetRowCount(1);
+    korvex::tables::TGridTable* points = curves.Cell(2, 0).GetSubTable();
+    QVERIFY(points);
+    Form().ShowTable(*points);
+    QMdiSubWindow* window = Form().TableWindow(*points);
+    QVERIFY(window);
+    QVERIFY(qobject_cast<korvex::ui::TTableChartForm*>(window->widget()));
+    // A plain table keeps the plain window.
+    Form().ShowTable(Form().Project().Tables().PileSect());
+    QMdiSubWindow* plain = Form().TableWindow(Form().Project().Tables().PileSect());
+    QVERIFY(plain);
+    QVERIFY(!qobject_cast<korvex::ui::TTableChartForm*>(plain->widget()));
   }
 
   void reportBytesDecoded() {

@@ -38,6 +38,7 @@ class TGraphWindows;
 namespace korvex::ui {
 
 class TTextViewer;
+class TExportDlg;
 
 // What the open and save dialogs are asked (filters in Qt's form, e.g.
 // "Korvex 2015 (*.kv5d)") and what they answer. An empty path is Cancel;
@@ -174,6 +175,8 @@ class TMainForm : public QMainWindow, public WindowHost {
   // The child windows of the drawings (null when not open).
   QMdiSubWindow* SideViewWindow() const;
   QMdiSubWindow* View3DWindow() const;
+  // The export dialog, once "Export Plots To Excel" has made it.
+  TExportDlg* ExportDialog() const;
   // Shows the five stage buttons, the Stage menu and the status text by
   // StageCount, the current stage's button down.
   void UpdateStageControls();
@@ -236,6 +239,7 @@ class TMainForm : public QMainWindow, public WindowHost {
   // The side view and the 3-D view: one of each at a time.
   QPointer<QMdiSubWindow> side_view_;
   QPointer<QMdiSubWindow> view_3d_;
+  QPointer<TExportDlg> export_dlg_;  // made on first use, reused
   bool reactivating_ = false;
   bool results_available_ = false;
   graphs::GraphSet graphs_;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "korvex/drawings/drawings.h"
 #include "korvex/graphs/graph_figures.h"
 #include "korvex/graphs/graph_set.h"
 #include "korvex/project/data_file_names.h"
@@ -53,7 +54,11 @@ struct FiguresSession::Impl {
 
 FiguresSession::FiguresSession(int& argc, char** argv, fs::path definitions) {
   // No display is needed: figures are drawn into pictures and files.
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // Without a display the offscreen platform draws everything but the 3-D
+  // view, which needs an OpenGL context (a display, or xvfb-run).
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+      qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+    qputenv("QT_QPA_PLATFORM", "offscreen");
   previous_handler = qInstallMessageHandler(FilterMessages);
   impl_ = std::make_unique<Impl>(argc, argv);
   impl_->definitions = std::move(definitions);
@@ -78,11 +83,26 @@ bool FiguresSession::Write(const fs::path& data_file, const fs::path& plot_file,
           << " could not be read (" << graphs.LastError() << ")\n";
       return false;
     }
-    const graphs::FiguresWritten written = graphs::WriteFigures(graphs, dir);
-    for (const auto& f : written.files) out << "  figure " << f.string() << '\n';
-    for (const auto& f : written.errors) err << "korvex-run: figure not written: " << f << '\n';
+    graphs::FiguresWritten written = graphs::WriteFigures(graphs, dir);
     if (written.files.empty() && written.errors.empty())
       err << "korvex-run: the run has no graph to draw\n";
+    // The side view of the wall from the project, and the wall bent along
+    // the last computed deflection where an OpenGL context can be made.
+    for (const char* ext : {".png", ".pdf", ".svg"}) {
+      const fs::path side = dir / (std::string("side-view") + ext);
+      if (drawings::SaveSideView(project, side.string()))
+        written.files.push_back(side);
+      else
+        written.errors.push_back(side.string());
+    }
+    const fs::path view = dir / "3d-view.png";
+    if (drawings::Save3DView(project, drawings::ReadLastDeflectionProfile(plot_file.string()),
+                             view.string()))
+      written.files.push_back(view);
+    else
+      out << "  (no 3-D view: this display offers no OpenGL)\n";
+    for (const auto& f : written.files) out << "  figure " << f.string() << '\n';
+    for (const auto& f : written.errors) err << "korvex-run: figure not written: " << f << '\n';
     return written.errors.empty();
   } catch (const std::exception& e) {
     err << "korvex-run: no figures: " << e.what() << '\n';

@@ -85,7 +85,16 @@ class FiguresTest : public QObject {
       // Every run has the result graphs at least.
       QVERIFY2(expected.size() >= 5, qPrintable(name));
       QStringList written = QDir(out).entryList(QDir::Files);
-      QCOMPARE(written.size(), static_cast<int>(expected.size()) * 3);
+      // The graphs three ways, the side view three ways, and the 3-D view
+      // where the display offers OpenGL (never on the offscreen platform).
+      const bool view_3d = written.contains(QStringLiteral("3d-view.png"));
+      QVERIFY(!view_3d || qEnvironmentVariable("QT_QPA_PLATFORM") != QStringLiteral("offscreen"));
+      QCOMPARE(written.size(), static_cast<int>(expected.size()) * 3 + 3 + (view_3d ? 1 : 0));
+      for (const char* ext : {".png", ".pdf", ".svg"})
+        QVERIFY2(r.out.contains(out + QStringLiteral("/side-view") + QLatin1String(ext)),
+                 qPrintable(name));
+      const QImage side(out + QStringLiteral("/side-view.png"));
+      QVERIFY2(!side.isNull() && side.width() >= 900, qPrintable(name));
       for (const g::GraphKind k : expected) {
         const QString stem = out + QLatin1Char('/') + QString::fromUtf8(g::FigureName(k).data());
         const QString what = name + QLatin1Char('/') + QString::fromUtf8(g::FigureName(k).data());

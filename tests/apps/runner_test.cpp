@@ -60,6 +60,18 @@ TEST(Runner, AnalysesAFileAndSummarisesIt) {
   fs::remove_all(dir);
 }
 
+// The warnings the engine writes with the input reach the summary.
+TEST(Runner, SummaryShowsTheWarningsOfTheReport) {
+  const fs::path dir = fresh_folder("runner-warning");
+  const fs::path data = copy_example(dir, "tests/golden/py-warning-zero-modulus/zero-modulus.kv5d");
+  const Result r = run("'" + data.string() + "'");
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("**** WARNING **** LAYER  1: THE SUBGRADE MODULUS k IS 0"),
+            std::string::npos)
+      << r.out;
+  fs::remove_all(dir);
+}
+
 TEST(Runner, JsonForSeveralFilesAndTheWorstStatus) {
   const fs::path dir = fresh_folder("json");
   const fs::path good = copy_example(dir, "examples/cantilever-sheet-pile/cantilever.kv5d");

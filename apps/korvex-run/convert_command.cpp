@@ -7,24 +7,12 @@
 #include "korvex/project/project_files.h"
 #include "korvex/project/staged_file.h"
 #include "korvex/project/user_dialogs.h"
+#include "stream_dialogs.h"
 
 namespace korvex::run {
 namespace {
 
 using namespace korvex::project;
-
-// Messages go to the error stream; questions are answered No.
-class ConsoleDialogs : public UserDialogs {
- public:
-  explicit ConsoleDialogs(std::ostream& err) : err_(err) {}
-  void Information(const std::string& text) override { err_ << text << '\n'; }
-  void Warning(const std::string& text) override { err_ << text << '\n'; }
-  bool YesNo(const std::string&) override { return false; }
-  Answer YesNoCancel(const std::string&) override { return Answer::kCancel; }
-
- private:
-  std::ostream& err_;
-};
 
 std::optional<FileVersion> LayoutByName(const std::string& name) {
   if (name == "2015") return FileVersion::k2015;
@@ -62,7 +50,7 @@ int run_convert(const std::vector<std::string>& args, const std::filesystem::pat
   try {
     auto tables = ProjectTables::FromFile(definitions);
     TProgramData project(*tables);
-    ConsoleDialogs dialogs(err);
+    StreamDialogs dialogs(err);
     if (!ReadWholeFile(project, in, version, dialogs)) {
       err << "korvex-run: " << in << " not converted\n";
       return 1;

@@ -12,23 +12,11 @@
 #include "korvex/project/program_data.h"
 #include "korvex/project/project_tables.h"
 #include "korvex/project/user_dialogs.h"
+#include "stream_dialogs.h"
 
 namespace korvex::run {
 namespace fs = std::filesystem;
 namespace {
-
-// Messages of the project reader go to the error stream.
-class StreamDialogs : public project::UserDialogs {
- public:
-  explicit StreamDialogs(std::ostream& err) : err_(err) {}
-  void Information(const std::string& text) override { err_ << text << '\n'; }
-  void Warning(const std::string& text) override { err_ << text << '\n'; }
-  bool YesNo(const std::string&) override { return false; }
-  project::Answer YesNoCancel(const std::string&) override { return project::Answer::kCancel; }
-
- private:
-  std::ostream& err_;
-};
 
 // Qt's notes about the session's runtime folder say nothing about the
 // figures; everything else goes to the error stream as usual.

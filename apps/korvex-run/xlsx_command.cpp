@@ -11,32 +11,17 @@
 #include "korvex/project/program_data.h"
 #include "korvex/project/project_tables.h"
 #include "korvex/project/user_dialogs.h"
+#include "stream_dialogs.h"
 
 namespace korvex::run {
 namespace fs = std::filesystem;
-namespace {
-
-// Messages of the project reader go to the error stream.
-class ErrorStreamDialogs : public project::UserDialogs {
- public:
-  explicit ErrorStreamDialogs(std::ostream& err) : err_(err) {}
-  void Information(const std::string& text) override { err_ << text << '\n'; }
-  void Warning(const std::string& text) override { err_ << text << '\n'; }
-  bool YesNo(const std::string&) override { return false; }
-  project::Answer YesNoCancel(const std::string&) override { return project::Answer::kCancel; }
-
- private:
-  std::ostream& err_;
-};
-
-}  // namespace
 
 bool write_xlsx(const fs::path& data_file, const fs::path& plot_file, const fs::path& definitions,
                 const fs::path& workbook, std::ostream& out, std::ostream& err) {
   try {
     auto tables = project::ProjectTables::FromFile(definitions);
     project::TProgramData project(*tables);
-    ErrorStreamDialogs dialogs(err);
+    StreamDialogs dialogs(err);
     const std::string data = data_file.string();
     if (!project::ReadWholeFile(project, data, project::FileVersionForPath(data), dialogs)) {
       err << "korvex-run: no workbook: " << data << " could not be read\n";

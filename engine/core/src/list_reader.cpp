@@ -3,7 +3,10 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+
+#include "korvex/engine/exact_decimal.h"
 
 namespace korvex::engine {
 namespace {
@@ -14,6 +17,41 @@ bool separator(char c) {
 
 // Very long lines are cut: no record of the layout comes close.
 constexpr std::size_t kMaxLine = 64 * 1024;
+
+// The value of a checked number text ([-]digits with one point at most,
+// then E[+-]digits from `exponent_at` on) without from_chars, when few
+// enough digits make it exact (see exact_decimal); false: read the text.
+bool fast_real(const char* first, const char* last, std::size_t exponent_at, double& v) {
+  const bool negative = *first == '-';
+  const char* p = negative ? first + 1 : first;
+  const char* mantissa_end = first + exponent_at;
+  std::uint64_t m = 0;
+  int significant = 0;
+  int fraction = 0;
+  bool point = false;
+  for (; p < mantissa_end; ++p) {
+    if (*p == '.') {
+      point = true;
+      continue;
+    }
+    if (point) ++fraction;
+    if (m == 0 && *p == '0') continue;
+    if (++significant > 17) return false;
+    m = m * 10 + static_cast<std::uint64_t>(*p - '0');
+  }
+  int exponent = 0;
+  if (mantissa_end < last) {
+    const char* q = mantissa_end + 1;
+    bool minus = false;
+    if (*q == '+' || *q == '-') minus = *q++ == '-';
+    for (; q < last; ++q) {
+      exponent = exponent * 10 + (*q - '0');
+      if (exponent > 1000) return false;
+    }
+    if (minus) exponent = -exponent;
+  }
+  return exact_decimal(m, exponent - fraction, negative, v);
+}
 
 }  // namespace
 
@@ -60,6 +98,7 @@ bool parse_real(std::string_view t, double& v) {
   const char* first = s;
   const char* last = s + size;
   if (*first == '+') ++first;
+  if (fast_real(first, last, e - static_cast<std::size_t>(first - s), v)) return true;
   double r = 0;
   const auto [p, ec] = std::from_chars(first, last, r, std::chars_format::general);
   if (p != last) return false;

@@ -3,9 +3,13 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <string>
+#include <system_error>
 
 #include "korvex/engine/capacities.h"
+#include "korvex/engine/exact_decimal.h"
 #include "korvex/engine/fixed_format.h"
 
 namespace korvex::soil {
@@ -22,6 +26,48 @@ double read_back(const std::string& text, double fallback) {
   return out;
 }
 
+// The value of `v` written with `digits` significant digits in exponent form
+// and read back, computed without building the field: to_chars rounds the
+// digits exactly as the field does and from_chars reads the same decimal
+// number, so the double is the same. Returns false (the caller then goes
+// through the text) for zero, NaN, infinities and exponents of three digits,
+// which the fields write differently.
+bool rounded_directly(double v, int digits, int exponent_shift, double& out) {
+  if (!std::isfinite(v) || v == 0.0) return false;
+  char buf[40];
+  const auto [end, ec] =
+      std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, digits - 1);
+  if (ec != std::errc()) return false;
+  const char* e = buf;
+  while (e < end && *e != 'e') ++e;
+  if (e == end) return false;
+  const char* first = e + 1;
+  if (first < end && *first == '+') ++first;
+  int e10 = 0;
+  if (std::from_chars(first, end, e10).ec != std::errc()) return false;
+  if (std::abs(e10 + exponent_shift) > 99) return false;
+  // d.ddd: the digits as an integer, shifted by the exponent.
+  std::uint64_t m = 0;
+  int fraction = 0;
+  const char* p = buf;
+  const bool negative = *p == '-';
+  if (negative) ++p;
+  for (bool point = false; p < e; ++p) {
+    if (*p == '.') {
+      point = true;
+      continue;
+    }
+    m = m * 10 + static_cast<std::uint64_t>(*p - '0');
+    if (point) ++fraction;
+  }
+  if (engine::exact_decimal(m, e10 - fraction, negative, out)) return true;
+  double value = 0.0;
+  const auto read = std::from_chars(buf, end, value);
+  if (read.ec != std::errc() || read.ptr != end) return false;
+  out = value;
+  return true;
+}
+
 // Stations of the wall as the engine places curves on them: the nearest
 // station to the depth written in the curve file's curve header.
 struct Stations {
@@ -32,7 +78,11 @@ struct Stations {
 
   int of(double x) const {
     const double depth = free_height + x - top;
-    return static_cast<int>(std::lround(read_back(engine::fmt::list(depth), depth) / h));
+    // The curve header's list-directed depth: ten significant digits.
+    double written = depth;
+    if (!rounded_directly(depth, 10, 0, written))
+      written = read_back(engine::fmt::list(depth), depth);
+    return static_cast<int>(std::lround(written / h));
   }
   double x_of(int station) const { return station * h - free_height + top; }
 };
@@ -73,6 +123,8 @@ CurveRecord probe(const PyRun& state, int layer, const std::vector<double>& dept
 
 // A point value as the curve file holds it (E10.3).
 double as_written(double v) {
+  double out = v;
+  if (rounded_directly(v, 3, 1, out)) return out;
   return read_back(engine::fmt::E(10, 3, v), v);
 }
 

@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <random>
 #include <sstream>
+#include <string>
+#include <vector>
 
 using korvex::engine::ListReader;
 using korvex::engine::RunStop;
@@ -103,4 +109,56 @@ TEST(ListReader, BinaryBytesAreShownSafely) {
     r.read("R", a);
   });
   EXPECT_EQ(msg, "ERROR -- UNREADABLE VALUE IN R ON LINE 1: \"???\" IS NOT AN INTEGER");
+}
+
+// Reals read by the short path for few digits must be the very doubles a
+// correctly rounding reader gives: the scratch texts are read back through
+// it, and the results depend on every bit.
+TEST(ListReader, RealsEqualTheCorrectlyRoundedReading) {
+  const auto reference = [](std::string t) {
+    for (char& c : t)
+      if (c == 'D' || c == 'd') c = 'E';
+    const char* first = t.data() + (t.front() == '+' ? 1 : 0);
+    double v = 0;
+    std::from_chars(first, t.data() + t.size(), v);
+    return v;
+  };
+  const auto same_bits = [](double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+  std::vector<std::string> texts = {"0.1",
+                                    "-0.0",
+                                    "0.000E+00",
+                                    "-.5",
+                                    "5.",
+                                    "1D3",
+                                    "+2.5d-2",
+                                    "9007199254740993",
+                                    "1e22",
+                                    "1e23",
+                                    "1.0E-22",
+                                    "1E-23",
+                                    "123456789012345678",
+                                    "0.30000000000000004",
+                                    "1.7976931348623157E308",
+                                    "2.2250738585072014E-308",
+                                    "12345678901234567E-5",
+                                    "0.00000000000000000000123"};
+  std::mt19937_64 random(17);
+  std::uniform_real_distribution<double> mantissa(-10.0, 10.0);
+  std::uniform_int_distribution<int> exponent(-40, 40);
+  for (int i = 0; i < 20000; ++i) {
+    const double v = mantissa(random) * std::pow(10.0, exponent(random));
+    char buf[64];
+    const int precision = i % 18;
+    const auto form = i % 3 == 0 ? std::chars_format::fixed : std::chars_format::scientific;
+    const auto end = std::to_chars(buf, buf + sizeof buf, v, form, precision % 11).ptr;
+    texts.emplace_back(buf, end);
+    const auto sci =
+        std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, precision).ptr;
+    texts.emplace_back(buf, sci);
+  }
+  for (const std::string& t : texts) {
+    double v = -1.0;
+    ASSERT_TRUE(korvex::engine::parse_real(t, v)) << t;
+    EXPECT_TRUE(same_bits(v, reference(t))) << t;
+  }
 }

@@ -1,6 +1,7 @@
 #include "korvex/soil/pressure_file.h"
 
 #include <algorithm>
+#include <string>
 
 #include "korvex/engine/fixed_format.h"
 
@@ -10,8 +11,18 @@ namespace fmt = engine::fmt;
 namespace {
 
 void write_point(std::ostream& os, const PressurePoint& p) {
-  os << fmt::X(5) << fmt::E(16, 9, p.zp) << fmt::X(4) << fmt::E(16, 9, p.pat) << fmt::X(4)
-     << fmt::E(16, 9, p.paw) << fmt::X(4) << fmt::E(16, 9, p.paq) << '\n';
+  // One line built first and written once.
+  std::string line = fmt::X(5);
+  line.reserve(85);
+  line += fmt::E(16, 9, p.zp);
+  line += fmt::X(4);
+  line += fmt::E(16, 9, p.pat);
+  line += fmt::X(4);
+  line += fmt::E(16, 9, p.paw);
+  line += fmt::X(4);
+  line += fmt::E(16, 9, p.paq);
+  line += '\n';
+  os << line;
 }
 
 }  // namespace

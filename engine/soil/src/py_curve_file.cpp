@@ -1,6 +1,7 @@
 #include "korvex/soil/py_curve_file.h"
 
 #include <algorithm>
+#include <string>
 
 #include "korvex/engine/fixed_format.h"
 
@@ -32,9 +33,18 @@ void write_face_rows(std::ostream& os, const FacePoints& points, RowSpacing spac
   const int first = spacing == RowSpacing::kTwoBlanks ? 2 : 1;
   const int second =
       spacing == RowSpacing::kOneBlank ? 1 : (spacing == RowSpacing::kTwoBlanks ? 2 : 0);
-  for (int i = 0; i < kFacePoints; ++i)
-    os << fmt::I(5, i + 1) << fmt::X(first) << fmt::E(10, 3, points.p[i]) << fmt::X(second)
-       << fmt::E(10, 3, points.y[i]) << '\n';
+  // The rows built first and written once.
+  std::string rows;
+  rows.reserve(kFacePoints * 30);
+  for (int i = 0; i < kFacePoints; ++i) {
+    rows += fmt::I(5, i + 1);
+    rows += fmt::X(first);
+    rows += fmt::E(10, 3, points.p[i]);
+    rows += fmt::X(second);
+    rows += fmt::E(10, 3, points.y[i]);
+    rows += '\n';
+  }
+  os << rows;
 }
 
 }  // namespace korvex::soil

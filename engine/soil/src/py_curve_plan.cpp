@@ -34,6 +34,15 @@ double read_back(const std::string& text, double fallback) {
 // which the fields write differently.
 bool rounded_directly(double v, int digits, int exponent_shift, double& out) {
   if (!std::isfinite(v) || v == 0.0) return false;
+  {
+    double rounded = 0.0;
+    int e10 = 0;
+    if (engine::exact_rounding(v, digits, rounded, e10)) {
+      if (std::abs(e10 + exponent_shift) > 99) return false;
+      out = rounded;
+      return true;
+    }
+  }
   char buf[40];
   const auto [end, ec] =
       std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, digits - 1);

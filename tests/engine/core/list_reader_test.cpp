@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -9,6 +10,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "korvex/engine/exact_decimal.h"
 
 using korvex::engine::ListReader;
 using korvex::engine::RunStop;
@@ -161,4 +164,36 @@ TEST(ListReader, RealsEqualTheCorrectlyRoundedReading) {
     ASSERT_TRUE(korvex::engine::parse_real(t, v)) << t;
     EXPECT_TRUE(same_bits(v, reference(t))) << t;
   }
+}
+
+// The rounding to a few digits without the text gives the double the text
+// gives, ties and decade ends included (those go back to the text).
+TEST(ListReader, RoundingWithoutTextEqualsTheWrittenAndReadValue) {
+  std::mt19937_64 random(5);
+  std::uniform_real_distribution<double> mantissa(-10.0, 10.0);
+  std::uniform_int_distribution<int> exponent(-30, 30);
+  std::vector<double> values = {0.1,    0.125,   1.0,     -1.0,  999.5, 9.995,  0.0009995,
+                                1.0e22, 1.0e-22, 12345.0, 99.95, 100.0, 1.0e24, 2.5e-25};
+  for (int i = 0; i < 30000; ++i)
+    values.push_back(mantissa(random) * std::pow(10.0, exponent(random)));
+  int exact = 0;
+  for (int digits : {3, 9, 10}) {
+    for (const double v : values) {
+      char buf[64];
+      const auto end =
+          std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, digits - 1).ptr;
+      double expected = 0;
+      std::from_chars(buf, end, expected);
+      const char* e = std::find(buf, end, 'e');
+      int written_exponent = 0;
+      std::from_chars(e + (e[1] == '+' ? 2 : 1), end, written_exponent);
+      double got = 0;
+      int e10 = 0;
+      if (!korvex::engine::exact_rounding(v, digits, got, e10)) continue;
+      ++exact;
+      EXPECT_EQ(std::memcmp(&got, &expected, sizeof got), 0) << std::string(buf, end);
+      EXPECT_EQ(e10, written_exponent) << std::string(buf, end);
+    }
+  }
+  EXPECT_GT(exact, 60000);  // the short way is the usual one
 }

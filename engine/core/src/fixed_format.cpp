@@ -6,6 +6,8 @@
 #include <cstring>
 #include <system_error>
 
+#include "korvex/engine/exact_decimal.h"
+
 namespace korvex::engine::fmt {
 namespace {
 
@@ -54,27 +56,35 @@ std::size_t exponent_mantissa(double v, int lead, int frac, char* out, std::size
     for (int i = 0; i < frac; ++i) out[n++] = '0';
     return n;
   }
-  // [-]d.ddde[+-]xx
-  char buf[512];
-  const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific,
-                                       digits > 0 ? digits - 1 : 0);
-  if (ec != std::errc()) return 0;
-  const char* e = buf;
-  while (e < end && *e != 'e') ++e;
-  int e10 = 0;
-  const char* e_first = e + 1;
-  if (e_first < end && *e_first == '+') ++e_first;
-  std::from_chars(e_first, end, e10);
   // The significant digits d1 d2 ...: value = 0.d1d2... * 10^(e10+1).
   char ds[512];
   std::size_t nd = 0;
-  const char* p = buf;
-  if (*p == '-') {
-    out[n++] = '-';
-    ++p;
+  int e10 = 0;
+  std::uint64_t m = 0;
+  if (rounded_digits(v, digits, m, e10)) {
+    // The digits to_chars would write, without it (see rounded_digits).
+    if (v < 0.0) out[n++] = '-';
+    nd = static_cast<std::size_t>(digits);
+    for (std::size_t i = nd; i-- > 0; m /= 10) ds[i] = static_cast<char>('0' + m % 10);
+  } else {
+    // [-]d.ddde[+-]xx
+    char buf[512];
+    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific,
+                                         digits > 0 ? digits - 1 : 0);
+    if (ec != std::errc()) return 0;
+    const char* e = buf;
+    while (e < end && *e != 'e') ++e;
+    const char* e_first = e + 1;
+    if (e_first < end && *e_first == '+') ++e_first;
+    std::from_chars(e_first, end, e10);
+    const char* p = buf;
+    if (*p == '-') {
+      out[n++] = '-';
+      ++p;
+    }
+    for (; p < e; ++p)
+      if (*p != '.') ds[nd++] = *p;
   }
-  for (; p < e; ++p)
-    if (*p != '.') ds[nd++] = *p;
   exponent = e10 + 1 - lead;
   if (lead == 0) {
     out[n++] = '0';

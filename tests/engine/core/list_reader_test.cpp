@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <random>
 #include <sstream>
@@ -193,6 +194,11 @@ TEST(ListReader, RoundingWithoutTextEqualsTheWrittenAndReadValue) {
       ++exact;
       EXPECT_EQ(std::memcmp(&got, &expected, sizeof got), 0) << std::string(buf, end);
       EXPECT_EQ(e10, written_exponent) << std::string(buf, end);
+      std::uint64_t m = 0;
+      ASSERT_TRUE(korvex::engine::rounded_digits(v, digits, m, e10));
+      std::string written_digits(static_cast<const char*>(buf) + (v < 0 ? 1 : 0), e);
+      written_digits.erase(1, 1);  // the point
+      EXPECT_EQ(std::to_string(m), written_digits);
     }
   }
   EXPECT_GT(exact, 60000);  // the short way is the usual one

@@ -21,15 +21,15 @@ inline bool exact_decimal(std::uint64_t m, int k, bool negative, double& out) {
   return true;
 }
 
-// `v` rounded to `digits` significant decimal digits (2 to 15) and read
-// back, as writing it with to_chars (scientific, digits - 1) and reading that
-// text with from_chars gives it, without the text. The scaled value
-// |v| * 10^(digits - 1 - e10) takes one correctly rounded operation, so it is
-// off the exact one by less than 2^-53 of itself; the rounding is taken only
-// when the scaled value lies farther than 10^-14 of itself from a tie and
-// from the ends of the decade. `e10` receives the exponent to_chars writes.
-// Returns false otherwise (zero, non-finite, far exponents, near ties).
-inline bool exact_rounding(double v, int digits, double& out, int& e10) {
+// The digits of `v` rounded to `digits` significant decimal digits (2 to
+// 15), as to_chars (scientific, digits - 1) writes them, without the text:
+// `m` receives them as an integer, `e10` the exponent written. The scaled
+// value |v| * 10^(digits - 1 - e10) takes one correctly rounded operation, so
+// it is off the exact one by less than 2^-53 of itself; the rounding is taken
+// only when the scaled value lies farther than 10^-14 of itself from a tie
+// and from the ends of the decade. Returns false otherwise (zero, non-finite,
+// far exponents, near ties): the caller then uses to_chars.
+inline bool rounded_digits(double v, int digits, std::uint64_t& m, int& e10) {
   static constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                       1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                       1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
@@ -56,14 +56,19 @@ inline bool exact_rounding(double v, int digits, double& out, int& e10) {
   const double whole = std::floor(q);
   const double part = q - whole;
   if (std::fabs(part - 0.5) < margin) return false;
-  auto m = static_cast<std::uint64_t>(whole) + (part > 0.5 ? 1U : 0U);
+  m = static_cast<std::uint64_t>(whole) + (part > 0.5 ? 1U : 0U);
   e10 = e;
   if (static_cast<double>(m) >= high) {
     m /= 10;  // 10^digits: one digit more, all of them zeros
     ++e10;
-    ++e;
   }
-  return exact_decimal(m, e - (digits - 1), v < 0.0, out);
+  return true;
+}
+
+// The same rounded value as a double, as from_chars reads the text.
+inline bool exact_rounding(double v, int digits, double& out, int& e10) {
+  std::uint64_t m = 0;
+  return rounded_digits(v, digits, m, e10) && exact_decimal(m, e10 - (digits - 1), v < 0.0, out);
 }
 
 }  // namespace korvex::engine

@@ -67,6 +67,23 @@ class MainFormScreens : public QObject {
     Shot("main-wall-configuration.png");
   }
 
+  // Wall Properties with its stiffness table, as the user guide's first
+  // project enters them.
+  void wallProperties() {
+    form_->findChild<QMdiArea*>()->closeAllSubWindows();
+    form_->Action("DataProp")->trigger();
+    QMdiSubWindow* dialog = form_->DialogWindow("TDlgProp");
+    QVERIFY(dialog);
+    dialog->move(0, 0);
+    form_->ShowTable(form_->Project().Tables().PileSect());
+    QMdiSubWindow* table = form_->TableWindow(form_->Project().Tables().PileSect());
+    QVERIFY(table);
+    table->move(dialog->geometry().right() + 10, 0);
+    Shot("main-wall-properties.png");
+    table->close();
+    dialog->close();
+  }
+
   void soilLayersWithParameters() {
     form_->MdiArea()->closeAllSubWindows();
     form_->Action("ToolSoilLayers")->trigger();

@@ -17,6 +17,7 @@
 #include "korvex/drawings/drawings.h"
 #include "korvex/ui/main_form.h"
 #include "recording_dialogs.h"
+#include "scratch_settings.h"
 
 using korvex::ui::TMainForm;
 
@@ -41,12 +42,8 @@ class MainFormDrawingsTest : public QObject {
 
  private slots:
   void initTestCase() {
-    QStandardPaths::setTestModeEnabled(true);
     scratch_ = std::make_unique<QTemporaryDir>();
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                       scratch_->filePath("settings"));
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, scratch_->filePath("settings"));
-    qputenv("XDG_CACHE_HOME", scratch_->filePath("cache").toLocal8Bit());
+    korvex::ui::test::UseScratchSettings(*scratch_);
   }
 
   void init() {

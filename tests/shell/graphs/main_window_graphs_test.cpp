@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "../ui/recording_dialogs.h"
+#include "../ui/scratch_settings.h"
 #include "korvex/graphs/plot_form.h"
 #include "korvex/ui/main_form.h"
 
@@ -57,12 +58,8 @@ class MainWindowGraphsTest : public QObject {
 
  private slots:
   void initTestCase() {
-    QStandardPaths::setTestModeEnabled(true);
     scratch_ = std::make_unique<QTemporaryDir>();
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                       scratch_->filePath("settings"));
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, scratch_->filePath("settings"));
-    qputenv("XDG_CACHE_HOME", scratch_->filePath("cache").toLocal8Bit());
+    korvex::ui::test::UseScratchSettings(*scratch_);
   }
 
   void init() {

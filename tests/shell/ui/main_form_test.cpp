@@ -36,6 +36,7 @@
 #include "korvex/ui/table_chart_form.h"
 #include "korvex/ui/text_viewer.h"
 #include "recording_dialogs.h"
+#include "scratch_settings.h"
 
 using korvex::project::Answer;
 using korvex::ui::FileDialogAnswer;
@@ -102,12 +103,8 @@ class MainFormTest : public QObject {
 
  private slots:
   void initTestCase() {
-    QStandardPaths::setTestModeEnabled(true);
     scratch_ = std::make_unique<QTemporaryDir>();
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                       scratch_->filePath("settings"));
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, scratch_->filePath("settings"));
-    qputenv("XDG_CACHE_HOME", scratch_->filePath("cache").toLocal8Bit());
+    korvex::ui::test::UseScratchSettings(*scratch_);
   }
 
   void init() {

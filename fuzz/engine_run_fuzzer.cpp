@@ -3,13 +3,17 @@
 // analysis returns without throwing, leaves a report that ends as its status
 // says, and results that are not numbers never stand in a report as a
 // solution within the allowable deflection. The data the analysis hands back
-// agree with its report: one results table per solved problem.
+// agree with its report: one results table per solved problem. The values
+// the solver takes straight from the soil stage give what reading its
+// scratch texts back gives, with the texts and without.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "korvex/engine/analysis.h"
 
@@ -49,6 +53,28 @@ std::size_t CountLines(const std::string& text, std::string_view what) {
   return n;
 }
 
+bool SameBits(const std::vector<double>& a, const std::vector<double>& b) {
+  return a.size() == b.size() &&
+         (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0);
+}
+
+bool SameResults(const korvex::engine::Analysis& a, const korvex::engine::Analysis& b) {
+  if (a.status != b.status || a.problems.size() != b.problems.size()) return false;
+  for (std::size_t i = 0; i < a.problems.size(); ++i) {
+    const auto& p = a.problems[i];
+    const auto& q = b.problems[i];
+    if (p.passes != q.passes || !SameBits(p.deflection, q.deflection) ||
+        !SameBits(p.moment, q.moment) || !SameBits(p.shear, q.shear) ||
+        !SameBits(p.reaction, q.reaction) || p.py_curves.size() != q.py_curves.size())
+      return false;
+    for (std::size_t c = 0; c < p.py_curves.size(); ++c)
+      if (!SameBits(p.py_curves[c].p, q.py_curves[c].p) ||
+          !SameBits(p.py_curves[c].y, q.py_curves[c].y))
+        return false;
+  }
+  return true;
+}
+
 std::tm FixedClock() {
   std::tm t{};
   t.tm_year = 2015 - 1900;
@@ -78,5 +104,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const auto& p : a.problems)
     if (p.deflection.size() != static_cast<std::size_t>(p.increments) + 1) std::abort();
   if (UnflaggedNan(a.report)) std::abort();
+
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  std::ostringstream console_too;
+  options.console = &console_too;
+  options.read_scratch_texts = true;
+  const korvex::engine::Analysis through_text = korvex::engine::analyse(text, options);
+  if (through_text.report != a.report || through_text.plot != a.plot ||
+      through_text.monitor != a.monitor || console_too.str() != console.str() ||
+      !SameResults(through_text, a))
+    std::abort();
+  options.keep_texts = false;
+  options.read_scratch_texts = false;
+  options.console = nullptr;
+  if (!SameResults(korvex::engine::analyse(text, options), a)) std::abort();
   return 0;
 }

@@ -100,7 +100,9 @@ class Run {
              monitor,
              console,
              result.pressure_scratch,
-             result.curve_scratch} {
+             result.curve_scratch,
+             options.keep_texts,
+             options.read_scratch_texts} {
     // The banner's version field: 12 columns, as names.dat gives it.
     names_.version = options.version.substr(0, 12);
     names_.version.resize(12, ' ');

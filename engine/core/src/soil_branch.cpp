@@ -1,12 +1,18 @@
 #include "korvex/engine/soil_branch.h"
 
+#include <array>
 #include <cmath>
 #include <locale>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "korvex/engine/fixed_format.h"
+#include "korvex/engine/read_back.h"
 #include "korvex/engine/result_files.h"
 #include "korvex/soil/earth_pressure.h"
+#include "korvex/soil/pressure_file.h"
+#include "korvex/soil/py_curve_file.h"
 #include "korvex/soil/py_generation.h"
 
 namespace korvex::engine {
@@ -29,6 +35,27 @@ void write_scratch(std::optional<std::string>& kept, Write write) {
     throw;
   }
   kept = out.str();
+}
+
+// Runs `write` into the kept scratch text, or into a stream that discards
+// everything when the run keeps no scratch texts.
+template <class Write>
+void run_writer(const RunContext& ctx, std::optional<std::string>& kept, Write write) {
+  if (ctx.keep_scratch) {
+    write_scratch(kept, write);
+  } else {
+    std::ostream discard(nullptr);
+    write(discard);
+  }
+}
+
+// A scratch text made from the values after all, for the reader.
+template <class Write>
+std::string render(Write write) {
+  std::ostringstream out;
+  out.imbue(std::locale::classic());
+  write(out);
+  return out.str();
 }
 
 std::istringstream read_scratch(const std::string& text) {
@@ -86,19 +113,40 @@ void read_soil_records(RunState& state, RunContext& ctx) {
 }
 
 void generate_pressure_points(RunState& state, RunContext& ctx) {
-  write_scratch(ctx.pressure_scratch, [&](std::ostream& out) {
-    const soil::EarthPressureResult result = soil::generate_earth_pressure(
-        state.stage, state.labels, {ctx.report_stream, ctx.monitor, ctx.console}, out);
-    state.sigvh = result.sigvh;
+  soil::EarthPressureResult result;
+  run_writer(ctx, ctx.pressure_scratch, [&](std::ostream& out) {
+    result = soil::generate_earth_pressure(state.stage, state.labels,
+                                           {ctx.report_stream, ctx.monitor, ctx.console}, out);
   });
-  std::istringstream in = read_scratch(*ctx.pressure_scratch);
-  ListReader r(in);
-  const int np = read_count(r, "THE PRESSURE FILE", kMaxPressurePoints);
+  state.sigvh = result.sigvh;
+  const std::vector<soil::PressurePoint>& lines = result.file_lines;
+
+  // The values as the engine reads them from the pressure file (E16.9),
+  // taken without the text when every one of them reads back exactly.
+  bool direct = !ctx.read_scratch_texts && lines.size() <= kMaxPressurePoints;
+  for (std::size_t i = 0; direct && i < lines.size(); ++i) {
+    PressurePoint& p = state.pressure[i];
+    const soil::PressurePoint& q = lines[i];
+    direct = read_back_E(16, 9, q.zp, p.depth) && read_back_E(16, 9, q.pat, p.total) &&
+             read_back_E(16, 9, q.paw, p.soil) && read_back_E(16, 9, q.paq, p.surcharge);
+  }
+  int np = static_cast<int>(lines.size());
+  if (!direct) {
+    const std::string rendered = ctx.keep_scratch ? std::string() : render([&](std::ostream& out) {
+      soil::write_pressure_file(out, lines);
+    });
+    std::istringstream in = read_scratch(ctx.keep_scratch ? *ctx.pressure_scratch : rendered);
+    ListReader r(in);
+    np = read_count(r, "THE PRESSURE FILE", kMaxPressurePoints);
+    for (int i = 0; i < np; ++i) {
+      PressurePoint& p = state.pressure[i];
+      r.read("THE PRESSURE FILE", p.depth, p.total, p.soil, p.surcharge);
+    }
+  }
   const double wa = state.stage.active_width;
   const double wp = state.stage.py_width;
   for (int i = 0; i < np; ++i) {
     PressurePoint& p = state.pressure[i];
-    r.read("THE PRESSURE FILE", p.depth, p.total, p.soil, p.surcharge);
     const double w = p.depth <= state.free_height ? wa : wp;
     p.total *= w;
     p.soil *= w;
@@ -122,18 +170,63 @@ void add_user_surcharges(RunState& state, RunContext& ctx) {
   }
 }
 
+namespace {
+
+// One generated curve as the engine reads it from the curve file: the
+// header's depth and rows 1 to 34 (17 excavation rows, then 17 backfill).
+struct CurveRows {
+  double depth = 0.0;
+  std::array<double, kMaxCurvePoints> p{};
+  std::array<double, kMaxCurvePoints> y{};
+};
+
+// The rows taken without the text; false when a value would not read back
+// exactly, or when a row's fields would run together (a negative deflection
+// right after the resistance, with no blank between them).
+bool take_rows(const soil::GeneratedCurve& c, CurveRows& rows) {
+  if (!read_back_list(c.depth, rows.depth)) return false;
+  const bool adjoining = c.spacing == soil::RowSpacing::kOneThenNone;
+  for (int face = 0; face < 2; ++face) {
+    const soil::FacePoints& f = face == 0 ? c.excavation : c.backfill;
+    for (int k = 0; k < soil::kFacePoints; ++k) {
+      const auto at = static_cast<std::size_t>(face * soil::kFacePoints + k);
+      if (adjoining && std::signbit(f.y[k])) return false;
+      if (!read_back_E(10, 3, f.p[k], rows.p[at]) || !read_back_E(10, 3, f.y[k], rows.y[at]))
+        return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
 void generate_py_curves(RunState& state, RunContext& ctx) {
-  write_scratch(ctx.curve_scratch, [&](std::ostream& out) {
+  std::vector<soil::GeneratedCurve> generated;
+  run_writer(ctx, ctx.curve_scratch, [&](std::ostream& out) {
     soil::generate_py_curves(state.stage, state.sigvh, state.labels,
-                             {ctx.report_stream, ctx.monitor, ctx.console}, out);
+                             {ctx.report_stream, ctx.monitor, ctx.console}, out, &generated);
   });
-  std::istringstream in = read_scratch(*ctx.curve_scratch);
-  ListReader r(in);
-  const char* rec = "THE CURVE FILE";
-  int total = 0;
-  r.read(rec, total);
-  ctx.console << fmt::list(total) << '\n';
   const int users = state.curve_count;
+
+  // The generated curves as the engine reads them from the curve file, taken
+  // without the text when every value reads back exactly.
+  std::vector<CurveRows> rows(generated.size());
+  bool direct = !ctx.read_scratch_texts && users == 0 && state.stage.user_curves.empty() &&
+                static_cast<int>(generated.size()) <= kMaxCurves;
+  for (std::size_t i = 0; direct && i < generated.size(); ++i)
+    direct = take_rows(generated[i], rows[i]);
+  const char* rec = "THE CURVE FILE";
+  const std::string rendered =
+      direct || ctx.keep_scratch ? std::string() : render([&](std::ostream& out) {
+        soil::write_curve_file(out, state.stage.user_curves, generated);
+      });
+  std::istringstream in = read_scratch(direct             ? std::string()
+                                       : ctx.keep_scratch ? *ctx.curve_scratch
+                                                          : rendered);
+  ListReader r(in);
+  int total = static_cast<int>(generated.size());
+  if (!direct) r.read(rec, total);
+  ctx.console << fmt::list(total) << '\n';
   if (total < users)
     throw RunStop(StopKind::InputError, "ERROR -- THE CURVE FILE HOLDS FEWER CURVES THAN GIVEN");
   if (total > kMaxCurves) too_much_data();
@@ -160,18 +253,23 @@ void generate_py_curves(RunState& state, RunContext& ctx) {
   }
 
   const double h = state.geo.h;
+  CurveRows read;
   for (int i = users; i < total; ++i) {
-    double depth = 0;
-    int npts = 0;
-    r.read(rec, depth, npts);
-    if (npts != kMaxCurvePoints)
-      throw RunStop(StopKind::InputError, "ERROR -- UNEXPECTED POINT COUNT IN THE CURVE FILE");
-    double p[kMaxCurvePoints];
-    double y[kMaxCurvePoints];
-    for (int k = 0; k < kMaxCurvePoints; ++k) {
-      int index = 0;
-      r.read(rec, index, p[k], y[k]);
+    if (!direct) {
+      int npts = 0;
+      r.read(rec, read.depth, npts);
+      if (npts != kMaxCurvePoints)
+        throw RunStop(StopKind::InputError, "ERROR -- UNEXPECTED POINT COUNT IN THE CURVE FILE");
+      for (int k = 0; k < kMaxCurvePoints; ++k) {
+        int index = 0;
+        r.read(rec, index, read.p[static_cast<std::size_t>(k)],
+               read.y[static_cast<std::size_t>(k)]);
+      }
     }
+    const CurveRows& row = direct ? rows[static_cast<std::size_t>(i)] : read;
+    const double depth = row.depth;
+    const auto& p = row.p;
+    const auto& y = row.y;
     const double st = depth / h;
     if (!(st >= 0.0) || st > kMaxNodes + 4)
       throw RunStop(StopKind::InputError, "ERROR -- A GENERATED CURVE LIES OUTSIDE THE WALL");
@@ -184,12 +282,12 @@ void generate_py_curves(RunState& state, RunContext& ctx) {
     // Backfill face first (records 34 down to 18) with deflections towards the
     // backfill negative, then the excavation face (records 2 to 17).
     for (int k = 0; k < 17; ++k) {
-      c.W[k] = -y[33 - k];
-      c.PC[k] = p[33 - k];
+      c.W[k] = -y[static_cast<std::size_t>(33 - k)];
+      c.PC[k] = p[static_cast<std::size_t>(33 - k)];
     }
     for (int k = 0; k < 16; ++k) {
-      c.W[17 + k] = y[1 + k];
-      c.PC[17 + k] = -p[1 + k];
+      c.W[17 + k] = y[static_cast<std::size_t>(1 + k)];
+      c.PC[17 + k] = -p[static_cast<std::size_t>(1 + k)];
     }
     if (users == 0)
       write_generated_curve_header(ctx.plot, depth, 33);

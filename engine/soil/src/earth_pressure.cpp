@@ -117,9 +117,11 @@ EarthPressureResult generate_earth_pressure(const StageInput& in, const engine::
                           "WARNING -- NO SUPPORT OR NO FREE HEIGHT FOR THE TRAPEZOIDAL "
                           "DISTRIBUTION: THE TRIANGULAR DISTRIBUTION IS USED");
   }
-  write_pressure_file(pressure_file, distribution, trapezoidal, max_lines);
-
-  return {profile.layers[profile.excavation].sigvp};
+  EarthPressureResult result;
+  result.sigvh = profile.layers[profile.excavation].sigvp;
+  result.file_lines = pressure_file_lines(distribution, trapezoidal, max_lines);
+  write_pressure_file(pressure_file, result.file_lines);
+  return result;
 }
 
 double surcharge_pressure_at(const StageInput& in, double depth) {

@@ -47,4 +47,17 @@ void write_face_rows(std::ostream& os, const FacePoints& points, RowSpacing spac
   os << rows;
 }
 
+void write_generated_curve(std::ostream& os, const GeneratedCurve& curve) {
+  write_curve_header(os, curve.depth);
+  write_face_rows(os, curve.excavation, curve.spacing);
+  write_face_rows(os, curve.backfill, curve.spacing);
+}
+
+void write_curve_file(std::ostream& os, const std::vector<UserCurve>& users,
+                      const std::vector<GeneratedCurve>& generated) {
+  write_curve_count(os, static_cast<int>(users.size() + generated.size()));
+  write_user_curves(os, users);
+  for (const GeneratedCurve& c : generated) write_generated_curve(os, c);
+}
+
 }  // namespace korvex::soil

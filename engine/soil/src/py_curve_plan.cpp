@@ -1,81 +1,15 @@
 #include "py_curve_plan.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
-#include <cstdint>
-#include <cstdlib>
-#include <string>
-#include <system_error>
+#include <map>
+#include <utility>
 
 #include "korvex/engine/capacities.h"
-#include "korvex/engine/exact_decimal.h"
-#include "korvex/engine/fixed_format.h"
+#include "korvex/engine/read_back.h"
 
 namespace korvex::soil {
 namespace {
-
-// A number as the engine reads it back from the curve file, whatever the
-// process locale.
-double read_back(const std::string& text, double fallback) {
-  const char* first = text.data();
-  const char* last = first + text.size();
-  while (first != last && *first == ' ') ++first;
-  double out = fallback;
-  std::from_chars(first, last, out);
-  return out;
-}
-
-// The value of `v` written with `digits` significant digits in exponent form
-// and read back, computed without building the field: to_chars rounds the
-// digits exactly as the field does and from_chars reads the same decimal
-// number, so the double is the same. Returns false (the caller then goes
-// through the text) for zero, NaN, infinities and exponents of three digits,
-// which the fields write differently.
-bool rounded_directly(double v, int digits, int exponent_shift, double& out) {
-  if (!std::isfinite(v) || v == 0.0) return false;
-  {
-    double rounded = 0.0;
-    int e10 = 0;
-    if (engine::exact_rounding(v, digits, rounded, e10)) {
-      if (std::abs(e10 + exponent_shift) > 99) return false;
-      out = rounded;
-      return true;
-    }
-  }
-  char buf[40];
-  const auto [end, ec] =
-      std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, digits - 1);
-  if (ec != std::errc()) return false;
-  const char* e = buf;
-  while (e < end && *e != 'e') ++e;
-  if (e == end) return false;
-  const char* first = e + 1;
-  if (first < end && *first == '+') ++first;
-  int e10 = 0;
-  if (std::from_chars(first, end, e10).ec != std::errc()) return false;
-  if (std::abs(e10 + exponent_shift) > 99) return false;
-  // d.ddd: the digits as an integer, shifted by the exponent.
-  std::uint64_t m = 0;
-  int fraction = 0;
-  const char* p = buf;
-  const bool negative = *p == '-';
-  if (negative) ++p;
-  for (bool point = false; p < e; ++p) {
-    if (*p == '.') {
-      point = true;
-      continue;
-    }
-    m = m * 10 + static_cast<std::uint64_t>(*p - '0');
-    if (point) ++fraction;
-  }
-  if (engine::exact_decimal(m, e10 - fraction, negative, out)) return true;
-  double value = 0.0;
-  const auto read = std::from_chars(buf, end, value);
-  if (read.ec != std::errc() || read.ptr != end) return false;
-  out = value;
-  return true;
-}
 
 // Stations of the wall as the engine places curves on them: the nearest
 // station to the depth written in the curve file's curve header.
@@ -87,10 +21,9 @@ struct Stations {
 
   int of(double x) const {
     const double depth = free_height + x - top;
-    // The curve header's list-directed depth: ten significant digits.
+    // The curve header's list-directed depth, as the engine reads it.
     double written = depth;
-    if (!rounded_directly(depth, 10, 0, written))
-      written = read_back(engine::fmt::list(depth), depth);
+    if (!engine::read_back_list(depth, written)) written = depth;
     return static_cast<int>(std::lround(written / h));
   }
   double x_of(int station) const { return station * h - free_height + top; }
@@ -105,45 +38,111 @@ Stations stations_of(const PyRun& run) {
   return s;
 }
 
-std::vector<CurveRecord> walk(const PyRun& state, int layer, const std::vector<double>& depths) {
-  PyRun run = state;
-  std::vector<CurveRecord> curves;
-  run.depths[static_cast<std::size_t>(layer)] = depths;
-  run.record = &curves;
-  generate_layer_curves(run, layer);
-  return curves;
-}
-
-// The curve the layer's criterion gives at depth x when it follows curve
-// `after`. Only the stiff clay with free water below the first layer carries
-// a running mean strength from curve to curve; every other criterion needs
-// no more than the layer's first curve before it.
-CurveRecord probe(const PyRun& state, int layer, const std::vector<double>& depths, int after,
-                  double x) {
-  const PyLayer& l = state.profile.layers[static_cast<std::size_t>(layer)];
-  std::vector<double> path;
-  if (l.type == kStiffClayFreeWater && layer > 0)
-    path.assign(depths.begin(), depths.begin() + after + 1);
-  else
-    path.push_back(depths.front());
-  path.push_back(x);
-  return walk(state, layer, path).back();
+// Only the stiff clay with free water below the first layer carries a
+// running mean strength from curve to curve; every other criterion needs no
+// more than the layer's first curve before a curve at depth x.
+bool depends_on_path(const PyRun& state, int layer) {
+  return state.profile.layers[static_cast<std::size_t>(layer)].type == kStiffClayFreeWater &&
+         layer > 0;
 }
 
 // A point value as the curve file holds it (E10.3).
 double as_written(double v) {
   double out = v;
-  if (rounded_directly(v, 3, 1, out)) return out;
-  return read_back(engine::fmt::E(10, 3, v), v);
+  if (!engine::read_back_E(10, 3, v, out)) out = v;
+  return out;
 }
 
-CurveRecord as_written(CurveRecord c) {
+GeneratedCurve as_written(GeneratedCurve c) {
   for (FacePoints* f : {&c.excavation, &c.backfill}) {
     for (double& v : f->p) v = as_written(v);
     for (double& v : f->y) v = as_written(v);
   }
   return c;
 }
+
+// The curves of one layer the refinement looks at: those at the curve
+// depths, as the file holds them, and the criterion's own at the stations
+// between them.
+//
+// Where a curve depends on its own depth alone (and on the layer's first
+// curve, which stays first as curves are added between), each is worked out
+// once: the curves at every station the five curves span come from one walk
+// down the layer, and a station's curve serves again when a curve is added
+// there. Otherwise every pass walks the layer's curves anew and each probe
+// walks the curves above it.
+class LayerCurves {
+ public:
+  LayerCurves(const PyRun& state, int layer, const Stations& st)
+      : state_(state), layer_(layer), by_depth_(!depends_on_path(state, layer)) {
+    const std::vector<double>& five = state.depths[static_cast<std::size_t>(layer)];
+    if (!by_depth_ || five.empty()) return;
+    // The five curves and every station a probe can ask for, in one walk.
+    std::vector<double> path(five.begin(), five.end());
+    for (std::size_t a = 0; a + 1 < five.size(); ++a) {
+      const int sa = st.of(five[a]);
+      const int sb = st.of(five[a + 1]);
+      for (int s = sa + 1; s < sb && s <= st.tip; ++s)
+        if (st.x_of(s) > five.front()) path.push_back(st.x_of(s));
+    }
+    std::sort(path.begin() + 1, path.end());
+    path.erase(std::unique(path.begin() + 1, path.end()), path.end());
+    for (GeneratedCurve& c : walk(path)) exact_.emplace(c.x, std::move(c));
+  }
+
+  // The curves at `depths` as the file holds them.
+  std::vector<GeneratedCurve> written(const std::vector<double>& depths) {
+    std::vector<GeneratedCurve> out;
+    if (!by_depth_) {
+      for (const GeneratedCurve& c : walk(depths)) out.push_back(as_written(c));
+      return out;
+    }
+    for (double x : depths) {
+      auto at = written_.find(x);
+      if (at == written_.end())
+        at = written_.emplace(x, as_written(exact(depths.front(), x))).first;
+      out.push_back(at->second);
+    }
+    return out;
+  }
+
+  // The curve the criterion gives at depth x when it follows curve `after`
+  // of `depths`.
+  GeneratedCurve probe(const std::vector<double>& depths, int after, double x) {
+    if (by_depth_) return exact(depths.front(), x);
+    std::vector<double> path(depths.begin(), depths.begin() + after + 1);
+    path.push_back(x);
+    return walk(path).back();
+  }
+
+  bool by_depth() const { return by_depth_; }
+
+ private:
+  std::vector<GeneratedCurve> walk(const std::vector<double>& depths) const {
+    PyRun run = state_;
+    std::vector<GeneratedCurve> curves;
+    run.depths[static_cast<std::size_t>(layer_)] = depths;
+    run.record = &curves;
+    generate_layer_curves(run, layer_);
+    return curves;
+  }
+
+  const GeneratedCurve& exact(double first, double x) {
+    auto at = exact_.find(x);
+    if (at == exact_.end()) {
+      const std::vector<double> path =
+          x == first ? std::vector<double>{first} : std::vector<double>{first, x};
+      at = exact_.emplace(x, walk(path).back()).first;
+    }
+    return at->second;
+  }
+
+  const PyRun& state_;
+  int layer_;
+  bool by_depth_;
+  std::map<double, GeneratedCurve> exact_;    // by depth
+  std::map<double, GeneratedCurve> written_;  // by depth
+};
 
 // An interval between consecutive curves and its worst departure.
 struct Interval {
@@ -152,18 +151,26 @@ struct Interval {
 };
 
 // Departures over the stations between consecutive curves (down to the
-// tip), one per interval that has a station between its curves.
-std::vector<Interval> check_layer(const PyRun& state, int layer, const std::vector<double>& depths,
-                                  const std::vector<CurveRecord>& exact, const Stations& st) {
-  std::vector<CurveRecord> curves;
-  for (const CurveRecord& c : exact) curves.push_back(as_written(c));
+// tip), one per interval that has a station between its curves. Where the
+// curves depend on their depths alone, an interval's departure is kept by
+// the depths of its two curves in `known`.
+std::vector<Interval> check_layer(LayerCurves& source, const std::vector<double>& depths,
+                                  const std::vector<GeneratedCurve>& curves, const Stations& st,
+                                  std::map<std::pair<double, double>, Departure>& known) {
   std::vector<Interval> out;
   for (std::size_t a = 0; a + 1 < curves.size(); ++a) {
     const int sa = st.of(curves[a].x);
     const int sb = st.of(curves[a + 1].x);
+    if (sb - sa <= 1 || sa >= st.tip) continue;
     Interval interval{static_cast<int>(a), {}};
+    const std::pair<double, double> key{curves[a].x, curves[a + 1].x};
+    if (const auto found = known.find(key); source.by_depth() && found != known.end()) {
+      interval.departure = found->second;
+      out.push_back(interval);
+      continue;
+    }
     for (int s = sa + 1; s < sb && s <= st.tip; ++s) {
-      const CurveRecord c = probe(state, layer, depths, static_cast<int>(a), st.x_of(s));
+      const GeneratedCurve c = source.probe(depths, static_cast<int>(a), st.x_of(s));
       const double r = static_cast<double>(s - sa) / (sb - sa);
       for (const Departure& d :
            {interpolation_departure(curves[a].excavation, curves[a + 1].excavation, r,
@@ -173,7 +180,8 @@ std::vector<Interval> check_layer(const PyRun& state, int layer, const std::vect
         interval.departure.modulus = std::max(interval.departure.modulus, d.modulus);
       }
     }
-    if (sb - sa > 1 && sa < st.tip) out.push_back(interval);
+    if (source.by_depth()) known.emplace(key, interval.departure);
+    out.push_back(interval);
   }
   return out;
 }
@@ -197,10 +205,12 @@ LayerCurvePlan refine_layer(const PyRun& state, int layer, const Stations& st, d
                             int budget) {
   LayerCurvePlan plan;
   plan.depths = state.depths[static_cast<std::size_t>(layer)];
+  LayerCurves source(state, layer, st);
+  std::map<std::pair<double, double>, Departure> known;
   int added = 0;
   for (bool first = true;; first = false) {
-    const std::vector<CurveRecord> curves = walk(state, layer, plan.depths);
-    std::vector<Interval> intervals = check_layer(state, layer, plan.depths, curves, st);
+    const std::vector<GeneratedCurve> curves = source.written(plan.depths);
+    std::vector<Interval> intervals = check_layer(source, plan.depths, curves, st, known);
     plan.remaining = worst_of(intervals);
     if (first) plan.five = plan.remaining;
     std::vector<Interval> failing;

@@ -23,7 +23,7 @@ namespace {
 }
 
 void generate(const StageInput& in, double sigvh, const engine::UnitLabels& labels, SoilStreams out,
-              std::ostream& curve_file) {
+              std::ostream& curve_file, std::vector<GeneratedCurve>* generated_curves) {
   out.console << " READ SOIL DATA....\n";
   if (!(in.py_width > 0.0)) stop("STOP -- THE P-Y WIDTH WP MUST BE GREATER THAN 0");
 
@@ -106,16 +106,17 @@ void generate(const StageInput& in, double sigvh, const engine::UnitLabels& labe
             std::vector<double>(n, 0.0),
             std::vector<double>(n, 0.0),
             depths,
-            nullptr};
+            generated_curves};
   for (int j = 0; j < static_cast<int>(n); ++j) generate_layer_curves(run, j);
 }
 
 }  // namespace
 
 void generate_py_curves(const StageInput& in, double sigvh, const engine::UnitLabels& labels,
-                        SoilStreams out, std::ostream& curve_file) {
+                        SoilStreams out, std::ostream& curve_file,
+                        std::vector<GeneratedCurve>* generated) {
   try {
-    generate(in, sigvh, labels, out, curve_file);
+    generate(in, sigvh, labels, out, curve_file, generated);
   } catch (const engine::RunStop& s) {
     // The report keeps the reason the run ended.
     out.report << "\n\n" << engine::fmt::X(5) << s.what() << '\n';

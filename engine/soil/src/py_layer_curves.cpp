@@ -59,7 +59,7 @@ double accumulated_above(const PyRun& run, int layer) {
 
 // The excavation face is reduced and the backfill face raised by the offset.
 FacePoints finish(const FacePoints& raw, Face face, const CurveFrame& f, double pm, double offset,
-                  int layer, PyRun& run) {
+                  int layer) {
   FacePoints out;
   const double signed_offset = face == Face::kExcavation ? -offset : offset;
   for (int k = 0; k < kFacePoints; ++k) {
@@ -69,22 +69,31 @@ FacePoints finish(const FacePoints& raw, Face face, const CurveFrame& f, double 
       stop_layer(layer, "THE P-Y CURVE AT X =" + fmt::F(10, 2, f.x) +
                             " CANNOT BE GENERATED FROM THE SOIL DATA");
   }
-  if (run.record != nullptr) {
-    if (face == Face::kExcavation) run.record->push_back({f.x, {}, {}});
-    (face == Face::kExcavation ? run.record->back().excavation : run.record->back().backfill) = out;
-  }
   return out;
 }
 
-void begin_face(PyRun& run, Face face, double x, bool heading) {
-  if (face == Face::kExcavation)
-    write_curve_header(run.curve_file, run.in.free_height + x - run.profile.layers.front().top);
-  if (heading) write_face_heading(run.out.report, face);
+void begin_face(PyRun& run, Face face) {
+  write_face_heading(run.out.report, face);
 }
 
-void write_points(PyRun& run, const FacePoints& pts, PointStyle style, RowSpacing spacing) {
-  for (int k = 0; k < kFacePoints; ++k) write_face_point(run.out.report, pts.y[k], pts.p[k], style);
+// The rows of a face in the curve file, the excavation face after the
+// curve's header line.
+void write_rows(PyRun& run, Face face, double x, const FacePoints& pts, RowSpacing spacing) {
+  const double depth = run.in.free_height + x - run.profile.layers.front().top;
+  if (face == Face::kExcavation) write_curve_header(run.curve_file, depth);
   write_face_rows(run.curve_file, pts, spacing);
+  if (run.record == nullptr) return;
+  if (face == Face::kExcavation) {
+    run.record->push_back({x, depth, spacing, pts, {}});
+  } else {
+    run.record->back().backfill = pts;
+  }
+}
+
+void write_points(PyRun& run, Face face, double x, const FacePoints& pts, PointStyle style,
+                  RowSpacing spacing) {
+  for (int k = 0; k < kFacePoints; ++k) write_face_point(run.out.report, pts.y[k], pts.p[k], style);
+  write_rows(run, face, x, pts, spacing);
 }
 
 ClaySoil clay_at(const PyRun& run, int layer, double x) {
@@ -109,8 +118,8 @@ void soft_clay_layer(PyRun& run, int j) {
     for (Face face : kFaces) {
       const double xf = face_depth(run, face, f.x);
       const SoftClayFace r = soft_clay_face(s, xf + shift, run.continuous);
-      const FacePoints pts = finish(r.points, face, f, f.pm, offset, j, run);
-      begin_face(run, face, f.x, true);
+      const FacePoints pts = finish(r.points, face, f, f.pm, offset, j);
+      begin_face(run, face);
       write_soft_clay_table(run.out.report, run.labels, xf, b, s.c, s.gamma, s.e50);
       write_yp_heads(run.out.report, run.labels, true);
       for (int k = 0; k < kFacePoints; ++k) {
@@ -118,7 +127,7 @@ void soft_clay_layer(PyRun& run, int j) {
           write_small_deflection_warning(run.out.report, soft_clay_initial_modulus(r.pu, r.y50));
         write_face_point(run.out.report, pts.y[k], pts.p[k], PointStyle::kFixed);
       }
-      write_face_rows(run.curve_file, pts, RowSpacing::kOneBlank);
+      write_rows(run, face, f.x, pts, RowSpacing::kOneBlank);
       write_multiplier_line(run.out.report, f.pm, f.ym);
       if (face == Face::kExcavation && i > 0) accumulated += r.pu * (f.x - f.previous_x);
     }
@@ -154,12 +163,12 @@ void stiff_clay_free_water_layer(PyRun& run, int j) {
     for (Face face : kFaces) {
       const double xu = face_depth(run, face, f.x);
       const StiffClayWetFace r = stiff_clay_free_water_face(s, f.x, xu, layer.k, run.continuous);
-      const FacePoints pts = finish(r.points, face, f, f.pm, offset, j, run);
-      begin_face(run, face, f.x, true);
+      const FacePoints pts = finish(r.points, face, f, f.pm, offset, j);
+      begin_face(run, face);
       write_stiff_clay_wet_table(run.out.report, run.labels, xu, b, s.c, s.ca, s.gamma, s.e50);
       write_xeq_line(run.out.report, j + 1, {xeq, f.x});
       run.out.report << '\n';
-      write_points(run, pts, PointStyle::kFixed, RowSpacing::kOneBlank);
+      write_points(run, face, f.x, pts, PointStyle::kFixed, RowSpacing::kOneBlank);
       if (face == Face::kExcavation && i > 0)
         accumulated += (f.x - f.previous_x) * r.pc * stiff_clay_residual_factor(r.as);
     }
@@ -184,8 +193,8 @@ void stiff_clay_dry_layer(PyRun& run, int j) {
     for (Face face : kFaces) {
       const double xu = face_depth(run, face, f.x);
       const StiffClayDryFace r = stiff_clay_dry_face(s, xu, run.continuous);
-      const FacePoints pts = finish(r.points, face, f, f.pm, offset, j, run);
-      begin_face(run, face, f.x, true);
+      const FacePoints pts = finish(r.points, face, f, f.pm, offset, j);
+      begin_face(run, face);
       if (face == Face::kExcavation && i == 0 && j > 0) {
         write_xeq_line(run.out.report, j + 1, {computed, f.x});
         write_xeq_line(run.out.report, j + 1, {xeq, f.x});
@@ -193,7 +202,7 @@ void stiff_clay_dry_layer(PyRun& run, int j) {
       write_stiff_clay_dry_table(run.out.report, run.labels, xu, b, s.c, s.ca, s.gamma, s.e50);
       write_yp_heads(run.out.report, run.labels, false);
       write_xeq_line(run.out.report, j + 1, {xeq, f.x, xu});
-      write_points(run, pts, PointStyle::kFixed, RowSpacing::kOneBlank);
+      write_points(run, face, f.x, pts, PointStyle::kFixed, RowSpacing::kOneBlank);
       write_multiplier_line(run.out.report, f.pm, f.ym);
       if (face == Face::kExcavation && i > 0) accumulated += r.pu * (f.x - f.previous_x);
     }
@@ -210,10 +219,10 @@ void accumulate_friction(double& accumulated, const CurveFrame& f, int curve, in
 }
 
 // Heads, points and multiplier line of a sand or silt face.
-void friction_face_tail(PyRun& run, const FacePoints& pts, const CurveFrame& f, PointStyle style,
-                        RowSpacing spacing) {
+void friction_face_tail(PyRun& run, Face face, const FacePoints& pts, const CurveFrame& f,
+                        PointStyle style, RowSpacing spacing) {
   write_yp_heads(run.out.report, run.labels, false);
-  write_points(run, pts, style, spacing);
+  write_points(run, face, f.x, pts, style, spacing);
   write_multiplier_line(run.out.report, f.pm, f.ym);
 }
 
@@ -236,11 +245,11 @@ void sand_layer(PyRun& run, int j) {
       const double xf = face_depth(run, face, f.x);
       const SandFace r = sand_face(s, xf, xf + shift, run.continuous);
       const double offset = sand_active_offset(run.sigvh, r.resistance.ka, b);
-      const FacePoints pts = finish(r.points, face, f, f.pm, offset, j, run);
-      begin_face(run, face, f.x, true);
+      const FacePoints pts = finish(r.points, face, f, f.pm, offset, j);
+      begin_face(run, face);
       write_sand_table(run.out.report, run.labels, xf, b, s.phi * kRadiansToDegrees, s.gamma,
                        r.factors.a, r.factors.b, r.resistance.wedge, r.resistance.flow_around);
-      friction_face_tail(run, pts, f, PointStyle::kFixed, RowSpacing::kOneBlank);
+      friction_face_tail(run, face, pts, f, PointStyle::kFixed, RowSpacing::kOneBlank);
       if (face == Face::kExcavation)
         accumulate_friction(accumulated, f, i, curve_count(run, j), r.pu, pu_previous,
                             layer.bottom);
@@ -273,11 +282,11 @@ void silt_layer(PyRun& run, int j) {
       const double xf = face_depth(run, face, f.x);
       const SiltFace r = silt_face(s, xf, xf + shift, run.continuous);
       const double offset = silt_active_offset(run.sigvh, r.resistance.ka, s.c, b);
-      const FacePoints pts = finish(r.points, face, f, f.pm, offset, j, run);
-      begin_face(run, face, f.x, true);
+      const FacePoints pts = finish(r.points, face, f, f.pm, offset, j);
+      begin_face(run, face);
       write_silt_table(run.out.report, run.labels, xf, b, s.phi * kRadiansToDegrees, s.gamma,
                        r.factors.a, r.factors.b, r.pu_cohesion, r.pu_friction);
-      friction_face_tail(run, pts, f, PointStyle::kExponent, RowSpacing::kTwoBlanks);
+      friction_face_tail(run, face, pts, f, PointStyle::kExponent, RowSpacing::kTwoBlanks);
       if (face == Face::kExcavation)
         accumulate_friction(accumulated, f, i, curve_count(run, j), r.pu, pu_previous,
                             layer.bottom);
@@ -295,11 +304,10 @@ void strong_rock_layer(PyRun& run, int j) {
     for (Face face : kFaces) {
       const double xf = face_depth(run, face, f.x);
       const StrongRockFace r = strong_rock_face(qu, gamma, b, xf, f.pm);
-      const FacePoints pts = finish(r.points, face, f, 1.0, 0.0, j, run);
-      begin_face(run, face, f.x, false);
+      const FacePoints pts = finish(r.points, face, f, 1.0, 0.0, j);
       write_strong_rock_table(run.out.report, run.labels, face, xf, b, r.c);
       write_yp_heads(run.out.report, run.labels, false);
-      write_points(run, pts, PointStyle::kDoubleExponent, RowSpacing::kOneThenNone);
+      write_points(run, face, f.x, pts, PointStyle::kDoubleExponent, RowSpacing::kOneThenNone);
     }
   }
 }
@@ -333,11 +341,11 @@ void weak_rock_layer(PyRun& run, int j) {
     for (Face face : kFaces) {
       const double xf = face_depth(run, face, f.x);
       const WeakRockFace r = weak_rock_face(rock, xf - layer.top + 1.0e-8);
-      const FacePoints pts = finish(r.points, face, f, f.pm, 0.0, j, run);
-      begin_face(run, face, f.x, true);
+      const FacePoints pts = finish(r.points, face, f, f.pm, 0.0, j);
+      begin_face(run, face);
       write_weak_rock_table(run.out.report, run.labels, xf, b, qu, rock.eir, gamma, rock.krm);
       write_yp_heads(run.out.report, run.labels, false);
-      write_points(run, pts, PointStyle::kExponent, RowSpacing::kTwoBlanks);
+      write_points(run, face, f.x, pts, PointStyle::kExponent, RowSpacing::kTwoBlanks);
     }
   }
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "korvex/engine/unit_labels.h"
+#include "korvex/soil/py_curve_file.h"
 #include "korvex/soil/py_face_points.h"
 #include "korvex/soil/py_multipliers.h"
 #include "korvex/soil/py_profile.h"
@@ -15,13 +16,6 @@
 #include "korvex/soil/stage_input.h"
 
 namespace korvex::soil {
-
-// The finished points of both faces of one generated curve.
-struct CurveRecord {
-  double x = 0.0;
-  FacePoints excavation;
-  FacePoints backfill;
-};
 
 struct PyRun {
   const StageInput& in;
@@ -38,8 +32,9 @@ struct PyRun {
   // Curve depths in use per layer, x ascending: the five of the profile and
   // those inserted between them.
   std::vector<std::vector<double>> depths;
-  // When set, every finished curve is appended here.
-  std::vector<CurveRecord>* record = nullptr;
+  // When set, every finished curve is appended here as the curve file
+  // holds it.
+  std::vector<GeneratedCurve>* record = nullptr;
 };
 
 // Generates, prints and writes the curves of layer `layer` (0-based) at

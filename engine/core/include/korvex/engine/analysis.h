@@ -41,6 +41,11 @@ struct AnalysisOptions {
   // Test seam: called before each problem is solved (1-based number). An
   // exception it throws is handled as any failure inside the engine.
   std::function<void(int problem)> before_solve;
+  // Test seam: take the earth-pressure points and the generated curves from
+  // the scratch texts the soil stage writes, as the entry point's files hold
+  // them, even where they are taken directly from the values (each value
+  // then reads back exactly, so the results are the same to the bit).
+  bool read_scratch_texts = false;
 };
 
 enum class AnalysisStatus {
@@ -119,8 +124,8 @@ struct Analysis {
   std::string report;
   std::string plot;
   std::string monitor;
-  // The scratch texts of the last problem that wrote them ("bmwall.001" and
-  // "soildata"); empty when none did.
+  // With keep_texts, the scratch texts of the last problem that wrote them
+  // ("bmwall.001" and "soildata"); empty when none did.
   std::optional<std::string> pressure_scratch;
   std::optional<std::string> curve_scratch;
 

@@ -21,6 +21,13 @@ struct RunContext {
   // and the curve file ("soildata") as last written, kept in memory.
   std::optional<std::string>& pressure_scratch;
   std::optional<std::string>& curve_scratch;
+  // Keep those texts (the entry point writes them into files). Without them
+  // nothing formats the scratch texts unless a value would not read back
+  // exactly from its field.
+  bool keep_scratch = true;
+  // Read the values back from the texts even where they can be taken
+  // directly (a test seam: the results are the same to the bit).
+  bool read_scratch_texts = false;
 };
 
 }  // namespace korvex::engine

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "korvex/engine/unit_labels.h"
+#include "korvex/soil/earth_pressure_distribution.h"
 #include "korvex/soil/soil_streams.h"
 #include "korvex/soil/stage_input.h"
 
@@ -12,11 +13,13 @@ namespace korvex::soil {
 struct EarthPressureResult {
   // Effective overburden at the excavation level, for the soil p-y criteria.
   double sigvh = 0.0;
+  // The point lines of the pressure file, as data.
+  std::vector<PressurePoint> file_lines;
 };
 
 // Runs the earth-pressure stage: builds the working layer table, writes its
 // report sections, and writes the pressure file (count line, then one line
-// per point) to `pressure_file`. A stop of the stage throws
+// per point) to `pressure_file` (nothing when it discards its text). A stop of the stage throws
 // engine::RunStop(SoilStop) after its messages are written.
 EarthPressureResult generate_earth_pressure(const StageInput& in, const engine::UnitLabels& labels,
                                             SoilStreams out, std::ostream& pressure_file);

@@ -3,6 +3,7 @@
 // then one line per point of depth, total, soil part and surcharge part.
 #include <cstddef>
 #include <ostream>
+#include <vector>
 
 #include "korvex/soil/earth_pressure_distribution.h"
 
@@ -16,5 +17,12 @@ namespace korvex::soil {
 void write_pressure_file(std::ostream& os, const PressureDistribution& d,
                          bool repeat_excavation_point,
                          std::size_t max_lines = static_cast<std::size_t>(-1));
+
+// The point lines that write_pressure_file writes, as data.
+std::vector<PressurePoint> pressure_file_lines(
+    const PressureDistribution& d, bool repeat_excavation_point,
+    std::size_t max_lines = static_cast<std::size_t>(-1));
+// The count line and these point lines; nothing when `os` discards its text.
+void write_pressure_file(std::ostream& os, const std::vector<PressurePoint>& lines);
 
 }  // namespace korvex::soil

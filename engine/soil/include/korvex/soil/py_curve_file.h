@@ -15,11 +15,27 @@ inline constexpr const char* kCurveFileName = "soildata";
 // Blanks between the fields of a curve row, which each criterion sets.
 enum class RowSpacing { kOneBlank, kTwoBlanks, kOneThenNone };
 
+// One generated curve as the curve file holds it: its header depth, its rows
+// of both faces (the multipliers and the active-pressure offset applied) and
+// the spacing of those rows.
+struct GeneratedCurve {
+  double x = 0.0;      // depth in the p-y profile (from the first p-y layer's top)
+  double depth = 0.0;  // below the top of the wall: the header's depth
+  RowSpacing spacing = RowSpacing::kOneBlank;
+  FacePoints excavation;
+  FacePoints backfill;
+};
+
 void write_curve_count(std::ostream& os, int count);
 void write_user_curves(std::ostream& os, const std::vector<UserCurve>& curves);
 // depth: below the top of the wall; every generated curve has 34 rows.
 void write_curve_header(std::ostream& os, double depth);
 // Rows 1 to 17 of one face: point number, p, y.
 void write_face_rows(std::ostream& os, const FacePoints& points, RowSpacing spacing);
+// The header and the 34 rows of one generated curve.
+void write_generated_curve(std::ostream& os, const GeneratedCurve& curve);
+// The whole file: the count, the user curves, then the generated curves.
+void write_curve_file(std::ostream& os, const std::vector<UserCurve>& users,
+                      const std::vector<GeneratedCurve>& generated);
 
 }  // namespace korvex::soil

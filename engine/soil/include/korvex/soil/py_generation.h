@@ -1,8 +1,10 @@
 #pragma once
 // Generated p-y curves (p-y curve code 2).
 #include <ostream>
+#include <vector>
 
 #include "korvex/engine/unit_labels.h"
+#include "korvex/soil/py_curve_file.h"
 #include "korvex/soil/soil_streams.h"
 #include "korvex/soil/stage_input.h"
 
@@ -16,8 +18,11 @@ namespace korvex::soil {
 // criterion at the stations (py_curve_depths.h), as far as the storage for
 // curves allows. `sigvh` is the effective
 // overburden at the excavation level from this problem's earth-pressure
-// stage (0 when none ran). A stop throws engine::RunStop(SoilStop).
+// stage (0 when none ran). When `generated` is given, the generated curves
+// are also appended to it as the file holds them. A stop throws
+// engine::RunStop(SoilStop).
 void generate_py_curves(const StageInput& in, double sigvh, const engine::UnitLabels& labels,
-                        SoilStreams out, std::ostream& curve_file);
+                        SoilStreams out, std::ostream& curve_file,
+                        std::vector<GeneratedCurve>* generated = nullptr);
 
 }  // namespace korvex::soil

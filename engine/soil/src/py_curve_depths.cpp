@@ -1,13 +1,16 @@
 #include "korvex/soil/py_curve_depths.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
 
 namespace korvex::soil {
 namespace {
 
-double g_tolerance = kCurveDepthTolerance;
+// Changed by tests only; atomic, since analyses on other threads may read it
+// meanwhile.
+std::atomic<double> g_tolerance{kCurveDepthTolerance};
 
 double fraction(double difference, double scale) {
   if (scale > 0.0) return difference / scale;
@@ -17,11 +20,11 @@ double fraction(double difference, double scale) {
 }  // namespace
 
 double curve_depth_tolerance() {
-  return g_tolerance;
+  return g_tolerance.load(std::memory_order_relaxed);
 }
 
 void set_curve_depth_tolerance(double fraction_of_ultimate) {
-  g_tolerance = fraction_of_ultimate;
+  g_tolerance.store(fraction_of_ultimate, std::memory_order_relaxed);
 }
 
 double face_resistance(const FacePoints& face, double y) {

@@ -47,6 +47,7 @@ void generate(const StageInput& in, double sigvh, const engine::UnitLabels& labe
   const int capacity = engine::kMaxCurves - users;
   std::vector<std::vector<double>> depths = five;
   std::vector<CurveShortfall> shortfall;
+  const double tolerance = curve_depth_tolerance();
   if (kCurvesPerLayer * static_cast<int>(n) <= capacity) {
     std::ostream discard(nullptr);
     const SoilStreams quiet{discard, discard, discard};
@@ -64,7 +65,6 @@ void generate(const StageInput& in, double sigvh, const engine::UnitLabels& labe
                     std::vector<double>(n, 0.0),
                     five,
                     nullptr};
-    const double tolerance = curve_depth_tolerance();
     try {
       const CurvePlan plan = plan_curve_depths(dry, tolerance, capacity);
       if (plan.curves <= capacity) {
@@ -90,7 +90,7 @@ void generate(const StageInput& in, double sigvh, const engine::UnitLabels& labe
   write_user_curves(curve_file, in.user_curves);
   write_reduction_factors(out.report, in.py_mod);
   if (!shortfall.empty())
-    write_curve_storage_warning(out.report, engine::kMaxCurves, curve_depth_tolerance(), shortfall);
+    write_curve_storage_warning(out.report, engine::kMaxCurves, tolerance, shortfall);
   write_py_curves_heading(out.report);
 
   const PyProperties props(profile, out);

@@ -461,6 +461,7 @@ PYBIND11_MODULE(korvex, m) {
       .def_property_readonly("reaction", [](const Problem& p) { return Array(p.reaction); })
       .def_property_readonly("ei", [](const Problem& p) { return Array(p.ei); })
       .def_readonly("tiebacks", &Problem::tiebacks)
+      .def_readonly("warnings", &Problem::warnings)
       .def_readonly("earth_pressure_code", &Problem::earth_pressure_code)
       .def_property_readonly(
           "earth_pressure",

@@ -62,6 +62,7 @@ RunSummary summary_of(const engine::Analysis& a) {
     for (const auto& t : p.tiebacks)
       s.tiebacks.push_back({t.number, t.station, t.depth, t.horizontal_per_station,
                             t.along_per_station, t.per_tieback});
+    s.warnings = p.warnings;
     out.problems.push_back(std::move(s));
   }
   return out;
@@ -94,13 +95,6 @@ FileReport analyse_file(const fs::path& file) {
     r.console = console.str();
     r.error = a.error;
     r.summary = summary_of(a);
-    // The warnings the engine wrote with the input (soil stage, p-y curves)
-    // are report text, not data: take them from the report, problem by
-    // problem.
-    std::istringstream report(a.report);
-    const RunSummary written = summarize(report, nullptr);
-    for (std::size_t k = 0; k < r.summary.problems.size() && k < written.problems.size(); ++k)
-      r.summary.problems[k].warnings = written.problems[k].warnings;
     r.written = write_text(r.report_file, a.report) && write_text(r.plot_file, a.plot) &&
                 write_text(r.monitor_file, a.monitor);
     switch (a.status) {

@@ -1,9 +1,6 @@
 #pragma once
-// What the runner prints about a finished run, read back from the report and
-// the plot-data file the engine wrote.
-#include <istream>
+// What the runner prints about a finished run, from the analysis's data.
 #include <optional>
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -40,9 +37,6 @@ struct RunSummary {
   bool ended = false;       // "END OF ANALYSIS" was written
   std::string input_error;  // the report's error message, if any
 };
-
-// Reads the report (required) and the plot-data file (for the extremes).
-RunSummary summarize(std::istream& report, std::istream* plot);
 
 // Unit names for printed values of a unit system.
 struct UnitNames {

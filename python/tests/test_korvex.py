@@ -120,6 +120,13 @@ def test_generated_pressure_and_curves():
     assert all(np.all(np.diff(c.y) >= 0) for c in p.py_curves)
 
 
+def test_warnings_as_the_report_words_them():
+    [p] = korvex.analyse(ROOT / "tests/golden/py-warning-zero-modulus/zero-modulus.kv5d")
+    assert p.warnings == ["**** WARNING **** LAYER  1: THE SUBGRADE MODULUS k IS 0 "
+                          "ITS P-Y CURVES GIVE NO SOIL RESISTANCE TO THE WALL"]
+    assert korvex.analyse(SAND)[0].warnings == []
+
+
 def test_thread_pool_runs_give_the_single_threaded_results():
     texts = [path.read_text() for path in EXAMPLES] * 4
     single = [korvex.analyse(t) for t in texts]

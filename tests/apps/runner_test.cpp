@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
 #include <vector>
 
+#include "batch.h"
 #include "engine_harness.h"
+#include "korvex/engine/analysis.h"
 #include "run_summary.h"
 
 namespace fs = std::filesystem;
@@ -201,14 +204,14 @@ TEST(Runner, NotADataFileAndAMissingFile) {
   fs::remove_all(dir);
 }
 
-TEST(Summary, ReadsConditionsWarningsTiebacksAndExtremes) {
-  // A report and plot made in-process: a wall whose deflection limit is hit.
+// The summary is the analysis's data: conditions, tiebacks and signed
+// extremes of a wall whose deflection limit is hit.
+TEST(Summary, ConditionsTiebacksAndExtremesFromTheAnalysis) {
   std::string data =
       read_file(fs::path(KORVEX_SOURCE_DIR) / "examples/tied-back-soldier-pile/soldier-pile.kv5d");
   data.replace(data.find("0.5\t1E-6"), 8, "0.001\t1E-6");
-  const auto out = korvex::test::run_engine_on(data, "limit");
-  std::istringstream report(out.report), plot(out.plot);
-  const auto s = korvex::run::summarize(report, &plot);
+  const auto a = korvex::engine::analyse(data);
+  const auto s = korvex::run::summary_of(a);
   ASSERT_EQ(s.problems.size(), 1U);
   const auto& p = s.problems[0];
   EXPECT_TRUE(s.ended);
@@ -216,22 +219,25 @@ TEST(Summary, ReadsConditionsWarningsTiebacksAndExtremes) {
   EXPECT_FALSE(p.closed);
   EXPECT_EQ(p.passes, 1);
   ASSERT_FALSE(p.conditions.empty());
-  EXPECT_EQ(p.conditions[0].rfind("***** MAX ALLOWABLE DEFLECTION EXCEEDED AT ***", 0), 0U);
+  EXPECT_EQ(p.conditions[0].rfind("maximum allowable deflection exceeded at ", 0), 0U)
+      << p.conditions[0];
   ASSERT_EQ(p.tiebacks.size(), 1U);
   EXPECT_EQ(p.tiebacks[0].station, 8);
-  ASSERT_TRUE(p.deflection.has_value());
   EXPECT_EQ(p.unit_system, 2);
+  // The largest deflection is the one of largest magnitude, with its sign.
+  ASSERT_TRUE(p.deflection.has_value());
+  double largest = 0.0;
+  for (double y : a.problems[0].deflection)
+    if (std::fabs(y) > std::fabs(largest)) largest = y;
+  EXPECT_EQ(p.deflection->value, largest);
 }
 
+// A warning is one text, its report lines joined, and not the table row
+// printed below it.
 TEST(Summary, WarningsKeepTheirTextAndNotTheTableBelow) {
-  const std::string report =
-      "               Date:  May 15, 2015     Time:  09:30:05\n\n      Title\n"
-      "**** WARNING ******\n"
-      "THE BACKFILL SLOPE ANGLE SHOULD BE LESS THAN THE 'INTERNAL FRICTION ANGLE OF SAND.\n"
-      "           2          0.100E+01         0.100E+01         0.000E+00\n"
-      "     END OF ANALYSIS                             \n";
-  std::istringstream in(report);
-  const auto s = korvex::run::summarize(in, nullptr);
+  const auto a = korvex::engine::analyse(
+      read_file(fs::path(KORVEX_SOURCE_DIR) / "tests/golden/ep-si-sloping-layers/si-sloping.kv5d"));
+  const auto s = korvex::run::summary_of(a);
   ASSERT_EQ(s.problems.size(), 1U);
   ASSERT_EQ(s.problems[0].warnings.size(), 1U);
   EXPECT_EQ(s.problems[0].warnings[0],

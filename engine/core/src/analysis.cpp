@@ -109,6 +109,7 @@ class Run {
     names_.data = options.data_file;
     names_.report = options.report_file;
     names_.plot = options.plot_file;
+    ctx_.warnings = &warnings_;
   }
 
   RunState& state() { return *state_; }
@@ -126,6 +127,7 @@ class Run {
     const auto now = options_.now ? options_.now : std::function<std::tm()>(system_now);
     for (;;) {
       s.NextCaseCode = 0;
+      warnings_.clear();
       std::string title = ctx_.data.read_line("RECORD 1 (TITLE)");
       if (title.size() > 70) title.resize(70);
       title.resize(80, ' ');
@@ -178,6 +180,7 @@ class Run {
       }
     }
     keep_curves(s, std::max(0, std::min(users, s.curve_count)), p);
+    p.warnings = warnings_;
 
     s.st.Y.fill(0.0);
     s.ymei.fill(0.0);
@@ -245,6 +248,7 @@ class Run {
   ReportWriter report_;
   RunContext ctx_;
   std::unique_ptr<RunState> state_;
+  std::vector<std::string> warnings_;  // of the problem being read
 };
 
 // The record named in a message such as "... IN RECORD 7 (SPRINGS) ON LINE 9".

@@ -115,8 +115,9 @@ void read_soil_records(RunState& state, RunContext& ctx) {
 void generate_pressure_points(RunState& state, RunContext& ctx) {
   soil::EarthPressureResult result;
   run_writer(ctx, ctx.pressure_scratch, [&](std::ostream& out) {
-    result = soil::generate_earth_pressure(state.stage, state.labels,
-                                           {ctx.report_stream, ctx.monitor, ctx.console}, out);
+    result = soil::generate_earth_pressure(
+        state.stage, state.labels, {ctx.report_stream, ctx.monitor, ctx.console, ctx.warnings},
+        out);
   });
   state.sigvh = result.sigvh;
   const std::vector<soil::PressurePoint>& lines = result.file_lines;
@@ -159,8 +160,10 @@ void generate_pressure_points(RunState& state, RunContext& ctx) {
 void add_user_surcharges(RunState& state, RunContext& ctx) {
   // The surcharge formulas are relative to the free height.
   if (state.stage.free_height < 1.0E-6) {
+    const char* warning = "WARNING -- FREE HEIGHT BELOW 1.0E-6: SURCHARGE PRESSURES TAKEN AS ZERO";
     ctx.report.empty(2);
-    ctx.report.line("     WARNING -- FREE HEIGHT BELOW 1.0E-6: SURCHARGE PRESSURES TAKEN AS ZERO");
+    ctx.report.line(std::string("     ") + warning);
+    if (ctx.warnings != nullptr) ctx.warnings->push_back(warning);
   }
   const double wa = state.stage.active_width;
   for (int i = 0; i < state.pressure_count; ++i) {
@@ -204,7 +207,8 @@ void generate_py_curves(RunState& state, RunContext& ctx) {
   std::vector<soil::GeneratedCurve> generated;
   run_writer(ctx, ctx.curve_scratch, [&](std::ostream& out) {
     soil::generate_py_curves(state.stage, state.sigvh, state.labels,
-                             {ctx.report_stream, ctx.monitor, ctx.console}, out, &generated);
+                             {ctx.report_stream, ctx.monitor, ctx.console, ctx.warnings}, out,
+                             &generated);
   });
   const int users = state.curve_count;
 

@@ -67,9 +67,11 @@ EarthPressureResult generate_earth_pressure(const StageInput& in, const engine::
 
   write_wall_information(report, in, gamw, units);
   write_surcharge_information(report, in, units);
-  if (in.free_height < kMinSurchargeHeight && has_surcharge_loads(in))
-    write_stage_message(report,
-                        "WARNING -- FREE HEIGHT BELOW 1.0E-6: SURCHARGE PRESSURES TAKEN AS ZERO");
+  if (in.free_height < kMinSurchargeHeight && has_surcharge_loads(in)) {
+    const char* warning = "WARNING -- FREE HEIGHT BELOW 1.0E-6: SURCHARGE PRESSURES TAKEN AS ZERO";
+    write_stage_message(report, warning);
+    out.warn(warning);
+  }
   write_soil_information(report, profile, in.unit_system);
   check_profile(profile, report);
 
@@ -77,7 +79,7 @@ EarthPressureResult generate_earth_pressure(const StageInput& in, const engine::
   write_overburden_table(report, profile, units);
 
   const auto coefficients = earth_pressure_coefficients(profile, in.backfill_slope, in.free_height);
-  write_coefficient_table(report, out.monitor, profile, coefficients);
+  write_coefficient_table(out, profile, coefficients);
 
   const LayerResultants resultants =
       layer_resultants(profile, coefficients, resultant_surcharges(in), in.free_height,
@@ -85,8 +87,7 @@ EarthPressureResult generate_earth_pressure(const StageInput& in, const engine::
   write_layer_resultants(report, profile, resultants, units);
   if (resultants.water_section) write_water_resultants(report, resultants);
   if (resultants.pt < kMinNetActiveForce) {
-    write_net_active_message(out.console);
-    write_net_active_message(report);
+    write_net_active_message(out);
   }
 
   // The file holds the points down to the wall's tip (or the profile's
@@ -112,10 +113,13 @@ EarthPressureResult generate_earth_pressure(const StageInput& in, const engine::
     trapezoidal = apply_trapezoidal_envelope(
         distribution, in.free_height,
         {in.support_count, in.first_support_depth, in.last_support_depth});
-    if (!trapezoidal)
-      write_stage_message(report,
-                          "WARNING -- NO SUPPORT OR NO FREE HEIGHT FOR THE TRAPEZOIDAL "
-                          "DISTRIBUTION: THE TRIANGULAR DISTRIBUTION IS USED");
+    if (!trapezoidal) {
+      const char* warning =
+          "WARNING -- NO SUPPORT OR NO FREE HEIGHT FOR THE TRAPEZOIDAL "
+          "DISTRIBUTION: THE TRIANGULAR DISTRIBUTION IS USED";
+      write_stage_message(report, warning);
+      out.warn(warning);
+    }
   }
   EarthPressureResult result;
   result.sigvh = profile.layers[profile.excavation].sigvp;

@@ -122,9 +122,15 @@ void write_overburden_table(std::ostream& os, const SoilProfile& profile, const 
     os << fmt::X(12) << fmt::E(10, 3, w.ztop) << fmt::X(17) << fmt::E(10, 3, w.sigvp) << '\n';
 }
 
-void write_coefficient_table(std::ostream& report, std::ostream& monitor,
-                             const SoilProfile& profile,
+void write_coefficient_table(const SoilStreams& out, const SoilProfile& profile,
                              const std::vector<LayerCoefficients>& coefficients) {
+  constexpr const char* kSlopeHead = "**** WARNING ******";
+  constexpr const char* kSlope =
+      "THE BACKFILL SLOPE ANGLE SHOULD BE LESS THAN THE 'INTERNAL FRICTION ANGLE OF SAND.";
+  for (const LayerCoefficients& c : coefficients)
+    if (c.slope_warning) out.warn(std::string(kSlopeHead) + " " + kSlope);
+  std::ostream& report = out.report;
+  std::ostream& monitor = out.monitor;
   if (!report && !monitor) return;  // a discarded text: nothing to format
   banner(report, "* ACTIVE AND PASSIVE EARTH PRESSURE COEFFICIENT  *");
   report << '\n';
@@ -138,9 +144,7 @@ void write_coefficient_table(std::ostream& report, std::ostream& monitor,
     const LayerCoefficients& c = coefficients[i];
     if (c.slope_warning) {
       for (std::ostream* os : {&monitor, &report})
-        *os << "\n\n**** WARNING ******\n"
-               "THE BACKFILL SLOPE ANGLE SHOULD BE LESS THAN THE 'INTERNAL FRICTION ANGLE OF "
-               "SAND.\n";
+        *os << "\n\n" << kSlopeHead << '\n' << kSlope << '\n';
     }
     report << fmt::X(10) << fmt::I(2, static_cast<std::int64_t>(i + 1)) << fmt::X(9)
            << fmt::E(10, 3, c.rankine_ka) << fmt::X(8) << fmt::E(10, 3, c.kp) << fmt::X(8)
@@ -187,9 +191,11 @@ void write_water_resultants(std::ostream& os, const LayerResultants& r) {
   }
 }
 
-void write_net_active_message(std::ostream& os) {
-  if (!os) return;  // a discarded text: nothing to format
-  os << "\n\n     Net active pressure is negative.\n\n";
+void write_net_active_message(const SoilStreams& out) {
+  constexpr const char* kMessage = "Net active pressure is negative.";
+  out.warn(kMessage);
+  for (std::ostream* os : {&out.console, &out.report})
+    if (*os) *os << "\n\n     " << kMessage << "\n\n";
 }
 
 void write_stage_message(std::ostream& os, std::string_view line) {

@@ -90,7 +90,7 @@ void generate(const StageInput& in, double sigvh, const engine::UnitLabels& labe
   write_user_curves(curve_file, in.user_curves);
   write_reduction_factors(out.report, in.py_mod);
   if (!shortfall.empty())
-    write_curve_storage_warning(out.report, engine::kMaxCurves, tolerance, shortfall);
+    write_curve_storage_warning(out, engine::kMaxCurves, tolerance, shortfall);
   write_py_curves_heading(out.report);
 
   const PyProperties props(profile, out);

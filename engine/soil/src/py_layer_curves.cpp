@@ -124,7 +124,7 @@ void soft_clay_layer(PyRun& run, int j) {
       write_yp_heads(run.out.report, run.labels, true);
       for (int k = 0; k < kFacePoints; ++k) {
         if (k > 0 && r.points.y[k] < 1.0e-14)
-          write_small_deflection_warning(run.out.report, soft_clay_initial_modulus(r.pu, r.y50));
+          write_small_deflection_warning(run.out, soft_clay_initial_modulus(r.pu, r.y50));
         write_face_point(run.out.report, pts.y[k], pts.p[k], PointStyle::kFixed);
       }
       write_rows(run, face, f.x, pts, RowSpacing::kOneBlank);
@@ -361,7 +361,7 @@ void generate_layer_curves(PyRun& run, int layer) {
   run.accumulated[static_cast<std::size_t>(layer)] = 0.0;
   if (uses_k_column(l.type)) {
     if (l.k < 0.0) stop_layer(layer, "THE SUBGRADE MODULUS k MUST NOT BE NEGATIVE");
-    if (l.k == 0.0) write_zero_modulus_warning(run.out.report, layer + 1, l.type);
+    if (l.k == 0.0) write_zero_modulus_warning(run.out, layer + 1, l.type);
   }
   switch (l.type) {
     case kStiffClayFreeWater:

@@ -18,6 +18,29 @@ struct Head {
   int start = 0;
 };
 
+// A warning: into the report after `before`, each line after its indent,
+// and into the warnings kept as data as one text, the lines joined by a
+// blank.
+struct WarningLine {
+  int indent = 0;
+  std::string text;
+};
+
+void write_warning(const SoilStreams& out, const char* before,
+                   const std::vector<WarningLine>& lines) {
+  std::string joined;
+  for (const WarningLine& l : lines) {
+    const auto first = l.text.find_first_not_of(' ');
+    if (first == std::string::npos) continue;
+    if (!joined.empty()) joined += ' ';
+    joined.append(l.text, first, l.text.find_last_not_of(' ') - first + 1);
+  }
+  out.warn(std::move(joined));
+  if (!out.report) return;  // a discarded text: nothing to format
+  out.report << before;
+  for (const WarningLine& l : lines) out.report << fmt::X(l.indent) << l.text << '\n';
+}
+
 std::string heads(std::initializer_list<Head> list) {
   std::string line;
   for (const Head& h : list) {
@@ -169,36 +192,34 @@ void write_xeq_line(std::ostream& os, int layer, const std::vector<double>& valu
   os << '\n';
 }
 
-void write_small_deflection_warning(std::ostream& os, double modulus) {
-  if (!os) return;  // a discarded text: nothing to format
-  os << fmt::X(29) << "**** WARNING ****\n"
-     << fmt::X(20) << "DEFLECTION IS LESS THAN 1.0E-14.  THE PROGRAM\n"
-     << fmt::X(20) << "USED A SOIL MODULUS OF " << fmt::D(12, 4, modulus) << '\n';
+void write_small_deflection_warning(const SoilStreams& out, double modulus) {
+  write_warning(out, "",
+                {{29, "**** WARNING ****"},
+                 {20, "DEFLECTION IS LESS THAN 1.0E-14.  THE PROGRAM"},
+                 {20, "USED A SOIL MODULUS OF " + fmt::D(12, 4, modulus)}});
 }
 
-void write_zero_modulus_warning(std::ostream& os, int layer, int soil_type) {
-  if (!os) return;  // a discarded text: nothing to format
-  os << "\n\n"
-     << fmt::X(5) << "**** WARNING **** LAYER" << fmt::I(3, layer)
-     << (soil_type == kWeakRock ? ": THE INITIAL ROCK MASS MODULUS Eu IS 0"
-                                : ": THE SUBGRADE MODULUS k IS 0")
-     << '\n'
-     << fmt::X(5) << "ITS P-Y CURVES GIVE NO SOIL RESISTANCE TO THE WALL\n";
+void write_zero_modulus_warning(const SoilStreams& out, int layer, int soil_type) {
+  write_warning(out, "\n\n",
+                {{5, "**** WARNING **** LAYER" + fmt::I(3, layer) +
+                         (soil_type == kWeakRock ? ": THE INITIAL ROCK MASS MODULUS Eu IS 0"
+                                                 : ": THE SUBGRADE MODULUS k IS 0")},
+                 {5, "ITS P-Y CURVES GIVE NO SOIL RESISTANCE TO THE WALL"}});
 }
 
-void write_curve_storage_warning(std::ostream& os, int capacity, double tolerance,
+void write_curve_storage_warning(const SoilStreams& out, int capacity, double tolerance,
                                  const std::vector<CurveShortfall>& layers) {
-  if (!os) return;  // a discarded text: nothing to format
-  os << "\n\n"
-     << fmt::X(5) << "**** WARNING **** THE STORAGE OF" << fmt::I(3, capacity)
-     << " P-Y CURVES DOES NOT HOLD ALL THE CURVE DEPTHS\n"
-     << fmt::X(5) << "NEEDED TO FOLLOW THE CRITERIA WITHIN" << fmt::F(5, 1, 100.0 * tolerance)
-     << " %. BETWEEN THEIR CURVES THE SPRINGS OF THESE\n"
-     << fmt::X(5) << "LAYERS DEPART FROM THEIR CRITERION BY UP TO:\n";
+  std::vector<WarningLine> lines = {
+      {5, "**** WARNING **** THE STORAGE OF" + fmt::I(3, capacity) +
+              " P-Y CURVES DOES NOT HOLD ALL THE CURVE DEPTHS"},
+      {5, "NEEDED TO FOLLOW THE CRITERIA WITHIN" + fmt::F(5, 1, 100.0 * tolerance) +
+              " %. BETWEEN THEIR CURVES THE SPRINGS OF THESE"},
+      {5, "LAYERS DEPART FROM THEIR CRITERION BY UP TO:"}};
   for (const CurveShortfall& l : layers)
-    os << fmt::X(5) << "LAYER" << fmt::I(3, l.layer) << "   RESISTANCE"
-       << fmt::F(8, 1, 100.0 * l.resistance) << " % OF THE ULTIMATE,   INITIAL MODULUS"
-       << fmt::F(8, 1, 100.0 * l.modulus) << " %\n";
+    lines.push_back(
+        {5, "LAYER" + fmt::I(3, l.layer) + "   RESISTANCE" + fmt::F(8, 1, 100.0 * l.resistance) +
+                " % OF THE ULTIMATE,   INITIAL MODULUS" + fmt::F(8, 1, 100.0 * l.modulus) + " %"});
+  write_warning(out, "\n\n", lines);
 }
 
 void write_soft_clay_table(std::ostream& os, const engine::UnitLabels& u, double depth, double b,

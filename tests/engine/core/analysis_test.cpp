@@ -396,5 +396,64 @@ TEST(Analysis, SoilStopReachesTheConsoleSink) {
   EXPECT_EQ(a.report.find("END OF ANALYSIS"), std::string::npos);
 }
 
+// Runs of blanks and line ends as one blank.
+std::string Collapsed(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    const bool blank = c == ' ' || c == '\n' || c == '\r';
+    if (blank && (out.empty() || out.back() == ' ')) continue;
+    out += blank ? ' ' : c;
+  }
+  if (!out.empty() && out.back() == ' ') out.pop_back();
+  return out;
+}
+
+// The warnings of the report come back as data, one text per warning in
+// the report's words, whether the report is kept or not; every warning line
+// of the report is among them.
+TEST(Analysis, WarningsAsDataInTheReportsWords) {
+  std::vector<fs::path> files = Examples();
+  for (const auto& e :
+       fs::recursive_directory_iterator(fs::path(KORVEX_SOURCE_DIR) / "tests/golden"))
+    if (e.path().extension() == ".kv5d") files.push_back(e.path());
+  int warned = 0;
+  for (const fs::path& file : files) {
+    SCOPED_TRACE(file.filename().string());
+    const std::string data = read_file(file);
+    const Analysis a = engine::analyse(data, TextOptions());
+    const Analysis quiet = engine::analyse(data);
+    const std::string report = Collapsed(a.report);
+    std::vector<std::string> all;
+    ASSERT_EQ(quiet.problems.size(), a.problems.size());
+    for (std::size_t n = 0; n < a.problems.size(); ++n) {
+      EXPECT_EQ(quiet.problems[n].warnings, a.problems[n].warnings);
+      for (const std::string& w : a.problems[n].warnings) {
+        EXPECT_NE(report.find(Collapsed(w)), std::string::npos) << w;
+        all.push_back(Collapsed(w));
+      }
+    }
+    warned += static_cast<int>(all.size());
+    if (a.status != AnalysisStatus::Completed) continue;
+    std::istringstream lines(a.report);
+    for (std::string line; std::getline(lines, line);) {
+      if (line.find("WARNING") == std::string::npos &&
+          line.find("Net active pressure is negative.") == std::string::npos)
+        continue;
+      const std::string text = Collapsed(line);
+      EXPECT_TRUE(std::any_of(all.begin(), all.end(), [&](const std::string& w) {
+        return w.find(text) == 0;
+      })) << line;
+    }
+  }
+  EXPECT_GE(warned, 2);
+
+  const Analysis zero = engine::analyse(read_file(
+      fs::path(KORVEX_SOURCE_DIR) / "tests/golden/py-warning-zero-modulus/zero-modulus.kv5d"));
+  ASSERT_EQ(zero.problems.size(), 1U);
+  EXPECT_EQ(zero.problems[0].warnings,
+            std::vector<std::string>{"**** WARNING **** LAYER  1: THE SUBGRADE MODULUS k IS 0 "
+                                     "ITS P-Y CURVES GIVE NO SOIL RESISTANCE TO THE WALL"});
+}
+
 }  // namespace
 }  // namespace korvex::test

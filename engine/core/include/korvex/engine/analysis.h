@@ -108,6 +108,9 @@ struct ProblemResult {
   std::vector<double> depth, deflection, slope, moment, shear, reaction, ei;
 
   std::vector<TiebackResult> tiebacks;
+  // The warnings the report gives with this problem's input (earth pressure,
+  // p-y curves), one text each: the report's lines joined by a blank.
+  std::vector<std::string> warnings;
   int earth_pressure_code = 0;  // KEP: 0 none, 1 user, 2 or 3 generated
   std::vector<PressureResult> earth_pressure;
   std::vector<CurveResult> py_curves;

@@ -4,6 +4,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "korvex/engine/list_reader.h"
 #include "korvex/engine/report_writer.h"
@@ -28,6 +29,8 @@ struct RunContext {
   // Read the values back from the texts even where they can be taken
   // directly (a test seam: the results are the same to the bit).
   bool read_scratch_texts = false;
+  // The warnings of the current problem, kept as data.
+  std::vector<std::string>* warnings = nullptr;
 };
 
 }  // namespace korvex::engine

@@ -10,6 +10,7 @@
 #include "korvex/soil/earth_pressure_coefficients.h"
 #include "korvex/soil/layer_pressures.h"
 #include "korvex/soil/soil_profile.h"
+#include "korvex/soil/soil_streams.h"
 #include "korvex/soil/stage_input.h"
 
 namespace korvex::soil {
@@ -39,9 +40,9 @@ void write_soil_information(std::ostream& os, const SoilProfile& profile, int un
 void write_overburden_table(std::ostream& os, const SoilProfile& profile, const SoilUnitLabels& u);
 
 // Coefficient table; the backfill-slope warning of a layer goes to the
-// result file (`monitor`) and to the report just before the layer's row.
-void write_coefficient_table(std::ostream& report, std::ostream& monitor,
-                             const SoilProfile& profile,
+// result file (`monitor`) and to the report just before the layer's row, and
+// into the warnings kept as data.
+void write_coefficient_table(const SoilStreams& out, const SoilProfile& profile,
                              const std::vector<LayerCoefficients>& coefficients);
 
 // Resultants of the layers above the excavation level.
@@ -52,8 +53,9 @@ void write_layer_resultants(std::ostream& os, const SoilProfile& profile, const 
 // excavation level (written when r.water_section is set).
 void write_water_resultants(std::ostream& os, const LayerResultants& r);
 
-// "Net active pressure is negative." with its blank lines.
-void write_net_active_message(std::ostream& os);
+// "Net active pressure is negative." with its blank lines, on the console
+// and in the report, and into the warnings kept as data.
+void write_net_active_message(const SoilStreams& out);
 
 // A message of the stage on its own line after two blank lines, indented 5.
 void write_stage_message(std::ostream& os, std::string_view line);

@@ -9,6 +9,7 @@
 
 #include "korvex/engine/unit_labels.h"
 #include "korvex/soil/py_profile.h"
+#include "korvex/soil/soil_streams.h"
 #include "korvex/soil/stage_input.h"
 
 namespace korvex::soil {
@@ -31,9 +32,10 @@ void write_face_point(std::ostream& os, double y, double p, PointStyle style);
 void write_multiplier_line(std::ostream& os, double pm, double ym);
 // Free-format line of the stiff clays: "XEQ", the layer number and values.
 void write_xeq_line(std::ostream& os, int layer, const std::vector<double>& values);
-void write_small_deflection_warning(std::ostream& os, double modulus);
+// The warnings go into the report and into the warnings kept as data.
+void write_small_deflection_warning(const SoilStreams& out, double modulus);
 // A layer whose criterion needs the k column and finds 0 there.
-void write_zero_modulus_warning(std::ostream& os, int layer, int soil_type);
+void write_zero_modulus_warning(const SoilStreams& out, int layer, int soil_type);
 // Layers whose curves cannot follow the criterion within the tolerance
 // because the storage for curves is full, with how far their springs then
 // depart from it between curves (fractions of the ultimate resistance and of
@@ -43,7 +45,7 @@ struct CurveShortfall {
   double resistance = 0.0;
   double modulus = 0.0;
 };
-void write_curve_storage_warning(std::ostream& os, int capacity, double tolerance,
+void write_curve_storage_warning(const SoilStreams& out, int capacity, double tolerance,
                                  const std::vector<CurveShortfall>& layers);
 
 void write_soft_clay_table(std::ostream& os, const engine::UnitLabels& u, double depth, double b,

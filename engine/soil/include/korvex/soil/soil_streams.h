@@ -1,5 +1,7 @@
 #pragma once
 #include <ostream>
+#include <string>
+#include <vector>
 
 namespace korvex::soil {
 
@@ -9,6 +11,16 @@ struct SoilStreams {
   std::ostream& report;
   std::ostream& monitor;
   std::ostream& console;
+  // The warnings written into the report, also kept as data (one text each,
+  // the report's lines joined by a blank); none kept when null.
+  std::vector<std::string>* warnings = nullptr;
+
+  void warn(std::string text) const {
+    if (warnings == nullptr) return;
+    for (const std::string& w : *warnings)
+      if (w == text) return;
+    warnings->push_back(std::move(text));
+  }
 };
 
 }  // namespace korvex::soil

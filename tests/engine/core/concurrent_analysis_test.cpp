@@ -1,7 +1,8 @@
 // Analyses on several threads at once: every example and every golden data
-// file, each thread taking them in its own order, give exactly the texts and
-// numbers of a single-threaded run. Run under the tsan preset this also
-// shows that the engine shares no mutable state between analyses.
+// file, each thread taking them in its own order, with the texts or results
+// only, give exactly the texts and numbers of a single-threaded run. Run
+// under the tsan preset this also shows that the engine shares no mutable
+// state between analyses.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -52,28 +53,34 @@ struct Outcome {
   std::string console;
 };
 
-Outcome AnalyseOnce(const std::string& data) {
+Outcome AnalyseOnce(const std::string& data, bool keep_texts = true) {
   std::ostringstream console;
-  Outcome o{engine::analyse(data, Options(&console)), {}};
-  o.console = console.str();
-  return o;
+  AnalysisOptions o = Options(&console);
+  o.keep_texts = keep_texts;
+  Outcome out{engine::analyse(data, o), {}};
+  out.console = console.str();
+  return out;
+}
+
+bool SameProblems(const Analysis& x, const Analysis& y) {
+  if (x.status != y.status || x.problems.size() != y.problems.size()) return false;
+  for (std::size_t p = 0; p < x.problems.size(); ++p) {
+    const auto& u = x.problems[p];
+    const auto& v = y.problems[p];
+    if (u.deflection != v.deflection || u.moment != v.moment || u.shear != v.shear ||
+        u.slope != v.slope || u.reaction != v.reaction || u.ei != v.ei || u.passes != v.passes ||
+        u.warnings != v.warnings)
+      return false;
+  }
+  return true;
 }
 
 bool Same(const Outcome& a, const Outcome& b) {
   const Analysis& x = a.analysis;
   const Analysis& y = b.analysis;
-  if (x.status != y.status || x.report != y.report || x.plot != y.plot || x.monitor != y.monitor ||
-      a.console != b.console || x.curve_scratch != y.curve_scratch ||
-      x.pressure_scratch != y.pressure_scratch || x.problems.size() != y.problems.size())
-    return false;
-  for (std::size_t p = 0; p < x.problems.size(); ++p) {
-    const auto& u = x.problems[p];
-    const auto& v = y.problems[p];
-    if (u.deflection != v.deflection || u.moment != v.moment || u.shear != v.shear ||
-        u.slope != v.slope || u.reaction != v.reaction || u.ei != v.ei || u.passes != v.passes)
-      return false;
-  }
-  return true;
+  return x.report == y.report && x.plot == y.plot && x.monitor == y.monitor &&
+         a.console == b.console && x.curve_scratch == y.curve_scratch &&
+         x.pressure_scratch == y.pressure_scratch && SameProblems(x, y);
 }
 
 TEST(ConcurrentAnalyses, EachThreadGetsTheSingleThreadedResults) {
@@ -92,7 +99,13 @@ TEST(ConcurrentAnalyses, EachThreadGetsTheSingleThreadedResults) {
         for (std::size_t k = 0; k < data.size(); ++k) {
           // Each thread walks the files from its own starting point.
           const std::size_t i = (k + static_cast<std::size_t>(t) * 5) % data.size();
-          if (!Same(AnalyseOnce(data[i]), expected[i]))
+          // Odd threads keep no texts: the same numbers all the same.
+          const bool texts = t % 2 == 0;
+          const Outcome got = AnalyseOnce(data[i], texts);
+          const bool same = texts ? Same(got, expected[i])
+                                  : (SameProblems(got.analysis, expected[i].analysis) &&
+                                     got.console == expected[i].console);
+          if (!same)
             mismatches[t].push_back("file " + std::to_string(i) + " round " +
                                     std::to_string(round));
         }

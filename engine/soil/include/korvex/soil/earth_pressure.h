@@ -19,8 +19,9 @@ struct EarthPressureResult {
 
 // Runs the earth-pressure stage: builds the working layer table, writes its
 // report sections, and writes the pressure file (count line, then one line
-// per point) to `pressure_file` (nothing when it discards its text). A stop of the stage throws
-// engine::RunStop(SoilStop) after its messages are written.
+// per point) to `pressure_file` (nothing when it discards its text). A stop
+// of the stage throws engine::RunStop(SoilStop) after its messages are
+// written.
 EarthPressureResult generate_earth_pressure(const StageInput& in, const engine::UnitLabels& labels,
                                             SoilStreams out, std::ostream& pressure_file);
 

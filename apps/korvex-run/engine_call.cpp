@@ -71,6 +71,22 @@ class ConsoleCapture {
   std::string text_;
 };
 
+// The library's entry point, or null with the reason in `message`.
+EntryPoint load_entry(project::TDynamicLibrary& lib, const fs::path& library,
+                      std::string& message) {
+  EntryPoint entry = nullptr;
+  try {
+    lib.SetLibraryName(library.string());
+    lib.Load();
+    entry = reinterpret_cast<EntryPoint>(lib.GetEntry("_IKORVEX"));
+  } catch (const project::EDLLError& e) {
+    message = std::string(e.what()) + (lib.LastError().empty() ? "" : " (" + lib.LastError() + ")");
+    return nullptr;
+  }
+  if (!entry) message = "the engine library has no entry point _IKORVEX";
+  return entry;
+}
+
 }  // namespace
 
 EngineCall check_engine(const fs::path& library) {
@@ -78,20 +94,8 @@ EngineCall check_engine(const fs::path& library) {
   project::RunFolder folder;
   project::CurrentDirectory cwd(folder.path());
   project::TDynamicLibrary lib;
-  EntryPoint entry = nullptr;
-  try {
-    lib.SetLibraryName(library.string());
-    lib.Load();
-    entry = reinterpret_cast<EntryPoint>(lib.GetEntry("_IKORVEX"));
-  } catch (const project::EDLLError& e) {
-    result.message =
-        std::string(e.what()) + (lib.LastError().empty() ? "" : " (" + lib.LastError() + ")");
-    return result;
-  }
-  if (!entry) {
-    result.message = "the engine library has no entry point _IKORVEX";
-    return result;
-  }
+  const EntryPoint entry = load_entry(lib, library, result.message);
+  if (!entry) return result;
   ConsoleCapture capture(folder.path() / "console.txt");
   const std::int32_t code = entry(15);
   result.console = capture.release();
@@ -114,20 +118,8 @@ EngineCall call_engine(const fs::path& data_file, const fs::path& library) {
   }
 
   project::TDynamicLibrary lib;
-  EntryPoint entry = nullptr;
-  try {
-    lib.SetLibraryName(library.string());
-    lib.Load();
-    entry = reinterpret_cast<EntryPoint>(lib.GetEntry("_IKORVEX"));
-  } catch (const project::EDLLError& e) {
-    result.message =
-        std::string(e.what()) + (lib.LastError().empty() ? "" : " (" + lib.LastError() + ")");
-    return result;
-  }
-  if (!entry) {
-    result.message = "the engine library has no entry point _IKORVEX";
-    return result;
-  }
+  const EntryPoint entry = load_entry(lib, library, result.message);
+  if (!entry) return result;
 
   ConsoleCapture capture(folder.path() / "console.txt");
   const std::int32_t code = entry(15);

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <fstream>
@@ -11,6 +12,16 @@
 
 namespace korvex::test {
 namespace fs = std::filesystem;
+
+std::vector<fs::path> data_files(const fs::path& source_dir,
+                                 std::initializer_list<const char*> folders) {
+  std::vector<fs::path> files;
+  for (const char* folder : folders)
+    for (const auto& e : fs::recursive_directory_iterator(source_dir / folder))
+      if (e.path().extension() == ".kv5d") files.push_back(e.path());
+  std::sort(files.begin(), files.end());
+  return files;
+}
 
 std::string read_file(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);

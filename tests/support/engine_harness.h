@@ -2,6 +2,7 @@
 // Runs the engine in-process on a data file in a fresh scratch folder, with
 // a fixed clock, and hands back the three output files.
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,10 @@ EngineOutput run_engine_on(const std::string& data_text, const std::string& name
 
 std::string read_file(const std::filesystem::path& p);
 void write_file(const std::filesystem::path& p, const std::string& text);
+
+// The data files (.kv5d) under `folders` of the source tree, sorted.
+std::vector<std::filesystem::path> data_files(const std::filesystem::path& source_dir,
+                                              std::initializer_list<const char*> folders);
 
 // A fresh empty folder under the build's temporary area.
 std::filesystem::path fresh_folder(const std::string& hint);

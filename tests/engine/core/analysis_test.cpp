@@ -30,11 +30,7 @@ using engine::AnalysisOptions;
 using engine::AnalysisStatus;
 
 std::vector<fs::path> Examples() {
-  std::vector<fs::path> files;
-  for (const auto& e : fs::recursive_directory_iterator(fs::path(KORVEX_SOURCE_DIR) / "examples"))
-    if (e.path().extension() == ".kv5d") files.push_back(e.path());
-  std::sort(files.begin(), files.end());
-  return files;
+  return data_files(KORVEX_SOURCE_DIR, {"examples"});
 }
 
 std::tm FixedClock() {
@@ -412,10 +408,7 @@ std::string Collapsed(const std::string& text) {
 // the report's words, whether the report is kept or not; every warning line
 // of the report is among them.
 TEST(Analysis, WarningsAsDataInTheReportsWords) {
-  std::vector<fs::path> files = Examples();
-  for (const auto& e :
-       fs::recursive_directory_iterator(fs::path(KORVEX_SOURCE_DIR) / "tests/golden"))
-    if (e.path().extension() == ".kv5d") files.push_back(e.path());
+  const std::vector<fs::path> files = data_files(KORVEX_SOURCE_DIR, {"examples", "tests/golden"});
   int warned = 0;
   for (const fs::path& file : files) {
     SCOPED_TRACE(file.filename().string());

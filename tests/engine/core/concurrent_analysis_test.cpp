@@ -24,13 +24,9 @@ using engine::Analysis;
 using engine::AnalysisOptions;
 
 std::vector<std::string> DataFiles() {
-  std::vector<fs::path> files;
-  for (const char* dir : {"examples", "tests/golden"})
-    for (const auto& e : fs::recursive_directory_iterator(fs::path(KORVEX_SOURCE_DIR) / dir))
-      if (e.path().extension() == ".kv5d") files.push_back(e.path());
-  std::sort(files.begin(), files.end());
   std::vector<std::string> texts;
-  for (const auto& f : files) texts.push_back(read_file(f));
+  for (const auto& f : data_files(KORVEX_SOURCE_DIR, {"examples", "tests/golden"}))
+    texts.push_back(read_file(f));
   return texts;
 }
 

@@ -25,15 +25,6 @@ namespace fs = std::filesystem;
 using engine::Analysis;
 using engine::AnalysisOptions;
 
-std::vector<fs::path> DataFiles() {
-  std::vector<fs::path> files;
-  for (const char* dir : {"examples", "tests/golden"})
-    for (const auto& e : fs::recursive_directory_iterator(fs::path(KORVEX_SOURCE_DIR) / dir))
-      if (e.path().extension() == ".kv5d") files.push_back(e.path());
-  std::sort(files.begin(), files.end());
-  return files;
-}
-
 struct Outcome {
   Analysis analysis;
   std::string console;
@@ -107,7 +98,7 @@ void ExpectSameResults(const Analysis& got, const Analysis& want) {
 }
 
 TEST(ScratchValues, TakenDirectlyTheyGiveWhatReadingTheTextsGives) {
-  const auto files = DataFiles();
+  const auto files = data_files(KORVEX_SOURCE_DIR, {"examples", "tests/golden"});
   ASSERT_GE(files.size(), 7U);
   for (const fs::path& file : files) {
     SCOPED_TRACE(file.filename().string());

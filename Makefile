@@ -9,7 +9,7 @@ PACKAGES := g++ make cmake pkg-config libgtest-dev libgmock-dev libbenchmark-dev
             libgl-dev libgl1-mesa-dri xvfb xauth fonts-dejavu-core \
             libxlsxwriter-dev libminizip-dev python3-openpyxl \
             pybind11-dev python3-dev python3-numpy python3-pytest python3-pandas \
-            python3-distributed python3-matplotlib
+            python3-distributed python3-matplotlib poppler-utils
 JOBS     ?= $(shell nproc 2>/dev/null || echo 2)
 PRESET   ?= release
 BUILD    := build
@@ -19,7 +19,7 @@ FUZZERS  = engine_run_fuzzer list_reader_fuzzer word_reader_fuzzer evaluator_fuz
            definition_stream_fuzzer data_file_fuzzer plot_file_fuzzer
 
 .PHONY: all deps configure build run gui test test-release test-asan test-fuzz fuzz-build fuzz \
-        bench clean format format-check
+        bench clean format format-check verification
 
 all: build
 
@@ -96,6 +96,12 @@ fuzz: fuzz-build
 	if [ -n "$$failed" ]; then \
 	  echo "Findings in:$$failed (logs build-fuzz/<target>.log, inputs build-fuzz/artifacts)"; exit 1; \
 	fi
+
+# The verification manual: runs the verification cases and writes
+# docs/verification (Markdown, figures, PDF); `make test` fails while the
+# committed manual's tables differ from what the cases give.
+verification: build
+	@$(BUILD)/bin/korvex-verification --output docs/verification
 
 bench: build
 	@$(BUILD)/bin/korvex-bench

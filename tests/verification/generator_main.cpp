@@ -1,0 +1,107 @@
+// korvex-verification: runs the verification cases and writes the
+// verification manual (Markdown, figures in SVG and PNG, PDF), or checks that
+// a written manual still holds the numbers and verdicts the cases give.
+//
+//   korvex-verification --output docs/verification
+//   korvex-verification --check docs/verification
+#include <QGuiApplication>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+#include "manual_figures.h"
+#include "manual_markdown.h"
+#include "verification_cases.h"
+
+namespace fs = std::filesystem;
+namespace kv = korvex::verification;
+
+namespace {
+
+constexpr const char* kManual = "verification-manual.md";
+constexpr const char* kPdf = "verification-manual.pdf";
+
+int usage() {
+  std::cerr << "Usage: korvex-verification --output DIR | --check DIR\n"
+               "  --output DIR  write the verification manual into DIR\n"
+               "  --check DIR   compare DIR/"
+            << kManual << " with the cases\n";
+  return 2;
+}
+
+std::size_t failed_cases(const std::vector<kv::Chapter>& chapters) {
+  std::size_t failed = 0;
+  for (const kv::Chapter& ch : chapters)
+    for (const kv::Case& c : ch.cases)
+      if (!c.passed()) {
+        std::cerr << "Case " << c.id << " (" << c.title << ") fails its tolerance.\n";
+        ++failed;
+      }
+  return failed;
+}
+
+int check(const fs::path& dir) {
+  std::ifstream in(dir / kManual, std::ios::binary);
+  if (!in) {
+    std::cerr << "Cannot read " << (dir / kManual).string() << ": run `make verification`.\n";
+    return 1;
+  }
+  std::ostringstream committed;
+  committed << in.rdbuf();
+  const auto chapters = kv::run_verification_cases();
+  const auto differences =
+      kv::compare_manual_tables(committed.str(), kv::manual_markdown(chapters));
+  for (const std::string& d : differences) std::cerr << d << "\n";
+  if (!differences.empty()) {
+    std::cerr << (dir / kManual).string()
+              << " is out of date with the verification cases: run `make verification` and "
+                 "commit docs/verification.\n";
+    return 1;
+  }
+  std::cout << (dir / kManual).string() << " holds the numbers of the verification cases.\n";
+  return failed_cases(chapters) == 0 ? 0 : 1;
+}
+
+int output(const fs::path& dir, int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
+  const fs::path figures = dir / "figures";
+  std::error_code ec;
+  fs::create_directories(figures, ec);
+  if (ec) {
+    std::cerr << "Cannot create " << figures.string() << ": " << ec.message() << "\n";
+    return 1;
+  }
+  const auto chapters = kv::run_verification_cases();
+  const std::string markdown = kv::manual_markdown(chapters);
+  {
+    std::ofstream out(dir / kManual, std::ios::binary);
+    out << markdown;
+    if (!out) {
+      std::cerr << "Cannot write " << (dir / kManual).string() << "\n";
+      return 1;
+    }
+  }
+  for (const kv::Chapter& ch : chapters)
+    for (const kv::Case& c : ch.cases)
+      for (const kv::Figure& f : c.figures) kv::write_figure(f, figures);
+  if (!kv::write_pdf(markdown, figures, dir / kPdf)) {
+    std::cerr << "Cannot write " << (dir / kPdf).string() << "\n";
+    return 1;
+  }
+  std::cout << "Wrote " << (dir / kManual).string() << ", its figures and " << (dir / kPdf).string()
+            << ".\n";
+  return failed_cases(chapters) == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) return usage();
+  const std::string what = argv[1];
+  if (what == "--check") return check(argv[2]);
+  if (what == "--output") return output(argv[2], argc, argv);
+  return usage();
+}

@@ -1,0 +1,211 @@
+#include "manual_markdown.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <sstream>
+#include <system_error>
+
+namespace korvex::verification {
+namespace {
+
+std::string fixed_text(int decimals, double v) {
+  char buffer[400];
+  std::snprintf(buffer, sizeof buffer, "%.*f", decimals, v);
+  return buffer;
+}
+
+std::string exponent_text(int decimals, double v) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.*e", decimals, v);
+  return buffer;
+}
+
+// "-0.000" and the like read as zero; written without the sign.
+std::string without_negative_zero(std::string s) {
+  if (!s.empty() && s[0] == '-' && s.find_first_not_of("-0.") == std::string::npos) s.erase(0, 1);
+  return s;
+}
+
+std::string cell_text(const std::string& s) {
+  std::string out;
+  for (char ch : s) out += ch == '|' ? '/' : ch;
+  return out;
+}
+
+void write_case(std::ostringstream& md, const Case& c) {
+  md << "### " << c.id << " " << c.title << "\n\n";
+  md << "**Problem.** " << c.problem << "\n\n";
+  md << "**Reference.** " << c.reference << "\n\n";
+  md << "| Quantity | Reference | Computed | Difference (%) | Tolerance (%) | Verdict |\n";
+  md << "|---|---:|---:|---:|---:|---|\n";
+  for (const Comparison& r : c.rows)
+    md << "| " << cell_text(r.quantity) << " | " << format_value(r.reference) << " | "
+       << format_value(r.computed) << " | " << format_percent(r.difference_percent()) << " | "
+       << format_tolerance(r.tolerance) << " | " << (r.passed() ? "pass" : "**FAIL**") << " |\n";
+  md << "\n";
+  for (const Figure& f : c.figures)
+    md << "![" << f.caption << "](figures/" << f.name << ".svg)\n\n*" << f.caption << "*\n\n";
+  if (!c.remark.empty()) md << c.remark << "\n\n";
+}
+
+// The rows of a manual that the check compares: case headings and table
+// rows, each with the case it belongs to.
+struct Line {
+  std::string where;
+  std::string text;
+};
+
+std::vector<Line> checked_lines(const std::string& manual) {
+  std::vector<Line> lines;
+  std::istringstream in(manual);
+  std::string line, where = "(before the first case)";
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.rfind("### ", 0) == 0) {
+      where = line.substr(4);
+      lines.push_back({where, line});
+    } else if (line.rfind("| ", 0) == 0 && where != "(before the first case)") {
+      lines.push_back({where, line});
+    }
+  }
+  return lines;
+}
+
+std::vector<std::string> cells(const std::string& row) {
+  std::vector<std::string> out;
+  std::istringstream in(row);
+  std::string cell;
+  while (std::getline(in, cell, '|')) {
+    const auto first = cell.find_first_not_of(' ');
+    const auto last = cell.find_last_not_of(' ');
+    out.push_back(first == std::string::npos ? "" : cell.substr(first, last - first + 1));
+  }
+  return out;
+}
+
+// A cell read as a number, with the value of one unit in its last digit.
+bool read_number(const std::string& s, double& value, double& unit) {
+  if (s.empty()) return false;
+  const char* end = s.data() + s.size();
+  const auto [ptr, ec] = std::from_chars(s.data(), end, value);
+  if (ec != std::errc() || ptr != end) return false;
+  const auto e = s.find_first_of("eE");
+  const std::string mantissa = s.substr(0, e);
+  const auto dot = mantissa.find('.');
+  const int decimals = dot == std::string::npos ? 0 : static_cast<int>(mantissa.size() - dot - 1);
+  int exponent = 0;
+  if (e != std::string::npos) exponent = std::stoi(s.substr(e + 1));
+  unit = std::pow(10.0, exponent - decimals);
+  return true;
+}
+
+bool same_cell(const std::string& a, const std::string& b) {
+  if (a == b) return true;
+  double va, ua, vb, ub;
+  if (!read_number(a, va, ua) || !read_number(b, vb, ub)) return false;
+  return std::fabs(va - vb) <= 1.01 * std::max(ua, ub);
+}
+
+}  // namespace
+
+std::string format_value(double v) {
+  if (!std::isfinite(v)) return "—";
+  if (v == 0.0) return "0";
+  const double a = std::fabs(v);
+  if (a >= 1e-4 && a < 1e7) {
+    int magnitude = static_cast<int>(std::floor(std::log10(a)));
+    // Rounding may carry into the next power of ten (9.99996 -> 10.000).
+    std::string s = fixed_text(std::max(0, 4 - magnitude), v);
+    const std::string digits = s.substr(s[0] == '-' ? 1 : 0);
+    const std::size_t significant = digits.find_first_not_of("0.");
+    std::size_t count = 0;
+    for (std::size_t k = significant; k < digits.size(); ++k) count += digits[k] != '.';
+    if (count > 5) s = fixed_text(std::max(0, 3 - magnitude), v);
+    return without_negative_zero(s);
+  }
+  std::string s = exponent_text(4, v);
+  // The exponent without a plus sign or leading zeros: 1.2345e7, 1.2345e-12.
+  const auto e = s.find('e');
+  std::string exponent = s.substr(e + 1);
+  const bool negative = exponent[0] == '-';
+  exponent = exponent.substr(1);
+  exponent.erase(0, std::min(exponent.find_first_not_of('0'), exponent.size() - 1));
+  return s.substr(0, e) + "e" + (negative ? "-" : "") + exponent;
+}
+
+std::string format_percent(double v) {
+  if (!std::isfinite(v)) return "—";
+  return without_negative_zero(fixed_text(3, v));
+}
+
+std::string format_tolerance(double v) {
+  std::string s = fixed_text(2, v);
+  while (s.back() == '0') s.pop_back();
+  if (s.back() == '.') s.pop_back();
+  return s;
+}
+
+std::string manual_markdown(const std::vector<Chapter>& chapters) {
+  std::ostringstream md;
+  std::size_t cases = 0, passed = 0, rows = 0;
+  for (const Chapter& ch : chapters)
+    for (const Case& c : ch.cases) {
+      ++cases;
+      passed += c.passed() ? 1 : 0;
+      rows += c.rows.size();
+    }
+  md << "# Korvex verification manual\n\n";
+  md << "Generated by `make verification` from the verification cases in `tests/verification`; "
+        "`make test` runs the same cases as tests and fails when this text is out of date with "
+        "them. Each case analyses a problem with the engine and sets what it computed against a "
+        "closed-form solution or a published criterion, worked out independently of the "
+        "engine's code. The difference is (computed − reference) / |reference|; a case passes "
+        "when every difference lies within its tolerance. The formulas and rules themselves are "
+        "in the technical manual (`docs/technical-manual.md`).\n\n";
+  md << "Engine units are pounds and inches (English) or kilonewtons and metres (SI); each row "
+        "names its unit.\n\n";
+  md << "## Summary\n\n";
+  md << cases << " cases, " << rows << " comparisons; " << passed << " of " << cases
+     << " cases pass.\n\n";
+  md << "| Case | Title | Comparisons | Verdict |\n|---|---|---:|---|\n";
+  for (const Chapter& ch : chapters)
+    for (const Case& c : ch.cases)
+      md << "| " << c.id << " | " << c.title << " | " << c.rows.size() << " | "
+         << (c.passed() ? "pass" : "**FAIL**") << " |\n";
+  md << "\n";
+  int number = 1;
+  for (const Chapter& ch : chapters) {
+    md << "## " << number++ << " " << ch.title << "\n\n" << ch.introduction << "\n\n";
+    for (const Case& c : ch.cases) write_case(md, c);
+  }
+  return md.str();
+}
+
+std::vector<std::string> compare_manual_tables(const std::string& committed,
+                                               const std::string& generated, std::size_t limit) {
+  std::vector<std::string> out;
+  const std::vector<Line> a = checked_lines(committed), b = checked_lines(generated);
+  const std::size_t n = std::max(a.size(), b.size());
+  for (std::size_t k = 0; k < n && out.size() < limit; ++k) {
+    if (k >= a.size()) {
+      out.push_back(b[k].where + ": new line \"" + b[k].text + "\"");
+      continue;
+    }
+    if (k >= b.size()) {
+      out.push_back(a[k].where + ": line no longer there \"" + a[k].text + "\"");
+      continue;
+    }
+    const auto ca = cells(a[k].text), cb = cells(b[k].text);
+    bool same = ca.size() == cb.size();
+    // Reference, computed and difference may move by one unit in their last
+    // digit; the quantity, the tolerance and the verdict may not.
+    for (std::size_t i = 0; same && i < ca.size(); ++i)
+      same = i >= 2 && i <= 4 ? same_cell(ca[i], cb[i]) : ca[i] == cb[i];
+    if (!same)
+      out.push_back(b[k].where + ": committed \"" + a[k].text + "\", now \"" + b[k].text + "\"");
+  }
+  return out;
+}
+
+}  // namespace korvex::verification

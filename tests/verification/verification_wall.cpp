@@ -1,0 +1,356 @@
+// Multipliers and whole walls: the group and modification multipliers of
+// generated curves, the statics of water below the cut, the anchored-wall
+// envelope, staged construction and the curve-depth refinement.
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+#include <string>
+
+#include "korvex/soil/py_curve_depths.h"
+#include "korvex/soil/py_multipliers.h"
+#include "verification_support.h"
+
+namespace korvex::verification {
+namespace {
+
+std::string short_num(double v) {
+  std::ostringstream s;
+  s.imbue(std::locale::classic());
+  s.precision(4);
+  s << v;
+  return s.str();
+}
+
+Case group_reduction() {
+  Case c;
+  c.id = "M1";
+  c.title = "Reduction for closely spaced wall elements";
+  c.problem =
+      "Free height 4 m; the p-multiplier of generated curves below and above the excavation "
+      "level for width ratios WA/WP of 1.0 to 3.5, without p-y modification rows.";
+  c.reference =
+      "pm = 0.5292 (WA/WP)^0.5659 for 1.1 ≤ WA/WP < 3.1 below the excavation level, 1 "
+      "otherwise; the y-multiplier is 1. (At WA/WP = 1.1 this gives 0.56; a continuous wall, "
+      "WA/WP < 1.1, takes the continuous-wall resistances of its criterion instead.)";
+  for (double ratio : {1.0, 1.1, 1.5, 2.0, 3.0, 3.5}) {
+    soil::StageInput in;
+    in.free_height = 4;
+    in.py_width = 1;
+    in.active_width = ratio;
+    const soil::PyMultipliers m(in);
+    const double want = ratio >= 1.1 && ratio < 3.1 ? 0.5292 * std::pow(ratio, 0.5659) : 1.0;
+    c.rows.push_back({"WA/WP = " + short_num(ratio) + ", pm at 6 m", want, m.p(6), 0.01});
+    if (ratio == 2.0) {
+      c.rows.push_back({"WA/WP = 2, pm at 3 m (above the cut)", 1.0, m.p(3), 0.01});
+      c.rows.push_back({"WA/WP = 2, ym at 6 m", 1.0, m.y(6), 0.01});
+    }
+  }
+  return c;
+}
+
+Case modification_table() {
+  Case c;
+  c.id = "M2";
+  c.title = "p-y modification factors by depth";
+  c.problem =
+      "A modification table of rows (depth, p-factor, y-factor): (2 m, 0.5, 0.8), (6 m, 1.0, "
+      "1.0), (6 m, 0.7, 1.2), (10 m, 0.9, 1.0).";
+  c.reference =
+      "Linear interpolation between rows; 1 above the first row and below the last; at a depth "
+      "given twice (a step) the deeper row's factors.";
+  soil::StageInput in;
+  in.free_height = 4;
+  in.py_width = 1;
+  in.active_width = 2;
+  in.py_mod = {{2, 0.5, 0.8}, {6, 1.0, 1.0}, {6, 0.7, 1.2}, {10, 0.9, 1.0}};
+  const soil::PyMultipliers m(in);
+  struct Row {
+    double z, p, y;
+  };
+  for (const Row& r :
+       {Row{1, 1, 1}, Row{4, 0.75, 0.9}, Row{6, 0.7, 1.2}, Row{8, 0.8, 1.1}, Row{12, 1, 1}}) {
+    c.rows.push_back({"p-factor at " + short_num(r.z) + " m", r.p, m.p(r.z), 0.01});
+    c.rows.push_back({"y-factor at " + short_num(r.z) + " m", r.y, m.y(r.z), 0.01});
+  }
+  return c;
+}
+
+// A wall fixed at its tip, without p-y curves, loaded by the generated
+// pressure of a sand (earth-pressure coefficient 0.3) with water; SI.
+std::string water_wall(double wte) {
+  std::ostringstream s;
+  s.imbue(std::locale::classic());
+  s.precision(10);
+  s << "Water below the cut\n"
+    << "2 1\t1\t0\t2\t0 0 1 0 0\n"
+    << "40 0.2\t1000\t1e-9\t4\t1\n"
+    << "3\t40\t0\t0\n0\t40\t1\t100000\n0\n0\n"
+    << "4\t1\t0.6\t1.5\t" << wte << "\t1\t1\t0\n0\t0\t0\t0\t0\t0\n0\n1\n4 8\n"
+    << "19 0 30 0 0 0.3\n19 0 30 0 0 0.3\n0\n";
+  return s.str();
+}
+
+Case water_below_the_cut() {
+  Case c;
+  c.id = "W1";
+  c.title = "Statics of water below the cut";
+  c.problem =
+      "A wall 8 m long (40 increments of 0.2 m) fixed at its tip, no soil springs, loaded by the "
+      "generated pressure of a sand (γ = 19 kN/m³, coefficient 0.3) with the excavation at 4 m, "
+      "the backfill water table at 1.5 m, WA = 1 m and WP = 0.6 m. The excavation side's water "
+      "table is raised from d = 1.6 m below the cut to the cut.";
+  c.reference =
+      "Raising the excavation water lowers the net water pressure below the cut by γw (z − H) "
+      "down to H + d and by γw d below; the shear one station above the tip changes by that "
+      "pressure times WP integrated from the cut: ΔV = γw WP (d²/2 + d (z − H − d)); nothing "
+      "changes above the cut.";
+  const double d = 1.6, H = 4, wp = 0.6, gw = 9.81;
+  const engine::ProblemResult lowered = analyse_last(water_wall(H + d));
+  const engine::ProblemResult raised = analyse_last(water_wall(H));
+  const std::size_t n = 40;
+  const double z = 0.2 * (n - 1);
+  const double change = gw * wp * (0.5 * d * d + d * (z - H - d));
+  c.rows.push_back({"change of shear one station above the tip (kN)", change,
+                    std::fabs(at(raised.shear, n - 1) - at(lowered.shear, n - 1)), 1.0});
+  double largest = 0;
+  for (std::size_t k = 0; k < n && 0.2 * static_cast<double>(k) < H - 1e-9; ++k)
+    largest = std::max(largest, std::fabs(at(raised.shear, k) - at(lowered.shear, k)));
+  c.rows.push_back({"largest change of shear above the cut (kN, reference 0 taken as 1E-6)", 1e-6,
+                    std::max(1e-6, largest), 0.0});
+  return c;
+}
+
+// Trapezoidal pressure over a 5 m cut in dry sand (SI, h = 0.2 m, 50
+// increments, tip fixed) held by one spring record and one tieback.
+std::string anchored_cut(double spring_depth, double tieback_depth) {
+  const int station = static_cast<int>(std::lround(spring_depth / 0.2));
+  return "Anchored cut\n2 1\t1\t0\t3\t0 0 1 0 1\n50 0.2\t10\t1e-9\t5\t1\n3\t50\t0\t0\n"
+         "0\t50\t1\t1e5\n0\n1\n" +
+         std::to_string(station) + "\t" + std::to_string(station) + "\t1\t50000\t0\n" +
+         num(tieback_depth) +
+         "\t0.001\t2e8\t6\t15\t2\t0\n"
+         "5\t1\t1\t100\t100\t1\t1\t0\n0\t0\t0\t0\t0\t0\n0\n1\n"
+         "4 10\n18 0 30 0 0 0\n18 0 30 0 0 0\n0\n";
+}
+
+Case anchored_envelope() {
+  Case c;
+  c.id = "W2";
+  c.title = "Apparent-pressure envelope of an anchored wall";
+  c.problem =
+      "A 5 m cut in dry sand (γ = 18 kN/m³, φ = 30°), earth-pressure code 3 (trapezoidal), a "
+      "tieback at H1 = 1.8 m and a strut (spring) at Hn = 3.6 m; SI, increments of 0.2 m.";
+  c.reference =
+      "The envelope for anchored walls after Terzaghi and Peck (1967), with the total of 1.3 "
+      "times the Rankine triangle ½ Ka γ H²: upper ramp to 2 H1/3, lower ramp over "
+      "2 (H − Hn)/3, plateau pmax = 1.3 · ½ Ka γ H² / (H − H1/3 − (H − Hn)/3) between.";
+  const engine::ProblemResult p = analyse_last(anchored_cut(3.6, 1.8));
+  const double H = 5, ka = std::pow(std::tan((45.0 - 15.0) * 3.14159265358979323846 / 180), 2);
+  const double triangle = 0.5 * ka * 18 * H * H;
+  const double pmax = 1.3 * triangle / (H - 1.8 / 3 - (H - 3.6) / 3);
+  double area = 0, plateau = 0;
+  const auto& e = p.earth_pressure;
+  Figure f;
+  f.name = "w2-envelope";
+  f.caption = "W2: trapezoidal envelope, published shape and the engine's pressure points.";
+  f.x_label = "pressure (kPa)";
+  f.y_label = "depth (m)";
+  f.depth_down = true;
+  Series ref, got;
+  ref.name = "envelope";
+  got.name = "engine";
+  got.markers = true;
+  ref.x = {0, pmax, pmax, 0};
+  ref.y = {0, 1.2, H - 2 * (H - 3.6) / 3, H};
+  for (std::size_t k = 1; k < e.size() && e[k].depth <= H + 1e-9; ++k) {
+    area += 0.5 * (e[k - 1].total + e[k].total) * (e[k].depth - e[k - 1].depth);
+    if (std::fabs(e[k].depth - 2.5) < 1e-6) plateau = e[k].total;
+    if (k % 5 == 0) {
+      got.x.push_back(e[k].total);
+      got.y.push_back(e[k].depth);
+    }
+  }
+  f.series = {ref, got};
+  c.figures.push_back(f);
+  c.rows.push_back({"plateau pmax at 2.5 m (kPa)", pmax, e.empty() ? std::nan("") : plateau, 0.5});
+  c.rows.push_back(
+      {"resultant above the cut (kN/m)", 1.3 * triangle, e.empty() ? std::nan("") : area, 0.5});
+  c.remark =
+      "The pressure points reach the engine rounded to three significant digits in its "
+      "plot-file text but exactly as data; the tolerance covers the trapezoidal sum over the "
+      "points.";
+  return c;
+}
+
+// Three stages of one cantilever (fixed at its tip): a load at the top, then
+// a spring added at the top, then the load doubled.
+std::string staged_cantilever(double L, double EI, double Q, double k) {
+  const int n = 40;
+  const double h = L / n;
+  std::string data;
+  struct Stage {
+    double load, spring;
+  };
+  const Stage stages[] = {{Q, 0}, {Q, k}, {2 * Q, k}};
+  int number = 1;
+  for (const Stage& s : stages) {
+    data += number == 1 ? "Staged cantilever\n" : " Stage No : " + std::to_string(number) + "\n";
+    data += "1 1\t1\t0\t0\t0 0 3 0 0\n" + wall(n, h) + "3\t" + std::to_string(n) + "\t0\t0\n0\t" +
+            std::to_string(n) + "\t1\t" + num(EI) + "\n1\n1\t0\t0\t" + num(s.load) + "\t0\t0\n";
+    data += s.spring > 0 ? "1\n0\t0\t1\t" + num(s.spring) + "\t0\n" : "0\n";
+    data += std::to_string(number) + "\n";
+    ++number;
+  }
+  return data;
+}
+
+Case staged_construction() {
+  Case c;
+  c.id = "S1";
+  c.title = "Staged construction";
+  c.problem =
+      "Three stages of one cantilever (L = 120 in, EI = 1.0E9 lb·in², fixed at its tip, N = 40): "
+      "stage 1 a load Q = 1000 lb at the top; stage 2 adds a spring k = 2000 lb/in at the top; "
+      "stage 3 doubles the load. Each stage is a problem of its own; loads and springs are "
+      "rebuilt from each stage's data.";
+  c.reference =
+      "A cantilever with a spring k at its loaded top: y₀ = Q / (3 EI / L³ + k); without the "
+      "spring Q L³ / (3 EI).";
+  const double L = 120, EI = 1e9, Q = 1000, k = 2000;
+  const engine::Analysis a = engine::analyse(staged_cantilever(L, EI, Q, k));
+  const double flex = 3 * EI / (L * L * L);
+  const double want[] = {Q / flex, Q / (flex + k), 2 * Q / (flex + k)};
+  for (int s = 0; s < 3; ++s) {
+    const double got = a.ok() && a.problems.size() == 3
+                           ? at(a.problems[static_cast<std::size_t>(s)].deflection, 0)
+                           : std::nan("");
+    c.rows.push_back(
+        {"stage " + std::to_string(s + 1) + ": top deflection (in)", want[s], got, 1.0});
+  }
+  return c;
+}
+
+// A 0.6 m pile 12 m long in weak rock from its head, free head, lateral
+// load at the head (SI).
+std::string rock_pile(int nodes, double load) {
+  const double h = 12.0 / nodes;
+  std::ostringstream d;
+  d.imbue(std::locale::classic());
+  d << "Pile in weak rock under a head load\n"
+    << "2 0\t1\t0\t0\t2 0 1 0 0\n"
+    << nodes << ' ' << h << "\t1\t1e-07\t0\t0.6\n"
+    << "0\t" << nodes << "\t1\t190000\n"
+    << "1\n1\t0\t0\t" << load << "\t0\t0\n"
+    << "0\n"
+    << "0\t0.6\t0.6\t1000\t1000\t1\t1\t0\n"
+    << "0\t0\t0\t0\t0\t0\n"
+    << "0\n"
+    << "1\n"
+    << "7 20\n"
+    << "22 5000 0 0.0005 500000 50\n"
+    << "22 5000 0 0.0005 500000 50\n"
+    << "0\n";
+  return d.str();
+}
+
+class CurveDepthTolerance {
+ public:
+  explicit CurveDepthTolerance(double t) : saved_(soil::curve_depth_tolerance()) {
+    soil::set_curve_depth_tolerance(t);
+  }
+  ~CurveDepthTolerance() { soil::set_curve_depth_tolerance(saved_); }
+  CurveDepthTolerance(const CurveDepthTolerance&) = delete;
+  CurveDepthTolerance& operator=(const CurveDepthTolerance&) = delete;
+
+ private:
+  double saved_;
+};
+
+struct PileResponse {
+  double head = std::nan(""), moment = std::nan("");
+  int curves = 0;
+};
+
+PileResponse pile(int nodes, double tolerance) {
+  const CurveDepthTolerance t(tolerance);
+  const engine::ProblemResult p = analyse_last(rock_pile(nodes, 1000));
+  PileResponse r;
+  if (p.deflection.empty()) return r;
+  r.head = p.deflection[0];
+  r.moment = 0;
+  for (double m : p.moment) r.moment = std::max(r.moment, std::fabs(m));
+  for (const auto& curve : p.py_curves) r.curves += curve.generated ? 1 : 0;
+  return r;
+}
+
+Case curve_depth_refinement() {
+  Case c;
+  c.id = "R1";
+  c.title = "Curve-depth refinement";
+  c.problem =
+      "A free-headed pile 0.6 m wide and 12 m long (EI = 190 000 kN·m²) in weak rock from its "
+      "head (qu = 5000 kPa, RQD = 50 %, Eir = 500 000 kPa, krm = 0.0005, γ = 22 kN/m³), "
+      "1000 kN at the head, N = 120. Generated curves with the program's rule (each interval "
+      "between curves within 2 % of the criterion) against the same with the rule tightened "
+      "to 0.25 %, where the springs follow the criterion at every station.";
+  c.reference =
+      "The analysis with the criterion followed at 0.25 % (the springs at every station are "
+      "then the criterion's own to that tolerance).";
+  const PileResponse rule = pile(120, 0.02), tight = pile(120, 0.0025);
+  const PileResponse five = pile(120, 1.0e9);
+  c.rows.push_back({"head deflection, 2 % rule (mm)", tight.head * 1000, rule.head * 1000, 2.0});
+  c.rows.push_back({"largest moment, 2 % rule (kN·m)", tight.moment, rule.moment, 1.0});
+  Figure f;
+  f.name = "r1-refinement";
+  f.caption = "R1: head deflection as the spacing is halved, 2 % rule and 0.25 % rule.";
+  f.x_label = "increments N";
+  f.y_label = "head deflection (mm)";
+  Series a, b;
+  a.name = "2 % rule";
+  b.name = "0.25 % rule";
+  a.markers = b.markers = true;
+  for (int n : {30, 60, 120, 240}) {
+    a.x.push_back(n);
+    a.y.push_back(pile(n, 0.02).head * 1000);
+    b.x.push_back(n);
+    b.y.push_back(pile(n, 0.0025).head * 1000);
+  }
+  f.series = {a, b};
+  c.figures.push_back(f);
+  std::ostringstream remark;
+  remark.imbue(std::locale::classic());
+  remark.precision(4);
+  remark << "With the five curves of the layer alone (no refinement) the head deflects "
+         << five.head * 1000 << " mm, " << (five.head / tight.head - 1) * 100
+         << " % more: the refinement is what brings the springs to the criterion. The 2 % rule "
+            "uses "
+         << rule.curves << " generated curves here, the 0.25 % rule " << tight.curves << ".";
+  c.remark = remark.str();
+  return c;
+}
+
+}  // namespace
+
+Chapter multipliers_chapter() {
+  Chapter ch;
+  ch.title = "Multipliers of generated curves";
+  ch.introduction =
+      "The p- and y-multipliers the p-y generator applies to every generated point, at a depth "
+      "below the top of the wall.";
+  ch.cases = {group_reduction(), modification_table()};
+  return ch;
+}
+
+Chapter wall_statics_chapter() {
+  Chapter ch;
+  ch.title = "Whole walls";
+  ch.introduction =
+      "Whole analyses where the soil stage and the solver work together: water below the cut, "
+      "the envelope of an anchored wall, staged construction and the refinement of the curve "
+      "depths.";
+  ch.cases = {water_below_the_cut(), anchored_envelope(), staged_construction(),
+              curve_depth_refinement()};
+  return ch;
+}
+
+}  // namespace korvex::verification

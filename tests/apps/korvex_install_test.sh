@@ -7,7 +7,7 @@ build=$1
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 cmake --install "$build" --prefix "$prefix" >/dev/null
-for f in bin/korvex bin/project_tables.ktd share/doc/korvex/user-guide.md \
+for f in bin/korvex bin/project_tables.ktd share/doc/korvex/user-guide.md share/doc/korvex/technical-manual.md \
          share/applications/korvex.desktop share/mime/packages/korvex.xml \
          share/icons/hicolor/scalable/apps/korvex.svg; do
   [ -e "$prefix/$f" ] || { echo "missing $f"; exit 1; }

@@ -1525,8 +1525,8 @@ void TMainForm::OpenDocument(const QString& file_name, const QString& tip) {
                             ".\nOpen it with a text editor or a Markdown viewer.");
     return;
   }
-  dialogs_->Information("The user's guide (" + S(file_name) +
-                        ") was not found beside the program.\nReinstall the program.");
+  dialogs_->Information("The document " + S(file_name) +
+                        " was not found beside the program.\nReinstall the program.");
 }
 
 void TMainForm::HelpContentsClick() {
@@ -1536,7 +1536,7 @@ void TMainForm::UsersManualClick() {
   OpenDocument("user-guide.md", QString());
 }
 void TMainForm::TechnicalManualClick() {
-  OpenDocument("user-guide.md", tr("The technical manual is part of the user's guide."));
+  OpenDocument("technical-manual.md", QString());
 }
 
 void TMainForm::CheckForUpdatesClick() {

@@ -9,6 +9,8 @@
 #include <QRegularExpression>
 #include <QSvgGenerator>
 #include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
 #include <QUrl>
 #include <algorithm>
 #include <cmath>
@@ -252,20 +254,43 @@ bool write_pdf(const std::string& markdown, const std::filesystem::path& figures
   QFont font("DejaVu Sans");
   font.setPointSizeF(8.5);
   doc.setDefaultFont(font);
-  doc.setDefaultStyleSheet("table { border-collapse: collapse; } td, th { padding: 2px; }");
-  // The PDF shows the PNG of each figure at half its pixel size.
+  // The PDF shows the PNG of each figure (resources are added after the
+  // text: setting the text clears them).
   static const QRegularExpression figure_ref(R"(figures/([A-Za-z0-9_-]+)\.svg)");
+  QStringList names;
   auto it = figure_ref.globalMatch(text);
-  while (it.hasNext()) {
-    const QString name = it.next().captured(1);
-    QImage image(path_text(figures_dir / (name.toStdString() + ".png")));
-    if (image.isNull()) continue;
-    image = image.scaledToWidth(image.width() * 3 / 4, Qt::SmoothTransformation);
-    image.setDevicePixelRatio(2.0);
-    doc.addResource(QTextDocument::ImageResource, QUrl("figures/" + name + ".png"), image);
-  }
+  while (it.hasNext()) names << it.next().captured(1);
   text.replace(figure_ref, "figures/\\1.png");
   doc.setMarkdown(text);
+  for (const QString& name : names) {
+    QImage image(path_text(figures_dir / (name.toStdString() + ".png")));
+    if (image.isNull()) continue;
+    // 720 pixels over 16 cm: sharp on paper, and the file stays small.
+    image = image.scaledToWidth(image.width() / 2, Qt::SmoothTransformation);
+    image.setDevicePixelRatio(1.25);
+    doc.addResource(QTextDocument::ImageResource, QUrl("figures/" + name + ".png"), image);
+  }
+  // Room for the texts of the first column; the numbers need little.
+  for (QTextFrame* frame : doc.rootFrame()->childFrames()) {
+    auto* table = qobject_cast<QTextTable*>(frame);
+    if (table == nullptr) continue;
+    QTextTableFormat format = table->format();
+    QList<QTextLength> widths;
+    if (table->columns() == 6) {
+      for (double w : {40.0, 14.0, 14.0, 12.0, 10.0, 10.0})
+        widths << QTextLength(QTextLength::PercentageLength, w);
+    } else if (table->columns() == 4) {
+      for (double w : {8.0, 62.0, 15.0, 15.0})
+        widths << QTextLength(QTextLength::PercentageLength, w);
+    }
+    format.setColumnWidthConstraints(widths);
+    format.setWidth(QTextLength(QTextLength::PercentageLength, 100));
+    format.setCellPadding(2);
+    format.setBorder(1);
+    format.setBorderBrush(QColor(0x99, 0x99, 0x99));
+    format.setBorderCollapse(true);
+    table->setFormat(format);
+  }
 
   QPdfWriter writer(path_text(pdf));
   writer.setPageSize(QPageSize(QPageSize::A4));

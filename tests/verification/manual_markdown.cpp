@@ -37,7 +37,7 @@ void write_case(std::ostringstream& md, const Case& c) {
   md << "### " << c.id << " " << c.title << "\n\n";
   md << "**Problem.** " << c.problem << "\n\n";
   md << "**Reference.** " << c.reference << "\n\n";
-  md << "| Quantity | Reference | Computed | Difference (%) | Tolerance (%) | Verdict |\n";
+  md << "| Quantity | Reference | Computed | Diff. (%) | Tol. (%) | Verdict |\n";
   md << "|---|---:|---:|---:|---:|---|\n";
   for (const Comparison& r : c.rows)
     md << "| " << cell_text(r.quantity) << " | " << format_value(r.reference) << " | "

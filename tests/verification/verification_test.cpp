@@ -88,7 +88,7 @@ TEST(ManualFormat, FixedDigitsWhateverTheValue) {
 
 const char* kManual =
     "# Manual\n\n| Case | x |\n|---|---|\n| summary | 1 |\n\n### B1 Cantilever\n\n"
-    "| Quantity | Reference | Computed | Difference (%) | Tolerance (%) | Verdict |\n"
+    "| Quantity | Reference | Computed | Diff. (%) | Tol. (%) | Verdict |\n"
     "|---|---:|---:|---:|---:|---|\n"
     "| top deflection (in) | 0.57600 | 0.57612 | 0.021 | 1 | pass |\n";
 

@@ -2,23 +2,25 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <sstream>
 #include <system_error>
 
 namespace korvex::verification {
 namespace {
 
-std::string fixed_text(int decimals, double v) {
+// Digits written by to_chars: "." and no grouping whatever the locale.
+std::string chars_text(double v, std::chars_format format, int precision) {
   char buffer[400];
-  std::snprintf(buffer, sizeof buffer, "%.*f", decimals, v);
-  return buffer;
+  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v, format, precision);
+  return ec == std::errc() ? std::string(buffer, end) : std::string("—");
+}
+
+std::string fixed_text(int decimals, double v) {
+  return chars_text(v, std::chars_format::fixed, decimals);
 }
 
 std::string exponent_text(int decimals, double v) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.*e", decimals, v);
-  return buffer;
+  return chars_text(v, std::chars_format::scientific, decimals);
 }
 
 // "-0.000" and the like read as zero; written without the sign.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <clocale>
 #include <cmath>
 #include <string>
 
@@ -63,6 +64,20 @@ TEST(Comparison, DifferenceAndVerdict) {
   EXPECT_FALSE((Comparison{"q", 200, std::nan(""), 1}).passed());
   Case empty;
   EXPECT_FALSE(empty.passed());
+}
+
+// The manual is written after Qt has set the user's locale: a decimal comma
+// must not reach it.
+TEST(ManualFormat, PointWhateverTheLocale) {
+  const std::string saved = std::setlocale(LC_ALL, nullptr);
+  if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr) GTEST_SKIP() << "no de_DE.UTF-8 locale";
+  const std::string value = format_value(1234.5678), percent = format_percent(-0.25),
+                    tolerance = format_tolerance(0.5), small = format_value(2.5e-12);
+  std::setlocale(LC_ALL, saved.c_str());
+  EXPECT_EQ(value, "1234.6");
+  EXPECT_EQ(percent, "-0.250");
+  EXPECT_EQ(tolerance, "0.5");
+  EXPECT_EQ(small, "2.5000e-12");
 }
 
 TEST(ManualFormat, FixedDigitsWhateverTheValue) {

@@ -51,27 +51,24 @@ void write_case(std::ostringstream& md, const Case& c) {
   if (!c.remark.empty()) md << c.remark << "\n\n";
 }
 
-// The rows of a manual that the check compares: case headings and table
-// rows, each with the case it belongs to.
-struct Line {
-  std::string where;
-  std::string text;
+// The table rows of each case of a manual, in the order of the cases.
+struct CaseRows {
+  std::string heading;
+  std::vector<std::string> rows;
 };
 
-std::vector<Line> checked_lines(const std::string& manual) {
-  std::vector<Line> lines;
+std::vector<CaseRows> checked_cases(const std::string& manual) {
+  std::vector<CaseRows> cases;
   std::istringstream in(manual);
-  std::string line, where = "(before the first case)";
+  std::string line;
   while (std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.rfind("### ", 0) == 0) {
-      where = line.substr(4);
-      lines.push_back({where, line});
-    } else if (line.rfind("| ", 0) == 0 && where != "(before the first case)") {
-      lines.push_back({where, line});
-    }
+    if (line.rfind("### ", 0) == 0)
+      cases.push_back({line.substr(4), {}});
+    else if (line.rfind("| ", 0) == 0 && !cases.empty())
+      cases.back().rows.push_back(line);
   }
-  return lines;
+  return cases;
 }
 
 std::vector<std::string> cells(const std::string& row) {
@@ -187,25 +184,42 @@ std::string manual_markdown(const std::vector<Chapter>& chapters) {
 std::vector<std::string> compare_manual_tables(const std::string& committed,
                                                const std::string& generated, std::size_t limit) {
   std::vector<std::string> out;
-  const std::vector<Line> a = checked_lines(committed), b = checked_lines(generated);
-  const std::size_t n = std::max(a.size(), b.size());
-  for (std::size_t k = 0; k < n && out.size() < limit; ++k) {
-    if (k >= a.size()) {
-      out.push_back(b[k].where + ": new line \"" + b[k].text + "\"");
+  const std::vector<CaseRows> a = checked_cases(committed), b = checked_cases(generated);
+  auto find = [](const std::vector<CaseRows>& cases, const std::string& heading) {
+    for (const CaseRows& c : cases)
+      if (c.heading == heading) return &c;
+    return static_cast<const CaseRows*>(nullptr);
+  };
+  auto note = [&](std::string text) {
+    if (out.size() < limit) out.push_back(std::move(text));
+  };
+  for (const CaseRows& old : a)
+    if (find(b, old.heading) == nullptr) note(old.heading + ": case no longer there");
+  for (const CaseRows& now : b) {
+    const CaseRows* old = find(a, now.heading);
+    if (old == nullptr) {
+      note(now.heading + ": new case");
       continue;
     }
-    if (k >= b.size()) {
-      out.push_back(a[k].where + ": line no longer there \"" + a[k].text + "\"");
-      continue;
+    const std::size_t n = std::max(old->rows.size(), now.rows.size());
+    for (std::size_t k = 0; k < n; ++k) {
+      if (k >= old->rows.size()) {
+        note(now.heading + ": new row \"" + now.rows[k] + "\"");
+        continue;
+      }
+      if (k >= now.rows.size()) {
+        note(now.heading + ": row no longer there \"" + old->rows[k] + "\"");
+        continue;
+      }
+      const auto ca = cells(old->rows[k]), cb = cells(now.rows[k]);
+      bool same = ca.size() == cb.size();
+      // Reference, computed and difference may move by one unit in their
+      // last digit; the quantity, the tolerance and the verdict may not.
+      for (std::size_t i = 0; same && i < ca.size(); ++i)
+        same = i >= 2 && i <= 4 ? same_cell(ca[i], cb[i]) : ca[i] == cb[i];
+      if (!same)
+        note(now.heading + ": committed \"" + old->rows[k] + "\", now \"" + now.rows[k] + "\"");
     }
-    const auto ca = cells(a[k].text), cb = cells(b[k].text);
-    bool same = ca.size() == cb.size();
-    // Reference, computed and difference may move by one unit in their last
-    // digit; the quantity, the tolerance and the verdict may not.
-    for (std::size_t i = 0; same && i < ca.size(); ++i)
-      same = i >= 2 && i <= 4 ? same_cell(ca[i], cb[i]) : ca[i] == cb[i];
-    if (!same)
-      out.push_back(b[k].where + ": committed \"" + a[k].text + "\", now \"" + b[k].text + "\"");
   }
   return out;
 }

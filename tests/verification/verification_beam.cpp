@@ -243,6 +243,88 @@ Case propped_cantilever_case() {
   return c;
 }
 
+Case couple_case() {
+  Case c;
+  c.id = "B5";
+  c.title = "Couple at mid-span of a simply supported beam";
+  c.problem =
+      "A member of length L = 240 in, EI = 2.0E10 lb·in², deflection specified as 0 at stations "
+      "0 and N = 80, a couple T = 1.0E5 lb·in at mid-span; English and SI units.";
+  c.reference =
+      "Beam theory: reactions ±T/L, so the shear is T/L everywhere; at x ≤ L/2 from a support "
+      "y = T x (L² − 4x²) / (24 EI L) and M = T x / L; the moment jumps by T at the couple, where "
+      "the printed moment is the mean of the two sides, 0.";
+  const double L = 240, EI = 2e10, T = 1e5;
+  const int n = 80, s = n / 2;
+  const double h = L / n, x = L / 4;
+  for (const UnitCase& u : {kEnglish, kSi}) {
+    const engine::ProblemResult p =
+        analyse_last("Couple\n" + control(u.system, 2, 1) + wall(n, h * u.length) +
+                     "1\t0\t0\t0\n1\t" + n_text(n) + "\t0\t0\n0\t" + n_text(n) + "\t1\t" +
+                     num(EI * u.force * u.length * u.length) + "\n1\n1\t" + n_text(s) + "\t" +
+                     n_text(s) + "\t0\t" + num(T * u.force * u.length) + "\t0\n0\n0\n");
+    const std::string tag = std::string(", ") + u.name;
+    c.rows.push_back({"deflection at L/4" + tag + " (in)",
+                      T * x * (L * L - 4 * x * x) / (24 * EI * L),
+                      std::fabs(at(p.deflection, n / 4)) / u.length, 1.0});
+    c.rows.push_back({"shear beside the couple" + tag + " (lb)", T / L,
+                      std::fabs(at(p.shear, s - 1)) / u.force, 1.0});
+    c.rows.push_back({"moment one station above the couple" + tag + " (lb·in)", T * (L / 2 - h) / L,
+                      std::fabs(at(p.moment, s - 1)) / (u.force * u.length), 1.0});
+  }
+  return c;
+}
+
+// Bending stiffness that falls with the moment: EI1 up to M1, then linear
+// to EI2 at M2 (as a moment-EI curve gives it).
+double cracked_ei(double m, double ei1, double m1, double ei2, double m2) {
+  return m <= m1 ? ei1 : ei1 + (ei2 - ei1) * (m - m1) / (m2 - m1);
+}
+
+Case moment_ei_case() {
+  Case c;
+  c.id = "B6";
+  c.title = "Cantilever whose stiffness falls with the moment";
+  c.problem =
+      "The cantilever of B1 (L = 120 in, fixed at its tip, Q = 1000 lb at the top) with a "
+      "moment–EI curve over the whole wall: EI = 1.0E9 lb·in² up to M = 60 000 lb·in, then "
+      "falling linearly to 4.0E8 lb·in² at 120 000 lb·in (a section that cracks). N = 80 and "
+      "160; closure tolerance 1.0E-6 in.";
+  c.reference =
+      "The cantilever is statically determinate: M(x) = Q x, curvature φ(x) = M / EI(M), and "
+      "the top deflects y₀ = ∫₀ᴸ x φ(x) dx (evaluated here by Simpson's rule with 4000 "
+      "intervals). The stiffness at x = 3L/4 is EI(0.75 Q L) = 7.0E8 lb·in².";
+  const double L = 120, Q = 1000, ei1 = 1e9, m1 = 60000, ei2 = 4e8, m2 = 120000;
+  double y0 = 0;
+  const int steps = 4000;
+  for (int k = 0; k <= steps; ++k) {
+    const double x = L * k / steps;
+    const double w = k == 0 || k == steps ? 1 : (k % 2 == 1 ? 4 : 2);
+    y0 += w * x * Q * x / cracked_ei(Q * x, ei1, m1, ei2, m2);
+  }
+  y0 *= L / steps / 3;
+  for (int n : {80, 160}) {
+    const std::string N = n_text(n);
+    const engine::ProblemResult p =
+        analyse_last("Cracking cantilever\n" + control(1, 1, 1, 0, 0, 1) + N + " " + num(L / n) +
+                     "\t1000\t1e-06\t0\t12\n3\t" + N + "\t0\t0\n0\t" + N + "\t1\t" + num(ei1) +
+                     "\n1\n1\t0\t0\t" + num(Q) + "\t0\t0\n0\n0\t" + N + "\t3\n0\t" + num(ei1) +
+                     "\n" + num(m1) + "\t" + num(ei1) + "\n" + num(m2) + "\t" + num(ei2) + "\n0\n");
+    const std::string tag = ", N = " + N;
+    c.rows.push_back({"top deflection" + tag + " (in)", y0, at(p.deflection, 0), 1.0});
+    c.rows.push_back({"stiffness at 3L/4" + tag + " (lb·in²)",
+                      cracked_ei(0.75 * Q * L, ei1, m1, ei2, m2), at(p.ei, 3 * n / 4), 1.0});
+    c.rows.push_back({"moment at 3L/4" + tag + " (lb·in)", 0.75 * Q * L,
+                      std::fabs(at(p.moment, 3 * n / 4)), 1.0});
+    c.rows.push_back({"iteration closed" + tag + " (1 = yes)", 1.0, p.closed() ? 1.0 : 0.0, 0.0});
+  }
+  c.remark =
+      "Without the curve the top deflects 0.576 in (B1). Each stiffness update is a secant "
+      "step, so the iteration closes slowly (about 70 passes here; with a closure tolerance of "
+      "1.0E-9 in it does not close within the 100 passes).";
+  return c;
+}
+
 }  // namespace
 
 Chapter beam_column_chapter() {
@@ -252,8 +334,8 @@ Chapter beam_column_chapter() {
       "Whole analyses of data files, solved by the finite-difference beam-column and its "
       "iteration, against closed-form beam theory. Results in SI units are converted back to "
       "pounds and inches for the table so that both systems meet the same reference.";
-  ch.cases = {cantilever_case(), simple_span_case(), elastic_foundation_case(),
-              propped_cantilever_case()};
+  ch.cases = {cantilever_case(),         simple_span_case(), elastic_foundation_case(),
+              propped_cantilever_case(), couple_case(),      moment_ei_case()};
   return ch;
 }
 

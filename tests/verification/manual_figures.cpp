@@ -43,7 +43,7 @@ double nice_step(double span) {
   return 10.0 * power;
 }
 
-Axis make_axis(const std::vector<double>& values, bool log) {
+Axis make_axis(const std::vector<double>& values, bool log, bool from_zero) {
   Axis a;
   a.log = log;
   double lo = std::numeric_limits<double>::infinity(), hi = -lo;
@@ -59,8 +59,14 @@ Axis make_axis(const std::vector<double>& values, bool log) {
     a.high = std::max(a.low + 1.0, std::ceil(hi));
     return a;
   }
-  lo = std::min(lo, 0.0);
-  hi = std::max(hi, 0.0);
+  if (from_zero) {
+    lo = std::min(lo, 0.0);
+    hi = std::max(hi, 0.0);
+  } else {
+    const double margin = 0.1 * (hi - lo);
+    lo -= margin;
+    hi += margin;
+  }
   if (hi - lo < 1e-300) hi = lo + 1.0;
   const double step = nice_step(hi - lo);
   a.low = std::floor(lo / step + 1e-9) * step;
@@ -97,7 +103,7 @@ void paint_figure(QPainter& p, const Figure& f) {
     xs.insert(xs.end(), s.x.begin(), s.x.end());
     ys.insert(ys.end(), s.y.begin(), s.y.end());
   }
-  const Axis ax = make_axis(xs, f.log_axes), ay = make_axis(ys, f.log_axes);
+  const Axis ax = make_axis(xs, f.log_axes, true), ay = make_axis(ys, f.log_axes, f.y_from_zero);
   auto to_point = [&](double x, double y) {
     const double fy = ay.map(y);
     return QPointF(
@@ -280,7 +286,7 @@ bool write_pdf(const std::string& markdown, const std::filesystem::path& figures
       for (double w : {40.0, 14.0, 14.0, 12.0, 10.0, 10.0})
         widths << QTextLength(QTextLength::PercentageLength, w);
     } else if (table->columns() == 4) {
-      for (double w : {8.0, 62.0, 15.0, 15.0})
+      for (double w : {8.0, 58.0, 18.0, 16.0})
         widths << QTextLength(QTextLength::PercentageLength, w);
     }
     format.setColumnWidthConstraints(widths);

@@ -35,6 +35,7 @@ struct Figure {
   std::string x_label, y_label;
   bool log_axes = false;    // both axes logarithmic (convergence plots)
   bool depth_down = false;  // y is a depth: drawn growing downwards
+  bool y_from_zero = true;  // the y axis (linear) reaches down to 0
   std::vector<Series> series;
 };
 

@@ -305,6 +305,7 @@ Case curve_depth_refinement() {
   f.caption = "R1: head deflection as the spacing is halved, 2 % rule and 0.25 % rule.";
   f.x_label = "increments N";
   f.y_label = "head deflection (mm)";
+  f.y_from_zero = false;
   Series a, b;
   a.name = "2 % rule";
   b.name = "0.25 % rule";

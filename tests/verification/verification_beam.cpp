@@ -69,11 +69,9 @@ Case cantilever_case() {
                           at(p.shear, n / 2) / u.force, 1.0});
       }
       if (u.system == 1 && n == 20) {
-        Figure f;
-        f.name = "b1-cantilever-deflection";
-        f.caption = "B1: deflection along the cantilever, closed form and engine (N = 20).";
-        f.x_label = "deflection (in)";
-        f.y_label = "depth (in)";
+        Figure f = figure("b1-cantilever-deflection",
+                          "B1: deflection along the cantilever, closed form and engine (N = 20).",
+                          "deflection (in)", "depth (in)");
         f.depth_down = true;
         Series exact, engine_values;
         for (int k = 0; k <= 60; ++k) {
@@ -93,12 +91,10 @@ Case cantilever_case() {
       }
     }
   }
-  Figure conv;
-  conv.name = "b1-cantilever-convergence";
-  conv.caption =
-      "B1: error of the top deflection as the spacing is halved (English and SI coincide).";
-  conv.x_label = "increments N";
-  conv.y_label = "|error| (%)";
+  Figure conv =
+      figure("b1-cantilever-convergence",
+             "B1: error of the top deflection as the spacing is halved (English and SI coincide).",
+             "increments N", "|error| (%)");
   conv.log_axes = true;
   conv.series = {error_en, error_si};
   c.figures.push_back(conv);
@@ -192,11 +188,9 @@ Case elastic_foundation_case() {
       }
     }
   }
-  Figure conv;
-  conv.name = "b3-elastic-foundation-convergence";
-  conv.caption = "B3: error of the deflection under the load as the spacing is halved.";
-  conv.x_label = "increments N";
-  conv.y_label = "|error| (%)";
+  Figure conv = figure("b3-elastic-foundation-convergence",
+                       "B3: error of the deflection under the load as the spacing is halved.",
+                       "increments N", "|error| (%)");
   conv.log_axes = true;
   conv.series = {err_springs, err_curves};
   c.figures.push_back(conv);

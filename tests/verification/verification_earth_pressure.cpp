@@ -72,22 +72,10 @@ soil::PressurePoint point_at(const std::vector<soil::PressurePoint>& points, dou
   return {z, nan, nan, nan};
 }
 
-std::string metres(double z) {
-  std::ostringstream s;
-  s.imbue(std::locale::classic());
-  s.precision(4);
-  s << z;
-  return s.str();
-}
-
 Figure pressure_figure(const std::string& name, const std::string& caption,
                        const std::vector<soil::PressurePoint>& points, double (*exact)(double),
                        double to_depth) {
-  Figure f;
-  f.name = name;
-  f.caption = caption;
-  f.x_label = "pressure (kPa)";
-  f.y_label = "depth (m)";
+  Figure f = figure(name, caption, "pressure (kPa)", "depth (m)");
   f.depth_down = true;
   Series e, g;
   e.name = "closed form";
@@ -142,9 +130,9 @@ Case rankine_case() {
   const auto sloping = pressure_points(sloped);
   for (double z : {1.5, 3.0, 4.5, 6.0})
     c.rows.push_back(
-        {"level, p at z = " + metres(z) + " m (kPa)", level_sand(z), point_at(level, z).pat, 0.1});
+        {"level, p at z = " + num(z, 4) + " m (kPa)", level_sand(z), point_at(level, z).pat, 0.1});
   for (double z : {2.0, 6.0})
-    c.rows.push_back({"sloping 20°, p at z = " + metres(z) + " m (kPa)", sloping_sand(z),
+    c.rows.push_back({"sloping 20°, p at z = " + num(z, 4) + " m (kPa)", sloping_sand(z),
                       point_at(sloping, z).pat, 0.1});
   c.figures.push_back(pressure_figure("e1-rankine-level", "E1: active pressure, level backfill.",
                                       level, level_sand, 6.0));
@@ -172,7 +160,7 @@ Case cohesion_case() {
   const auto silt = pressure_points(si_stage(6, {{5, 10, 18, 10, 20, 0}}, 10));
   for (double z : {3.0, 4.5, 6.0})
     c.rows.push_back(
-        {"clay, p at z = " + metres(z) + " m (kPa)", clay_pressure(z), point_at(clay, z).pat, 0.1});
+        {"clay, p at z = " + num(z, 4) + " m (kPa)", clay_pressure(z), point_at(clay, z).pat, 0.1});
   // The crack depth from the straight line through two points below it.
   const auto p1 = point_at(clay, 4.0), p2 = point_at(clay, 5.0);
   c.rows.push_back({"clay, depth of the tension crack (m)", 2 * 20.0 / 19.0,
@@ -181,7 +169,7 @@ Case cohesion_case() {
                     std::max(1e-3, point_at(clay, 1.0).pat), 0.0});
   const double ka = rankine_ka(20);
   for (double z : {3.0, 6.0})
-    c.rows.push_back({"silt, p at z = " + metres(z) + " m (kPa)",
+    c.rows.push_back({"silt, p at z = " + num(z, 4) + " m (kPa)",
                       ka * 18 * z - 2 * 10 * std::sqrt(ka), point_at(silt, z).pat, 0.1});
   c.figures.push_back(pressure_figure("e2-clay", "E2: active pressure of the clay with its crack.",
                                       clay, clay_pressure, 6.0));
@@ -203,7 +191,7 @@ Case uniform_surcharge_case() {
   const double ka = rankine_ka(30);
   for (double z : {0.0, 3.0, 6.0})
     c.rows.push_back(
-        {"p at z = " + metres(z) + " m (kPa)", ka * (20 + 18 * z), point_at(points, z).pat, 0.1});
+        {"p at z = " + num(z, 4) + " m (kPa)", ka * (20 + 18 * z), point_at(points, z).pat, 0.1});
   return c;
 }
 
@@ -244,11 +232,9 @@ Case surcharge_case() {
   const double H = 6, length = 10.1, dz = length / 200;
   const soil::Surcharge loads[] = {{1, 50, 2, 0}, {2, 20, 3, 0}, {3, 30, 3, 2}};
   const char* names[] = {"point load", "line load", "strip load"};
-  Figure f;
-  f.name = "e4-surcharges";
-  f.caption = "E4: lateral pressure of each surcharge, published solution and engine.";
-  f.x_label = "pressure (kPa)";
-  f.y_label = "depth (m)";
+  Figure f = figure("e4-surcharges",
+                    "E4: lateral pressure of each surcharge, published solution and engine.",
+                    "pressure (kPa)", "depth (m)");
   f.depth_down = true;
   for (int i = 0; i < 3; ++i) {
     soil::StageInput in = si_stage(H, {{4, 10.1, 18, 0, 30, 0}}, length);
@@ -264,7 +250,7 @@ Case surcharge_case() {
     for (double z : {1.0, 2.5, 5.0}) {
       const double grid = dz * (std::ceil(z / dz) - 1);
       c.rows.push_back(
-          {std::string(names[i]) + ", z = " + metres(z) + " m (grid " + metres(grid) + " m) (kPa)",
+          {std::string(names[i]) + ", z = " + num(z, 4) + " m (grid " + num(grid, 4) + " m) (kPa)",
            exact(grid), point_at(points, z).paq, 0.1});
     }
     Series e, g;
@@ -314,7 +300,7 @@ Case water_case() {
   soil::StageInput in = si_stage(4, {{4, 8, 20, 0, 30, 0.3}}, 8, 1.5, 5.025);
   const auto points = pressure_points(in);
   for (double z : {1.0, 3.0, 4.0, 4.5, 5.0, 6.0, 8.0})
-    c.rows.push_back({"p at z = " + metres(z) + " m (kPa)", water_case_pressure(z),
+    c.rows.push_back({"p at z = " + num(z, 4) + " m (kPa)", water_case_pressure(z),
                       point_at(points, z).pat, 0.1});
   c.figures.push_back(pressure_figure("e5-water", "E5: pressure with water on both sides.", points,
                                       water_case_pressure, 8.0));

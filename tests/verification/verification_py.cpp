@@ -19,16 +19,8 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr double kWidths[] = {0.6, 1.2};
 constexpr double kDepths[] = {1.0, 5.0};
 
-std::string short_num(double v) {
-  std::ostringstream s;
-  s.imbue(std::locale::classic());
-  s.precision(4);
-  s << v;
-  return s.str();
-}
-
 std::string where(double b, double x) {
-  return "b = " + short_num(b) + " m, x = " + short_num(x) + " m";
+  return "b = " + num(b, 4) + " m, x = " + num(x, 4) + " m";
 }
 
 // A published curve at one depth and width.
@@ -45,12 +37,12 @@ void compare(Case& c, Figure& f, double b, double x, const char* ultimate_name,
   const std::string tag = where(b, x);
   c.rows.push_back({tag + ": " + ultimate_name + " (kN/m)", ref.ultimate, engine_ultimate, 0.1});
   for (int k : indices)
-    c.rows.push_back({tag + ": p at y = " + short_num(pts.y[k] * 1000) + " mm (kN/m)",
-                      ref.p(pts.y[k]), pts.p[k], 0.1});
+    c.rows.push_back({tag + ": p at y = " + num(pts.y[k] * 1000, 4) + " mm (kN/m)", ref.p(pts.y[k]),
+                      pts.p[k], 0.1});
   if (b != kWidths[0]) return;
   Series e, g;
-  e.name = "published, x = " + short_num(x) + " m";
-  g.name = "engine, x = " + short_num(x) + " m";
+  e.name = "published, x = " + num(x, 4) + " m";
+  g.name = "engine, x = " + num(x, 4) + " m";
   g.markers = true;
   const double ymax = pts.y[soil::kFacePoints - 1];
   for (int k = 0; k <= 300; ++k) {
@@ -67,12 +59,8 @@ void compare(Case& c, Figure& f, double b, double x, const char* ultimate_name,
 }
 
 Figure curve_figure(const std::string& name, const std::string& what) {
-  Figure f;
-  f.name = name;
-  f.caption = what + ": published curve and the engine's 17 points, b = 0.6 m.";
-  f.x_label = "deflection y (mm)";
-  f.y_label = "resistance p (kN/m)";
-  return f;
+  return figure(name, what + ": published curve and the engine's 17 points, b = 0.6 m.",
+                "deflection y (mm)", "resistance p (kN/m)");
 }
 
 Case soft_clay() {
@@ -98,12 +86,19 @@ Case soft_clay() {
   return c;
 }
 
-// As of the stiff-clay curve, read from the published figure at x/b.
+// A value read from a published figure given as points (xs ascending):
+// linear between them, the last segment continued.
+template <std::size_t N>
+double read_figure(const double (&xs)[N], const double (&values)[N], double r) {
+  std::size_t i = 1;
+  while (i + 1 < N && r >= xs[i]) ++i;
+  return values[i - 1] + (values[i] - values[i - 1]) * (r - xs[i - 1]) / (xs[i] - xs[i - 1]);
+}
+
+// As of the stiff-clay curve at x/b.
 double as_factor(double r) {
   const double xs[] = {0, 1, 2, 3, 4, 5}, as[] = {0.223, 0.46, 0.55, 0.59, 0.60, 0.60};
-  int i = 1;
-  while (i < 5 && r > xs[i]) ++i;
-  return as[i - 1] + (as[i] - as[i - 1]) * (r - xs[i - 1]) / (xs[i] - xs[i - 1]);
+  return read_figure(xs, as, r);
 }
 
 Case stiff_clay_free_water() {
@@ -201,11 +196,8 @@ void sand_ab(double r, double& A, double& B) {
   const double xs[] = {0, 0.5, 1, 1.5, 2, 2.5, 3, 4, 5, 6};
   const double as[] = {2.83, 2.48, 2.11, 1.76, 1.48, 1.23, 1.06, 0.90, 0.88, 0.88};
   const double bs[] = {2.14, 1.83, 1.54, 1.27, 1.05, 0.86, 0.71, 0.53, 0.50, 0.50};
-  int i = 1;
-  while (i < 9 && r >= xs[i]) ++i;
-  const double t = (r - xs[i - 1]) / (xs[i] - xs[i - 1]);
-  A = as[i - 1] + (as[i] - as[i - 1]) * t;
-  B = bs[i - 1] + (bs[i] - bs[i - 1]) * t;
+  A = read_figure(xs, as, r);
+  B = read_figure(xs, bs, r);
 }
 
 // The curve of the sand frame: initial line, parabola, straight segment.

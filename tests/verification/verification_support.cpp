@@ -4,12 +4,14 @@
 #include <limits>
 #include <sstream>
 
+#include "korvex/soil/py_curve_depths.h"
+
 namespace korvex::verification {
 
-std::string num(double v) {
+std::string num(double v, int digits) {
   std::ostringstream s;
   s.imbue(std::locale::classic());
-  s.precision(10);
+  s.precision(digits);
   s << v;
   return s.str();
 }
@@ -30,6 +32,15 @@ engine::ProblemResult analyse_last(const std::string& data) {
   return a.problems.back();
 }
 
+Figure figure(std::string name, std::string caption, std::string x_label, std::string y_label) {
+  Figure f;
+  f.name = std::move(name);
+  f.caption = std::move(caption);
+  f.x_label = std::move(x_label);
+  f.y_label = std::move(y_label);
+  return f;
+}
+
 Series series(std::string name, std::vector<double> x, std::vector<double> y, bool markers) {
   Series s;
   s.name = std::move(name);
@@ -48,6 +59,35 @@ std::size_t station_at(const engine::ProblemResult& p, double z) {
 
 double at(const std::vector<double>& column, std::size_t station) {
   return station < column.size() ? column[station] : std::numeric_limits<double>::quiet_NaN();
+}
+
+CurveDepthTolerance::CurveDepthTolerance(double fraction) : saved_(soil::curve_depth_tolerance()) {
+  soil::set_curve_depth_tolerance(fraction);
+}
+
+CurveDepthTolerance::~CurveDepthTolerance() {
+  soil::set_curve_depth_tolerance(saved_);
+}
+
+std::string rock_pile(int nodes, double load) {
+  const double h = 12.0 / nodes;
+  std::ostringstream d;
+  d.imbue(std::locale::classic());
+  d << "Pile in weak rock under a head load\n"
+    << "2 0\t1\t0\t0\t2 0 1 0 0\n"
+    << nodes << ' ' << h << "\t1\t1e-07\t0\t0.6\n"
+    << "0\t" << nodes << "\t1\t190000\n"
+    << "1\n1\t0\t0\t" << load << "\t0\t0\n"
+    << "0\n"
+    << "0\t0.6\t0.6\t1000\t1000\t1\t1\t0\n"
+    << "0\t0\t0\t0\t0\t0\n"
+    << "0\n"
+    << "1\n"
+    << "7 20\n"
+    << "22 5000 0 0.0005 500000 50\n"
+    << "22 5000 0 0.0005 500000 50\n"
+    << "0\n";
+  return d.str();
 }
 
 }  // namespace korvex::verification

@@ -9,8 +9,9 @@
 
 namespace korvex::verification {
 
-// A number as a data file gives it (ten significant digits).
-std::string num(double v);
+// A number as a data file gives it (ten significant digits), or shorter
+// for a label; "." whatever the locale.
+std::string num(double v, int digits = 10);
 
 // Control record (record 2) with the counts the cases use.
 std::string control(int units, int nbc, int nsect, int npyset = 0, int kpy = 0, int nmei = 0,
@@ -24,6 +25,9 @@ std::string wall(int n, double h, double width = 12);
 // complete gives a problem without stations, which every comparison fails.
 engine::ProblemResult analyse_last(const std::string& data);
 
+// An empty figure with its texts.
+Figure figure(std::string name, std::string caption, std::string x_label, std::string y_label);
+
 // A series from two lists.
 Series series(std::string name, std::vector<double> x, std::vector<double> y, bool markers);
 
@@ -32,5 +36,21 @@ std::size_t station_at(const engine::ProblemResult& p, double z);
 
 // A value of a problem's station column, NaN when the station is missing.
 double at(const std::vector<double>& column, std::size_t station);
+
+// The curve-depth tolerance of the p-y generator, set for a scope.
+class CurveDepthTolerance {
+ public:
+  explicit CurveDepthTolerance(double fraction);
+  ~CurveDepthTolerance();
+  CurveDepthTolerance(const CurveDepthTolerance&) = delete;
+  CurveDepthTolerance& operator=(const CurveDepthTolerance&) = delete;
+
+ private:
+  double saved_;
+};
+
+// A free-headed pile 0.6 m wide and 12 m long in weak rock from its head,
+// `nodes` increments, a lateral load `load` kN at the head (SI data file).
+std::string rock_pile(int nodes, double load);
 
 }  // namespace korvex::verification

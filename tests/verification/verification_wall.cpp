@@ -6,20 +6,11 @@
 #include <sstream>
 #include <string>
 
-#include "korvex/soil/py_curve_depths.h"
 #include "korvex/soil/py_multipliers.h"
 #include "verification_support.h"
 
 namespace korvex::verification {
 namespace {
-
-std::string short_num(double v) {
-  std::ostringstream s;
-  s.imbue(std::locale::classic());
-  s.precision(4);
-  s << v;
-  return s.str();
-}
 
 Case group_reduction() {
   Case c;
@@ -39,7 +30,7 @@ Case group_reduction() {
     in.active_width = ratio;
     const soil::PyMultipliers m(in);
     const double want = ratio >= 1.1 && ratio < 3.1 ? 0.5292 * std::pow(ratio, 0.5659) : 1.0;
-    c.rows.push_back({"WA/WP = " + short_num(ratio) + ", pm at 6 m", want, m.p(6), 0.01});
+    c.rows.push_back({"WA/WP = " + num(ratio, 4) + ", pm at 6 m", want, m.p(6), 0.01});
     if (ratio == 2.0) {
       c.rows.push_back({"WA/WP = 2, pm at 3 m (above the cut)", 1.0, m.p(3), 0.01});
       c.rows.push_back({"WA/WP = 2, ym at 6 m", 1.0, m.y(6), 0.01});
@@ -69,8 +60,8 @@ Case modification_table() {
   };
   for (const Row& r :
        {Row{1, 1, 1}, Row{4, 0.75, 0.9}, Row{6, 0.7, 1.2}, Row{8, 0.8, 1.1}, Row{12, 1, 1}}) {
-    c.rows.push_back({"p-factor at " + short_num(r.z) + " m", r.p, m.p(r.z), 0.01});
-    c.rows.push_back({"y-factor at " + short_num(r.z) + " m", r.y, m.y(r.z), 0.01});
+    c.rows.push_back({"p-factor at " + num(r.z, 4) + " m", r.p, m.p(r.z), 0.01});
+    c.rows.push_back({"y-factor at " + num(r.z, 4) + " m", r.y, m.y(r.z), 0.01});
   }
   return c;
 }
@@ -150,11 +141,9 @@ Case anchored_envelope() {
   const double pmax = 1.3 * triangle / (H - 1.8 / 3 - (H - 3.6) / 3);
   double area = 0, plateau = 0;
   const auto& e = p.earth_pressure;
-  Figure f;
-  f.name = "w2-envelope";
-  f.caption = "W2: trapezoidal envelope, published shape and the engine's pressure points.";
-  f.x_label = "pressure (kPa)";
-  f.y_label = "depth (m)";
+  Figure f = figure("w2-envelope",
+                    "W2: trapezoidal envelope, published shape and the engine's pressure points.",
+                    "pressure (kPa)", "depth (m)");
   f.depth_down = true;
   Series ref, got;
   ref.name = "envelope";
@@ -230,42 +219,6 @@ Case staged_construction() {
   return c;
 }
 
-// A 0.6 m pile 12 m long in weak rock from its head, free head, lateral
-// load at the head (SI).
-std::string rock_pile(int nodes, double load) {
-  const double h = 12.0 / nodes;
-  std::ostringstream d;
-  d.imbue(std::locale::classic());
-  d << "Pile in weak rock under a head load\n"
-    << "2 0\t1\t0\t0\t2 0 1 0 0\n"
-    << nodes << ' ' << h << "\t1\t1e-07\t0\t0.6\n"
-    << "0\t" << nodes << "\t1\t190000\n"
-    << "1\n1\t0\t0\t" << load << "\t0\t0\n"
-    << "0\n"
-    << "0\t0.6\t0.6\t1000\t1000\t1\t1\t0\n"
-    << "0\t0\t0\t0\t0\t0\n"
-    << "0\n"
-    << "1\n"
-    << "7 20\n"
-    << "22 5000 0 0.0005 500000 50\n"
-    << "22 5000 0 0.0005 500000 50\n"
-    << "0\n";
-  return d.str();
-}
-
-class CurveDepthTolerance {
- public:
-  explicit CurveDepthTolerance(double t) : saved_(soil::curve_depth_tolerance()) {
-    soil::set_curve_depth_tolerance(t);
-  }
-  ~CurveDepthTolerance() { soil::set_curve_depth_tolerance(saved_); }
-  CurveDepthTolerance(const CurveDepthTolerance&) = delete;
-  CurveDepthTolerance& operator=(const CurveDepthTolerance&) = delete;
-
- private:
-  double saved_;
-};
-
 struct PileResponse {
   double head = std::nan(""), moment = std::nan("");
   int curves = 0;
@@ -300,11 +253,9 @@ Case curve_depth_refinement() {
   const PileResponse five = pile(120, 1.0e9);
   c.rows.push_back({"head deflection, 2 % rule (mm)", tight.head * 1000, rule.head * 1000, 2.0});
   c.rows.push_back({"largest moment, 2 % rule (kN·m)", tight.moment, rule.moment, 1.0});
-  Figure f;
-  f.name = "r1-refinement";
-  f.caption = "R1: head deflection as the spacing is halved, 2 % rule and 0.25 % rule.";
-  f.x_label = "increments N";
-  f.y_label = "head deflection (mm)";
+  Figure f = figure("r1-refinement",
+                    "R1: head deflection as the spacing is halved, 2 % rule and 0.25 % rule.",
+                    "increments N", "head deflection (mm)");
   f.y_from_zero = false;
   Series a, b;
   a.name = "2 % rule";

@@ -11,10 +11,13 @@
 #include <vector>
 
 #include "engine_harness.h"
-#include "korvex/soil/py_curve_depths.h"
+#include "verification_support.h"
 
 using namespace korvex::test;
-namespace soil = korvex::soil;
+// The weak-rock pile and the scoped curve-depth tolerance are those of the
+// verification manual's case R1.
+using korvex::verification::rock_pile;
+using Tolerance = korvex::verification::CurveDepthTolerance;
 
 namespace {
 
@@ -44,28 +47,6 @@ Response run(const std::string& data) {
   return r;
 }
 
-// A 0.6 m pile 12 m long in weak rock from its head, free head, lateral
-// load `load` kN at the head (SI).
-std::string rock_pile(int nodes, double load) {
-  const double h = 12.0 / nodes;
-  std::ostringstream d;
-  d << "Pile in weak rock under a head load\n"
-    << "2 0\t1\t0\t0\t2 0 1 0 0\n"
-    << nodes << ' ' << h << "\t1\t1e-07\t0\t0.6\n"
-    << "0\t" << nodes << "\t1\t190000\n"
-    << "1\n1\t0\t0\t" << load << "\t0\t0\n"
-    << "0\n"
-    << "0\t0.6\t0.6\t1000\t1000\t1\t1\t0\n"
-    << "0\t0\t0\t0\t0\t0\n"
-    << "0\n"
-    << "1\n"
-    << "7 20\n"
-    << "22 5000 0 0.0005 500000 50\n"
-    << "22 5000 0 0.0005 500000 50\n"
-    << "0\n";
-  return d.str();
-}
-
 // A cantilever sheet pile (30 ft, 10 ft cut) in one deep sand layer with
 // generated earth pressure, English units.
 std::string sheet_pile(int nodes) {
@@ -86,19 +67,6 @@ std::string sheet_pile(int nodes) {
     << "0\n";
   return d.str();
 }
-
-class Tolerance {
- public:
-  explicit Tolerance(double t) : saved_(soil::curve_depth_tolerance()) {
-    soil::set_curve_depth_tolerance(t);
-  }
-  ~Tolerance() { soil::set_curve_depth_tolerance(saved_); }
-  Tolerance(const Tolerance&) = delete;
-  Tolerance& operator=(const Tolerance&) = delete;
-
- private:
-  double saved_;
-};
 
 double change(double a, double b) {
   return std::fabs(a - b) / std::max(std::fabs(a), std::fabs(b));

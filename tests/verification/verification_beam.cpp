@@ -37,7 +37,7 @@ Case cantilever_case() {
   c.id = "B1";
   c.title = "Cantilever with a load at its top";
   c.problem =
-      "A wall of length L = 120 in (3.048 m) with EI = 1.0E9 lb·in² (2.87 kN·m²), fixed at its "
+      "A wall of length L = 120 in (3.048 m) with EI = 1.0E9 lb·in² (2870 kN·m²), fixed at its "
       "tip (deflection and slope specified as 0 at station N), a transverse load Q = 1000 lb "
       "(4.448 kN) at station 0. Run with N = 20, 40 and 80 increments in English units and with "
       "N = 80 in SI units.";

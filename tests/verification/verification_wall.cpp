@@ -165,8 +165,10 @@ Case anchored_envelope() {
   c.rows.push_back(
       {"resultant above the cut (kN/m)", 1.3 * triangle, e.empty() ? std::nan("") : area, 0.5});
   c.remark =
-      "The pressure points reach the engine rounded to three significant digits in its "
-      "plot-file text but exactly as data; the tolerance covers the trapezoidal sum over the "
+      "The resultant is the trapezoidal sum over the pressure points (0.05 m apart); the "
+      "tolerance covers the corners of the envelope that fall between two points.";
+  the tolerance covers the trapezoidal sum over the
+      "
       "points.";
   return c;
 }

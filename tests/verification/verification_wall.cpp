@@ -167,9 +167,6 @@ Case anchored_envelope() {
   c.remark =
       "The resultant is the trapezoidal sum over the pressure points (0.05 m apart); the "
       "tolerance covers the corners of the envelope that fall between two points.";
-  the tolerance covers the trapezoidal sum over the
-      "
-      "points.";
   return c;
 }
 

@@ -51,8 +51,18 @@ int check(const fs::path& dir) {
   std::ostringstream committed;
   committed << in.rdbuf();
   const auto chapters = kv::run_verification_cases();
-  const auto differences =
-      kv::compare_manual_tables(committed.str(), kv::manual_markdown(chapters));
+  auto differences = kv::compare_manual_tables(committed.str(), kv::manual_markdown(chapters));
+  // The data files the cases analyse, byte for byte.
+  for (const kv::Chapter& ch : chapters)
+    for (const kv::Case& c : ch.cases)
+      for (const kv::DataFile& d : c.data_files) {
+        std::ifstream file(dir / "data" / d.name, std::ios::binary);
+        std::ostringstream text;
+        text << file.rdbuf();
+        if (!file || text.str() != d.text)
+          differences.push_back(c.id + " " + c.title + ": data/" + d.name +
+                                " is missing or differs from the case's data file");
+      }
   for (const std::string& d : differences) std::cerr << d << "\n";
   if (!differences.empty()) {
     std::cerr << (dir / kManual).string()
@@ -84,9 +94,20 @@ int output(const fs::path& dir, int argc, char** argv) {
       return 1;
     }
   }
+  const fs::path data = dir / "data";
+  fs::create_directories(data, ec);
   for (const kv::Chapter& ch : chapters)
-    for (const kv::Case& c : ch.cases)
+    for (const kv::Case& c : ch.cases) {
       for (const kv::Figure& f : c.figures) kv::write_figure(f, figures);
+      for (const kv::DataFile& d : c.data_files) {
+        std::ofstream out(data / d.name, std::ios::binary);
+        out << d.text;
+        if (!out) {
+          std::cerr << "Cannot write " << (data / d.name).string() << "\n";
+          return 1;
+        }
+      }
+    }
   if (!kv::write_pdf(markdown, figures, dir / kPdf)) {
     std::cerr << "Cannot write " << (dir / kPdf).string() << "\n";
     return 1;

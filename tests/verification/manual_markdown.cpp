@@ -39,6 +39,14 @@ void write_case(std::ostringstream& md, const Case& c) {
   md << "### " << c.id << " " << c.title << "\n\n";
   md << "**Problem.** " << c.problem << "\n\n";
   md << "**Reference.** " << c.reference << "\n\n";
+  if (!c.data_files.empty()) {
+    md << "**Data " << (c.data_files.size() == 1 ? "file" : "files") << ".** ";
+    for (std::size_t k = 0; k < c.data_files.size(); ++k)
+      md << (k > 0 ? ", " : "") << "[" << c.data_files[k].name << "](data/" << c.data_files[k].name
+         << ")";
+    md << " (in `docs/verification/data`: `korvex-run` analyses them again, the desktop program "
+          "opens them).\n\n";
+  }
   md << "| Quantity | Reference | Computed | Diff. (%) | Tol. (%) | Verdict |\n";
   md << "|---|---:|---:|---:|---:|---|\n";
   for (const Comparison& r : c.rows)

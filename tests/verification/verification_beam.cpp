@@ -25,11 +25,15 @@ std::string n_text(int n) {
 }
 
 // Cantilever fixed at its tip, load Q at the top station.
-engine::ProblemResult cantilever(const UnitCase& u, int n, double L, double EI, double Q) {
+engine::ProblemResult cantilever(const UnitCase& u, int n, double L, double EI, double Q,
+                                 Case* keep) {
   const double h = L / n;
+  const std::string name = std::string("b1-cantilever-") + (u.system == 1 ? "english" : "si") +
+                           "-n" + std::to_string(n) + ".kv5d";
   return analyse_last("Cantilever\n" + control(u.system, 1, 1) + wall(n, h) + "3\t" + n_text(n) +
-                      "\t0\t0\n0\t" + n_text(n) + "\t1\t" + num(EI) + "\n1\n1\t0\t0\t" + num(Q) +
-                      "\t0\t0\n0\n0\n");
+                          "\t0\t0\n0\t" + n_text(n) + "\t1\t" + num(EI) + "\n1\n1\t0\t0\t" +
+                          num(Q) + "\t0\t0\n0\n0\n",
+                      keep, name);
 }
 
 Case cantilever_case() {
@@ -54,7 +58,8 @@ Case cantilever_case() {
     err.markers = true;
     for (int n : {20, 40, 80, 160}) {
       const engine::ProblemResult p =
-          cantilever(u, n, L * u.length, EI * u.force * u.length * u.length, Q * u.force);
+          cantilever(u, n, L * u.length, EI * u.force * u.length * u.length, Q * u.force,
+                     n == 80 ? &c : nullptr);
       const double y0 = at(p.deflection, 0) / u.length;
       err.x.push_back(n);
       err.y.push_back(std::fabs(y0 - top) / top * 100.0);
@@ -120,11 +125,13 @@ Case simple_span_case() {
     for (int n : {40, 80}) {
       if (u.system == 2 && n == 40) continue;
       const double h = L / n;
-      const engine::ProblemResult p =
-          analyse_last("Simple span\n" + control(u.system, 2, 1) + wall(n, h * u.length) +
-                       "1\t0\t0\t0\n1\t" + n_text(n) + "\t0\t0\n0\t" + n_text(n) + "\t1\t" +
-                       num(EI * u.force * u.length * u.length) + "\n1\n1\t0\t" + n_text(n) + "\t" +
-                       num(w * h * u.force) + "\t0\t0\n0\n0\n");
+      const engine::ProblemResult p = analyse_last(
+          "Simple span\n" + control(u.system, 2, 1) + wall(n, h * u.length) + "1\t0\t0\t0\n1\t" +
+              n_text(n) + "\t0\t0\n0\t" + n_text(n) + "\t1\t" +
+              num(EI * u.force * u.length * u.length) + "\n1\n1\t0\t" + n_text(n) + "\t" +
+              num(w * h * u.force) + "\t0\t0\n0\n0\n",
+          n == 80 ? &c : nullptr,
+          std::string("b2-simple-span-") + (u.system == 1 ? "english" : "si") + "-n80.kv5d");
       const std::string tag = std::string(u.name) + ", N = " + n_text(n);
       c.rows.push_back({"mid-span deflection, " + tag + " (in)",
                         5 * w * std::pow(L, 4) / (384 * EI), at(p.deflection, n / 2) / u.length,
@@ -173,7 +180,9 @@ Case elastic_foundation_case() {
                 "\t" + num(-k * ymax) + "\n";
     curves += "0\n";
     for (int which = 0; which < 2; ++which) {
-      const engine::ProblemResult p = analyse_last(which == 0 ? springs : curves);
+      const engine::ProblemResult p =
+          analyse_last(which == 0 ? springs : curves, n == 160 ? &c : nullptr,
+                       which == 0 ? "b3-springs-n160.kv5d" : "b3-py-curves-n160.kv5d");
       const double y = at(p.deflection, n / 2);
       Series& err = which == 0 ? err_springs : err_curves;
       err.x.push_back(n);
@@ -220,11 +229,12 @@ Case propped_cantilever_case() {
     const double spacing = english ? 1.0 : 0.3048;
     const engine::ProblemResult p = analyse_last(
         "Propped\n" + control(u.system, 1, 1, 0, 0, 0, 1) + wall(n, h * u.length, 12 * u.length) +
-        "3\t" + n_text(n) + "\t0\t0\n0\t" + n_text(n) + "\t1\t" +
-        num(EI * u.force * u.length * u.length) + "\n1\n1\t0\t" + n_text(n) + "\t" +
-        num(w * h * u.force) + "\t0\t0\n0\n0\t" + num(area * u.length * u.length) + "\t" +
-        num(E * u.force / (u.length * u.length)) + "\t" + num(free_length) + "\t0\t" +
-        num(spacing) + "\t0\n0\n");
+            "3\t" + n_text(n) + "\t0\t0\n0\t" + n_text(n) + "\t1\t" +
+            num(EI * u.force * u.length * u.length) + "\n1\n1\t0\t" + n_text(n) + "\t" +
+            num(w * h * u.force) + "\t0\t0\n0\n0\t" + num(area * u.length * u.length) + "\t" +
+            num(E * u.force / (u.length * u.length)) + "\t" + num(free_length) + "\t0\t" +
+            num(spacing) + "\t0\n0\n",
+        &c, std::string("b4-propped-cantilever-") + (english ? "english" : "si") + ".kv5d");
     const double fh = p.tiebacks.empty() ? std::nan("") : -p.tiebacks[0].horizontal_per_station;
     const double ft = p.tiebacks.empty() ? std::nan("") : -p.tiebacks[0].per_tieback;
     c.rows.push_back({std::string("prop force, ") + u.name + " (lb)", R, fh / u.force, 1.0});
@@ -254,9 +264,10 @@ Case couple_case() {
   for (const UnitCase& u : {kEnglish, kSi}) {
     const engine::ProblemResult p =
         analyse_last("Couple\n" + control(u.system, 2, 1) + wall(n, h * u.length) +
-                     "1\t0\t0\t0\n1\t" + n_text(n) + "\t0\t0\n0\t" + n_text(n) + "\t1\t" +
-                     num(EI * u.force * u.length * u.length) + "\n1\n1\t" + n_text(s) + "\t" +
-                     n_text(s) + "\t0\t" + num(T * u.force * u.length) + "\t0\n0\n0\n");
+                         "1\t0\t0\t0\n1\t" + n_text(n) + "\t0\t0\n0\t" + n_text(n) + "\t1\t" +
+                         num(EI * u.force * u.length * u.length) + "\n1\n1\t" + n_text(s) + "\t" +
+                         n_text(s) + "\t0\t" + num(T * u.force * u.length) + "\t0\n0\n0\n",
+                     &c, std::string("b5-couple-") + (u.system == 1 ? "english" : "si") + ".kv5d");
     const std::string tag = std::string(", ") + u.name;
     c.rows.push_back({"deflection at L/4" + tag + " (in)",
                       T * x * (L * L - 4 * x * x) / (24 * EI * L),
@@ -299,11 +310,12 @@ Case moment_ei_case() {
   y0 *= L / steps / 3;
   for (int n : {80, 160}) {
     const std::string N = n_text(n);
-    const engine::ProblemResult p =
-        analyse_last("Cracking cantilever\n" + control(1, 1, 1, 0, 0, 1) + N + " " + num(L / n) +
-                     "\t1000\t1e-06\t0\t12\n3\t" + N + "\t0\t0\n0\t" + N + "\t1\t" + num(ei1) +
-                     "\n1\n1\t0\t0\t" + num(Q) + "\t0\t0\n0\n0\t" + N + "\t3\n0\t" + num(ei1) +
-                     "\n" + num(m1) + "\t" + num(ei1) + "\n" + num(m2) + "\t" + num(ei2) + "\n0\n");
+    const engine::ProblemResult p = analyse_last(
+        "Cracking cantilever\n" + control(1, 1, 1, 0, 0, 1) + N + " " + num(L / n) +
+            "\t1000\t1e-06\t0\t12\n3\t" + N + "\t0\t0\n0\t" + N + "\t1\t" + num(ei1) +
+            "\n1\n1\t0\t0\t" + num(Q) + "\t0\t0\n0\n0\t" + N + "\t3\n0\t" + num(ei1) + "\n" +
+            num(m1) + "\t" + num(ei1) + "\n" + num(m2) + "\t" + num(ei2) + "\n0\n",
+        &c, "b6-cracking-cantilever-n" + N + ".kv5d");
     const std::string tag = ", N = " + N;
     c.rows.push_back({"top deflection" + tag + " (in)", y0, at(p.deflection, 0), 1.0});
     c.rows.push_back({"stiffness at 3L/4" + tag + " (lb·in²)",

@@ -39,6 +39,13 @@ struct Figure {
   std::vector<Series> series;
 };
 
+// A data file a case analyses, kept beside the manual so that a checker can
+// run it again (korvex-run, or the desktop program).
+struct DataFile {
+  std::string name;  // file name under data/
+  std::string text;
+};
+
 struct Case {
   std::string id;  // e.g. "B1"
   std::string title;
@@ -46,6 +53,7 @@ struct Case {
   std::string reference;  // Markdown: the closed form or the published criterion
   std::vector<Comparison> rows;
   std::vector<Figure> figures;
+  std::vector<DataFile> data_files;
   std::string remark;  // Markdown, after the table; may be empty
   bool passed() const;
 };

@@ -26,7 +26,8 @@ std::string wall(int n, double h, double width) {
   return std::to_string(n) + " " + num(h) + "\t1000\t1e-09\t0\t" + num(width) + "\n";
 }
 
-engine::ProblemResult analyse_last(const std::string& data) {
+engine::ProblemResult analyse_last(const std::string& data, Case* keep, const std::string& name) {
+  if (keep != nullptr) keep->data_files.push_back({name, data});
   const engine::Analysis a = engine::analyse(data);
   if (!a.ok() || a.problems.empty()) return {};
   return a.problems.back();

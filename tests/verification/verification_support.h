@@ -23,7 +23,9 @@ std::string wall(int n, double h, double width = 12);
 
 // The last problem of an analysis of `data`; an analysis that does not
 // complete gives a problem without stations, which every comparison fails.
-engine::ProblemResult analyse_last(const std::string& data);
+// With `keep`, the data file goes with the case as `name`.
+engine::ProblemResult analyse_last(const std::string& data, Case* keep = nullptr,
+                                   const std::string& name = {});
 
 // An empty figure with its texts.
 Figure figure(std::string name, std::string caption, std::string x_label, std::string y_label);

@@ -96,8 +96,10 @@ Case water_below_the_cut() {
       "pressure times WP integrated from the cut: ΔV = γw WP (d²/2 + d (z − H − d)); nothing "
       "changes above the cut.";
   const double d = 1.6, H = 4, wp = 0.6, gw = 9.81;
-  const engine::ProblemResult lowered = analyse_last(water_wall(H + d));
-  const engine::ProblemResult raised = analyse_last(water_wall(H));
+  const engine::ProblemResult lowered =
+      analyse_last(water_wall(H + d), &c, "w1-water-excavation-lowered.kv5d");
+  const engine::ProblemResult raised =
+      analyse_last(water_wall(H), &c, "w1-water-excavation-at-the-cut.kv5d");
   const std::size_t n = 40;
   const double z = 0.2 * (n - 1);
   const double change = gw * wp * (0.5 * d * d + d * (z - H - d));
@@ -135,7 +137,7 @@ Case anchored_envelope() {
       "The envelope for anchored walls after Terzaghi and Peck (1967), with the total of 1.3 "
       "times the Rankine triangle ½ Ka γ H²: upper ramp to 2 H1/3, lower ramp over "
       "2 (H − Hn)/3, plateau pmax = 1.3 · ½ Ka γ H² / (H − H1/3 − (H − Hn)/3) between.";
-  const engine::ProblemResult p = analyse_last(anchored_cut(3.6, 1.8));
+  const engine::ProblemResult p = analyse_last(anchored_cut(3.6, 1.8), &c, "w2-anchored-cut.kv5d");
   const double H = 5, ka = std::pow(std::tan((45.0 - 15.0) * 3.14159265358979323846 / 180), 2);
   const double triangle = 0.5 * ka * 18 * H * H;
   const double pmax = 1.3 * triangle / (H - 1.8 / 3 - (H - 3.6) / 3);
@@ -205,7 +207,9 @@ Case staged_construction() {
       "A cantilever with a spring k at its loaded top: y₀ = Q / (3 EI / L³ + k); without the "
       "spring Q L³ / (3 EI).";
   const double L = 120, EI = 1e9, Q = 1000, k = 2000;
-  const engine::Analysis a = engine::analyse(staged_cantilever(L, EI, Q, k));
+  const std::string data = staged_cantilever(L, EI, Q, k);
+  c.data_files.push_back({"s1-staged-cantilever.kv5d", data});
+  const engine::Analysis a = engine::analyse(data);
   const double flex = 3 * EI / (L * L * L);
   const double want[] = {Q / flex, Q / (flex + k), 2 * Q / (flex + k)};
   for (int s = 0; s < 3; ++s) {
@@ -250,6 +254,7 @@ Case curve_depth_refinement() {
       "then the criterion's own to that tolerance).";
   const PileResponse rule = pile(120, 0.02), tight = pile(120, 0.0025);
   const PileResponse five = pile(120, 1.0e9);
+  c.data_files.push_back({"r1-weak-rock-pile-n120.kv5d", rock_pile(120, 1000)});
   c.rows.push_back({"head deflection, 2 % rule (mm)", tight.head * 1000, rule.head * 1000, 2.0});
   c.rows.push_back({"largest moment, 2 % rule (kN·m)", tight.moment, rule.moment, 1.0});
   Figure f = figure("r1-refinement",

@@ -346,6 +346,76 @@ Case weak_rock() {
   return c;
 }
 
+// A wall of 20 increments of 12 in, excavation at 120 in, WA 96 and WP 24
+// (no group reduction), one layer of `soil` below the surface, generated
+// p-y curves; `kep` 2 generates the earth pressure too (English units).
+std::string generated_curves_wall(const std::string& title, int kep, const std::string& soil) {
+  return title + "\n1 0\t1\t0\t" + std::to_string(kep) +
+         "\t2 0 1 0 0\n20 12\t10\t1e-05\t120\t96\n0\t20\t1\t2e10\n1\n1\t0\t0\t500\t0\t0\n0\n"
+         "120\t96\t24\t10000\t10000\t1\t1\t0\n0\t0\t0\t0\t0\t0\n0\n1\n" +
+         soil + "0\n";
+}
+
+Case generated_curves_in_the_solver() {
+  Case c;
+  c.id = "P8";
+  c.title = "Generated curves as the solver uses them";
+  c.problem =
+      "Whole analyses (English units): a wall of 20 increments of 12 in, excavation at 120 in, "
+      "WA = 96 in and WP = b = 24 in, one soil layer from the surface to 600 in with generated "
+      "p-y curves. (a) Soft clay c = 5 psi, γ = 0.06 pci, ε50 = 0.01, no generated earth "
+      "pressure. (b) Sand φ = 32°, γ = 0.068 pci, k = 90 pci, with generated earth pressure. "
+      "Compared is the first curve (0.1 in below the excavation level) as the solver holds it: "
+      "33 points, the backfill face mirrored to negative deflections, then the excavation face; "
+      "p is given with the sign of the deflection it resists.";
+  c.reference =
+      "(a) Matlock (1970) on the excavation face at x = 0.1 in and on the backfill face at "
+      "x = 120.1 in (its depth below the backfill surface); no offset without generated "
+      "pressure. (b) The active-pressure offset Pa0 = σ'vH Ka b on the backfill face at y = 0, "
+      "with σ'vH = γ H the effective overburden at the excavation level.";
+  const std::string clay_data = generated_curves_wall(
+      "Soft clay", 0, "1 600 \n0.06 5.0  0.0 0.01  0.0 0.0  \n0.06 5.0  0.0 0.01  0.0 0.0  \n");
+  const std::string sand_data = generated_curves_wall(
+      "Sand", 2, "4 600 \n0.068 0.0  32 0.0  90 0.0  \n0.068 0.0  32 0.0  90 0.0  \n");
+  c.data_files.push_back({"p8-soft-clay-generated.kv5d", clay_data});
+  c.data_files.push_back({"p8-sand-generated.kv5d", sand_data});
+  const engine::Analysis clay = engine::analyse(clay_data);
+  const engine::Analysis sand = engine::analyse(sand_data);
+  const double nan = std::nan("");
+  auto first_curve = [](const engine::Analysis& a) -> const engine::CurveResult* {
+    if (!a.ok() || a.problems.empty() || a.problems[0].py_curves.empty()) return nullptr;
+    const engine::CurveResult& curve = a.problems[0].py_curves[0];
+    return curve.y.size() == 33 ? &curve : nullptr;
+  };
+  const double cu = 5, gamma = 0.06, b = 24, y50 = 2.5 * 0.01 * b;
+  auto matlock = [&](double x, double y) {
+    const double pu = cu * b * std::min(3.0 + gamma * x / cu + 0.5 * x / b, 9.0);
+    return std::min(0.5 * pu * std::cbrt(y / y50), pu);
+  };
+  const engine::CurveResult* cc = first_curve(clay);
+  // Points 1..17: the backfill face from its last point to its first; 18..33
+  // the excavation face from its second point on.
+  for (int k : {0, 6, 12}) {
+    const double y = cc ? -cc->y[static_cast<std::size_t>(k)] : nan;
+    c.rows.push_back({"soft clay, backfill face: p at y = " + num(-y, 4) + " in (lb/in)",
+                      -matlock(120.1, y), cc ? cc->p[static_cast<std::size_t>(k)] : nan, 0.5});
+  }
+  for (int k : {20, 26, 32}) {
+    const double y = cc ? cc->y[static_cast<std::size_t>(k)] : nan;
+    c.rows.push_back({"soft clay, excavation face: p at y = " + num(y, 4) + " in (lb/in)",
+                      matlock(0.1, y), cc ? cc->p[static_cast<std::size_t>(k)] : nan, 0.5});
+  }
+  const engine::CurveResult* sc = first_curve(sand);
+  const double phi = 32.0 * kPi / 180.0;
+  const double ka = std::pow(std::tan(kPi / 4.0 - phi / 2.0), 2);
+  c.rows.push_back({"sand, offset on the backfill face at y = 0 (lb/in)", -0.068 * 120.0 * ka * b,
+                    sc ? sc->p[16] : nan, 0.5});
+  c.remark =
+      "The curves reach the solver rounded as the curve file writes them (three significant "
+      "digits), hence the tolerance of 0.5 %.";
+  return c;
+}
+
 }  // namespace
 
 Chapter py_criteria_chapter() {
@@ -356,8 +426,9 @@ Chapter py_criteria_chapter() {
       "multipliers and the active-pressure offset, against the published criterion worked "
       "out here. The engine chooses the 17 deflections of a curve; the published curve is "
       "evaluated at the same deflections. x is the depth below the face's surface.";
-  ch.cases = {soft_clay(), stiff_clay_free_water(), stiff_clay_dry(), sand(),
-              silt(),      strong_rock(),           weak_rock()};
+  ch.cases = {
+      soft_clay(), stiff_clay_free_water(), stiff_clay_dry(), sand(),
+      silt(),      strong_rock(),           weak_rock(),      generated_curves_in_the_solver()};
   return ch;
 }
 

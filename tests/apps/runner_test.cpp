@@ -239,8 +239,12 @@ TEST(Summary, WarningsKeepTheirTextAndNotTheTableBelow) {
       read_file(fs::path(KORVEX_SOURCE_DIR) / "tests/golden/ep-si-sloping-layers/si-sloping.kv5d"));
   const auto s = korvex::run::summary_of(a);
   ASSERT_EQ(s.problems.size(), 1U);
-  ASSERT_EQ(s.problems[0].warnings.size(), 1U);
+  // The tieback at 1.5 m sits on the station at 1.6 m (increments of 0.2 m).
+  ASSERT_EQ(s.problems[0].warnings.size(), 2U);
   EXPECT_EQ(s.problems[0].warnings[0],
+            "WARNING -- TIEBACK 1 AT DEPTH 1.5 M IS PLACED AT THE NEAREST STATION, 8, AT DEPTH "
+            "1.6 M");
+  EXPECT_EQ(s.problems[0].warnings[1],
             "**** WARNING ****** THE BACKFILL SLOPE ANGLE SHOULD BE LESS THAN THE 'INTERNAL "
             "FRICTION ANGLE OF SAND.");
 }

@@ -47,12 +47,14 @@ void SetTableComments(project::ProjectTables& tables) {
       "The unit for strip load is lbs/in^2 or kN/m^2 \n"
       "For strip load, Distance X goes from the wall to the middle of the strip width");
   Set(tables, "PYCurve2",
-      "* Use negative (-) values for deflections to the left (to backfill)\n"
-      "  and positive (+) values for deflections to the right (to excavation).\n"
-      "* Give the soil resistance p the sign of its deflection y.\n"
-      "* Enter the points in order of increasing deflection.\n"
-      "* Include the origin (y = 0, p = 0) as one of the points.\n"
-      "* Beyond the last point the soil resistance stays at its last value.\n"
+      "* Deflection y: positive towards the excavation, negative towards the backfill.\n"
+      "* Soil resistance p: the opposite sign to the deflection, because the soil\n"
+      "  resists the movement: p > 0 where y < 0 and p < 0 where y > 0 (the shaded\n"
+      "  quadrants of the chart and of the picture).\n"
+      "* Enter the points in order of increasing deflection, through y = 0; an offset\n"
+      "  at y = 0 (such as an at-rest pressure) is allowed.\n"
+      "* Beyond the first and the last point the end segments are extended in a\n"
+      "  straight line, and the report says the deflection is off the curve.\n"
       "* The p-values are multiplied by the p-multiplier of the curve set,\n"
       "  the y-values by its y-multiplier.");
   for (const char* name : {"TblSand1", "TblClay1", "TblSilt1"}) Set(tables, name, kCoefficientNote);
@@ -60,6 +62,8 @@ void SetTableComments(project::ProjectTables& tables) {
   tables.DistLoad().SetHelpPicture(":/korvex/icons/help_distributed_load.svg");
   tables.LongDist().SetHelpPicture(":/korvex/icons/help_distributed_load.svg");
   tables.SoilStrength().SetHelpPicture(":/korvex/icons/help_springs.svg");
+  for (tables::TGridTable* t : tables.AllTables())
+    if (t->Name() == "PYCurve2") t->SetHelpPicture(":/korvex/icons/help_py_convention.svg");
 }
 
 std::unique_ptr<project::ProjectTables> LoadProjectTables(const std::filesystem::path& folder) {

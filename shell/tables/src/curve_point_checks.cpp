@@ -14,8 +14,11 @@ std::string Point(int row) {
   return "point " + std::to_string(row + 1);
 }
 
-std::string Text(const TGridTable& t, int column, int row) {
-  return t.Cell(column, row).GetText();
+using Shown = std::function<std::string(const std::string&)>;
+
+std::string Text(const TGridTable& t, int column, int row, const Shown& shown) {
+  const std::string text = t.Cell(column, row).GetText();
+  return shown ? shown(text) : text;
 }
 
 double Value(const TGridTable& t, int column, int row) {
@@ -23,19 +26,20 @@ double Value(const TGridTable& t, int column, int row) {
 }
 
 // The message about the first column of rows `a` < `b` out of order.
-std::string Folded(const TGridTable& t, CurveKind kind, int a, int b) {
+std::string Folded(const TGridTable& t, CurveKind kind, int a, int b, const Shown& shown) {
   const bool py = kind == CurveKind::kPY;
   const std::string what = py ? "deflection y" : "bending moment";
-  return "The " + what + " of " + Point(b) + ", " + Text(t, 0, b) + ", is not greater than the " +
-         what + " of " + Point(a) + ", " + Text(t, 0, a) + ".\nThe points of a " +
+  return "The " + what + " of " + Point(b) + ", " + Text(t, 0, b, shown) +
+         ", is not greater than the " + what + " of " + Point(a) + ", " + Text(t, 0, a, shown) +
+         ".\nThe points of a " +
          (py ? "p-y curve go in increasing deflection"
              : "moment-EI curve go in increasing moment") +
          "; out of order the curve folds back and the analysis refuses it.\n" + kKept;
 }
 
-std::string Pushing(const TGridTable& t, int a, int b) {
-  return "The soil resistance p grows from " + Point(a) + " (" + Text(t, 1, a) + ") to " +
-         Point(b) + " (" + Text(t, 1, b) +
+std::string Pushing(const TGridTable& t, int a, int b, const Shown& shown) {
+  return "The soil resistance p grows from " + Point(a) + " (" + Text(t, 1, a, shown) + ") to " +
+         Point(b) + " (" + Text(t, 1, b, shown) +
          "): there the curve pushes the wall rather than resisting it.\nThe resistance takes the "
          "opposite sign to the deflection: p > 0 where y < 0 (towards the backfill), p < 0 where "
          "y > 0 (towards the excavation).\n" +
@@ -78,27 +82,27 @@ std::vector<CurvePoint> CurvePointsOf(const TGridTable& table) {
   return points;
 }
 
-std::string CurveCellMessage(const TGridTable& table, int column, int row) {
+std::string CurveCellMessage(const TGridTable& table, int column, int row, const Shown& shown) {
   const std::optional<CurveKind> kind = CurveKindOf(table);
   if (!kind || table.ColumnCount() < 2 || row < 0 || row >= table.RowCount()) return {};
   const int last = table.RowCount() - 1;
   if (column == 0) {
     if (row > 0 && !(Value(table, 0, row) > Value(table, 0, row - 1)))
-      return Folded(table, *kind, row - 1, row);
+      return Folded(table, *kind, row - 1, row, shown);
     if (row < last && !(Value(table, 0, row + 1) > Value(table, 0, row)))
-      return Folded(table, *kind, row, row + 1);
+      return Folded(table, *kind, row, row + 1, shown);
     return {};
   }
   if (column != 1) return {};
   if (*kind == CurveKind::kMomentEI) {
     if (Value(table, 1, row) > 0.0) return {};
-    return "The flexural rigidity EI of " + Point(row) + ", " + Text(table, 1, row) +
+    return "The flexural rigidity EI of " + Point(row) + ", " + Text(table, 1, row, shown) +
            ", is not positive; the analysis refuses it.\n" + kKept;
   }
   if (row > 0 && Value(table, 1, row) > Value(table, 1, row - 1))
-    return Pushing(table, row - 1, row);
+    return Pushing(table, row - 1, row, shown);
   if (row < last && Value(table, 1, row + 1) > Value(table, 1, row))
-    return Pushing(table, row, row + 1);
+    return Pushing(table, row, row + 1, shown);
   return {};
 }
 

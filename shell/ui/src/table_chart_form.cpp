@@ -32,6 +32,7 @@
 #include "korvex/tables/curve_text_reader.h"
 #include "korvex/tables/grid_table_chart.h"
 #include "korvex/tables/table_error.h"
+#include "korvex/ui/locale_numbers.h"
 #include "korvex/ui/table_model.h"
 
 namespace korvex::ui {
@@ -94,6 +95,13 @@ CurveChartView::CurveChartView(QWidget* parent) : QChartView(parent) {
   const int dpi = logicalDpiX() > 0 ? logicalDpiX() : 96;
   setMinimumSize(285 * dpi / 96, 170 * dpi / 96);
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+}
+
+QSize CurveChartView::sizeHint() const {
+  // Preferred: room for the axis labels and titles in full; the minimum
+  // stays the small preview.
+  const int dpi = logicalDpiX() > 0 ? logicalDpiX() : 96;
+  return {420 * dpi / 96, 290 * dpi / 96};
 }
 
 void CurveChartView::SetAxis(QCategoryAxis& axis, const tables::AxisPreview& preview) {
@@ -315,7 +323,9 @@ void TTableChartForm::CheckStoredCells() {
   if (!HasTable()) return;
   for (const auto& [column, row] : cells) {
     if (row >= Table().RowCount()) continue;
-    const std::string message = tables::CurveCellMessage(Table(), column, row);
+    const std::string message = tables::CurveCellMessage(
+        Table(), column, row,
+        [](const std::string& text) { return ToLocaleNumberText(text).toStdString(); });
     if (message.empty()) continue;
     host_ref_.Dialogs().Warning(message);
     return;  // one message for one change

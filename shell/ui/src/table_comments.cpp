@@ -48,15 +48,11 @@ void SetTableComments(project::ProjectTables& tables) {
       "For strip load, Distance X goes from the wall to the middle of the strip width");
   Set(tables, "PYCurve2",
       "* Deflection y: positive towards the excavation, negative towards the backfill.\n"
-      "* Soil resistance p: the opposite sign to the deflection, because the soil\n"
-      "  resists the movement: p > 0 where y < 0 and p < 0 where y > 0 (the shaded\n"
-      "  quadrants of the chart and of the picture).\n"
-      "* Enter the points in order of increasing deflection, through y = 0; an offset\n"
-      "  at y = 0 (such as an at-rest pressure) is allowed.\n"
-      "* Beyond the first and the last point the end segments are extended in a\n"
-      "  straight line, and the report says the deflection is off the curve.\n"
-      "* The p-values are multiplied by the p-multiplier of the curve set,\n"
-      "  the y-values by its y-multiplier.");
+      "* Soil resistance p: opposite in sign to y, as the soil resists the movement:\n"
+      "  p > 0 where y < 0, p < 0 where y > 0 (the shaded quadrants of chart and picture).\n"
+      "* Points in increasing y, through y = 0; an offset at y = 0 (at-rest pressure) is allowed.\n"
+      "* Beyond the end points the end segments are extended (the report says: off the curve).\n"
+      "* p-values are multiplied by the set's p-multiplier, y-values by its y-multiplier.");
   for (const char* name : {"TblSand1", "TblClay1", "TblSilt1"}) Set(tables, name, kCoefficientNote);
   // Help pictures beside the grids (resources of this library).
   tables.DistLoad().SetHelpPicture(":/korvex/icons/help_distributed_load.svg");

@@ -174,6 +174,24 @@ class TableChartFormTest : public QObject {
     QCOMPARE(host.dialogs.messages.size(), std::size_t{2});
   }
 
+  // Under a decimal-comma locale the message gives the numbers as the grid
+  // shows them.
+  void MessageNumbersFollowTheLocale() {
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    TestWindowHost host;
+    TGridTableChart& py = FirstCurve(host.Tables().PYCurves2());
+    Fill(py, {{-0.2, 80}, {-0.05, 20}, {0.1, -50}});
+    auto form = Open(host, py);
+    QVERIFY(form != nullptr);
+    Type(*form, 1, 0, "-0,3");
+    QCOMPARE(static_cast<double>(py.Column(0).GetReal(1)), -0.3);
+    QTRY_COMPARE(host.dialogs.messages.size(), std::size_t{1});
+    QVERIFY(QString::fromStdString(host.dialogs.messages[0])
+                .startsWith("The deflection y of point 2, -0,3, is not greater than the "
+                            "deflection y of point 1, -0,2."));
+    QLocale::setDefault(QLocale::c());
+  }
+
   // The chart of a p-y curve shades the quadrants of a resisting curve
   // (y < 0 with p > 0, y > 0 with p < 0) and names them; a moment-EI curve
   // has none.

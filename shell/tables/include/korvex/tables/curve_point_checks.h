@@ -14,6 +14,7 @@
 //     the last below it).
 // Used by the table window when a cell is stored (a message; the value is
 // kept) and by the checks before a run.
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -52,7 +53,9 @@ std::vector<CurvePoint> CurvePointsOf(const TGridTable& table);
 
 // What storing the cell (column, row) of a point table brought about: a
 // message about that cell against its neighbouring points, or empty. The
-// numbers are the cells' texts as the grid shows them.
-std::string CurveCellMessage(const TGridTable& table, int column, int row);
+// numbers are the cells' texts, passed through `shown` when given (the
+// window shows them with the locale's decimal separator).
+std::string CurveCellMessage(const TGridTable& table, int column, int row,
+                             const std::function<std::string(const std::string&)>& shown = {});
 
 }  // namespace korvex::tables

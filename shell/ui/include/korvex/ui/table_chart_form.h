@@ -37,6 +37,7 @@ class CurveChartView : public QChartView {
 
  public:
   explicit CurveChartView(QWidget* parent = nullptr);
+  QSize sizeHint() const override;
 
   // Replaces the points, titles, formats and ranges.
   void ShowPreview(const tables::CurvePreview& preview);

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "korvex/numeric/number_text.h"
 #include "korvex/project/project_tables.h"
 #include "korvex/tables/curve_point_checks.h"
 
@@ -68,8 +69,12 @@ std::string Refusal(const Curve& c, const CurveFault& f) {
            ", is not positive.\n" + c.where;
   const bool py = c.kind == CurveKind::kPY;
   const std::string what = py ? "deflection y" : "bending moment";
-  return c.name + ", " + Point(k) + ":\nthe " + what + ", " + t.Cell(0, k).GetText() +
-         ", is not greater than " + t.Cell(0, k - 1).GetText() + " of " + Point(k - 1) +
+  // A negative y-multiplier turns the order of the points the engine uses.
+  const std::string turned = c.x_factor < 0 ? "times the y-multiplier of the set, " +
+                                                  numeric::FormatGeneral(c.x_factor, 15) + ", "
+                                            : std::string();
+  return c.name + ", " + Point(k) + ":\nthe " + what + ", " + t.Cell(0, k).GetText() + ", " +
+         turned + "is not greater than " + t.Cell(0, k - 1).GetText() + " of " + Point(k - 1) +
          ".\nThe points of a " + (py ? "p-y" : "moment-EI") + " curve go in increasing " +
          (py ? "deflection" : "moment") + "; out of order the curve folds back.\n" + c.where;
 }

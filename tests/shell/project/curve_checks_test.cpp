@@ -71,8 +71,9 @@ TEST_F(CurveChecksTest, RefusedCurvesNameTheSetAndThePoint) {
        "curve folds back.\nPlease check the External p-y Curves table."},
       // A negative y-multiplier turns the order the engine sees.
       {"reversed by its multiplier", true, kGood, "-1",
-       "p-y curve set 2 (node 40), point 2:\nthe deflection y, 0, is not greater than -0.1 of "
-       "point 1.\nThe points of a p-y curve go in increasing deflection; out of order the curve "
+       "p-y curve set 2 (node 40), point 2:\nthe deflection y, 0, times the y-multiplier of the "
+       "set, -1, is not greater than -0.1 of point 1.\nThe points of a p-y curve go in increasing "
+       "deflection; out of order the curve "
        "folds back.\nPlease check the External p-y Curves table."},
       {"moments out of order",
        false,

@@ -48,7 +48,7 @@ TEST(CurvePointChecks, RefusalsFirstThenWarnings) {
        {{0, 1e5}, {200, 9e4}, {100, 8e4}},
        {{Kind::kFolded, 2}}},
       {"EI zero", CurveKind::kMomentEI, {{0, 1e5}, {200, 0}}, {{Kind::kNotPositive, 1}}},
-      // A moment-EI curve is not a p-y curve: falling EI is not "pushing".
+      // A moment-EI curve is not a p-y curve: an EI that rises is no "pushing".
       {"EI rising", CurveKind::kMomentEI, {{0, 1e5}, {200, 2e5}}, {}},
   };
   for (const RuleCase& c : cases) {

@@ -109,8 +109,12 @@ bool CheckCurves(const TProgramData& project, UserDialogs& dialogs) {
     }
   }
   if (doubts.empty()) return true;
+  // A box the screen can hold: the first few, then how many more.
+  constexpr std::size_t kListed = 4;
   std::string text = "Some p-y curves may not be what was meant:\n";
-  for (const std::string& d : doubts) text += "\n- " + d;
+  for (std::size_t i = 0; i < doubts.size() && i < kListed; ++i) text += "\n- " + doubts[i];
+  if (doubts.size() > kListed)
+    text += "\n- and " + std::to_string(doubts.size() - kListed) + " more of the same kinds.";
   text +=
       "\n\nA resisting p-y curve runs through increasing deflection y with p of the opposite "
       "sign (p > 0 towards the backfill, p < 0 towards the excavation); an offset at y = 0 is "

@@ -130,6 +130,18 @@ TEST_F(CurveChecksTest, DoubtfulCurvesAskWhetherToRun) {
   }
 }
 
+// Many doubtful curves: the first four are listed, then how many more.
+TEST_F(CurveChecksTest, ALongListOfDoubtsIsCut) {
+  for (int r = 0; r < 6; ++r)
+    PYSet(r, std::to_string(30 + r).c_str(), {{"0.01", "-5"}, {"0.1", "-50"}});
+  EXPECT_FALSE(CheckCurves(project, dialogs));
+  ASSERT_EQ(dialogs.shown.size(), 1U);
+  const std::string& text = dialogs.shown[0].text;
+  EXPECT_NE(text.find("- p-y curve set 4 (node 33)"), std::string::npos) << text;
+  EXPECT_EQ(text.find("set 5"), std::string::npos) << text;
+  EXPECT_NE(text.find("\n- and 2 more of the same kinds.\n\n"), std::string::npos) << text;
+}
+
 TEST_F(CurveChecksTest, CurvesTheProjectDoesNotApplyAreNotChecked) {
   PYSet(0, "36", {{"0.1", "0"}, {"-0.1", "0"}});
   MEICurve(0, {{"0", "0"}, {"-1", "0"}});

@@ -60,8 +60,9 @@ RunSummary summary_of(const engine::Analysis& a) {
       keep_extreme(s.shear, p.shear[j], p.depth[j]);
     }
     for (const auto& t : p.tiebacks)
-      s.tiebacks.push_back({t.number, t.station, t.depth, t.horizontal_per_station,
-                            t.along_per_station, t.per_tieback});
+      s.tiebacks.push_back(tieback_in_tension(t.number, t.station, t.depth,
+                                              t.horizontal_per_station, t.along_per_station,
+                                              t.per_tieback));
     s.warnings = p.warnings;
     out.problems.push_back(std::move(s));
   }

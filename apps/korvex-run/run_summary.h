@@ -11,14 +11,25 @@ struct Extreme {
   double depth = 0;  // its depth from the top of the wall
 };
 
+// The convention of the tieback forces of a summary, in the words the
+// printed summary and the JSON give it.
+inline constexpr const char* kTiebackForceSign = "tension positive";
+
+// A tieback's forces as an engineer reads them: tension positive (the
+// report's columns keep the engine's sign, tension negative).
 struct TiebackResult {
   int number = 0;
   int station = 0;
   double depth = 0;
-  double horizontal_per_station = 0;
-  double along_per_station = 0;
-  double per_tieback = 0;
+  double horizontal_per_station = 0;  // tension positive
+  double along_per_station = 0;       // tension positive
+  double per_tieback = 0;             // tension positive
 };
+
+// The summary's tieback from the engine's signed forces (tension negative).
+TiebackResult tieback_in_tension(int number, int station, double depth,
+                                 double horizontal_per_station, double along_per_station,
+                                 double per_tieback);
 
 struct ProblemSummary {
   std::string heading;  // the problem heading of the report

@@ -145,7 +145,7 @@ void print_text(std::ostream& out, const FileReport& r) {
           << num(u.printed_depth.of(t.depth)) << ' ' << u.length.name
           << "): " << num(u.force.of(t.per_tieback)) << ' ' << u.force.name << " per tieback, "
           << num(u.force.of(t.horizontal_per_station)) << ' ' << u.force.name
-          << " horizontal per station\n";
+          << " horizontal per station (" << kTiebackForceSign << ")\n";
   }
   if (r.status == FileStatus::EngineError) {
     out << "  engine error: " << r.message << '\n';
@@ -189,7 +189,8 @@ void print_json(std::ostream& out, const FileReport& r) {
     out << "\"units\":{\"length\":" << json_string(u.length.name)
         << ",\"deflection\":" << json_string(u.deflection.name)
         << ",\"force\":" << json_string(u.force.name)
-        << ",\"moment\":" << json_string(u.moment.name) << "},";
+        << ",\"moment\":" << json_string(u.moment.name)
+        << ",\"tieback_forces\":" << json_string(kTiebackForceSign) << "},";
     json_extreme(out, "max_deflection", p.deflection, u.deflection, u.length);
     out << ',';
     json_extreme(out, "max_moment", p.moment, u.moment, u.length);

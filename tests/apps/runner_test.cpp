@@ -57,7 +57,11 @@ TEST(Runner, AnalysesAFileAndSummarisesIt) {
   EXPECT_NE(r.out.find("passes 34, closed"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("largest moment (signed) -237 kN-m at depth 4.6 m"), std::string::npos)
       << r.out;
-  EXPECT_NE(r.out.find("tieback 1 at station 8"), std::string::npos) << r.out;
+  // The tieback pulls: its force is printed as tension, positive, and says so.
+  EXPECT_NE(r.out.find("tieback 1 at station 8 (depth 1.5 m): 246.6 kN per tieback, 238.2 kN "
+                       "horizontal per station (tension positive)"),
+            std::string::npos)
+      << r.out;
   // names.dat went into a run folder of its own, not beside the data.
   EXPECT_FALSE(fs::exists(dir / "names.dat"));
   fs::remove_all(dir);
@@ -89,6 +93,18 @@ TEST(Runner, JsonForSeveralFilesAndTheWorstStatus) {
       << r.out;
   EXPECT_NE(r.out.find("\"closed\":true"), std::string::npos);
   EXPECT_NE(r.out.find("\"max_moment\":{\"value\":"), std::string::npos);
+  EXPECT_NE(r.out.find("\"tieback_forces\":\"tension positive\""), std::string::npos) << r.out;
+  fs::remove_all(dir);
+}
+
+// Tieback forces in the JSON are tension, positive.
+TEST(Runner, JsonTiebackForcesAreTension) {
+  const fs::path dir = fresh_folder("json-tieback");
+  const fs::path data = copy_example(dir, "examples/tied-back-soldier-pile/soldier-pile.kv5d");
+  const Result r = run("--json '" + data.string() + "'");
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("\"per_tieback\":246.6"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\"horizontal_per_station\":238.2"), std::string::npos) << r.out;
   fs::remove_all(dir);
 }
 
@@ -223,6 +239,12 @@ TEST(Summary, ConditionsTiebacksAndExtremesFromTheAnalysis) {
       << p.conditions[0];
   ASSERT_EQ(p.tiebacks.size(), 1U);
   EXPECT_EQ(p.tiebacks[0].station, 8);
+  // Tension positive in the summary data; the engine's columns give it negative.
+  const auto& engine_tieback = a.problems[0].tiebacks[0];
+  ASSERT_LT(engine_tieback.per_tieback, 0.0);
+  EXPECT_EQ(p.tiebacks[0].per_tieback, -engine_tieback.per_tieback);
+  EXPECT_EQ(p.tiebacks[0].horizontal_per_station, -engine_tieback.horizontal_per_station);
+  EXPECT_EQ(p.tiebacks[0].along_per_station, -engine_tieback.along_per_station);
   EXPECT_EQ(p.unit_system, 2);
   // The largest deflection is the one of largest magnitude, with its sign.
   ASSERT_TRUE(p.deflection.has_value());
@@ -239,8 +261,12 @@ TEST(Summary, WarningsKeepTheirTextAndNotTheTableBelow) {
       read_file(fs::path(KORVEX_SOURCE_DIR) / "tests/golden/ep-si-sloping-layers/si-sloping.kv5d"));
   const auto s = korvex::run::summary_of(a);
   ASSERT_EQ(s.problems.size(), 1U);
-  ASSERT_EQ(s.problems[0].warnings.size(), 1U);
+  // The tieback at 1.5 m sits on the station at 1.6 m (increments of 0.2 m).
+  ASSERT_EQ(s.problems[0].warnings.size(), 2U);
   EXPECT_EQ(s.problems[0].warnings[0],
+            "WARNING -- TIEBACK 1 AT DEPTH 1.5 M IS PLACED AT THE NEAREST STATION, 8, AT DEPTH "
+            "1.6 M");
+  EXPECT_EQ(s.problems[0].warnings[1],
             "**** WARNING ****** THE BACKFILL SLOPE ANGLE SHOULD BE LESS THAN THE 'INTERNAL "
             "FRICTION ANGLE OF SAND.");
 }

@@ -124,14 +124,18 @@ void update_moment_ei(StationArrays& st, const Geometry& g, const MeiCurve* curv
 
 void set_up_tieback(Tieback& t, const Geometry& g, int unit_system, double width) {
   t.theta = t.angle * 3.1416 / 180.0;
+  // A horizontal movement u of the wall stretches the tieback by u cos θ; the
+  // force E A u cos θ / L along it has the horizontal part E A u cos² θ / L.
+  // The prestress acts along the tieback: its horizontal part is PR cos θ.
   const double ct = std::cos(t.theta);
+  const double ct2 = ct * ct;
   if (unit_system == 1) {
     t.station = static_cast<int>(std::lround(12.0 * t.depth / g.h));
-    t.TS = t.modulus * t.area * ct / ((12.0 * t.spacing / width) * (12.0 * t.length));
+    t.TS = t.modulus * t.area * ct2 / ((12.0 * t.spacing / width) * (12.0 * t.length));
     t.TQ = -(width / (12.0 * t.spacing)) * ct * t.prestress;
   } else {
     t.station = static_cast<int>(std::lround(t.depth / g.h));
-    t.TS = t.modulus * t.area * ct / ((t.spacing / width) * t.length);
+    t.TS = t.modulus * t.area * ct2 / ((t.spacing / width) * t.length);
     t.TQ = -(width / t.spacing) * ct * t.prestress;
   }
 }

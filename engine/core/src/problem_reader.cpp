@@ -1,7 +1,10 @@
 #include "korvex/engine/problem_reader.h"
 
 #include <cmath>
+#include <string>
+#include <vector>
 
+#include "korvex/engine/curve_checks.h"
 #include "korvex/engine/distribution.h"
 #include "korvex/engine/result_files.h"
 #include "korvex/engine/soil_branch.h"
@@ -34,6 +37,17 @@ constexpr const char* kRec16 = "RECORD 16 (MOMENT-EI CURVES)";
 [[noreturn]] void outside_wall(const char* record, int line) {
   stop(std::string("ERROR STOP -- STATION OUTSIDE THE WALL IN ") + record + " ON LINE " +
        std::to_string(line));
+}
+
+// A warning about the input: in the report and among the problem's warnings.
+void warn(RunContext& ctx, const std::string& warning) {
+  ctx.report.empty();
+  ctx.report.line("     " + warning);
+  if (ctx.warnings != nullptr) ctx.warnings->push_back(warning);
+}
+
+[[noreturn]] void bad_point(const std::string& what, const char* record, int line) {
+  stop("ERROR STOP -- " + what + " IN " + record + " ON LINE " + std::to_string(line));
 }
 
 void check_count(int n, const char* record, int line, int limit) {
@@ -158,6 +172,20 @@ void read_loads(RunState& s, RunContext& ctx) {
   }
 }
 
+// A tieback whose nearest station lies more than this many increments from
+// its depth is placed with a note.
+constexpr double kPlacementTolerance = 0.01;
+
+std::string tieback_placement_warning(int number, const Tieback& t, const Geometry& g,
+                                      int unit_system) {
+  const bool english = unit_system == 1;
+  const char* unit = english ? " FT" : unit_system == 2 ? " M" : " L";
+  const double station_depth = t.station * g.h / (english ? 12.0 : 1.0);
+  return "WARNING -- TIEBACK " + std::to_string(number) + " AT DEPTH " + message_number(t.depth) +
+         unit + " IS PLACED AT THE NEAREST STATION, " + std::to_string(t.station) + ", AT DEPTH " +
+         message_number(station_depth) + unit;
+}
+
 void read_springs_and_tiebacks(RunState& s, RunContext& ctx) {
   const int nspr = read_count(ctx.data, kRec7, kMaxTableRows);
   const int ntie = s.control.NTIE;
@@ -195,6 +223,7 @@ void read_springs_and_tiebacks(RunState& s, RunContext& ctx) {
   }
 
   s.tieback_count = ntie;
+  std::vector<std::string> placed;  // tiebacks not at their depth, noted after the table
   for (int i = 0; i < ntie; ++i) {
     Tieback& t = s.tiebacks[i];
     t = Tieback{};
@@ -205,6 +234,8 @@ void read_springs_and_tiebacks(RunState& s, RunContext& ctx) {
     const double scaled = (s.control.unit_system == 1 ? 12.0 * t.depth : t.depth) / s.geo.h;
     if (!(scaled > -0.5) || scaled > s.geo.N + 2.5) outside_wall(kRec8, ctx.data.line());
     set_up_tieback(t, s.geo, s.control.unit_system, s.active_width);
+    if (std::fabs(scaled - t.station) > kPlacementTolerance)
+      placed.push_back(tieback_placement_warning(i + 1, t, s.geo, s.control.unit_system));
     const int k = dist.switch_for(1);
     check_record_stations(s, k, t.station, t.station, kRec8, ctx.data.line());
     if (!dist.add(1, t.station, t.station, {t.TQ, t.TS, 0.0}, {&s.st.Q, &s.st.S, &s.st.R}))
@@ -213,6 +244,7 @@ void read_springs_and_tiebacks(RunState& s, RunContext& ctx) {
     const double row[6] = {rigidity_at(s, t.station), t.TQ, t.TS, 0, 0, 0};
     ctx.report.table_row(k, t.station, t.station, 0, row);
   }
+  for (const std::string& w : placed) warn(ctx, w);
 }
 
 void read_py_modification(RunState& s, RunContext& ctx) {
@@ -359,6 +391,12 @@ void read_user_curves(RunState& s, RunContext& ctx) {
       ctx.data.read(kRec15, y, pv);
       c.W[p] = y * ym;
       c.PC[p] = pv * pm * s.geo.h;
+      if (p > 0 && !(c.W[p] > c.W[p - 1]))
+        bad_point("P-Y CURVE " + std::to_string(i + 1) + " FOLDS BACK: DEFLECTION " +
+                      message_number(c.W[p]) + " OF POINT " + std::to_string(p + 1) +
+                      " IS NOT GREATER THAN " + message_number(c.W[p - 1]) + " OF POINT " +
+                      std::to_string(p) + "; GIVE THE POINTS IN INCREASING DEFLECTION",
+                  kRec15, ctx.data.line());
       ctx.report.py_point(y * ym, pv * pm);
       if (!generated) write_curve_point(ctx.plot, y * ym, pv * pm);
       handed.y.push_back(y * ym);
@@ -366,6 +404,12 @@ void read_user_curves(RunState& s, RunContext& ctx) {
     }
     s.stage.user_curves.push_back(std::move(handed));
     s.curve_count = i + 1;
+    // The resistance, taken per station, has the sign of p times the
+    // p-multiplier; h is positive.
+    const int pushing = first_pushing_point(c.PC.data(), npts);
+    if (pushing > 0) warn(ctx, pushing_curve_warning(i + 1, node, pushing));
+    if (!reaches_zero_from_both_sides(c.W.data(), npts))
+      warn(ctx, short_curve_warning(i + 1, node, c.W[0], c.W[npts - 1]));
   }
 }
 
@@ -380,7 +424,19 @@ void read_moment_ei(RunState& s, RunContext& ctx) {
     check_count(c.npts, kRec16, ctx.data.line(), kMaxMeiPoints);
     if (c.npts < 2)
       stop("ERROR -- MOMENT-EI CURVE " + std::to_string(m + 1) + " NEEDS AT LEAST TWO POINTS");
-    for (int k = 0; k < c.npts; ++k) ctx.data.read(kRec16, c.M[k], c.EI[k]);
+    const std::string curve = "MOMENT-EI CURVE " + std::to_string(m + 1);
+    for (int k = 0; k < c.npts; ++k) {
+      ctx.data.read(kRec16, c.M[k], c.EI[k]);
+      if (k > 0 && !(c.M[k] > c.M[k - 1]))
+        bad_point(curve + ": MOMENT " + message_number(c.M[k]) + " OF POINT " +
+                      std::to_string(k + 1) + " IS NOT GREATER THAN " + message_number(c.M[k - 1]) +
+                      " OF POINT " + std::to_string(k) + "; GIVE THE POINTS IN INCREASING MOMENT",
+                  kRec16, ctx.data.line());
+      if (!(c.EI[k] > 0.0))
+        bad_point(curve + ": EI " + message_number(c.EI[k]) + " OF POINT " + std::to_string(k + 1) +
+                      " IS NOT POSITIVE",
+                  kRec16, ctx.data.line());
+    }
     s.mei_count = m + 1;
   }
 }

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "korvex/graphs/plot_scale.h"
 #include "korvex/project/program_data.h"
 #include "korvex/project/project_tables.h"
 #include "korvex/project/user_dialogs.h"
@@ -41,6 +42,11 @@ class PlotTokens {
     const double v = reader_.ReadReal();
     Take();
     return v;
+  }
+  std::string Word() {
+    std::string w = reader_.NextWord();
+    Take();
+    return w;
   }
   int Integer() {
     const int v = reader_.ReadInteger();
@@ -134,7 +140,7 @@ class PlotReader {
     int largest = 0;
     for (int i = 0; i < count; ++i) {
       TLine& line = py.Line(kMain, i);
-      line.Value = t_.Real();
+      NameCurve(line, t_.Word());
       const int np = t_.Count(2);
       largest = std::max(largest, np);
       line.Points.assign(static_cast<std::size_t>(std::max(np, 0)), {});
@@ -151,6 +157,29 @@ class PlotReader {
     }
   }
 
+  // A p-y curve is named by its depth in the display units ("Depth 7.2 m").
+  // Its header gives a depth in engine units (generated curves alone, a
+  // real such as "120.10") or a station number (user curves, or user and
+  // generated curves together: an integer).
+  void NameCurve(TLine& line, const std::string& word) {
+    const bool station = word.find_first_of(".eE") == std::string::npos;
+    double value = 0;
+    try {
+      value = std::stod(word);
+    } catch (const std::exception&) {
+      throw InputOutputError(kIncomplete);
+    }
+    if (station && !(p_.increment_length > 0)) {
+      line.Value = value;
+      line.Name = "Station " + FormatGeneral(value, 15);
+      return;
+    }
+    const bool english = flag_ == 1;
+    const double depth = (station ? value * p_.increment_length : value) / (english ? 12 : 1);
+    line.Value = depth;
+    line.Name = "Depth " + FormatGeneral(depth, 5) + (english ? " ft" : flag_ == 2 ? " m" : " L");
+  }
+
   // The result-line count of block k (0-based): no larger than the blocks
   // that can still follow (each needs at least six words).
   int ResultLines(int k) {
@@ -165,16 +194,19 @@ class PlotReader {
 
   void ReadNodes(int line) {
     const int m = t_.Count(5, 1);
-    max_m_ = std::max(max_m_, m);
-    const auto points = static_cast<std::size_t>(std::max(m, 0));
+    // The last row is the fictitious station below the tip: read, not drawn.
+    const int shown = m >= 2 ? m - 1 : std::max(m, 0);
+    max_m_ = std::max(max_m_, shown);
+    const auto points = static_cast<std::size_t>(shown);
     for (TGraphPlot* graph : DepthGraphs()) graph->Line(kMain, line).Points.assign(points, {});
     t_.Integer();  // the block's unit system
     auto& dms = g_.pltDMS();
     for (const LineGroup group : {kMain, LineGroup::kSecond, LineGroup::kThird})
       dms.Line(group, line).Points.assign(points, {});
-    for (std::size_t j = 0; j < points; ++j) {
+    for (std::size_t j = 0; j < static_cast<std::size_t>(std::max(m, 0)); ++j) {
       double depth = t_.Real(), deflection = t_.Real(), moment = t_.Real(), shear = t_.Real();
       const double reaction = t_.Real();
+      if (j >= points) continue;
       if (flag_ == 1) {
         depth /= 12;
         moment /= 1000;
@@ -212,7 +244,7 @@ class PlotReader {
     if (lines == 0) {
       // No line to hold the profile: the rows are read and dropped.
       const int m = t_.Count(5, 1);
-      max_m_ = std::max(max_m_, m);
+      max_m_ = std::max(max_m_, m >= 2 ? m - 1 : m);
       t_.Integer();
       for (int j = 0; j < 5 * m; ++j) t_.Real();
     } else {
@@ -410,6 +442,7 @@ PlotProject PlotProjectOf(const project::TProgramData& project) {
   // whole file was read on opening; the long-term flag holds either way.
   p.next_case_code = project.LongTermAnalysis ? 9 : project.NextCaseCode;
   p.wall_length = project.NodeCount * project.IncrementLength;
+  p.increment_length = project.IncrementLength;
   p.free_height = project.FreeHeight;
   const auto& layers = project.Tables().NewSoil();
   for (int r = 0; r < layers.RowCount(); ++r)

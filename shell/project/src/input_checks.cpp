@@ -3,6 +3,7 @@
 #include <string>
 
 #include "korvex/numeric/number_text.h"
+#include "korvex/project/curve_checks.h"
 
 namespace korvex::project {
 namespace {
@@ -67,7 +68,7 @@ bool CheckInput(const TProgramData& project, UserDialogs& dialogs) {
       return false;
     }
   }
-  return true;
+  return CheckCurves(project, dialogs);
 }
 
 }  // namespace korvex::project

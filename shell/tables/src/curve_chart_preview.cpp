@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "korvex/tables/column.h"
+#include "korvex/tables/curve_point_checks.h"
 #include "korvex/tables/grid_table_chart.h"
 
 namespace korvex::tables {
@@ -133,6 +134,8 @@ CurvePreview MakeCurvePreview(const TGridTableChart& table) {
 
   p.bottom.title = AxisTitle(table, table.XColumn);
   p.left.title = AxisTitle(table, table.YColumn);
+  p.resisting_quadrants =
+      CurveKindOf(table) == CurveKind::kPY && table.XColumn == 0 && table.YColumn == 1;
   p.bottom.inverted = table.InvertedXAxis;
   p.left.inverted = table.InvertedYAxis;
   SetDataRange(p.bottom, xs);

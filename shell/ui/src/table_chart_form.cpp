@@ -1,6 +1,7 @@
 #include "korvex/ui/table_chart_form.h"
 
 #include <QApplication>
+#include <QAreaSeries>
 #include <QCategoryAxis>
 #include <QChart>
 #include <QClipboard>
@@ -8,6 +9,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontMetrics>
+#include <QGraphicsSimpleTextItem>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -20,14 +22,17 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableView>
+#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 
 #include "korvex/numeric/numeric_error.h"
 #include "korvex/project/user_dialogs.h"
+#include "korvex/tables/curve_point_checks.h"
 #include "korvex/tables/curve_text_reader.h"
 #include "korvex/tables/grid_table_chart.h"
 #include "korvex/tables/table_error.h"
+#include "korvex/ui/locale_numbers.h"
 #include "korvex/ui/table_model.h"
 
 namespace korvex::ui {
@@ -47,6 +52,19 @@ CurveChartView::CurveChartView(QWidget* parent) : QChartView(parent) {
   chart->setMargins(QMargins(4, 4, half_label, 4));
   chart->setAnimationOptions(QChart::NoAnimation);
 
+  // The quadrants of a resisting p-y curve, under the curve.
+  const QColor quadrant_text(46, 125, 50);
+  const char* quadrant_names[2] = {"y < 0, p > 0", "y > 0, p < 0"};
+  for (int i = 0; i < 2; ++i) {
+    quadrants_[i] = new QAreaSeries(new QLineSeries(chart), new QLineSeries(chart));
+    quadrants_[i]->setPen(Qt::NoPen);
+    quadrants_[i]->setBrush(QColor(46, 125, 50, 36));
+    quadrants_[i]->setVisible(false);
+    chart->addSeries(quadrants_[i]);
+    labels_[i] = new QGraphicsSimpleTextItem(tr(quadrant_names[i]), chart);
+    labels_[i]->setBrush(quadrant_text);
+    labels_[i]->setVisible(false);
+  }
   curve_ = new QLineSeries(chart);
   curve_->setPen(QPen(Qt::red, 2));
   curve_->setPointsVisible(false);
@@ -66,15 +84,24 @@ CurveChartView::CurveChartView(QWidget* parent) : QChartView(parent) {
   }
   chart->addAxis(bottom_, Qt::AlignBottom);
   chart->addAxis(left_, Qt::AlignLeft);
-  for (QLineSeries* s : {curve_, second_}) {
+  for (QAbstractSeries* s :
+       std::initializer_list<QAbstractSeries*>{quadrants_[0], quadrants_[1], curve_, second_}) {
     s->attachAxis(bottom_);
     s->attachAxis(left_);
   }
+  connect(chart, &QChart::plotAreaChanged, this, [this] { PlaceQuadrantLabels(); });
   setChart(chart);
   setRenderHint(QPainter::Antialiasing);
   const int dpi = logicalDpiX() > 0 ? logicalDpiX() : 96;
   setMinimumSize(285 * dpi / 96, 170 * dpi / 96);
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+}
+
+QSize CurveChartView::sizeHint() const {
+  // Preferred: room for the axis labels and titles in full; the minimum
+  // stays the small preview.
+  const int dpi = logicalDpiX() > 0 ? logicalDpiX() : 96;
+  return {420 * dpi / 96, 290 * dpi / 96};
 }
 
 void CurveChartView::SetAxis(QCategoryAxis& axis, const tables::AxisPreview& preview) {
@@ -102,6 +129,54 @@ void CurveChartView::ShowPreview(const tables::CurvePreview& preview) {
   curve_->replace(points);
   SetAxis(*bottom_, preview.bottom);
   SetAxis(*left_, preview.left);
+  ShowQuadrants(preview.resisting_quadrants,
+                tables::ShownRange(preview.bottom.min, preview.bottom.max),
+                tables::ShownRange(preview.left.min, preview.left.max));
+}
+
+void CurveChartView::ShowQuadrants(bool shown, std::pair<double, double> x,
+                                   std::pair<double, double> y) {
+  // Backfill side: y from the left end to 0, p from 0 up; excavation side:
+  // y from 0 to the right end, p from the bottom up to 0.
+  const QRectF want[2] = {
+      QRectF(QPointF(x.first, std::max(0.0, y.first)), QPointF(std::min(0.0, x.second), y.second)),
+      QRectF(QPointF(std::max(0.0, x.first), y.first), QPointF(x.second, std::min(0.0, y.second)))};
+  for (int i = 0; i < 2; ++i) {
+    const QRectF r = want[i];
+    const bool visible = shown && r.width() > 0 && r.height() > 0;
+    quadrant_rects_[i] = visible ? r : QRectF();
+    quadrants_[i]->upperSeries()->replace({r.bottomLeft(), r.bottomRight()});
+    quadrants_[i]->lowerSeries()->replace({r.topLeft(), r.topRight()});
+    quadrants_[i]->setVisible(visible);
+  }
+  PlaceQuadrantLabels();
+}
+
+void CurveChartView::PlaceQuadrantLabels() {
+  QChart* c = chart();
+  if (c == nullptr) return;
+  const int pad = 4;
+  for (int i = 0; i < 2; ++i) {
+    const QRectF values = quadrant_rects_[i];
+    QGraphicsSimpleTextItem* label = labels_[i];
+    if (values.isEmpty()) {
+      label->setVisible(false);
+      continue;
+    }
+    // The quadrant on the chart (QRectF keeps top < bottom in values, so
+    // the corners are mapped and ordered again).
+    const QRectF area = QRectF(c->mapToPosition(values.topLeft(), quadrants_[i]),
+                               c->mapToPosition(values.bottomRight(), quadrants_[i]))
+                            .normalized();
+    const QSizeF size = label->boundingRect().size();
+    const bool fits =
+        area.width() >= size.width() + 2 * pad && area.height() >= size.height() + 2 * pad;
+    // The backfill quadrant's label at its top left, the excavation
+    // quadrant's at its bottom right: away from the curve near the origin.
+    label->setPos(i == 0 ? area.topLeft() + QPointF(pad, pad)
+                         : area.bottomRight() - QPointF(size.width() + pad, size.height() + pad));
+    label->setVisible(fits);
+  }
 }
 
 TTableChartForm::TTableChartForm(tables::TGridTableChart& table, WindowHost& host, QWidget* parent)
@@ -167,6 +242,11 @@ TTableChartForm::TTableChartForm(tables::TGridTableChart& table, WindowHost& hos
     if (editor.isEmpty()) return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
     return QProcess::startDetached(editor, {path});
   };
+  if (tables::CurveKindOf(table)) {
+    seen_ = PointTexts();
+    seen_units_ = table.UnitSystem();
+    connect(Model(), &TableModel::TableChanged, this, &TTableChartForm::NoteStoredCells);
+  }
   UpdateChart();
   if (chart_ != nullptr) {
     const int ppi = std::max(logicalDpiX(), 48);
@@ -207,10 +287,62 @@ void TTableChartForm::UpdateFileButtons() {
   read_file_->setEnabled(exists);
 }
 
+std::vector<std::string> TTableChartForm::PointTexts() const {
+  std::vector<std::string> texts;
+  if (!HasTable() || Table().ColumnCount() < 2) return texts;
+  const tables::TGridTable& t = Table();
+  texts.reserve(static_cast<std::size_t>(2 * t.RowCount()));
+  for (int r = 0; r < t.RowCount(); ++r)
+    for (int c = 0; c < 2; ++c) texts.push_back(t.Cell(c, r).GetText());
+  return texts;
+}
+
+void TTableChartForm::NoteStoredCells() {
+  if (!HasTable()) return;
+  std::vector<std::string> now = PointTexts();
+  const int units = Table().UnitSystem();
+  // Rows added or deleted and units converted store no typed value.
+  if (!filling_ && units == seen_units_ && now.size() == seen_.size()) {
+    for (std::size_t i = 0; i < now.size(); ++i)
+      if (now[i] != seen_[i])
+        stored_.emplace_back(static_cast<int>(i % 2), static_cast<int>(i / 2));
+  }
+  seen_ = std::move(now);
+  seen_units_ = units;
+  if (stored_.empty() || check_pending_) return;
+  // Once the commit (or the paste) is done, so that the message does not
+  // come between the cell and the grid.
+  check_pending_ = true;
+  QTimer::singleShot(0, this, &TTableChartForm::CheckStoredCells);
+}
+
+void TTableChartForm::CheckStoredCells() {
+  check_pending_ = false;
+  const std::vector<std::pair<int, int>> cells = std::move(stored_);
+  stored_.clear();
+  if (!HasTable()) return;
+  for (const auto& [column, row] : cells) {
+    if (row >= Table().RowCount()) continue;
+    const std::string message = tables::CurveCellMessage(
+        Table(), column, row,
+        [](const std::string& text) { return ToLocaleNumberText(text).toStdString(); });
+    if (message.empty()) continue;
+    host_ref_.Dialogs().Warning(message);
+    return;  // one message for one change
+  }
+}
+
 template <class Fill>
 void TTableChartForm::FillTable(Fill&& fill) {
   if (!HasTable() || !CommitInput()) return;
   project::UserDialogs& dialogs = host_ref_.Dialogs();
+  // Values read from a file or pasted are checked before the run, not cell
+  // by cell.
+  struct Filling {
+    bool& flag;
+    explicit Filling(bool& f) : flag(f) { flag = true; }
+    ~Filling() { flag = false; }
+  } filling(filling_);
   try {
     fill(Table());
   } catch (const tables::CurveFileError& e) {

@@ -47,19 +47,19 @@ void SetTableComments(project::ProjectTables& tables) {
       "The unit for strip load is lbs/in^2 or kN/m^2 \n"
       "For strip load, Distance X goes from the wall to the middle of the strip width");
   Set(tables, "PYCurve2",
-      "* Use negative (-) values for deflections to the left (to backfill)\n"
-      "  and positive (+) values for deflections to the right (to excavation).\n"
-      "* Give the soil resistance p the sign of its deflection y.\n"
-      "* Enter the points in order of increasing deflection.\n"
-      "* Include the origin (y = 0, p = 0) as one of the points.\n"
-      "* Beyond the last point the soil resistance stays at its last value.\n"
-      "* The p-values are multiplied by the p-multiplier of the curve set,\n"
-      "  the y-values by its y-multiplier.");
+      "* Deflection y: positive towards the excavation, negative towards the backfill.\n"
+      "* Soil resistance p: opposite in sign to y, as the soil resists the movement:\n"
+      "  p > 0 where y < 0, p < 0 where y > 0 (the shaded quadrants of chart and picture).\n"
+      "* Points in increasing y, through y = 0; an offset at y = 0 (at-rest pressure) is allowed.\n"
+      "* Beyond the end points the end segments are extended (the report says: off the curve).\n"
+      "* p-values are multiplied by the set's p-multiplier, y-values by its y-multiplier.");
   for (const char* name : {"TblSand1", "TblClay1", "TblSilt1"}) Set(tables, name, kCoefficientNote);
   // Help pictures beside the grids (resources of this library).
   tables.DistLoad().SetHelpPicture(":/korvex/icons/help_distributed_load.svg");
   tables.LongDist().SetHelpPicture(":/korvex/icons/help_distributed_load.svg");
   tables.SoilStrength().SetHelpPicture(":/korvex/icons/help_springs.svg");
+  for (tables::TGridTable* t : tables.AllTables())
+    if (t->Name() == "PYCurve2") t->SetHelpPicture(":/korvex/icons/help_py_convention.svg");
 }
 
 std::unique_ptr<project::ProjectTables> LoadProjectTables(const std::filesystem::path& folder) {

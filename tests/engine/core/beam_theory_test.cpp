@@ -203,6 +203,76 @@ TEST_P(BeamTheory, ProppedCantileverOnATieback) {
   }
 }
 
+// The row of tieback 1 in the report: horizontal force per station, force
+// along the tieback per station, force per tieback.
+struct TiebackRow {
+  int station = -1;
+  double horizontal = 0, along = 0, per_tieback = 0;
+};
+TiebackRow first_tieback_row(const std::string& report) {
+  TiebackRow row;
+  const auto at = report.find("TIE BACK RESULTS");
+  if (at == std::string::npos) return row;
+  std::istringstream rows(report.substr(at));
+  std::string line;
+  for (int i = 0; i < 7; ++i) std::getline(rows, line);
+  int number = 0;
+  double depth = 0;
+  std::istringstream(line) >> number >> row.station >> depth >> row.horizontal >> row.along >>
+      row.per_tieback;
+  return row;
+}
+
+// A cantilever fixed at its tip, loaded Q at its head and held there by one
+// tieback inclined at θ with prestress PR, one tieback per width of wall.
+// The tieback is a horizontal spring k = E A cos² θ / L (a movement u
+// stretches it by u cos θ, and the force along it has the horizontal part
+// cos θ of E A u cos θ / L) with the horizontal prestress PR cos θ against
+// Q. The head is a spring of the cantilever, 3 EI / L³, in parallel:
+// y = (Q − PR cos θ) / (3 EI / L³ + k); the tieback pulls with the horizontal
+// force PR cos θ + k y, and along itself with that over cos θ.
+TEST_P(BeamTheory, CantileverHeldAtItsHeadByAnInclinedTieback) {
+  const Units u = GetParam();
+  const bool english = u.system == 1;
+  const double L = 120 * u.length, EI = 1e9 * u.force * u.length * u.length;
+  const double Q = 1000 * u.force, PR = 300 * u.force;
+  // Area, modulus, unbonded length (ft or m), spacing (ft or m); the wall
+  // width is one spacing.
+  const double area = 0.01 * u.length * u.length, E = 29e6 * u.force / (u.length * u.length);
+  const double free_length = english ? 15.0 : 15 * 0.3048;
+  const double spacing = english ? 1.0 : 0.3048;
+  const double width = 12 * u.length;
+  const double free_length_engine = english ? 12 * free_length : free_length;
+  const double pi = std::acos(-1.0);
+  const int n = 80;
+  const double h = L / n;
+  for (const double angle : {0.0, 30.0, 45.0}) {
+    const double c = std::cos(angle * pi / 180);
+    const double k = E * area * c * c / free_length_engine;
+    const double y0 = (Q - PR * c) / (3 * EI / (L * L * L) + k);
+    const double pull = PR * c + k * y0;
+    const std::string N = std::to_string(n);
+    const std::string data = "Inclined tieback\n" + control(u.system, 1, 1, 0, 0, 0, 1) +
+                             wall(n, h, width) + "3\t" + N + "\t0\t0\n0\t" + N + "\t1\t" + num(EI) +
+                             "\n1\n1\t0\t0\t" + num(Q) + "\t0\t0\n0\n0\t" + num(area) + "\t" +
+                             num(E) + "\t" + num(free_length) + "\t" + num(angle) + "\t" +
+                             num(spacing) + "\t" + num(PR) + "\n0\n";
+    const auto out = run_engine_on(data);
+    const auto rows = last_profile(out.plot);
+    ASSERT_EQ(rows.size(), static_cast<std::size_t>(n + 2)) << out.report;
+    EXPECT_LT(relative(rows[0].deflection, y0), 0.01) << angle;
+    // The wall carries what the tieback does not: Q − pull at the head, a
+    // moment of (Q − pull) L at the fixed tip.
+    EXPECT_LT(relative(rows[n - 1].moment, (Q - pull) * (L - h)), 0.01) << angle;
+    const TiebackRow t = first_tieback_row(out.report);
+    EXPECT_EQ(t.station, 0) << out.report;
+    // Tension is negative in the report's columns.
+    EXPECT_LT(relative(-t.horizontal, pull), 0.01) << angle;
+    EXPECT_LT(relative(-t.along, pull / c), 0.01) << angle;
+    EXPECT_LT(relative(-t.per_tieback, pull / c), 0.01) << angle;
+  }
+}
+
 // Half of a simply supported span 2L: the slope alone is specified at the
 // symmetry plane (station 0), the deflection at the support (station N),
 // uniform load w. Mid-span deflection 5 w (2L)^4 / 384 EI; at x from the

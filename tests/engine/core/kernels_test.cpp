@@ -181,7 +181,8 @@ TEST(Tieback, StationStiffnessAndPrestress) {
   set_up_tieback(t, g, 1, 12.0);
   EXPECT_EQ(t.station, 20);
   const double c = std::cos(30 * 3.1416 / 180);
-  EXPECT_NEAR(t.TS, 29e6 * c / ((12 * 8 / 12.0) * (12 * 20)), 1e-6);
+  // The horizontal stiffness of the inclined tieback: cos θ twice.
+  EXPECT_NEAR(t.TS, 29e6 * c * c / ((12 * 8 / 12.0) * (12 * 20)), 1e-6);
   EXPECT_NEAR(t.TQ, -(12.0 / (12 * 8)) * c * 50000, 1e-9);
   StationArrays st;
   st.Y[20 + 4] = -0.01;

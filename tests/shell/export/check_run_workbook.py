@@ -62,8 +62,10 @@ def expected_graphs(blocks):
         lines = []
         for b in blocks:
             english = b["flag"] == 1
+            # The graphs end at the tip: the block's last row, the fictitious
+            # station below it, is not drawn.
             lines.append([(n[col] / (scale if english else 1), n[0] / (12 if english else 1))
-                          for n in b["nodes"]])
+                          for n in b["nodes"][:-1]])
         out[caption] = lines
     out["Earth Pressure Distribution"] = [
         [(p[1], p[0] / (12 if b["flag"] == 1 else 1)) for p in b["pressure"]] for b in blocks]
@@ -117,6 +119,9 @@ def main(book_path, plot_path):
                     errors.append("%s line %d point %d: (%r, %r), plot file (%r, %r)"
                                   % (caption, k + 1, i + 1, gx, gy, x, y))
                     break
+            if caption != "p-y Curves" and len(lines) == 1:
+                extra = ws.cell(row=6 + len(points), column=j).value
+                expect(extra is None, "%s line %d: a point past the tip (%r)" % (caption, k + 1, extra))
 
     for e in errors[:40]:
         print(e)

@@ -76,7 +76,14 @@ std::vector<Node> LastBlockNodes(const std::vector<double>& t, int m) {
 void ExpectNodes(g::GraphSet& graphs, int line, const std::vector<Node>& nodes, bool english) {
   const double len = english ? 12 : 1, force = english ? 1000 : 1;
   auto& dms = graphs.pltDMS();
-  for (std::size_t j = 0; j < nodes.size(); ++j) {
+  // The graphs end at the tip: the file's last row, the fictitious station
+  // below it, is read but not drawn.
+  ASSERT_GE(nodes.size(), 2u);
+  const std::size_t shown = nodes.size() - 1;
+  for (auto* graph : {&graphs.pltDef(), &graphs.pltMom(), &graphs.pltShear(), &graphs.pltSoil()})
+    ASSERT_EQ(graph->Line(LineGroup::kMain, line).Points.size(), shown) << graph->Caption;
+  ASSERT_EQ(dms.Line(LineGroup::kMain, line).Points.size(), shown);
+  for (std::size_t j = 0; j < shown; ++j) {
     const Node& n = nodes[j];
     SCOPED_TRACE("line " + std::to_string(line) + " node " + std::to_string(j));
     const auto& d = graphs.pltDef().Line(LineGroup::kMain, line).Points.at(j);
@@ -107,11 +114,12 @@ TEST(PlotReader, OneProblemInEnglishUnitsWithUserCurves) {
   EXPECT_TRUE(dialogs.messages.empty());
   EXPECT_TRUE(graphs.PlotDataLoaded());
 
-  // User curves: the station number is the curve's value, shown as a depth.
+  // User curves: the file gives their station; the legend gives its depth in
+  // feet (increments of 6 in).
   auto& py = graphs.pltPY();
   ASSERT_EQ(py.GetLineCount(LineGroup::kMain), 7);
-  EXPECT_EQ(py.LineName(0), "Depth 25");
-  EXPECT_EQ(py.LineName(6), "Depth 60");
+  EXPECT_EQ(py.LineName(0), "Depth 12.5 ft");
+  EXPECT_EQ(py.LineName(6), "Depth 30 ft");
   ASSERT_EQ(py.Line(LineGroup::kMain, 0).Points.size(), 13u);
   EXPECT_DOUBLE_EQ(py.GetPoint(LineGroup::kMain, 0, 0).X, -3);
   EXPECT_DOUBLE_EQ(py.GetPoint(LineGroup::kMain, 0, 0).Y, 45);
@@ -134,11 +142,14 @@ TEST(PlotReader, OneProblemInEnglishUnitsWithUserCurves) {
   EXPECT_DOUBLE_EQ(combine.GetPoint(LineGroup::kMain, 2, 2).Y, 30);
 
   // One result block: one line per depth graph with its default name, every
-  // node as written, no extension.
+  // node of the wall as written down to the tip, no extension.
   const int m = p.data.NodeCount + 2;
   for (auto* graph : {&graphs.pltDef(), &graphs.pltMom(), &graphs.pltShear(), &graphs.pltSoil()}) {
     ASSERT_EQ(graph->GetLineCount(LineGroup::kMain), 1) << graph->Caption;
-    EXPECT_EQ(graph->GetPointCount(LineGroup::kMain), m) << graph->Caption;
+    EXPECT_EQ(graph->GetPointCount(LineGroup::kMain), m - 1) << graph->Caption;
+    EXPECT_DOUBLE_EQ(graph->GetPoint(LineGroup::kMain, 0, m - 2).Y,
+                     p.data.NodeCount * p.data.IncrementLength / 12)
+        << graph->Caption;
     EXPECT_EQ(graph->LineName(0), "Load #1");
   }
   ExpectNodes(graphs, 0, LastBlockNodes(Tokens(plot), m), true);
@@ -195,7 +206,7 @@ TEST(PlotReader, ThreeStagesKeepTheLastCurvesAndNameTheStages) {
   EXPECT_EQ(graphs.pltDMS().GetLineCount(LineGroup::kSecond), 3);
   // The p-y graph holds the curves of the last block (first one at 33).
   ASSERT_EQ(graphs.pltPY().GetLineCount(LineGroup::kMain), 7);
-  EXPECT_EQ(graphs.pltPY().LineName(0), "Depth 33");
+  EXPECT_EQ(graphs.pltPY().LineName(0), "Depth 16.5 ft");  // station 33, increments of 6 in
   EXPECT_EQ(graphs.pltLD().GetLineCount(LineGroup::kMain), 3);
   ExpectNodes(graphs, 2, LastBlockNodes(Tokens(plot), p.data.NodeCount + 2), true);
 }
@@ -222,7 +233,43 @@ TEST(PlotReader, ShorterCurvesEndInCopiesOfTheirLastPoint) {
   const auto& generated = py.Line(LineGroup::kMain, 2).Points;
   ASSERT_EQ(generated.size(), 33u);
   EXPECT_NE(generated[31].X, generated[32].X);
-  EXPECT_EQ(py.LineName(1), "Depth 14");
+  EXPECT_EQ(py.LineName(1), "Depth 9.3333 ft");  // station 14, increments of 8 in
+}
+
+// The p-y legend gives each curve's depth in the display units, whether the
+// file holds the curve's station (user curves, or user and generated curves
+// together) or its depth in engine units (generated curves alone).
+TEST(PlotReader, PYLegendsGiveDepthsInDisplayUnits) {
+  struct Case {
+    const char* project;
+    const char* plot;
+    int line;
+    const char* name;
+  } cases[] = {
+      // User curves at stations 36 to 60, increments of 0.2 m.
+      {"examples/tied-back-soldier-pile/soldier-pile.kv5d",
+       "tests/golden/soldier-pile-si/soldier-pile.kv5p", 0, "Depth 7.2 m"},
+      {"examples/tied-back-soldier-pile/soldier-pile.kv5d",
+       "tests/golden/soldier-pile-si/soldier-pile.kv5p", 5, "Depth 12 m"},
+      // Generated curves: "120.10" inches in the file.
+      {"examples/sheet-pile-sand-generated/sheet-pile-sand.kv5d",
+       "tests/golden/py-sheet-pile-sand/sheet-pile-sand.kv5p", 0, "Depth 10.008 ft"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.plot);
+    Project p(c.project);
+    ASSERT_TRUE(p.ok);
+    g::GraphSet graphs;
+    ASSERT_TRUE(graphs.ReadPlotFile((kSource / c.plot).string(), p.data, nullptr))
+        << graphs.LastError();
+    EXPECT_EQ(graphs.pltPY().LineName(c.line), c.name);
+  }
+  // Without the project's increment a station is named as one, not as a depth.
+  g::GraphSet graphs;
+  ASSERT_TRUE(graphs.ReadPlotText(Text(kSource / "tests/golden/soldier-pile-si/soldier-pile.kv5p"),
+                                  g::PlotProject{}))
+      << graphs.LastError();
+  EXPECT_EQ(graphs.pltPY().LineName(0), "Station 36");
 }
 
 TEST(PlotReader, SiUnitsAreNotScaled) {
@@ -233,7 +280,7 @@ TEST(PlotReader, SiUnitsAreNotScaled) {
   g::GraphSet graphs;
   ASSERT_TRUE(graphs.ReadPlotFile(plot.string(), p.data, nullptr)) << graphs.LastError();
   ExpectNodes(graphs, 0, LastBlockNodes(Tokens(plot), p.data.NodeCount + 2), false);
-  EXPECT_EQ(graphs.pltPY().LineName(0), "Depth 5.01");
+  EXPECT_EQ(graphs.pltPY().LineName(0), "Depth 5.01 m");  // a generated curve: its depth
   EXPECT_EQ(graphs.pltDef().YCaption, "Depth (m)");
   EXPECT_EQ(graphs.pltMom().XCaption, "Bending Moment (m-kN)");
   EXPECT_EQ(graphs.pltShear().XCaption, "Shear (kN)");
@@ -314,18 +361,20 @@ TEST(PlotReader, AShorterStageIsExtendedWithItsLastRealPoint) {
   EXPECT_DOUBLE_EQ(graphs.pltMom().GetPoint(LineGroup::kMain, 0, 1).X, 250);
   EXPECT_DOUBLE_EQ(graphs.pltShear().GetPoint(LineGroup::kMain, 0, 1).X, 3);
   EXPECT_DOUBLE_EQ(graphs.pltSoil().GetPoint(LineGroup::kMain, 0, 1).X, -5);
-  // Stage 2 had 3 nodes: its fourth point repeats its third; stage 1 keeps
-  // its own fourth point.
+  // The last row of each block, the fictitious station below the tip, is
+  // not drawn. Stage 2 had 3 rows, so 2 points: its third point repeats its
+  // second; stage 1 keeps its own third point and ends at its tip, 20 ft.
   for (auto* graph : {&def, &graphs.pltMom(), &graphs.pltShear(), &graphs.pltSoil()}) {
     const auto& second = graph->Line(LineGroup::kMain, 1).Points;
-    ASSERT_EQ(second.size(), 4u) << graph->Caption;
-    EXPECT_EQ(second[3].X, second[2].X) << graph->Caption;
-    EXPECT_EQ(second[3].Y, 20) << graph->Caption;
+    ASSERT_EQ(second.size(), 3u) << graph->Caption;
+    EXPECT_EQ(second[2].X, second[1].X) << graph->Caption;
+    EXPECT_EQ(second[2].Y, 10) << graph->Caption;
+    ASSERT_EQ(graph->Line(LineGroup::kMain, 0).Points.size(), 3u) << graph->Caption;
   }
-  EXPECT_DOUBLE_EQ(def.GetPoint(LineGroup::kMain, 0, 3).Y, 30);
-  EXPECT_DOUBLE_EQ(graphs.pltMom().GetPoint(LineGroup::kMain, 1, 3).X, 50);
+  EXPECT_DOUBLE_EQ(def.GetPoint(LineGroup::kMain, 0, 2).Y, 20);
+  EXPECT_DOUBLE_EQ(graphs.pltMom().GetPoint(LineGroup::kMain, 1, 2).X, 200);
   for (const LineGroup group : {LineGroup::kMain, LineGroup::kSecond, LineGroup::kThird})
-    EXPECT_EQ(graphs.pltDMS().Line(group, 1).Points.at(3).Y, 20);
+    EXPECT_EQ(graphs.pltDMS().Line(group, 1).Points.at(2).Y, 10);
   // Earth pressure: stage 1 had two points, padded with its last one.
   auto& ld = graphs.pltLD();
   ASSERT_EQ(ld.GetLineCount(LineGroup::kMain), 2);

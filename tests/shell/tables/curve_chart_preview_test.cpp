@@ -122,6 +122,19 @@ TEST_F(Preview, InvertedAxesAndOtherColumns) {
   EXPECT_EQ(p.points.front(), (std::pair<double, double>{10, 1}));
 }
 
+// The chart of a p-y curve marks the quadrants of a resisting curve (y
+// against p); a moment-EI curve, or p-y columns plotted the other way round,
+// has no such quadrants.
+TEST_F(Preview, PYCurvesMarkTheQuadrantsOfAResistingCurve) {
+  Fill(py_, {{-0.1, 50}, {0, 0}, {0.1, -50}});
+  EXPECT_TRUE(MakeCurvePreview(py_).resisting_quadrants);
+  Fill(mei_, {{0, 1e5}, {100, 9e4}});
+  EXPECT_FALSE(MakeCurvePreview(mei_).resisting_quadrants);
+  py_.XColumn = 1;
+  py_.YColumn = 0;
+  EXPECT_FALSE(MakeCurvePreview(py_).resisting_quadrants);
+}
+
 TEST(AxisFormat, ChosenFromTheDataRange) {
   struct Case {
     double min, max;

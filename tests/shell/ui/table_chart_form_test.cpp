@@ -3,10 +3,13 @@
 #include "korvex/ui/table_chart_form.h"
 
 #include <QApplication>
+#include <QAreaSeries>
 #include <QCategoryAxis>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QGraphicsSimpleTextItem>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QPushButton>
@@ -18,6 +21,7 @@
 #include "korvex/tables/curve_text_reader.h"
 #include "korvex/tables/grid_table_chart.h"
 #include "korvex/tables/table_column.h"
+#include "korvex/ui/main_form.h"
 #include "test_window_host.h"
 
 using korvex::tables::TGridTable;
@@ -107,17 +111,131 @@ class TableChartFormTest : public QObject {
     QCOMPARE(left->min(), 4e6);
     QCOMPARE(left->max(), 5e6);
 
-    // A moment typed out of order is drawn in its place along X.
+    QVERIFY(host.dialogs.messages.empty());
+
+    // A moment typed out of order is drawn in its place along X (and said
+    // to be out of order: see TypedPointsOutOfOrderAreNamed).
     Type(*form, 0, 0, "150");
     QCOMPARE(Points(*form)[0], QPointF(100, 5e6));
     QCOMPARE(Points(*form)[1], QPointF(150, 5e6));
     QCOMPARE(Points(*form)[2], QPointF(200, 4e6));
+    QTRY_COMPARE(host.dialogs.messages.size(), std::size_t{1});
 
-    // Adding a row adds a point at (0, 0).
+    // Adding a row adds a point at (0, 0), without a message.
     QTest::mouseClick(form->findChild<QPushButton*>("AddRow"), Qt::LeftButton);
     QCOMPARE(Points(*form).size(), 4);
     QCOMPARE(Points(*form)[0], QPointF(0, 0));
-    QVERIFY(host.dialogs.messages.empty());
+    QTest::qWait(20);
+    QCOMPARE(host.dialogs.messages.size(), std::size_t{1});
+  }
+
+  // A stored cell that folds the curve back, or makes a p-y curve push, is
+  // named in a message once the cell is stored; the value stays so that the
+  // curve can be typed point by point.
+  void TypedPointsOutOfOrderAreNamed() {
+    TestWindowHost host;
+    TGridTableChart& py = FirstCurve(host.Tables().PYCurves2());
+    Fill(py, {{-0.2, 80}, {-0.05, 20}, {0.1, -50}});
+    auto form = Open(host, py);
+    QVERIFY(form != nullptr);
+    // The third point of the curve typed in the second row.
+    Type(*form, 1, 0, "-0.3");
+    QTRY_COMPARE(host.dialogs.messages.size(), std::size_t{1});
+    QCOMPARE(host.dialogs.messages[0],
+             std::string("The deflection y of point 2, -0.3, is not greater than the deflection "
+                         "y of point 1, -0.2.\nThe points of a p-y curve go in increasing "
+                         "deflection; out of order the curve folds back and the analysis "
+                         "refuses it.\nThe value is kept, so that the curve can be typed point "
+                         "by point; correct it before running the analysis."));
+    QCOMPARE(static_cast<double>(py.Column(0).GetReal(1)), -0.3);
+    // Put right: no further message.
+    Type(*form, 1, 0, "-0.05");
+    QTest::qWait(20);
+    QCOMPARE(host.dialogs.messages.size(), std::size_t{1});
+    // The resistance given the sign of the deflection pushes.
+    Type(*form, 2, 1, "50");
+    QTRY_COMPARE(host.dialogs.messages.size(), std::size_t{2});
+    QVERIFY(QString::fromStdString(host.dialogs.messages[1])
+                .startsWith("The soil resistance p grows from point 2 (20) to point 3 (50)"));
+    QCOMPARE(static_cast<double>(py.Column(1).GetReal(2)), 50.0);
+
+    // A file read into the table is checked before the run, not cell by cell.
+    QTemporaryDir dir;
+    const QString path = dir.filePath("curve.txt");
+    {
+      QFile f(path);
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      f.write("y p\n0.1 0\n-0.1 0\n");
+    }
+    form->FileNameEdit()->setText(path);
+    form->ReadFileClick();
+    QCOMPARE(py.RowCount(), 2);
+    QTest::qWait(20);
+    QCOMPARE(host.dialogs.messages.size(), std::size_t{2});
+  }
+
+  // Under a decimal-comma locale the message gives the numbers as the grid
+  // shows them.
+  void MessageNumbersFollowTheLocale() {
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    TestWindowHost host;
+    TGridTableChart& py = FirstCurve(host.Tables().PYCurves2());
+    Fill(py, {{-0.2, 80}, {-0.05, 20}, {0.1, -50}});
+    auto form = Open(host, py);
+    QVERIFY(form != nullptr);
+    Type(*form, 1, 0, "-0,3");
+    QCOMPARE(static_cast<double>(py.Column(0).GetReal(1)), -0.3);
+    QTRY_COMPARE(host.dialogs.messages.size(), std::size_t{1});
+    QVERIFY(QString::fromStdString(host.dialogs.messages[0])
+                .startsWith("The deflection y of point 2, -0,3, is not greater than the "
+                            "deflection y of point 1, -0,2."));
+    QLocale::setDefault(QLocale::c());
+  }
+
+  // The chart of a p-y curve shades the quadrants of a resisting curve
+  // (y < 0 with p > 0, y > 0 with p < 0) and names them; a moment-EI curve
+  // has none.
+  void PYChartMarksTheQuadrantsOfAResistingCurve() {
+    TestWindowHost host;
+    TGridTableChart& py = FirstCurve(host.Tables().PYCurves2());
+    Fill(py, {{-0.15, 191}, {0, 0}, {0.15, -191}});
+    auto form = Open(host, py);
+    QVERIFY(form && form->Chart() != nullptr);
+    korvex::ui::CurveChartView& chart = *form->Chart();
+    QVERIFY(chart.BackfillQuadrant()->isVisible());
+    QVERIFY(chart.ExcavationQuadrant()->isVisible());
+    QCOMPARE(chart.BackfillQuadrant()->upperSeries()->points(),
+             (QList<QPointF>{{-0.15, 191}, {0, 191}}));
+    QCOMPARE(chart.BackfillQuadrant()->lowerSeries()->points(),
+             (QList<QPointF>{{-0.15, 0}, {0, 0}}));
+    QCOMPARE(chart.ExcavationQuadrant()->upperSeries()->points(),
+             (QList<QPointF>{{0, 0}, {0.15, 0}}));
+    QCOMPARE(chart.ExcavationQuadrant()->lowerSeries()->points(),
+             (QList<QPointF>{{0, -191}, {0.15, -191}}));
+    QCOMPARE(chart.QuadrantLabel(0)->text(), QString("y < 0, p > 0"));
+    QCOMPARE(chart.QuadrantLabel(1)->text(), QString("y > 0, p < 0"));
+    QTRY_VERIFY(chart.QuadrantLabel(0)->isVisible());
+    QVERIFY(chart.QuadrantLabel(1)->isVisible());
+    // The label of the backfill quadrant sits left of and above the origin.
+    const QPointF origin = chart.chart()->mapToPosition(QPointF(0, 0), chart.Curve());
+    QVERIFY(chart.QuadrantLabel(0)->pos().x() < origin.x());
+    QVERIFY(chart.QuadrantLabel(0)->pos().y() < origin.y());
+    QVERIFY(chart.QuadrantLabel(1)->pos().x() > origin.x());
+    QVERIFY(chart.QuadrantLabel(1)->pos().y() > origin.y());
+
+    // A curve on the excavation side only: its quadrant alone is in view.
+    Fill(py, {{0.01, -5}, {0.1, -50}});
+    form->UpdateChart();
+    QVERIFY(!chart.BackfillQuadrant()->isVisible());
+    QVERIFY(chart.ExcavationQuadrant()->isVisible());
+
+    TGridTableChart& mei = FirstCurve(host.Tables().MEICurves2());
+    Fill(mei, {{0, 8.4e9}, {1e6, 7.9e9}});
+    auto mei_form = Open(host, mei);
+    QVERIFY(mei_form && mei_form->Chart() != nullptr);
+    QVERIFY(!mei_form->Chart()->BackfillQuadrant()->isVisible());
+    QVERIFY(!mei_form->Chart()->ExcavationQuadrant()->isVisible());
+    QVERIFY(!mei_form->Chart()->QuadrantLabel(0)->isVisible());
   }
 
   void AxisTitlesFollowTheUnits() {
@@ -207,6 +325,35 @@ class TableChartFormTest : public QObject {
     QVERIFY(form != nullptr);
     QDir().mkpath(kShots);
     QVERIFY(form->grab().save(kShots + "/table_chart_form_mei.png"));
+  }
+
+  // The p-y curve window of the tied-back soldier-pile example with its note
+  // and picture, to look at.
+  void ScreenshotPYCurve() {
+    TestWindowHost host;
+    korvex::ui::SetTableComments(host.Tables());
+    host.Tables().PYCurves2().SetRowCount(0);  // new sets take the note and picture
+    TGridTableChart& py = FirstCurve(host.Tables().PYCurves2());
+    Fill(py, {{-0.15, 191.08},
+              {-0.08, 187.998},
+              {-0.025, 127.576},
+              {-0.01, 93.999},
+              {-0.003, 62.926},
+              {-0.0005, 34.629},
+              {0, 0},
+              {0.0005, -34.629},
+              {0.003, -62.926},
+              {0.01, -93.999},
+              {0.025, -127.576},
+              {0.08, -187.998},
+              {0.15, -191.08}});
+    auto form = Open(host, py);
+    QVERIFY(form != nullptr);
+    QVERIFY(form->findChild<QLabel*>("HelpPicture")->isVisible());
+    form->resize(form->sizeHint().width() + 40, form->height() + 80);
+    QTest::qWait(50);
+    QDir().mkpath(kShots);
+    QVERIFY(form->grab().save(kShots + "/table_chart_form_py.png"));
   }
 };
 

@@ -33,7 +33,10 @@ void update_moment_ei(StationArrays& st, const Geometry& g, const MeiCurve* curv
 
 // Station, spring stiffness and prestress load of one tieback. English
 // units take depth, spacing and unbonded length in feet; SI in metres.
-// `width` is the wall width the analysis represents (Wa).
+// `width` is the wall width the analysis represents (Wa). The spring is the
+// horizontal stiffness of the inclined tieback, E A cos² θ / L per its share
+// of the width; the prestress load is the horizontal part PR cos θ (towards
+// the backfill, negative).
 void set_up_tieback(Tieback& t, const Geometry& g, int unit_system, double width);
 
 struct TiebackForces {

@@ -68,7 +68,8 @@ struct PlotProject {
   int unit_system = 1;
   int next_case_code = 0;
   std::vector<Layer> layers;
-  double wall_length = 0;  // NodeCount × IncrementLength
+  double wall_length = 0;       // NodeCount × IncrementLength
+  double increment_length = 0;  // IncrementLength: the depth of a station number
   double free_height = 0;
 };
 PlotProject PlotProjectOf(const project::TProgramData& project);

@@ -9,7 +9,8 @@
 // second point is drawn at 1.001 times that Y and the left axis is fixed to
 // the band of 10 % around it; otherwise the axes follow the data. An axis
 // shows "#,##0.###", or "#.0##E-0" when its data reach beyond 100000 in
-// size or stay, not all zero, below 0.001.
+// size or stay, not all zero, below 0.001. The chart of a p-y curve table
+// marks the quadrants of a resisting curve.
 #include <string>
 #include <string_view>
 #include <utility>
@@ -35,6 +36,9 @@ struct CurvePreview {
   std::vector<std::pair<double, double>> points;  // (X, Y), ascending X
   AxisPreview bottom;
   AxisPreview left;
+  // A p-y curve: the chart marks the two quadrants a resisting curve passes
+  // through (y < 0 with p > 0, y > 0 with p < 0).
+  bool resisting_quadrants = false;
 };
 
 CurvePreview MakeCurvePreview(const TGridTableChart& table);

@@ -11,11 +11,16 @@
 #include <QChartView>
 #include <QString>
 #include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "korvex/tables/curve_chart_preview.h"
 #include "korvex/ui/table_form.h"
 
+class QAreaSeries;
 class QCategoryAxis;
+class QGraphicsSimpleTextItem;
 class QLabel;
 class QLineEdit;
 class QLineSeries;
@@ -32,19 +37,31 @@ class CurveChartView : public QChartView {
 
  public:
   explicit CurveChartView(QWidget* parent = nullptr);
+  QSize sizeHint() const override;
 
   // Replaces the points, titles, formats and ranges.
   void ShowPreview(const tables::CurvePreview& preview);
 
   // The curve (red) and the second, inactive series (green).
   QLineSeries* Curve() const { return curve_; }
+  // The shaded quadrants of a resisting p-y curve (y < 0 with p > 0, y > 0
+  // with p < 0), hidden for other curves, and their labels.
+  QAreaSeries* BackfillQuadrant() const { return quadrants_[0]; }
+  QAreaSeries* ExcavationQuadrant() const { return quadrants_[1]; }
+  QGraphicsSimpleTextItem* QuadrantLabel(int i) const { return labels_[i]; }
   QLineSeries* SecondSeries() const { return second_; }
   QCategoryAxis* BottomAxis() const { return bottom_; }
   QCategoryAxis* LeftAxis() const { return left_; }
 
  private:
   void SetAxis(QCategoryAxis& axis, const tables::AxisPreview& preview);
+  // Shades the quadrants of a resisting curve within the shown ranges.
+  void ShowQuadrants(bool shown, std::pair<double, double> x, std::pair<double, double> y);
+  void PlaceQuadrantLabels();
 
+  QAreaSeries* quadrants_[2] = {nullptr, nullptr};
+  QGraphicsSimpleTextItem* labels_[2] = {nullptr, nullptr};
+  QRectF quadrant_rects_[2];  // in values; empty when not shown
   QLineSeries* curve_ = nullptr;
   QLineSeries* second_ = nullptr;
   QCategoryAxis* bottom_ = nullptr;
@@ -86,6 +103,12 @@ class TTableChartForm : public TTableForm {
  private:
   void UpdateFileButtons();
   void FitGridRows();
+  // After a change of the table: the cells of a p-y or moment-EI point table
+  // stored since the last look are checked against their neighbouring
+  // points (a message, the value kept), once the change is done.
+  void NoteStoredCells();
+  void CheckStoredCells();
+  std::vector<std::string> PointTexts() const;
   // Runs a fill of the table; its errors are shown.
   template <class Fill>
   void FillTable(Fill&& fill);
@@ -99,6 +122,14 @@ class TTableChartForm : public TTableForm {
   QPushButton* view_edit_ = nullptr;
   QPushButton* read_file_ = nullptr;
   QPushButton* paste_ = nullptr;
+  // The texts of the point columns as last seen (row by row, two a row),
+  // the cells stored since then, and whether the table is being filled from
+  // a file or the clipboard (no message per cell then).
+  std::vector<std::string> seen_;
+  int seen_units_ = 0;
+  std::vector<std::pair<int, int>> stored_;  // (column, row)
+  bool filling_ = false;
+  bool check_pending_ = false;
 };
 
 // The window of `table`: a TTableChartForm for chart tables, else a

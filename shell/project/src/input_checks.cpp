@@ -1,6 +1,9 @@
 #include "korvex/project/input_checks.h"
 
+#include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "korvex/numeric/number_text.h"
 
@@ -9,7 +12,8 @@ namespace {
 
 constexpr int kSand = 4;
 constexpr int kSilt = 5;
-constexpr int kFrictionColumn = 1;  // in the sand and silt parameter tables
+constexpr int kFrictionColumn = 1;   // in the sand and silt parameter tables
+constexpr int kStiffnessColumn = 3;  // EI in the wall-stiffness table
 
 // The shortest general form of a real, as in the other messages.
 std::string Number(long double x) {
@@ -66,6 +70,88 @@ bool CheckInput(const TProgramData& project, UserDialogs& dialogs) {
                         "in layer " + layer + "\n" + "Please check Soil Layers");
       return false;
     }
+  }
+  return true;
+}
+
+namespace {
+
+// Lengths of the messages in display units: feet for English projects
+// (the project holds inches), metres in SI, L otherwise.
+struct DisplayLength {
+  double per_engine_unit;
+  const char* name;
+};
+DisplayLength DisplayLengthOf(const TProgramData& project) {
+  if (project.UnitSystem() == 1) return {1.0 / 12.0, "ft"};
+  if (project.UnitSystem() == 2) return {1.0, "m"};
+  return {1.0, "L"};
+}
+
+bool HasRows(const TGridTable& table) {
+  return table.RowCount() > 0;
+}
+
+bool HasStiffness(const TProgramData& project) {
+  const TGridTable& stiffness = project.Tables().PileSect();
+  for (int r = 0; r < stiffness.RowCount(); ++r)
+    if (stiffness.Cell(kStiffnessColumn, r).GetReal() > 0) return true;
+  return project.ApplyMEICurves && HasRows(project.Tables().MEICurves2());
+}
+
+// The deepest layer bottom of a soil-layer table (display units).
+long double DeepestLayer(const TGridTable& layers) {
+  long double deepest = 0;
+  for (int l = 0; l < layers.RowCount(); ++l)
+    deepest = std::max(deepest, layers.Cell(kLayerDepthColumn, l).GetReal());
+  return deepest;
+}
+
+}  // namespace
+
+bool CheckProjectIsComplete(const TProgramData& project, UserDialogs& dialogs) {
+  if (!HasStiffness(project)) {
+    dialogs.Warning(
+        "The wall has no flexural stiffness: no row of the Wall Stiffness table gives an EI "
+        "above 0.\nPlease enter the wall's EI on the Wall Properties Window and Wall "
+        "Stiffness Table.\nNothing was run.");
+    return false;
+  }
+
+  if (project.GeneratePYCurves) {
+    const DisplayLength unit = DisplayLengthOf(project);
+    const long double excavation = project.FreeHeight * unit.per_engine_unit;
+    std::vector<std::pair<const TGridTable*, const char*>> tables = {
+        {&project.Tables().NewSoil(), "Soil Layers"}};
+    if (project.LongTermAnalysis)
+      tables.emplace_back(&project.Tables().LongSoil(), "Soil Layers (Long-Term)");
+    for (const auto& [layers, name] : tables) {
+      const long double deepest = DeepestLayer(*layers);
+      // Compared at the precision of the free height, as it is typed.
+      if (static_cast<double>(deepest) > static_cast<double>(excavation)) continue;
+      dialogs.Warning("No soil lies below the excavation: the deepest layer of the " +
+                      std::string(name) + " table ends at depth " + Number(deepest) + " " +
+                      unit.name + ", the excavation level is at " + Number(excavation) + " " +
+                      unit.name +
+                      ".\nThe p-y curves are generated from the soil below "
+                      "the excavation.\nPlease check the Soil Layers and the Wall "
+                      "Configuration Windows.\nNothing was run.");
+      return false;
+    }
+  }
+
+  const bool curves = project.GeneratePYCurves ||
+                      (project.ApplyExternalPYCurves && HasRows(project.Tables().PYCurves2()));
+  const bool springs = (project.ApplyLateralSprings && HasRows(project.Tables().SoilStrength())) ||
+                       (project.ApplyTiebacks && HasRows(project.Tables().TiebackTable1()));
+  const bool restraints = project.ApplyRestraints && HasRows(project.Tables().Soillayer());
+  if (!curves && !springs && !restraints) {
+    dialogs.Warning(
+        "Nothing supports the wall: there are no p-y curves (generated or external), no "
+        "lateral springs, no tiebacks and no restraints.\nPlease switch on Generate p-y Curves "
+        "or apply curves, springs, tiebacks or restraints in the Options menu.\nNothing was "
+        "run.");
+    return false;
   }
   return true;
 }

@@ -25,12 +25,14 @@ using korvex::ui::test::RecordingDialogs;
 
 namespace {
 
-constexpr const char* kReadFailed = "An error occured in running the main program.";
+constexpr const char* kReadFailed = "An error occurred in running the main program.";
 const char* const kGraphItems[] = {"Comppy",   "CompDef",     "CompMom", "CompShear",
                                    "CompSoil", "DefMomShear", "CompLD",  "CompCombine"};
 
+// Messages that start with `text`.
 int Count(const std::vector<std::string>& list, const std::string& text) {
-  return static_cast<int>(std::count(list.begin(), list.end(), text));
+  return static_cast<int>(std::count_if(
+      list.begin(), list.end(), [&](const std::string& m) { return m.rfind(text, 0) == 0; }));
 }
 
 }  // namespace
@@ -156,12 +158,16 @@ class MainWindowGraphsTest : public QObject {
 
   void ARunThatLeavesABrokenPlotFileSaysSoOnce() {
     // The soil stage stops this run: the plot file ends after the earth
-    // pressure.
+    // pressure. The stop's warning says there are no results; the plot
+    // file adds no second message.
     const QString data =
         Copy(Source("tests/golden/py-stop-zero-cohesion/zero-cohesion.kv5d"), "zero-cohesion.kv5d");
     QVERIFY(form_->OpenFileByName(data));
+    dialogs_.answers = {korvex::project::Answer::kNo};
     form_->CompRunClick();
-    QCOMPARE(Count(dialogs_.messages, kReadFailed), 1);
+    QCOMPARE(Count(dialogs_.messages, "The soil stage stopped the analysis: there are no results."),
+             1);
+    QCOMPARE(Count(dialogs_.messages, kReadFailed), 0);
     QVERIFY(!form_->ResultsAvailable());
     ShowGraphicsMenu();
     for (const char* item : kGraphItems) QVERIFY2(!A(item)->isEnabled(), item);

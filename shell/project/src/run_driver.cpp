@@ -21,7 +21,6 @@ constexpr std::int32_t kInterfaceCode = 15;
 
 RunOutcome TRunDriver::Run(TProgramData& project, UserDialogs& dialogs, const RunSettings& settings,
                            const RunHooks& hooks) {
-  last_run_ = RunReport{};
   if (hooks.save) hooks.save(project);
   if (project.DataFileName == kDefaultDataFileName) return RunOutcome::kNotSaved;
   if (!CheckInput(project, dialogs) || !CheckProjectIsComplete(project, dialogs))
@@ -40,7 +39,7 @@ RunOutcome TRunDriver::Run(TProgramData& project, UserDialogs& dialogs, const Ru
   }
 
   if (library_) {
-    dialogs.Information("Attempt to reinitialize DLL");
+    dialogs.Warning("Attempt to reinitialize DLL");
     return RunOutcome::kAlreadyLoaded;
   }
   EntryPoint entry = nullptr;
@@ -54,7 +53,7 @@ RunOutcome TRunDriver::Run(TProgramData& project, UserDialogs& dialogs, const Ru
   }
   if (!entry) {
     library_.reset();
-    dialogs.Information("Attempt to initialize DLL failed");
+    dialogs.Warning("Attempt to initialize DLL failed");
     return RunOutcome::kEngineNotLoaded;
   }
 
@@ -69,11 +68,12 @@ RunOutcome TRunDriver::Run(TProgramData& project, UserDialogs& dialogs, const Ru
     }
   } release{*this, names};
 
+  last_run_ = RunReport{};
   const std::int32_t result = entry(kInterfaceCode);
   RunOutcome outcome;
   bool open_report = false;
   if (result == 1) {
-    dialogs.Information(
+    dialogs.Warning(
         "Computations can not be performed. Executable files are not consistent.\n"
         "You may need to reinstall the program.\n"
         "If the problem remains, please contact Korvex technical support.");

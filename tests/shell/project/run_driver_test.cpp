@@ -90,6 +90,7 @@ TEST_F(RunDriverTest, EnginesThatCannotBeUsedFailToInitialize) {
     settings.program_folder = folder;
     EXPECT_EQ(driver.Run(project, dialogs, settings, hooks), RunOutcome::kEngineNotLoaded);
     ASSERT_EQ(dialogs.shown.size(), 1u) << folder;
+    EXPECT_EQ(dialogs.shown[0].kind, "warning");
     EXPECT_EQ(dialogs.shown[0].text, "Attempt to initialize DLL failed");
     EXPECT_TRUE(NamesFileExists());  // left for the next successful run
     EXPECT_FALSE(fs::exists(Result(".kv5o")));
@@ -104,6 +105,7 @@ TEST_F(RunDriverTest, AnEngineThatDoesNotComputeIsNotConsistent) {
   settings.program_folder = kStandIns / "not_computed";
   EXPECT_EQ(driver.Run(project, dialogs, settings, hooks), RunOutcome::kNotComputed);
   ASSERT_EQ(dialogs.shown.size(), 1u);
+  EXPECT_EQ(dialogs.shown[0].kind, "warning");
   const std::string& text = dialogs.shown[0].text;
   EXPECT_EQ(text.rfind("Computations can not be performed. Executable files are not consistent.\n"
                        "You may need to reinstall the program.\n",
@@ -155,6 +157,7 @@ TEST_F(RunDriverTest, ARunStartedWhileTheEngineIsLoadedIsRefused) {
   EXPECT_EQ(driver.Run(project, dialogs, settings, hooks), RunOutcome::kCompleted);
   EXPECT_EQ(inner, RunOutcome::kAlreadyLoaded);
   ASSERT_EQ(dialogs.shown.size(), 2u);
+  EXPECT_EQ(dialogs.shown[1].kind, "warning");
   EXPECT_EQ(dialogs.shown[1].text, "Attempt to reinitialize DLL");
 }
 

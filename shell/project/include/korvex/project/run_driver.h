@@ -61,7 +61,8 @@ class TRunDriver {
                  const RunHooks& hooks);
   // Whether the last completed run's plot data was read.
   bool ResultsAvailable() const noexcept { return results_available_; }
-  // How the last engine call ended (kUnknown before one).
+  // How the last engine call ended (kUnknown before one, and for a call
+  // that returned 1).
   const RunReport& LastRun() const noexcept { return last_run_; }
 
  private:

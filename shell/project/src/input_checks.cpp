@@ -1,11 +1,14 @@
 #include "korvex/project/input_checks.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
 
 #include "korvex/numeric/number_text.h"
+#include "korvex/project/data_file_reader.h"
 
 namespace korvex::project {
 namespace {
@@ -109,14 +112,14 @@ long double DeepestLayer(const TGridTable& layers) {
 
 }  // namespace
 
-bool CheckProjectIsComplete(const TProgramData& project, UserDialogs& dialogs) {
-  if (!HasStiffness(project)) {
-    dialogs.Warning(
-        "The wall has no flexural stiffness: no row of the Wall Stiffness table gives an EI "
-        "above 0.\nPlease enter the wall's EI on the Wall Properties Window and Wall "
-        "Stiffness Table.\nNothing was run.");
-    return false;
-  }
+namespace {
+
+// What an empty or plainly incomplete problem lacks; empty when nothing.
+std::string Missing(const TProgramData& project) {
+  if (!HasStiffness(project))
+    return "The wall has no flexural stiffness: no row of the Wall Stiffness table gives an EI "
+           "above 0.\nPlease enter the wall's EI on the Wall Properties Window and Wall "
+           "Stiffness Table.";
 
   if (project.GeneratePYCurves) {
     const DisplayLength unit = DisplayLengthOf(project);
@@ -129,14 +132,11 @@ bool CheckProjectIsComplete(const TProgramData& project, UserDialogs& dialogs) {
       const long double deepest = DeepestLayer(*layers);
       // Compared at the precision of the free height, as it is typed.
       if (static_cast<double>(deepest) > static_cast<double>(excavation)) continue;
-      dialogs.Warning("No soil lies below the excavation: the deepest layer of the " +
-                      std::string(name) + " table ends at depth " + Number(deepest) + " " +
-                      unit.name + ", the excavation level is at " + Number(excavation) + " " +
-                      unit.name +
-                      ".\nThe p-y curves are generated from the soil below "
-                      "the excavation.\nPlease check the Soil Layers and the Wall "
-                      "Configuration Windows.\nNothing was run.");
-      return false;
+      return "No soil lies below the excavation: the deepest layer of the " + std::string(name) +
+             " table ends at depth " + Number(deepest) + " " + unit.name +
+             ", the excavation level is at " + Number(excavation) + " " + unit.name +
+             ".\nThe p-y curves are generated from the soil below the excavation.\nPlease "
+             "check the Soil Layers and the Wall Configuration Windows.";
     }
   }
 
@@ -145,15 +145,46 @@ bool CheckProjectIsComplete(const TProgramData& project, UserDialogs& dialogs) {
   const bool springs = (project.ApplyLateralSprings && HasRows(project.Tables().SoilStrength())) ||
                        (project.ApplyTiebacks && HasRows(project.Tables().TiebackTable1()));
   const bool restraints = project.ApplyRestraints && HasRows(project.Tables().Soillayer());
-  if (!curves && !springs && !restraints) {
-    dialogs.Warning(
-        "Nothing supports the wall: there are no p-y curves (generated or external), no "
-        "lateral springs, no tiebacks and no restraints.\nPlease switch on Generate p-y Curves "
-        "or apply curves, springs, tiebacks or restraints in the Options menu.\nNothing was "
-        "run.");
-    return false;
+  if (!curves && !springs && !restraints)
+    return "Nothing supports the wall: there are no p-y curves (generated or external), no "
+           "lateral springs, no tiebacks and no restraints.\nPlease switch on Generate p-y "
+           "Curves or apply curves, springs, tiebacks or restraints in the Options menu.";
+  return {};
+}
+
+// Messages of reading a stage file aside: the engine reports a stage it
+// cannot read; here it is only not checked.
+class Unshown final : public UserDialogs {
+ public:
+  void Information(const std::string&) override {}
+  void Warning(const std::string&) override {}
+  bool YesNo(const std::string&) override { return false; }
+  Answer YesNoCancel(const std::string&) override { return Answer::kCancel; }
+};
+
+}  // namespace
+
+bool CheckProjectIsComplete(const TProgramData& project, UserDialogs& dialogs) {
+  const bool staged = project.StageCount > 1;
+  std::string missing = Missing(project);
+  int stage = project.CurrentStage;
+  // The other stages of a staged project, from their stage files.
+  for (int k = 1; staged && missing.empty() && k <= project.StageCount; ++k) {
+    std::error_code ec;
+    if (k == project.CurrentStage || !std::filesystem::exists(project.StageFilePath(k), ec))
+      continue;
+    const auto blank = project.Tables().Blank();
+    TProgramData other(*blank);
+    other.DataFileName = project.DataFileName;
+    other.StageCount = project.StageCount;
+    other.CurrentStage = stage = k;
+    Unshown unshown;
+    if (ReadStageFile(other, project.StageFilePath(k), unshown)) missing = Missing(other);
   }
-  return true;
+  if (missing.empty()) return true;
+  dialogs.Warning((staged ? "Stage " + std::to_string(stage) + ": " : std::string()) + missing +
+                  "\nNothing was run.");
+  return false;
 }
 
 }  // namespace korvex::project

@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+#include "korvex/project/project_files.h"
+#include "korvex/project/project_stages.h"
 #include "project_fixture.h"
 
 namespace korvex::project::testing {
@@ -217,6 +219,22 @@ INSTANTIATE_TEST_SUITE_P(
                          },
                          ""}),
     [](const auto& p) { return p.param.name; });
+
+// Every stage of a staged project is checked, not only the one shown.
+TEST_F(ProjectTest, AStagedProjectIsCheckedStageByStage) {
+  fs::copy_file(kSourceDir / "examples" / "three-stage-excavation" / "excavation.kv5d",
+                Path("staged.kv5d"));
+  OpenProject(project, Path("staged.kv5d"), FileVersion::k2015, dialogs);
+  EXPECT_TRUE(CheckProjectIsComplete(project, dialogs));
+  SwitchStage(project, 3, dialogs);
+  tables().PileSect().Cell(3, 0).SetReal(0);
+  SwitchStage(project, 1, dialogs);
+  EXPECT_FALSE(CheckProjectIsComplete(project, dialogs));
+  ASSERT_EQ(dialogs.shown.size(), 1u);
+  EXPECT_EQ(dialogs.shown[0].text.rfind("Stage 3: The wall has no flexural stiffness", 0), 0u)
+      << dialogs.shown[0].text;
+  EXPECT_EQ(project.CurrentStage, 1);
+}
 
 }  // namespace
 }  // namespace korvex::project::testing

@@ -14,8 +14,10 @@ bool CheckInput(const TProgramData& project, UserDialogs& dialogs);
 // CheckInput: no wall stiffness (no EI above 0 and no moment-EI curves),
 // generated p-y curves without soil below the excavation (the short-term
 // and, when on, the long-term layers), and nothing that supports the wall
-// (no p-y curves, springs, tiebacks nor restraints). The first one missing
-// is shown in a warning box; true when none is.
+// (no p-y curves, springs, tiebacks nor restraints). A staged project is
+// checked stage by stage (the stage shown, then the others from their stage
+// files). The first one missing is shown in a warning box, with its stage;
+// true when none is.
 bool CheckProjectIsComplete(const TProgramData& project, UserDialogs& dialogs);
 
 }  // namespace korvex::project

@@ -219,13 +219,12 @@ class Project {
 
   static std::unique_ptr<Project> Open(const std::string& path) {
     auto p = std::make_unique<Project>();
-    std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) throw py::value_error("no such data file: " + path);
     SilentDialogs dialogs;
-    if (!project::OpenProject(*p->data_, path, project::FileVersionForPath(path), dialogs)) {
-      std::string text = "the data file cannot be read: " + path;
-      for (const auto& m : dialogs.messages) text += "\n" + m;
-      throw py::value_error(text);
+    try {
+      project::OpenProject(*p->data_, path, project::FileVersionForPath(path), dialogs);
+    } catch (const project::DataFileError& e) {
+      // The message the program and the runner show.
+      throw py::value_error(e.what());
     }
     p->messages_ = dialogs.messages;
     return p;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cmath>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -30,44 +29,7 @@ bool write_text(const std::string& file, const std::string& text) {
   return static_cast<bool>(out);
 }
 
-void keep_extreme(std::optional<Extreme>& e, double value, double depth) {
-  if (!e || std::fabs(value) > std::fabs(e->value)) e = Extreme{value, depth};
-}
-
 }  // namespace
-
-RunSummary summary_of(const engine::Analysis& a) {
-  RunSummary out;
-  out.ended = a.ended;
-  if (a.error) out.input_error = a.error->message;
-  for (const engine::ProblemResult& p : a.problems) {
-    ProblemSummary s;
-    s.heading = p.heading;
-    s.solved = true;
-    s.passes = p.passes;
-    s.closed = p.closed();
-    s.unit_system = p.unit_system;
-    if (p.off_curve) s.conditions.emplace_back("deflection off the p-y curves");
-    if (p.stations_over_limit > 0)
-      s.conditions.push_back("maximum allowable deflection exceeded at " +
-                             std::to_string(p.stations_over_limit) + " stations");
-    if (p.stations_not_closed > 0)
-      s.conditions.push_back("solution not closed within the tolerance at " +
-                             std::to_string(p.stations_not_closed) + " stations");
-    for (std::size_t j = 0; j < p.depth.size(); ++j) {
-      keep_extreme(s.deflection, p.deflection[j], p.depth[j]);
-      keep_extreme(s.moment, p.moment[j], p.depth[j]);
-      keep_extreme(s.shear, p.shear[j], p.depth[j]);
-    }
-    for (const auto& t : p.tiebacks)
-      s.tiebacks.push_back(tieback_in_tension(t.number, t.station, t.depth,
-                                              t.horizontal_per_station, t.along_per_station,
-                                              t.per_tieback));
-    s.warnings = p.warnings;
-    out.problems.push_back(std::move(s));
-  }
-  return out;
-}
 
 FileReport analyse_file(const fs::path& file) {
   FileReport r;

@@ -16,7 +16,4 @@ FileReport analyse_file(const std::filesystem::path& file);
 // in the order of `files`.
 std::vector<FileReport> analyse_files(const std::vector<std::filesystem::path>& files, int jobs);
 
-// The summary of one finished analysis, from its data.
-RunSummary summary_of(const engine::Analysis& analysis);
-
 }  // namespace korvex::run

@@ -3,9 +3,7 @@
 #include <exception>
 #include <optional>
 
-#include "korvex/project/data_file_reader.h"
 #include "korvex/project/project_files.h"
-#include "korvex/project/staged_file.h"
 #include "korvex/project/user_dialogs.h"
 #include "stream_dialogs.h"
 
@@ -51,17 +49,14 @@ int run_convert(const std::vector<std::string>& args, const std::filesystem::pat
     auto tables = ProjectTables::FromFile(definitions);
     TProgramData project(*tables);
     StreamDialogs dialogs(err);
-    if (!ReadWholeFile(project, in, version, dialogs)) {
-      err << "korvex-run: " << in << " not converted\n";
-      return 1;
-    }
-    project.DataFileName = target;
-    if (project.StageCount > 1 && !SplitStagedFile(project, in, version, dialogs)) {
-      DeleteStageFiles(target, 1);
-      err << "korvex-run: " << in << " not converted\n";
-      return 1;
-    }
+    // Read completely before anything is written: a file that cannot be
+    // read leaves no output and no stage files.
+    const DataFileText file = ReadDataFileCompletely(*tables, in, version);
+    OpenDataFileText(project, file, dialogs, target);
     SaveProject(project);
+  } catch (const DataFileError& e) {
+    err << e.what() << "\nkorvex-run: " << in << " not converted\n";
+    return 1;
   } catch (const std::exception& e) {
     err << "korvex-run: " << e.what() << '\n';
     return 1;

@@ -23,21 +23,6 @@ struct FileReport {
   RunSummary summary;
 };
 
-// Units an engineer reads, with the factor from engine units.
-struct EngineerUnit {
-  const char* name;
-  double factor;
-  double of(double engine_value) const { return engine_value * factor; }
-};
-struct EngineerUnits {
-  EngineerUnit length;         // depths: ft, m
-  EngineerUnit deflection;     // in, mm
-  EngineerUnit force;          // kips, kN
-  EngineerUnit moment;         // kip-ft, kN-m
-  EngineerUnit printed_depth;  // tieback depth as the report prints it (in English: inches)
-};
-EngineerUnits engineer_units(int unit_system);
-
 void print_text(std::ostream& out, const FileReport& r);
 // One JSON object (no trailing newline).
 void print_json(std::ostream& out, const FileReport& r);

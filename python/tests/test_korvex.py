@@ -184,6 +184,27 @@ def test_bad_values_raise_with_the_entry_messages(name, value, message):
     assert project[name] == before
 
 
+@pytest.mark.parametrize("text, detail", [
+    ("Notes on the wall\nnot a data file\n",
+     "Error on Line 2 Item 1\nAn integer was expected but not found."),
+    ("Wall\n1 0 1 0 0 0 0 1 0 0\n10 x 1000 1 0 12\n",
+     "Error on Line 3 Item 2\nA floating point number was expected but not found."),
+])
+def test_open_raises_the_message_the_program_shows(tmp_path, text, detail):
+    path = tmp_path / "bad.kv5d"
+    path.write_text(text)
+    with pytest.raises(ValueError) as caught:
+        korvex.Project.open(str(path))
+    assert str(caught.value) == (
+        f"Data file: {path} cannot be read.\n{detail}\n"
+        "Check the file in a text editor, or open another data file.")
+    missing = tmp_path / "missing.kv5d"
+    with pytest.raises(ValueError) as caught:
+        korvex.Project.open(str(missing))
+    assert str(caught.value).startswith(
+        f"Data file: {missing} cannot be read.\nThe file does not exist.")
+
+
 def test_unknown_names_and_bad_cells():
     project = korvex.Project()
     with pytest.raises(AttributeError):

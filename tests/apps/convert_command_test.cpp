@@ -85,9 +85,32 @@ TEST_F(ConvertCommand, ATokenErrorWritesNothing) {
   std::ofstream(bad) << "Title\n1 0\t1\tx\n";
   const std::string target = (dir / "out.kv5d").string();
   EXPECT_EQ(Convert({bad.string(), target}), 1);
-  EXPECT_NE(err.str().find("Error on Line 2 Item 4\nAn integer was expected but not found."),
-            std::string::npos);
+  // The message the program and the Python module give.
+  EXPECT_EQ(err.str(), "Data file: " + bad.string() +
+                           " cannot be read.\nError on Line 2 Item 4\nAn integer was expected "
+                           "but not found.\nCheck the file in a text editor, or open another "
+                           "data file.\nkorvex-run: " +
+                           bad.string() + " not converted\n");
   EXPECT_FALSE(fs::exists(target));
+}
+
+TEST_F(ConvertCommand, AStagedFileWithABadStageWritesNothing) {
+  // Stage 2 of 2 holds a value that is not a number.
+  std::string text = ReadText(kData / "staged-2013.kv4d");
+  const auto stage2 = text.find(" Stage No : 2");
+  ASSERT_NE(stage2, std::string::npos);
+  const auto line = text.find('\n', stage2) + 1;  // the control record of stage 2
+  text.insert(line, "x");
+  const fs::path bad = dir / "bad.kv4d";
+  std::ofstream(bad, std::ios::binary) << text;
+  const std::string target = (dir / "out.kv5d").string();
+  EXPECT_EQ(Convert({bad.string(), target}), 1);
+  EXPECT_NE(err.str().find("Data file: " + bad.string() + " cannot be read.\nError on Line "),
+            std::string::npos)
+      << err.str();
+  EXPECT_FALSE(fs::exists(target));
+  for (const char* stage : {"out.st1", "out.st2", "bad.st1", "bad.st2"})
+    EXPECT_FALSE(fs::exists(dir / stage)) << stage;
 }
 
 TEST_F(ConvertCommand, UsageErrors) {

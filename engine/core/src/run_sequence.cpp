@@ -56,6 +56,12 @@ int run_engine(int interface_code, const RunEnvironment& env) {
     report.error("ERROR -- CANNOT OPEN THE INPUT DATA FILE " + names->data);
     report.end_of_analysis();
     write_result_block(plot, 1, nullptr, 0, 1);
+    if (env.keep) {
+      Analysis& kept = env.keep->emplace();
+      kept.status = AnalysisStatus::InputError;
+      kept.error = InputError{"ERROR -- CANNOT OPEN THE INPUT DATA FILE " + names->data, {}, 0};
+      kept.ended = true;
+    }
     return 0;
   }
 
@@ -68,7 +74,7 @@ int run_engine(int interface_code, const RunEnvironment& env) {
   options.plot_file = names->plot;
   options.now = env.now;
   options.before_solve = env.before_solve;
-  const Analysis run = analyse(data, options);
+  Analysis run = analyse(data, options);
 
   report_file << run.report;
   plot << run.plot;
@@ -79,6 +85,15 @@ int run_engine(int interface_code, const RunEnvironment& env) {
     write_text(env.work_dir / "bmwall.001", *run.pressure_scratch);
   }
   if (run.curve_scratch) write_text(env.work_dir / "soildata", *run.curve_scratch);
+  if (env.keep) {
+    // The texts are in the files; the caller keeps the data.
+    run.report.clear();
+    run.plot.clear();
+    run.monitor.clear();
+    run.pressure_scratch.reset();
+    run.curve_scratch.reset();
+    *env.keep = std::move(run);
+  }
   return 0;
 }
 

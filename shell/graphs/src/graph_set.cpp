@@ -510,7 +510,10 @@ bool GraphSet::ReadPlotFile(const std::string& path, const PlotProject& project,
     text << in.rdbuf();
     ok = ReadPlotText(text.str(), project);
   }
-  if (!ok && report_errors) report_errors->Information(kPlotReadFailed);
+  if (!ok && report_errors)
+    report_errors->Warning(std::string(kPlotReadFailed) + "\nThe plot-data file " + path +
+                           " cannot be read:\n" + last_error_ +
+                           "\nThe graphs are not available; the report tells how the run went.");
   return ok;
 }
 

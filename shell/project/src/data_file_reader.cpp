@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <fstream>
+#include <optional>
 #include <sstream>
+#include <string_view>
 
 #include "korvex/project/soil_parameter_places.h"
 #include "korvex/tables/float_column.h"
@@ -228,7 +230,8 @@ class ProblemReader {
   // a file that ends early (and would only cost memory to honour).
   int ReadCountValue() {
     const int n = r_.ReadInteger();
-    if (n > 0 && static_cast<std::size_t>(n) > words_) throw InputOutputError(kIncomplete);
+    if (n > 0 && static_cast<std::size_t>(n) > words_)
+      LineError("A row count that the rest of the file can fill was expected but not found.");
     return std::max(n, 0);
   }
   int Count(TGridTable& table) {
@@ -354,20 +357,39 @@ void GiveMinimumRows(ProjectTables& tables) {
     if (t->RowCount() == 0) t->SetRowCount(t->MinRows());
 }
 
-// Runs `read`, showing a token error; true when none occurred.
+// The place and kind of a token error. The word reader's errors name their
+// line and item; reading past the end is named by the file's last line.
+// `first_line` is the number of the text's first line in its file.
+std::string TokenErrorText(const InputOutputError& e, const TWordReader& reader, int first_line) {
+  std::string what = e.what();
+  if (what == kIncomplete) {
+    const int last = reader.LineCount() + first_line - 1;
+    return "Error after Line " + std::to_string(last) +
+           ", the end of the file\nMore values were expected. " + kIncomplete;
+  }
+  constexpr std::string_view kOnLine = "Error on Line ";
+  if (first_line > 1 && what.rfind(kOnLine, 0) == 0) {
+    std::size_t digits = kOnLine.size();
+    while (digits < what.size() && what[digits] >= '0' && what[digits] <= '9') ++digits;
+    const int line = std::stoi(what.substr(kOnLine.size(), digits - kOnLine.size()));
+    what = std::string(kOnLine) + std::to_string(line + first_line - 1) + what.substr(digits);
+  }
+  return what;
+}
+
+// Runs `read`; the text of a token error, or nothing.
 template <class F>
-bool ShowingTokenErrors(UserDialogs& dialogs, F read) {
+std::optional<std::string> TokenError(const TWordReader& reader, int first_line, F read) {
   try {
     read();
-    return true;
+    return std::nullopt;
   } catch (const InputOutputError& e) {
-    dialogs.Information(e.what());
-    return false;
+    return TokenErrorText(e, reader, first_line);
   }
 }
 
-bool ReadWholeText(TProgramData& p, const std::string& text, FileVersion version,
-                   UserDialogs& dialogs) {
+std::optional<std::string> ReadWholeText(TProgramData& p, const std::string& text,
+                                         FileVersion version) {
   const int v = LayoutNumber(version);
   const std::string name = p.DataFileName;
   p.NewProject();
@@ -375,24 +397,31 @@ bool ReadWholeText(TProgramData& p, const std::string& text, FileVersion version
   for (TGridTable* t : p.Tables().ProjectTableList()) t->SetRowCount(0);
   std::istringstream in(text);
   TWordReader reader(in);
-  const bool ok = ShowingTokenErrors(
-      dialogs, [&] { ProblemReader(reader, CountWords(text), p, v).Read(Problem::kFirst); });
+  auto error = TokenError(
+      reader, 1, [&] { ProblemReader(reader, CountWords(text), p, v).Read(Problem::kFirst); });
   GiveMinimumRows(p.Tables());
   p.SetModified(false);
   p.IsVersion3 = v == 3;
   p.HasMEICount = true;
   p.HasTiebackCount = v == 1;
-  return ok;
+  return error;
 }
 
-bool ReadStageText(TProgramData& p, const std::string& text, UserDialogs& dialogs) {
+std::optional<std::string> ReadStageText(TProgramData& p, const std::string& text, int first_line) {
   const int v = p.HasTiebackCount ? 1 : p.HasMEICount ? 2 : 3;
   std::istringstream in(text);
   TWordReader reader(in);
-  const bool ok = ShowingTokenErrors(
-      dialogs, [&] { ProblemReader(reader, CountWords(text), p, v).Read(Problem::kStage); });
+  auto error = TokenError(reader, first_line, [&] {
+    ProblemReader(reader, CountWords(text), p, v).Read(Problem::kStage);
+  });
   GiveMinimumRows(p.Tables());
-  return ok;
+  return error;
+}
+
+// Shows a token error in a warning box; true when there was none.
+bool Shown(const std::optional<std::string>& error, UserDialogs& dialogs) {
+  if (error) dialogs.Warning(*error);
+  return !error;
 }
 
 }  // namespace
@@ -401,20 +430,30 @@ bool ReadWholeFile(TProgramData& project, const std::string& path, FileVersion v
                    UserDialogs& dialogs) {
   const std::string text = ReadAll(path);
   project.DataFileName = path;
-  return ReadWholeText(project, text, version, dialogs);
+  return Shown(ReadWholeText(project, text, version), dialogs);
 }
 
 bool ReadWholeFile(TProgramData& project, std::istream& in, FileVersion version,
                    UserDialogs& dialogs) {
-  return ReadWholeText(project, ReadAll(in), version, dialogs);
+  return Shown(ReadWholeText(project, ReadAll(in), version), dialogs);
 }
 
 bool ReadStageFile(TProgramData& project, const std::string& path, UserDialogs& dialogs) {
-  return ReadStageText(project, ReadAll(path), dialogs);
+  return Shown(ReadStageText(project, ReadAll(path), 1), dialogs);
 }
 
 bool ReadStageFile(TProgramData& project, std::istream& in, UserDialogs& dialogs) {
-  return ReadStageText(project, ReadAll(in), dialogs);
+  return Shown(ReadStageText(project, ReadAll(in), 1), dialogs);
+}
+
+std::optional<std::string> ReadWholeFileText(TProgramData& project, const std::string& text,
+                                             FileVersion version) {
+  return ReadWholeText(project, text, version);
+}
+
+std::optional<std::string> ReadStageFileText(TProgramData& project, const std::string& text,
+                                             int first_line) {
+  return ReadStageText(project, text, first_line);
 }
 
 }  // namespace korvex::project

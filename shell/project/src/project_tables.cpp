@@ -9,7 +9,8 @@
 namespace korvex::project {
 
 ProjectTables::ProjectTables(std::string_view definitions)
-    : set_(tables::ReadDefinitions(definitions, tables::StandardTableClasses(plain_, chart_))),
+    : definitions_(definitions),
+      set_(tables::ReadDefinitions(definitions, tables::StandardTableClasses(plain_, chart_))),
       pile_sect_(Require("PileSect")),
       soillayer_(Require("Soillayer")),
       bound_cond_(Require("BoundCond")),
@@ -33,6 +34,10 @@ std::unique_ptr<ProjectTables> ProjectTables::FromFile(const std::filesystem::pa
   std::ostringstream text;
   text << in.rdbuf();
   return std::make_unique<ProjectTables>(text.str());
+}
+
+std::unique_ptr<ProjectTables> ProjectTables::Blank() const {
+  return std::make_unique<ProjectTables>(definitions_);
 }
 
 std::vector<TGridTable*> ProjectTables::AllTables() const {

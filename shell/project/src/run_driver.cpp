@@ -14,6 +14,7 @@ namespace fs = std::filesystem;
 namespace {
 
 using EntryPoint = std::int32_t (*)(std::int32_t);
+using AnalysisQuery = const engine::Analysis* (*)();
 constexpr std::int32_t kInterfaceCode = 15;
 
 }  // namespace
@@ -22,7 +23,8 @@ RunOutcome TRunDriver::Run(TProgramData& project, UserDialogs& dialogs, const Ru
                            const RunHooks& hooks) {
   if (hooks.save) hooks.save(project);
   if (project.DataFileName == kDefaultDataFileName) return RunOutcome::kNotSaved;
-  if (!CheckInput(project, dialogs)) return RunOutcome::kCheckFailed;
+  if (!CheckInput(project, dialogs) || !CheckProjectIsComplete(project, dialogs))
+    return RunOutcome::kCheckFailed;
 
   std::error_code ec;
   const fs::path data_file = fs::absolute(project.DataFileName, ec);
@@ -37,7 +39,7 @@ RunOutcome TRunDriver::Run(TProgramData& project, UserDialogs& dialogs, const Ru
   }
 
   if (library_) {
-    dialogs.Information("Attempt to reinitialize DLL");
+    dialogs.Warning("Attempt to reinitialize DLL");
     return RunOutcome::kAlreadyLoaded;
   }
   EntryPoint entry = nullptr;
@@ -51,7 +53,7 @@ RunOutcome TRunDriver::Run(TProgramData& project, UserDialogs& dialogs, const Ru
   }
   if (!entry) {
     library_.reset();
-    dialogs.Information("Attempt to initialize DLL failed");
+    dialogs.Warning("Attempt to initialize DLL failed");
     return RunOutcome::kEngineNotLoaded;
   }
 
@@ -66,23 +68,35 @@ RunOutcome TRunDriver::Run(TProgramData& project, UserDialogs& dialogs, const Ru
     }
   } release{*this, names};
 
+  last_run_ = RunReport{};
   const std::int32_t result = entry(kInterfaceCode);
   RunOutcome outcome;
+  bool open_report = false;
   if (result == 1) {
-    dialogs.Information(
+    dialogs.Warning(
         "Computations can not be performed. Executable files are not consistent.\n"
         "You may need to reinstall the program.\n"
         "If the problem remains, please contact Korvex technical support.");
     outcome = RunOutcome::kNotComputed;
   } else {
-    dialogs.Information(
-        "Computations are completed. Please, check output file for results or error messages.");
+    // The analysis is the library's: it is copied before the library goes.
+    const auto query = reinterpret_cast<AnalysisQuery>(library_->GetEntry("_IKORVEX_ANALYSIS"));
+    last_run_ = RunReportOf(query ? query() : nullptr);
+    if (last_run_.status == RunReport::Status::kCompleted) {
+      dialogs.Information(CompletedRunText(last_run_.summary));
+      outcome = RunOutcome::kCompleted;
+    } else {
+      open_report = dialogs.WarningYesNo(StoppedRunText(last_run_, data_file.string()));
+      outcome = RunOutcome::kStopped;
+    }
     const std::string plot = with_extension(data_file.string(), ".kv5p");
     if (fs::exists(plot, ec) && hooks.read_plot_data)
       results_available_ = hooks.read_plot_data(plot);
-    outcome = RunOutcome::kCompleted;
   }
   if (hooks.after_run) hooks.after_run();
+  // After the child windows closed, so the report stays open.
+  if (open_report && hooks.open_report)
+    hooks.open_report(with_extension(data_file.string(), ".kv5o"), ReportPlace(last_run_));
   return outcome;
 }
 

@@ -202,7 +202,7 @@ void TGridTable::ReadColumns(DefinitionReader& reader) {
     const auto wrapped = [&](const std::exception& e) {
       const auto* d = dynamic_cast<const DefinitionError*>(&e);
       return DefinitionError(
-          "Error occured when creating column " + std::to_string(i) + ": " + e.what(),
+          "Error occurred when creating column " + std::to_string(i) + ": " + e.what(),
           d != nullptr ? d->Line() : line);
     };
     int code = 0;

@@ -111,6 +111,12 @@ class PausingDialogs final : public project::UserDialogs {
     inner_.Warning(text);
     cursor_.Resume();
   }
+  bool WarningYesNo(const std::string& text) override {
+    cursor_.Pause();
+    const bool r = inner_.WarningYesNo(text);
+    cursor_.Resume();
+    return r;
+  }
   bool YesNo(const std::string& text) override {
     cursor_.Pause();
     const bool r = inner_.YesNo(text);
@@ -509,7 +515,7 @@ void TMainForm::CreateActions() {
     try {
       project::SaveStage(*project_);
     } catch (const std::exception& e) {
-      dialogs_->Information(e.what());
+      dialogs_->Warning(e.what());
     }
     project_->SetModified(modified);
   });
@@ -519,7 +525,7 @@ void TMainForm::CreateActions() {
     try {
       project::CopyStageFromPrevious(*project_, *dialogs_);
     } catch (const std::exception& e) {
-      dialogs_->Information(e.what());
+      dialogs_->Warning(e.what());
     }
     OnUnitsChanged();  // the dialogs show the copied stage
   });
@@ -970,7 +976,7 @@ void TMainForm::SetUnits(int system) {
   try {
     project::SwitchUnitSystem(*project_, system, *dialogs_);
   } catch (const std::exception& e) {
-    dialogs_->Information(e.what());
+    dialogs_->Warning(e.what());
   }
   ProjectChanged();
 }
@@ -994,7 +1000,7 @@ void TMainForm::SwitchToStage(int stage) {
   try {
     project::SwitchStage(*project_, stage, *dialogs_);
   } catch (const std::exception& e) {
-    dialogs_->Information(e.what());
+    dialogs_->Warning(e.what());
   }
   UpdateStageControls();
   OnUnitsChanged();  // the dialogs show the stage now shown
@@ -1219,29 +1225,41 @@ void TMainForm::FileOpenClick() {
 
 bool TMainForm::OpenFileByName(const QString& path) {
   if (!ActiveChildCommits() || !AskToSave()) return false;
-  ReadFile(path, static_cast<int>(project::FileVersionForPath(S(path))));
-  return true;
+  return ReadFile(path, static_cast<int>(project::FileVersionForPath(S(path))));
 }
 
 bool TMainForm::OpenCommandLineFile(const QString& argument) {
   QString path = argument;
   if (!QFileInfo(path).fileName().contains('.')) path += ".kv4d";
-  if (!QFileInfo(path).isFile()) return false;
   return OpenFileByName(path);
 }
 
-void TMainForm::ReadFile(const QString& path, int file_version) {
-  CloseAllChildren();
-  if (!mdi_->subWindowList().isEmpty()) return;  // a child refused to close
+bool TMainForm::ReadFile(const QString& path, int file_version) {
   const QFileInfo info(path);
   const QString absolute = info.absoluteFilePath();
-  QDir::setCurrent(info.absolutePath());
+  const auto version = static_cast<project::FileVersion>(file_version);
+  // The whole file is read aside first: one that cannot be read completely
+  // changes nothing, not even the caption or the open windows.
+  project::DataFileText file;
   try {
-    project::OpenProject(*project_, S(absolute), static_cast<project::FileVersion>(file_version),
-                         *dialogs_);
+    file = project::ReadDataFileCompletely(project_->Tables(), S(absolute), version);
   } catch (const std::exception& e) {
-    dialogs_->Information(e.what());
+    dialogs_->Warning(e.what());
+    // A file that is gone leaves the recent-file list after its message.
+    if (!info.exists() && recent_.Remove(absolute)) WriteSettings();
+    return false;
   }
+  CloseAllChildren();
+  if (!mdi_->subWindowList().isEmpty()) return false;  // a child refused to close
+  try {
+    project::OpenDataFileText(*project_, file, *dialogs_);
+  } catch (const std::exception& e) {
+    // The stage files could not be written beside it; the project is as
+    // it was.
+    dialogs_->Warning(e.what());
+    return false;
+  }
+  QDir::setCurrent(info.absolutePath());
   UpdateCaption();
   results_available_ = false;
   const QString plot = Q(project::with_extension(S(absolute), ".kv5p"));
@@ -1252,6 +1270,7 @@ void TMainForm::ReadFile(const QString& path, int file_version) {
   UpdateLongTermMenus();
   UpdateStageControls();
   UpdateResultButtons();
+  return true;
 }
 
 bool TMainForm::FileSaveClick() {
@@ -1260,7 +1279,7 @@ bool TMainForm::FileSaveClick() {
   try {
     project::SaveProject(*project_);
   } catch (const std::exception& e) {
-    dialogs_->Information(e.what());
+    dialogs_->Warning(e.what());
     return false;
   }
   return true;
@@ -1292,7 +1311,7 @@ bool TMainForm::SaveTo(const QString& path, bool /*save_as*/) {
     project_->DataFileName = previous;
     project_->SaveTargetName = previous;
     UpdateCaption();
-    dialogs_->Information(e.what());
+    dialogs_->Warning(e.what());
     return false;
   }
   UpdateCaption();
@@ -1354,8 +1373,11 @@ void TMainForm::CompRunClick() {
   };
   hooks.read_plot_data = [this, &plot_read, &dialogs](const std::string& plot) {
     plot_read = true;
-    // After a run a plot file that cannot be read is reported (once).
-    plot_errors_to_ = &dialogs;
+    // After a completed run a plot file that cannot be read is reported
+    // (once); after a run that stopped, the stop's warning has said that
+    // the results are missing.
+    plot_errors_to_ =
+        run_driver_.LastRun().status == project::RunReport::Status::kCompleted ? &dialogs : nullptr;
     results_available_ = plot_data_reader && plot_data_reader(Q(plot));
     plot_errors_to_ = nullptr;
     return results_available_;
@@ -1363,6 +1385,9 @@ void TMainForm::CompRunClick() {
   hooks.after_run = [this] {
     UpdateResultButtons();
     CloseAllChildren();
+  };
+  hooks.open_report = [this](const std::string& report, const std::string& place) {
+    OpenTextFile(Q(report), Q(place));
   };
   try {
     project::RunFolder run_folder;
@@ -1372,7 +1397,7 @@ void TMainForm::CompRunClick() {
     const auto outcome = run_driver_.Run(*project_, dialogs, settings, hooks);
     if (outcome == project::RunOutcome::kCompleted && !plot_read) results_available_ = false;
   } catch (const std::exception& e) {
-    dialogs.Information(e.what());
+    dialogs.Warning(e.what());
   }
   UpdateCaption();
   UpdateResultButtons();
@@ -1381,27 +1406,29 @@ void TMainForm::CompRunClick() {
 // ---------------------------------------------------------------------------
 // Text files
 
-void TMainForm::OpenTextFile(const QString& path) {
+void TMainForm::OpenTextFile(const QString& path, const QString& place) {
   if (!editor_path_.isEmpty()) {
-    if (!QProcess::startDetached(editor_path_, {path})) dialogs_->Information(kEditorError);
+    if (!QProcess::startDetached(editor_path_, {path})) dialogs_->Warning(kEditorError);
     return;
   }
   if (TTextViewer* v = TextViewer(path)) {
     v->LoadFile(QFileInfo(path).absoluteFilePath());
+    if (!place.isEmpty()) v->FindNext(place);
     mdi_->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(v->parentWidget()));
     return;
   }
   auto* viewer = new TTextViewer;
   if (!viewer->LoadFile(QFileInfo(path).absoluteFilePath())) {
     delete viewer;
-    dialogs_->Information("The file " + S(QDir::toNativeSeparators(path)) +
-                          " could not be read.\nRun the analysis first, or check the file.");
+    dialogs_->Warning("The file " + S(QDir::toNativeSeparators(path)) +
+                      " could not be read.\nRun the analysis first, or check the file.");
     return;
   }
   QMdiSubWindow* w = mdi_->addSubWindow(viewer);
   w->setAttribute(Qt::WA_DeleteOnClose);
   w->resize(QSize(760, 520).boundedTo(mdi_->viewport()->size()));
   w->show();
+  if (!place.isEmpty()) viewer->FindNext(place);
   mdi_->setActiveSubWindow(w);
 }
 
@@ -1520,9 +1547,9 @@ void TMainForm::OpenDocument(const QString& file_name, const QString& tip) {
     if (!QFileInfo::exists(c)) continue;
     if (!tip.isEmpty()) statusBar()->showMessage(tip, 8000);
     if (!QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(c).canonicalFilePath())))
-      dialogs_->Information("No program is set up to open " +
-                            S(QDir::toNativeSeparators(QFileInfo(c).canonicalFilePath())) +
-                            ".\nOpen it with a text editor or a Markdown viewer.");
+      dialogs_->Warning("No program is set up to open " +
+                        S(QDir::toNativeSeparators(QFileInfo(c).canonicalFilePath())) +
+                        ".\nOpen it with a text editor or a Markdown viewer.");
     return;
   }
   dialogs_->Information("The document " + S(file_name) +
@@ -1548,7 +1575,7 @@ void TMainForm::CheckForUpdatesClick() {
   const QString url =
       address + "/checkupdates/check/check.php?" + "KORVEX;2015.5.15;" + BuildDate();
   if (!QDesktopServices::openUrl(QUrl(url)))
-    dialogs_->Information("No web browser could be started for " + S(url) + ".");
+    dialogs_->Warning("No web browser could be started for " + S(url) + ".");
 }
 
 void TMainForm::HelpAboutClick() {

@@ -23,6 +23,11 @@ void MessageBoxDialogs::Warning(const std::string& text) {
   QMessageBox::warning(parent_, Caption(), Text(text), QMessageBox::Ok);
 }
 
+bool MessageBoxDialogs::WarningYesNo(const std::string& text) {
+  return QMessageBox::warning(parent_, Caption(), Text(text), QMessageBox::Yes | QMessageBox::No,
+                              QMessageBox::Yes) == QMessageBox::Yes;
+}
+
 bool MessageBoxDialogs::YesNo(const std::string& text) {
   return QMessageBox::question(parent_, Caption(), Text(text), QMessageBox::Yes | QMessageBox::No,
                                QMessageBox::Yes) == QMessageBox::Yes;

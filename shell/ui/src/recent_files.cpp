@@ -20,6 +20,10 @@ bool RecentFiles::Add(const QString& path) {
   return true;
 }
 
+bool RecentFiles::Remove(const QString& path) {
+  return paths_.removeAll(path) > 0;
+}
+
 QString RecentFiles::MenuText(int index, const QString& current_dir) const {
   QString path = paths_.value(index);
   QString dir = QDir::cleanPath(current_dir);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <optional>
 #include <sstream>
 
 #include "engine_harness.h"
@@ -325,4 +326,47 @@ TEST(UserCurves, MultipliersApplyAlongsideGeneratedCurves) {
   const std::string results = "RESULTS -- ITERATION";
   EXPECT_EQ(multiplied.report.substr(multiplied.report.rfind(results)),
             premultiplied.report.substr(premultiplied.report.rfind(results)));
+}
+
+// The caller that asks for it gets the run's analysis as data: how the run
+// ended and the engine's error with its record and line, as the report says.
+TEST(KeptAnalysis, TellsTheErrorWithItsRecordAndLine) {
+  const fs::path dir = fresh_folder("keep");
+  // Record 3 holds a value that is not a number.
+  write_file(dir / "w.kv5d", with(kGood, "10 12\t100", "10 x\t100"));
+  write_file(dir / "names.dat", "2015.5.15\n\n, \n0\nw.kv5d\nw.kv5o\nw.kv5p\nw.kv5r\n");
+  std::optional<korvex::engine::Analysis> kept;
+  korvex::engine::RunEnvironment env;
+  env.work_dir = dir;
+  env.keep = &kept;
+  std::ostringstream console;
+  env.console = &console;
+  EXPECT_EQ(korvex::engine::run_engine(15, env), 0);
+  ASSERT_TRUE(kept.has_value());
+  EXPECT_EQ(kept->status, korvex::engine::AnalysisStatus::InputError);
+  ASSERT_TRUE(kept->error.has_value());
+  EXPECT_EQ(kept->error->message,
+            "ERROR -- UNREADABLE VALUE IN RECORD 3 (WALL INCREMENTS) ON LINE 3: \"x\" IS NOT A "
+            "NUMBER");
+  EXPECT_EQ(kept->error->record, "RECORD 3 (WALL INCREMENTS)");
+  EXPECT_EQ(kept->error->line, 3);
+  EXPECT_TRUE(kept->problems.empty());
+  // The texts went into the files, not into the kept data.
+  EXPECT_TRUE(kept->report.empty());
+  EXPECT_NE(read_file(dir / "w.kv5o").find(kept->error->message), std::string::npos);
+
+  // A data file that cannot be opened is an input error of its own.
+  fs::remove(dir / "w.kv5d");
+  EXPECT_EQ(korvex::engine::run_engine(15, env), 0);
+  ASSERT_TRUE(kept.has_value() && kept->error.has_value());
+  EXPECT_EQ(kept->status, korvex::engine::AnalysisStatus::InputError);
+  EXPECT_EQ(kept->error->message, "ERROR -- CANNOT OPEN THE INPUT DATA FILE w.kv5d");
+
+  // A solved run hands back its problems.
+  write_file(dir / "w.kv5d", kGood);
+  EXPECT_EQ(korvex::engine::run_engine(15, env), 0);
+  ASSERT_TRUE(kept.has_value());
+  EXPECT_TRUE(kept->ok());
+  EXPECT_EQ(kept->problems.size(), 1U);
+  fs::remove_all(dir);
 }

@@ -110,8 +110,10 @@ class ProjectHolder {
     const fs::path copy = folder / e.file;
     fs::copy_file(SourceDir() / "examples" / e.folder / e.file, copy,
                   fs::copy_options::overwrite_existing);
-    return project::OpenProject(*project_, copy.string(),
-                                project::FileVersionForPath(copy.string()), dialogs_);
+    // A file that cannot be read raises project::DataFileError.
+    project::OpenProject(*project_, copy.string(), project::FileVersionForPath(copy.string()),
+                         dialogs_);
+    return true;
   }
 
  private:

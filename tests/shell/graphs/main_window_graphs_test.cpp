@@ -25,12 +25,14 @@ using korvex::ui::test::RecordingDialogs;
 
 namespace {
 
-constexpr const char* kReadFailed = "An error occured in running the main program.";
+constexpr const char* kReadFailed = "An error occurred in running the main program.";
 const char* const kGraphItems[] = {"Comppy",   "CompDef",     "CompMom", "CompShear",
                                    "CompSoil", "DefMomShear", "CompLD",  "CompCombine"};
 
+// Messages that start with `text`.
 int Count(const std::vector<std::string>& list, const std::string& text) {
-  return static_cast<int>(std::count(list.begin(), list.end(), text));
+  return static_cast<int>(std::count_if(
+      list.begin(), list.end(), [&](const std::string& m) { return m.rfind(text, 0) == 0; }));
 }
 
 }  // namespace
@@ -154,14 +156,44 @@ class MainWindowGraphsTest : public QObject {
     form_->grab().save(QStringLiteral("/tmp/shots-graphs/main-window-py-curves.png"));
   }
 
+  // After a completed run, a plot file that cannot be read is named, with
+  // why, in a warning.
+  void AnUnreadablePlotFileAfterACompletedRunIsNamed() {
+    const QString data = Copy(Source("examples/soldier-pile-stiff-clay-si/soldier-pile-clay.kv5d"),
+                              "spoilt-plot.kv5d");
+    QVERIFY(form_->OpenFileByName(data));
+    // The plot file is spoilt between the engine and the reader.
+    form_->plot_data_reader = [read = form_->plot_data_reader](const QString& plot) {
+      QFile f(plot);
+      if (f.open(QIODevice::WriteOnly)) f.write("1 2\n");
+      f.close();
+      return read(plot);
+    };
+    dialogs_.messages.clear();
+    dialogs_.kinds.clear();
+    form_->CompRunClick();
+    QCOMPARE(dialogs_.messages.size(), std::size_t{2});
+    QVERIFY(dialogs_.messages[0].rfind("Computations are completed.", 0) == 0);
+    QCOMPARE(dialogs_.kinds[1], std::string("warning"));
+    const std::string plot = work_->filePath("spoilt-plot.kv5p").toStdString();
+    QVERIFY(dialogs_.messages[1].rfind(
+                std::string(kReadFailed) + "\nThe plot-data file " + plot + " cannot be read:\n",
+                0) == 0);
+    QVERIFY(!form_->ResultsAvailable());
+  }
+
   void ARunThatLeavesABrokenPlotFileSaysSoOnce() {
     // The soil stage stops this run: the plot file ends after the earth
-    // pressure.
+    // pressure. The stop's warning says there are no results; the plot
+    // file adds no second message.
     const QString data =
         Copy(Source("tests/golden/py-stop-zero-cohesion/zero-cohesion.kv5d"), "zero-cohesion.kv5d");
     QVERIFY(form_->OpenFileByName(data));
+    dialogs_.answers = {korvex::project::Answer::kNo};
     form_->CompRunClick();
-    QCOMPARE(Count(dialogs_.messages, kReadFailed), 1);
+    QCOMPARE(Count(dialogs_.messages, "The soil stage stopped the analysis: there are no results."),
+             1);
+    QCOMPARE(Count(dialogs_.messages, kReadFailed), 0);
     QVERIFY(!form_->ResultsAvailable());
     ShowGraphicsMenu();
     for (const char* item : kGraphItems) QVERIFY2(!A(item)->isEnabled(), item);

@@ -435,7 +435,12 @@ TEST(PlotReader, BrokenFilesDisableEveryGraph) {
     RecordingDialogs after_run;
     EXPECT_FALSE(graphs.ReadPlotFile(file.string(), p.data, &after_run));
     ASSERT_EQ(after_run.messages.size(), 1u);
-    EXPECT_EQ(after_run.messages[0], "An error occured in running the main program.");
+    EXPECT_EQ(after_run.kinds[0], "warning");
+    // Which file and why.
+    EXPECT_EQ(after_run.messages[0],
+              "An error occurred in running the main program.\nThe plot-data file " +
+                  file.string() + " cannot be read:\n" + graphs.LastError() +
+                  "\nThe graphs are not available; the report tells how the run went.");
     EXPECT_NE(graphs.LastError().find(c.message), std::string::npos) << graphs.LastError();
     EXPECT_FALSE(graphs.PlotDataLoaded());
     EXPECT_FALSE(graphs.ResultsAvailable());

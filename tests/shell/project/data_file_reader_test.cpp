@@ -233,7 +233,7 @@ TEST_P(BadFileTest, ShowsTheMessageAndKeepsWhatWasRead) {
   std::istringstream in(text);
   EXPECT_FALSE(ReadWholeFile(project, in, FileVersion::k2015, dialogs));
   ASSERT_EQ(dialogs.shown.size(), 1u);
-  EXPECT_EQ(dialogs.shown[0].kind, "information");
+  EXPECT_EQ(dialogs.shown[0].kind, "warning");
   EXPECT_EQ(dialogs.shown[0].text, bad.message);
   EXPECT_EQ(project.Title, "Tied wall");
   EXPECT_FALSE(project.IsModified());
@@ -249,7 +249,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"NotAnInteger", "1 0\t1\t0", "1 0\t1.5\t0",
                 "Error on Line 2 Item 3\nAn integer was expected but not found."},
         BadFile{"EndsEarly", "0.0625 0.0  34 0.0  90 0.0  \n0\n", "",
-                "This file either invalid or incomplete."},
+                "Error after Line 13, the end of the file\n"
+                "More values were expected. This file either invalid or incomplete."},
         // Found by fuzzing: an unknown code was saved as it stood, and the
         // saved file read back as another problem.
         BadFile{"UnknownEarthPressureCode", "0\t2\t2 0 1", "0\t21\t2 0 1",
@@ -259,7 +260,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"UnknownSoilType", "4 480 ", "9 480 ",
                 "Error on Line 12\nA soil type from 1 to 7 was expected but not found."},
         BadFile{"HugeCount", "0\n0\n8\t", "2000000000\n0\n8\t",
-                "This file either invalid or incomplete."}),
+                "Error on Line 5\n"
+                "A row count that the rest of the file can fill was expected but not found."}),
     [](const auto& p) { return p.param.name; });
 
 TEST_F(DataFileReaderTest, ATokenErrorKeepsTheValuesBeforeIt) {

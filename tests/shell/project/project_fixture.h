@@ -26,7 +26,7 @@ namespace fs = std::filesystem;
 class ScriptedDialogs : public UserDialogs {
  public:
   struct Shown {
-    std::string kind;  // "information", "warning", "question"
+    std::string kind;  // "information", "warning", "warning-question", "question"
     std::string text;
   };
   std::vector<Shown> shown;
@@ -34,6 +34,13 @@ class ScriptedDialogs : public UserDialogs {
 
   void Information(const std::string& text) override { shown.push_back({"information", text}); }
   void Warning(const std::string& text) override { shown.push_back({"warning", text}); }
+  bool WarningYesNo(const std::string& text) override {
+    shown.push_back({"warning-question", text});
+    if (answers.empty()) return false;
+    const Answer a = answers.front();
+    answers.pop_front();
+    return a == Answer::kYes;
+  }
   bool YesNo(const std::string& text) override { return Ask(text) == Answer::kYes; }
   Answer YesNoCancel(const std::string& text) override { return Ask(text); }
 

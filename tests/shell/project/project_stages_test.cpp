@@ -49,7 +49,7 @@ TEST_F(ProjectStagesTest, ABadStageFileShowsItsErrorAndKeepsWhatWasRead) {
             " Stage No : 2\n1 0\t1\t0\t2\t2 0 2 0 0\n55 6\t10\t0.00001\t0\t0\n0\t55\t1\tx\n");
   SwitchStage(project, 2, dialogs);
   ASSERT_EQ(dialogs.shown.size(), 1u);
-  EXPECT_EQ(dialogs.shown[0].kind, "information");
+  EXPECT_EQ(dialogs.shown[0].kind, "warning");
   EXPECT_EQ(dialogs.shown[0].text,
             "Error on Line 4 Item 4\nA floating point number was expected but not found.");
   EXPECT_EQ(project.NodeCount, 55);
@@ -171,7 +171,7 @@ TEST_F(ProjectStagesTest, ASavedStagedProjectJoinsItsStages) {
   EXPECT_FALSE(project.IsModified());
   // Opened again, the file splits into the same stage files.
   const std::string stage2 = ReadText(project.StageFilePath(2));
-  ASSERT_TRUE(OpenProject(project, project.DataFileName, FileVersion::k2015, dialogs));
+  ASSERT_NO_THROW(OpenProject(project, project.DataFileName, FileVersion::k2015, dialogs));
   EXPECT_EQ(project.StageCount, 3);
   EXPECT_EQ(project.CurrentStage, 1);
   EXPECT_EQ(ReadText(project.StageFilePath(2)), stage2);
@@ -220,8 +220,11 @@ TEST_F(ProjectStagesTest, AStagedFileWithTooFewStagesGetsCopiesOfItsLast) {
   WriteStageFile(out, project);  // stage 1 only, announcing 3 stages
   WriteText(Path("short.kv5d"), out.str());
   project.DataFileName = Path("short.kv5d");
-  EXPECT_FALSE(OpenProject(project, Path("short.kv5d"), FileVersion::k2015, dialogs));
+  // Opening refuses such a file (project_files_test); cutting it still
+  // gives every stage a file.
+  EXPECT_FALSE(SplitStagedFile(project, Path("short.kv5d"), FileVersion::k2015, dialogs));
   ASSERT_EQ(dialogs.shown.size(), 1u);
+  EXPECT_EQ(dialogs.shown[0].kind, "warning");
   EXPECT_EQ(dialogs.shown[0].text, "This file either invalid or incomplete.");
   EXPECT_EQ(ReadText(Path("short.st3")).rfind(" Stage No : 3\n", 0), 0u);
   SaveProject(project);
@@ -231,7 +234,7 @@ TEST_F(ProjectStagesTest, AStagedFileWithTooFewStagesGetsCopiesOfItsLast) {
 TEST_F(ProjectStagesTest, AnOlderStagedFileIsConvertedStageByStage) {
   const std::string source = (kDataDir / "staged-2013.kv4d").string();
   fs::copy_file(source, Path("cut.kv4d"));
-  ASSERT_TRUE(OpenProject(project, Path("cut.kv4d"), FileVersion::k2013, dialogs));
+  ASSERT_NO_THROW(OpenProject(project, Path("cut.kv4d"), FileVersion::k2013, dialogs));
   EXPECT_EQ(project.StageCount, 2);
   EXPECT_TRUE(project.HasTiebackCount && project.HasMEICount);
   EXPECT_EQ(project.FreeHeight, 72);

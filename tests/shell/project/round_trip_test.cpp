@@ -44,7 +44,7 @@ class ExampleRoundTrip : public ProjectTest, public ::testing::WithParamInterfac
 TEST_P(ExampleRoundTrip, OpenedAndSavedUnchanged) {
   const std::string copy = CopyExample();
   const std::string original = ReadText(copy);
-  ASSERT_TRUE(OpenProject(project, copy, FileVersion::k2015, dialogs));
+  ASSERT_NO_THROW(OpenProject(project, copy, FileVersion::k2015, dialogs));
   SaveProject(project);
   EXPECT_EQ(ReadText(copy), original);
   EXPECT_TRUE(dialogs.shown.empty());
@@ -53,7 +53,7 @@ TEST_P(ExampleRoundTrip, OpenedAndSavedUnchanged) {
 TEST_P(ExampleRoundTrip, EveryStageShownAndSavedUnchanged) {
   const std::string copy = CopyExample();
   const std::string original = ReadText(copy);
-  ASSERT_TRUE(OpenProject(project, copy, FileVersion::k2015, dialogs));
+  ASSERT_NO_THROW(OpenProject(project, copy, FileVersion::k2015, dialogs));
   for (int k = project.StageCount; k >= 1; --k) SwitchStage(project, k, dialogs);
   SaveProject(project);
   EXPECT_EQ(ReadText(copy), original);
@@ -62,7 +62,7 @@ TEST_P(ExampleRoundTrip, EveryStageShownAndSavedUnchanged) {
 TEST_P(ExampleRoundTrip, CrLfLinesReadTheSame) {
   const std::string lf = ReadText(kSourceDir / "examples" / GetParam());
   const std::string copy = CopyExample("\r\n");
-  ASSERT_TRUE(OpenProject(project, copy, FileVersion::k2015, dialogs));
+  ASSERT_NO_THROW(OpenProject(project, copy, FileVersion::k2015, dialogs));
   SaveProject(project);
   EXPECT_EQ(ReadText(copy), lf);
 }
@@ -82,13 +82,13 @@ TEST_P(OldLayoutRoundTrip, ConvertsAndThenStaysUnchanged) {
   const OldLayout& c = GetParam();
   const std::string source = Path(c.file);
   fs::copy_file(kDataDir / c.file, source);
-  ASSERT_TRUE(OpenProject(project, source, c.version, dialogs));
+  ASSERT_NO_THROW(OpenProject(project, source, c.version, dialogs));
   const std::string converted = Path("converted.kv5d");
   SaveProjectAs(project, converted);
   EXPECT_EQ(ReadText(converted), ReadText(kDataDir / c.expected));
   EXPECT_EQ(ReadText(source), ReadText(kDataDir / c.file));
 
-  ASSERT_TRUE(OpenProject(project, converted, FileVersionForPath(converted), dialogs));
+  ASSERT_NO_THROW(OpenProject(project, converted, FileVersionForPath(converted), dialogs));
   SaveProject(project);
   EXPECT_EQ(ReadText(converted), ReadText(kDataDir / c.expected));
   EXPECT_TRUE(dialogs.shown.empty());

@@ -25,7 +25,7 @@ class RunDriverTest : public ProjectTest {
     fs::create_directories(settings.run_folder);
     data_file = Path("cantilever.kv5d");
     fs::copy_file(kSourceDir / "examples" / "cantilever-sheet-pile" / "cantilever.kv5d", data_file);
-    EXPECT_TRUE(OpenProject(project, data_file, FileVersion::k2015, dialogs));
+    EXPECT_NO_THROW(OpenProject(project, data_file, FileVersion::k2015, dialogs));
     hooks.save = [](TProgramData& p) { SaveProject(p); };
     hooks.read_plot_data = [this](const std::string& plot) {
       plots_read.push_back(plot);
@@ -50,7 +50,14 @@ TEST_F(RunDriverTest, ASuccessfulRunLeavesTheResultsAndNoFileList) {
   EXPECT_EQ(driver.Run(project, dialogs, settings, hooks), RunOutcome::kCompleted);
   ASSERT_EQ(dialogs.shown.size(), 1u);
   EXPECT_EQ(dialogs.shown[0].kind, "information");
-  EXPECT_EQ(dialogs.shown[0].text, kCompleted);
+  // The completion, then the summary of the one problem (run_messages_test
+  // has its lines).
+  const std::string& text = dialogs.shown[0].text;
+  EXPECT_EQ(text.rfind(std::string(kCompleted) + "\n\nProblem 1: ", 0), 0u) << text;
+  for (const char* line : {"\n  Closed after ", "\n  Largest deflection: ", "\n  Largest moment: ",
+                           "\n  Largest shear: "})
+    EXPECT_NE(text.find(line), std::string::npos) << line;
+  EXPECT_EQ(driver.LastRun().status, RunReport::Status::kCompleted);
   for (const char* ext : {".kv5o", ".kv5p", ".kv5r"}) EXPECT_TRUE(fs::exists(Result(ext))) << ext;
   EXPECT_FALSE(NamesFileExists());
   EXPECT_EQ(plots_read, std::vector<std::string>{Result(".kv5p")});
@@ -83,6 +90,7 @@ TEST_F(RunDriverTest, EnginesThatCannotBeUsedFailToInitialize) {
     settings.program_folder = folder;
     EXPECT_EQ(driver.Run(project, dialogs, settings, hooks), RunOutcome::kEngineNotLoaded);
     ASSERT_EQ(dialogs.shown.size(), 1u) << folder;
+    EXPECT_EQ(dialogs.shown[0].kind, "warning");
     EXPECT_EQ(dialogs.shown[0].text, "Attempt to initialize DLL failed");
     EXPECT_TRUE(NamesFileExists());  // left for the next successful run
     EXPECT_FALSE(fs::exists(Result(".kv5o")));
@@ -97,6 +105,7 @@ TEST_F(RunDriverTest, AnEngineThatDoesNotComputeIsNotConsistent) {
   settings.program_folder = kStandIns / "not_computed";
   EXPECT_EQ(driver.Run(project, dialogs, settings, hooks), RunOutcome::kNotComputed);
   ASSERT_EQ(dialogs.shown.size(), 1u);
+  EXPECT_EQ(dialogs.shown[0].kind, "warning");
   const std::string& text = dialogs.shown[0].text;
   EXPECT_EQ(text.rfind("Computations can not be performed. Executable files are not consistent.\n"
                        "You may need to reinstall the program.\n",
@@ -148,7 +157,97 @@ TEST_F(RunDriverTest, ARunStartedWhileTheEngineIsLoadedIsRefused) {
   EXPECT_EQ(driver.Run(project, dialogs, settings, hooks), RunOutcome::kCompleted);
   EXPECT_EQ(inner, RunOutcome::kAlreadyLoaded);
   ASSERT_EQ(dialogs.shown.size(), 2u);
+  EXPECT_EQ(dialogs.shown[1].kind, "warning");
   EXPECT_EQ(dialogs.shown[1].text, "Attempt to reinitialize DLL");
+}
+
+// A run that stops never says it completed: the warning has the engine's
+// own error with its record and line, and offers the report at that place.
+TEST_F(RunDriverTest, AnInputErrorIsAWarningThatOffersTheReportAtTheError) {
+  project.IncrementLength = 0;  // the engine refuses the wall's increments
+  std::vector<std::pair<std::string, std::string>> opened;
+  hooks.open_report = [&](const std::string& report, const std::string& place) {
+    EXPECT_EQ(after_runs, 1);  // after the child windows closed
+    opened.emplace_back(report, place);
+  };
+  dialogs.answers = {Answer::kYes};
+  EXPECT_EQ(driver.Run(project, dialogs, settings, hooks), RunOutcome::kStopped);
+  ASSERT_EQ(dialogs.shown.size(), 1u);
+  EXPECT_EQ(dialogs.shown[0].kind, "warning-question");
+  const std::string error = "ERROR -- THE INCREMENT LENGTH MUST BE POSITIVE";
+  // The engine names no record for this check, only the line.
+  EXPECT_EQ(dialogs.shown[0].text,
+            "The analysis stopped at an input error: there are no results.\n\n" + error +
+                "\nAt line 3 of the data file " + data_file + "\n\nOpen the report at this place?");
+  EXPECT_EQ(driver.LastRun().status, RunReport::Status::kInputError);
+  EXPECT_EQ(driver.LastRun().line, 3);
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0].first, Result(".kv5o"));
+  EXPECT_EQ(opened[0].second, error);
+  EXPECT_NE(ReadText(Result(".kv5o")).find(error), std::string::npos);
+  EXPECT_FALSE(NamesFileExists());
+
+  // No: nothing opens.
+  dialogs.shown.clear();
+  dialogs.answers = {Answer::kNo};
+  EXPECT_EQ(driver.Run(project, dialogs, settings, hooks), RunOutcome::kStopped);
+  EXPECT_EQ(opened.size(), 1u);
+}
+
+TEST_F(RunDriverTest, AStopOfTheSoilStageIsAWarningWithItsMessage) {
+  const std::string stop = Path("zero-cohesion.kv5d");
+  fs::copy_file(kSourceDir / "tests" / "golden" / "py-stop-zero-cohesion" / "zero-cohesion.kv5d",
+                stop);
+  OpenProject(project, stop, FileVersion::k2015, dialogs);
+  EXPECT_EQ(driver.Run(project, dialogs, settings, hooks), RunOutcome::kStopped);
+  ASSERT_EQ(dialogs.shown.size(), 1u);
+  EXPECT_EQ(dialogs.shown[0].kind, "warning-question");
+  const RunReport& run = driver.LastRun();
+  EXPECT_EQ(run.status, RunReport::Status::kSoilStop);
+  ASSERT_FALSE(run.message.empty());
+  const std::string& text = dialogs.shown[0].text;
+  EXPECT_EQ(
+      text.rfind(
+          "The soil stage stopped the analysis: there are no results.\n\n" + run.message + "\n", 0),
+      0u)
+      << text;
+  EXPECT_EQ(text.find("Computations are completed"), std::string::npos);
+  EXPECT_NE(ReadText(with_extension(stop, ".kv5o")).find(run.message), std::string::npos);
+}
+
+TEST_F(RunDriverTest, AFailureInsideTheEngineIsAWarningWithItsText) {
+  settings.program_folder = kStandIns / "failed";
+  EXPECT_EQ(driver.Run(project, dialogs, settings, hooks), RunOutcome::kStopped);
+  ASSERT_EQ(dialogs.shown.size(), 1u);
+  EXPECT_EQ(dialogs.shown[0].kind, "warning-question");
+  EXPECT_EQ(dialogs.shown[0].text,
+            "The analysis failed inside the engine: there are no results.\n\n"
+            "ERROR -- THE ANALYSIS FAILED: std::bad_alloc\n\nOpen the report at this place?");
+}
+
+TEST_F(RunDriverTest, AnEngineThatTellsNothingOfItsAnalysisIsNotTakenForSuccess) {
+  settings.program_folder = kStandIns / "mute";
+  EXPECT_EQ(driver.Run(project, dialogs, settings, hooks), RunOutcome::kStopped);
+  ASSERT_EQ(dialogs.shown.size(), 1u);
+  EXPECT_EQ(dialogs.shown[0].kind, "warning-question");
+  EXPECT_EQ(dialogs.shown[0].text.rfind("The engine library did not hand back its analysis of " +
+                                            data_file +
+                                            ", so whether the run produced results "
+                                            "is not known.",
+                                        0),
+            0u);
+  EXPECT_EQ(driver.LastRun().status, RunReport::Status::kUnknown);
+}
+
+// An empty or plainly incomplete project is not handed to the engine.
+TEST_F(RunDriverTest, AnIncompleteProjectIsNotRun) {
+  tables().PileSect().Cell(3, 0).SetReal(0);  // no EI
+  EXPECT_EQ(driver.Run(project, dialogs, settings, hooks), RunOutcome::kCheckFailed);
+  ASSERT_EQ(dialogs.shown.size(), 1u);
+  EXPECT_EQ(dialogs.shown[0].kind, "warning");
+  EXPECT_EQ(dialogs.shown[0].text.rfind("The wall has no flexural stiffness", 0), 0u);
+  EXPECT_FALSE(NamesFileExists());
+  EXPECT_FALSE(fs::exists(Result(".kv5o")));
 }
 
 }  // namespace

@@ -6,6 +6,29 @@
 extern "C" __attribute__((visibility("default"))) std::int32_t _IKORVEX(std::int32_t) {
   return 1;
 }
+#elif defined(KORVEX_STAND_IN_FAILED)
+// Runs, and hands back an analysis that failed inside the engine.
+#include "korvex/engine/analysis.h"
+
+extern "C" __attribute__((visibility("default"))) std::int32_t _IKORVEX(std::int32_t) {
+  return 0;
+}
+extern "C" __attribute__((visibility("default"))) const korvex::engine::Analysis*
+_IKORVEX_ANALYSIS() {
+  static const korvex::engine::Analysis failed = [] {
+    korvex::engine::Analysis a;
+    a.status = korvex::engine::AnalysisStatus::Failed;
+    a.failure = "std::bad_alloc";
+    a.ended = true;
+    return a;
+  }();
+  return &failed;
+}
+#elif defined(KORVEX_STAND_IN_MUTE)
+// Runs, but tells nothing of its analysis (an engine older than the query).
+extern "C" __attribute__((visibility("default"))) std::int32_t _IKORVEX(std::int32_t) {
+  return 0;
+}
 #else
 // Exports something, but not the entry point.
 extern "C" __attribute__((visibility("default"))) std::int32_t IKORVEX_MISSING() {

@@ -106,14 +106,14 @@ TEST(ColumnStream, ErrorMessages) {
   EXPECT_EQ(LoadError(WithCol("1 7 ('a') True False")), "Error Column Class not defined");
   int line = 0;
   EXPECT_EQ(LoadError(WithCol("2\n1 ('a') True False 0 0 9\n2 ('b') True 'x'"), &line),
-            "Error occured when creating column 1: True or False was expected");
+            "Error occurred when creating column 1: True or False was expected");
   EXPECT_EQ(line, 6);
   EXPECT_EQ(LoadError(WithCol("2\n1 ('a') True False 0 0 9")),
-            "Error occured when creating column 1: An integer was expected");
+            "Error occurred when creating column 1: An integer was expected");
   EXPECT_EQ(LoadError(WithCol("1 0 ('a') True False ('x' 5)")),
-            "Error occured when creating column 0: A string was expected");
+            "Error occurred when creating column 0: A string was expected");
   EXPECT_EQ(LoadError(WithCol("2\n1 ('a') True False 0 0 9\n\x01"), &line),
-            "Error occured when creating column 1: Unexpected character in definition");
+            "Error occurred when creating column 1: Unexpected character in definition");
   EXPECT_EQ(line, 6);
 }
 
@@ -129,14 +129,14 @@ TEST(ColumnStream, FileStructureErrors) {
 
 TEST(ColumnStream, HostileDefinitionsFailCleanly) {
   std::string huge = WithCol("1000000000");  // a count far beyond the columns given
-  EXPECT_EQ(LoadError(huge), "Error occured when creating column 0: An integer was expected");
+  EXPECT_EQ(LoadError(huge), "Error occurred when creating column 0: An integer was expected");
   std::string long_string = "object T: TGridTable\n  Caption = '" + std::string(100000, 'a');
   EXPECT_EQ(LoadError(long_string), "Unterminated string");
   const std::string binary = std::string("object T: TGridTable\n  Caption = '") +
                              std::string("\0\x01\xff", 3) + "'\nend\n";
   EXPECT_EQ(LoadError(binary), "no error");
   EXPECT_EQ(LoadError(WithCol("1 2 ('a') True False False 'FLOATCOLUMN2' '' 1e99999")),
-            "Error occured when creating column 0: Invalid number 1e99999");
+            "Error occurred when creating column 0: Invalid number 1e99999");
 }
 
 TEST(ColumnStream, OldFloatFormHasNoDefault) {

@@ -15,6 +15,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QSettings>
@@ -26,6 +27,7 @@
 #include <QUrl>
 #include <QtTest>
 #include <clocale>
+#include <functional>
 #include <memory>
 
 #include "korvex/project/program_data.h"
@@ -458,6 +460,143 @@ class MainFormTest : public QObject {
     A("FileRecent2")->trigger();
     QCOMPARE(QString::fromStdString(P().DataFileName), files[10]);
     QVERIFY(Contains(dialogs_.messages, "Data file: Wall11.kv5d, has been read by KORVEX 2015"));
+  }
+
+  // A file that cannot be read completely, by every way of opening: the
+  // project, the caption and the files stay as they were; a warning names
+  // the file, the line and what was expected there.
+  void aFileThatCannotBeReadReplacesNothing() {
+    const QString good = Copy(Example("three-stage-excavation/excavation.kv5d"), "good.kv5d");
+    QVERIFY(Form().OpenFileByName(good));
+    P().Title = "Edited title";
+    P().SetModified(false);  // no save question on the way
+    const QString caption = Form().windowTitle();
+    const QByteArray good_text = ReadAll(good);
+    const QString bad = work_->filePath("notes.kv5d");
+    {
+      QFile f(bad);
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      f.write("Notes on the wall\nnot a data file\n");
+    }
+    const std::string message =
+        "Data file: " + bad.toStdString() +
+        " cannot be read.\nError on Line 2 Item 1\nAn integer was expected but not found.\n"
+        "Check the file in a text editor, or open another data file.";
+    const std::vector<std::function<void()>> ways = {
+        [&] { QVERIFY(!Form().OpenFileByName(bad)); },
+        [&] { QVERIFY(!Form().OpenDroppedFiles({QUrl::fromLocalFile(bad)})); },
+        [&] { QVERIFY(!Form().OpenCommandLineFile(bad)); },
+        [&] {
+          file_answers_ << bad;
+          Form().FileOpenClick();
+        },
+    };
+    for (const auto& open : ways) {
+      dialogs_.messages.clear();
+      dialogs_.kinds.clear();
+      open();
+      QCOMPARE(dialogs_.messages.size(), std::size_t{1});
+      QCOMPARE(dialogs_.messages[0], message);
+      QCOMPARE(dialogs_.kinds[0], std::string("warning"));
+      QCOMPARE(QString::fromStdString(P().DataFileName), good);
+      QCOMPARE(P().Title, std::string("Edited title"));
+      QCOMPARE(P().StageCount, 3);
+      QCOMPARE(Form().windowTitle(), caption);
+      QVERIFY(!Form().Recent().Paths().contains(bad));
+      QVERIFY(!QFileInfo::exists(work_->filePath("notes.st1")));
+    }
+    // From the recent-file list: a file read once, spoilt since.
+    const QString spoilt = Copy(good, "spoilt.kv5d");
+    P().SetModified(false);
+    QVERIFY(Form().OpenFileByName(spoilt));
+    QVERIFY(Form().OpenFileByName(good));
+    P().Title = "Edited title";
+    P().SetModified(false);
+    QFile::remove(spoilt);
+    QVERIFY(QFile::copy(bad, spoilt));
+    dialogs_.messages.clear();
+    dialogs_.kinds.clear();
+    A("FileRecent2")->trigger();
+    QCOMPARE(dialogs_.kinds, std::vector<std::string>{"warning"});
+    QCOMPARE(dialogs_.messages[0], "Data file: " + spoilt.toStdString() +
+                                       message.substr(message.find(" cannot be read.")));
+    QCOMPARE(QString::fromStdString(P().DataFileName), good);
+    QCOMPARE(P().Title, std::string("Edited title"));
+    QCOMPARE(Form().Recent().Paths(), (QStringList{good, spoilt}));  // still there to mend
+    // Save writes the open project to its own file, never to the bad one.
+    P().SetModified(true);
+    QVERIFY(Form().FileSaveClick());
+    QCOMPARE(ReadAll(bad), QByteArray("Notes on the wall\nnot a data file\n"));
+    QVERIFY(ReadAll(good).startsWith("Edited title\n"));
+    QVERIFY(ReadAll(good) != good_text);
+  }
+
+  // At start-up a file that cannot be read leaves the new project.
+  void aCommandLineFileThatCannotBeReadLeavesTheNewProject() {
+    const QString cut = work_->filePath("cut.kv5d");
+    {
+      QFile f(cut);
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      f.write(ReadAll(Example("cantilever-sheet-pile/cantilever.kv5d")).left(60));
+    }
+    QVERIFY(!Form().OpenCommandLineFile(cut));
+    QCOMPARE(dialogs_.kinds, std::vector<std::string>{"warning"});
+    QVERIFY(dialogs_.messages[0].find("cannot be read.\nError after Line ") != std::string::npos);
+    QCOMPARE(Form().windowTitle(), QString("KORVEX 2015.5.15 - NewWall.kv5d"));
+    QCOMPARE(P().DataFileName, std::string("NewWall.kv5d"));
+    // A missing one is named too.
+    dialogs_.messages.clear();
+    QVERIFY(!Form().OpenCommandLineFile(work_->filePath("missing")));
+    QCOMPARE(dialogs_.messages.size(), std::size_t{1});
+    QVERIFY(dialogs_.messages[0].find("missing.kv4d cannot be read.\nThe file does not exist.") !=
+            std::string::npos);
+  }
+
+  // A recent file that is gone is named, then dropped from the list.
+  void aRecentFileThatIsGoneIsDroppedAfterItsMessage() {
+    const QString kept = Copy(Example("cantilever-sheet-pile/cantilever.kv5d"), "kept.kv5d");
+    const QString gone = Copy(Example("cantilever-sheet-pile/cantilever.kv5d"), "gone.kv5d");
+    QVERIFY(Form().OpenFileByName(kept));
+    QVERIFY(Form().OpenFileByName(gone));
+    QVERIFY(Form().OpenFileByName(kept));
+    QCOMPARE(Form().Recent().Paths(), (QStringList{kept, gone}));
+    QVERIFY(QFile::remove(gone));
+    dialogs_.messages.clear();
+    dialogs_.kinds.clear();
+    A("FileRecent2")->trigger();
+    QCOMPARE(dialogs_.kinds, std::vector<std::string>{"warning"});
+    QVERIFY(dialogs_.messages[0].find(gone.toStdString() + " cannot be read.") !=
+            std::string::npos);
+    QCOMPARE(QString::fromStdString(P().DataFileName), kept);
+    QCOMPARE(Form().Recent().Paths(), QStringList{kept});
+    QSettings s(korvex::ui::kSettingsOrganization, korvex::ui::kSettingsApplication);
+    s.beginGroup(korvex::ui::kSettingsGroup);
+    QVERIFY(!s.contains("File2"));
+  }
+
+  // A run the engine stops: a warning with its error, and on Yes the report
+  // opens in the viewer at the error.
+  void aRunThatStopsOffersTheReportAtTheError() {
+    const QString file = Copy(Example("cantilever-sheet-pile/cantilever.kv5d"), "stops.kv5d");
+    QVERIFY(Form().OpenFileByName(file));
+    P().IncrementLength = 0;
+    Form().SetEditorPath(QString());
+    dialogs_.messages.clear();
+    dialogs_.kinds.clear();
+    dialogs_.answers = {Answer::kYes};
+    Form().CompRunClick();
+    QCOMPARE(dialogs_.kinds, std::vector<std::string>{"warning-question"});
+    QVERIFY(dialogs_.messages[0].rfind("The analysis stopped at an input error", 0) == 0);
+    QVERIFY(!Contains(dialogs_.messages, "Computations are completed"));
+    korvex::ui::TTextViewer* viewer = Form().TextViewer(work_->filePath("stops.kv5o"));
+    QVERIFY(viewer);
+    QVERIFY(Form().MdiArea()->activeSubWindow() &&
+            Form().MdiArea()->activeSubWindow()->widget() == viewer);
+    auto* edit = viewer->findChild<QPlainTextEdit*>();
+    QVERIFY(edit);
+    QCOMPARE(edit->textCursor().selectedText(),
+             QString("ERROR -- THE INCREMENT LENGTH MUST BE POSITIVE"));
+    QVERIFY(QGuiApplication::overrideCursor() == nullptr);
   }
 
   void recentSeparatorOnlyWithFiles() {

@@ -1,7 +1,7 @@
 #pragma once
-// RecordingDialogs: a UserDialogs for tests. Records every message and
-// answers questions from a script (Yes when the script is empty), so no
-// modal box ever blocks a test.
+// RecordingDialogs: a UserDialogs for tests. Records every message with its
+// kind and answers questions from a script (Yes when the script is empty),
+// so no modal box ever blocks a test.
 #include <deque>
 #include <string>
 #include <vector>
@@ -12,8 +12,12 @@ namespace korvex::ui::test {
 
 class RecordingDialogs final : public project::UserDialogs {
  public:
-  void Information(const std::string& text) override { messages.push_back(text); }
-  void Warning(const std::string& text) override { messages.push_back(text); }
+  void Information(const std::string& text) override { Record(text, "information"); }
+  void Warning(const std::string& text) override { Record(text, "warning"); }
+  bool WarningYesNo(const std::string& text) override {
+    Record(text, "warning-question");
+    return Next() == project::Answer::kYes;
+  }
   bool YesNo(const std::string& text) override {
     questions.push_back(text);
     return Next() == project::Answer::kYes;
@@ -24,10 +28,17 @@ class RecordingDialogs final : public project::UserDialogs {
   }
 
   std::vector<std::string> messages;
+  // The kind of each message: "information", "warning" or "warning-question"
+  // (a warning that offers something; it takes the next scripted answer).
+  std::vector<std::string> kinds;
   std::vector<std::string> questions;
   std::deque<project::Answer> answers;
 
  private:
+  void Record(const std::string& text, const char* kind) {
+    messages.push_back(text);
+    kinds.emplace_back(kind);
+  }
   project::Answer Next() {
     if (answers.empty()) return project::Answer::kYes;
     const auto a = answers.front();

@@ -3,7 +3,10 @@
 #include <ctime>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <ostream>
+
+#include "korvex/engine/analysis.h"
 
 namespace korvex::engine {
 
@@ -19,6 +22,9 @@ struct RunEnvironment {
   std::function<std::tm()> now;
   // Test seam handed to the analysis (AnalysisOptions::before_solve).
   std::function<void(int problem)> before_solve;
+  // When set, receives the run's analysis as data (without its texts, which
+  // went into the files) whenever a report was written.
+  std::optional<Analysis>* keep = nullptr;
 };
 
 // Runs the analysis named in names.dat through the in-memory analysis and

@@ -78,8 +78,9 @@ PlotProject PlotProjectOf(const project::TProgramData& project);
 int LayerKindCode(int soil_type) noexcept;
 std::string LayerKindName(int soil_type);
 
-// The user message of a plot file that cannot be read.
-inline constexpr const char* kPlotReadFailed = "An error occured in running the main program.";
+// The first line of the message about a plot file that cannot be read after
+// a run; the file and the reason follow.
+inline constexpr const char* kPlotReadFailed = "An error occurred in running the main program.";
 
 class GraphSet {
  public:

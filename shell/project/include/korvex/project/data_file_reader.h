@@ -4,11 +4,13 @@
 //
 // A token error (a value that is not a number, a file that ends early, a
 // soil type out of 1..7, a count larger than the file could hold) is shown
-// in an information box and ends the reading; what was read so far is kept,
+// in a warning box, with its line and what was expected there, and ends the
+// reading; what was read so far is kept,
 // every empty project table gets its minimum rows, and a whole-file read
 // still sets the reader flags and clears the modified flag. A staged file
 // read whole yields its first stage only (see staged_file.h for the rest).
 #include <istream>
+#include <optional>
 #include <string>
 
 #include "korvex/project/data_file_names.h"
@@ -32,6 +34,14 @@ bool ReadWholeFile(TProgramData& project, std::istream& in, FileVersion version,
 // was shown; a file that cannot be opened raises tables::InputOutputError.
 bool ReadStageFile(TProgramData& project, const std::string& path, UserDialogs& dialogs);
 bool ReadStageFile(TProgramData& project, std::istream& in, UserDialogs& dialogs);
+
+// The same from a file's text, without any box: the text of the token
+// error (its line and what was expected there), or nothing after a complete
+// read. `first_line` is the number of the stage's first line in its file.
+std::optional<std::string> ReadWholeFileText(TProgramData& project, const std::string& text,
+                                             FileVersion version);
+std::optional<std::string> ReadStageFileText(TProgramData& project, const std::string& text,
+                                             int first_line);
 
 // The line that starts stage 2 and later in stage files and staged files.
 inline constexpr const char* kStageMarker = " Stage No :";

@@ -7,6 +7,7 @@
 // the set holds the prototypes of the sub-tables (soil parameters, curves).
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -34,6 +35,10 @@ class ProjectTables {
   ProjectTables(const ProjectTables&) = delete;
   ProjectTables& operator=(const ProjectTables&) = delete;
 
+  // A new set made from the same definitions: empty tables of the same
+  // kinds, for reading a file aside before it replaces anything.
+  std::unique_ptr<ProjectTables> Blank() const;
+
   TGridTable& PileSect() const { return *pile_sect_; }          // wall stiffness
   TGridTable& Soillayer() const { return *soillayer_; }         // restraints
   TGridTable& BoundCond() const { return *bound_cond_; }        // concentrated loads
@@ -56,6 +61,7 @@ class ProjectTables {
  private:
   TGridTable* Require(std::string_view name) const;
 
+  std::string definitions_;
   tables::TableRegistry plain_;
   tables::TableRegistry chart_;
   tables::TableSet set_;

@@ -15,6 +15,13 @@ class UserDialogs {
   virtual void Information(const std::string& text) = 0;
   // A warning box with a single OK button.
   virtual void Warning(const std::string& text) = 0;
+  // A warning box that offers something: Yes and No buttons, true for Yes.
+  // Where nobody can answer (a printed message) the warning is shown and the
+  // answer is No.
+  virtual bool WarningYesNo(const std::string& text) {
+    Warning(text);
+    return false;
+  }
   // A confirmation box: true for Yes.
   virtual bool YesNo(const std::string& text) = 0;
   virtual Answer YesNoCancel(const std::string& text) = 0;

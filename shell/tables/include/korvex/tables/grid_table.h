@@ -146,7 +146,7 @@ class TGridTable : public RowObject {
 
   // The "Col" stream: column count, then per column its type code and
   // definition. Reading raises DefinitionError with "Error reading column
-  // count", "Error Column Class not defined" or "Error occured when creating
+  // count", "Error Column Class not defined" or "Error occurred when creating
   // column %d: %s" (0-based column index).
   void ReadColumns(DefinitionReader& reader);
   void WriteColumns(DefinitionWriter& writer) const;

@@ -117,7 +117,10 @@ class TMainForm : public QMainWindow, public WindowHost {
   using DialogFactory = std::function<QWidget*(WindowHost&)>;
   void RegisterDialog(const QString& name, DialogFactory f) { dialog_factories_[name] = f; }
 
-  // Opening and saving, as the commands do them.
+  // Opening and saving, as the commands do them. Opening reads the whole
+  // file aside first; one that cannot be read completely is named in a
+  // warning and leaves the open project as it was. True when the file
+  // became the open project.
   bool OpenFileByName(const QString& path);  // after the save question
   bool OpenCommandLineFile(const QString& argument);
   // The first of the files dropped on the window (after the save question).
@@ -199,10 +202,12 @@ class TMainForm : public QMainWindow, public WindowHost {
   void OnSubWindowActivated(QMdiSubWindow* window);
   void OnUnitsChanged();
   void NotAvailable(const QString& what);
-  void OpenTextFile(const QString& path);
+  // In the text editor, or in the program's viewer with `place` (a text of
+  // the file) in view.
+  void OpenTextFile(const QString& path, const QString& place = QString());
   void OpenDocument(const QString& file_name, const QString& tip);
   bool SaveTo(const QString& path, bool save_as);
-  void ReadFile(const QString& path, int file_version);
+  bool ReadFile(const QString& path, int file_version);
   void UpdateCaption();
   void AddRecent(const QString& path);
   void SetOption(bool project::TProgramData::*flag, bool on, tables::TGridTable* table);

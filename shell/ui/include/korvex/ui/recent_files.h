@@ -17,6 +17,8 @@ class RecentFiles {
   // where it is; otherwise every entry moves down and the tenth is dropped.
   // True when the list changed.
   bool Add(const QString& path);
+  // Drops `path` from the list; true when it was there.
+  bool Remove(const QString& path);
 
   // The menu text of entry `index` (0-based): "n path", the path shortened
   // to the part after `current_dir` when it lies inside it.

@@ -40,7 +40,10 @@ std::string ProblemsText(const RunSummary& summary) {
     const EngineerUnits u = engineer_units(p.unit_system);
     if (!out.empty()) out += "\n";
     out += "\nProblem " + std::to_string(i + 1) + ": " + p.heading;
-    for (const auto& w : p.warnings) out += "\n  Warning: " + w;
+    // The engine's warnings mostly name themselves ("WARNING -- ..."); the
+    // others get the word.
+    for (const auto& w : p.warnings)
+      out += (w.rfind("WARNING", 0) == 0 ? "\n  " : "\n  Warning: ") + w;
     if (!p.solved) {
       out += "\n  Not solved.";
       continue;
@@ -55,7 +58,8 @@ std::string ProblemsText(const RunSummary& summary) {
     for (const auto& t : p.tiebacks)
       out += "\n  Tieback " + std::to_string(t.number) + " at depth " +
              Number(u.printed_depth.of(t.depth)) + " " + u.length.name + ": " +
-             Number(u.force.of(t.per_tieback)) + " " + u.force.name + " per tieback (" + kTiebackForceSign + ")";
+             Number(u.force.of(t.per_tieback)) + " " + u.force.name + " per tieback (" +
+             kTiebackForceSign + ")";
   }
   return out;
 }

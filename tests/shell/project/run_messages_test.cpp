@@ -66,12 +66,16 @@ TEST(CompletedRunText, ConditionsAndWarningsOfEachProblem) {
   p.off_curve = true;
   p.stations_over_limit = 2;
   p.stations_not_closed = 4;
-  p.warnings = {"SOIL LAYER 2 IS BELOW THE WALL TIP"};
+  p.warnings = {
+      "SOIL LAYER 2 IS BELOW THE WALL TIP",
+      "WARNING -- TIEBACK 1 AT DEPTH 1.5 M IS PLACED AT THE NEAREST STATION, 8, AT DEPTH 1.6 M"};
   p.depth.clear();
   a.problems = {p, p};
   a.problems[1].heading = "Long Term :  Tied wall";
   const std::string problem =
       "\n  Warning: SOIL LAYER 2 IS BELOW THE WALL TIP"
+      // A warning that names itself is not named twice.
+      "\n  WARNING -- TIEBACK 1 AT DEPTH 1.5 M IS PLACED AT THE NEAREST STATION, 8, AT DEPTH 1.6 M"
       "\n  NOT closed after 100 passes: the results are not a converged solution."
       "\n  Deflection off the p-y curves."
       "\n  Maximum allowable deflection exceeded at 2 stations."

@@ -9,7 +9,7 @@ PACKAGES := g++ make cmake pkg-config libgtest-dev libgmock-dev libbenchmark-dev
             libgl-dev libgl1-mesa-dri xvfb xauth fonts-dejavu-core \
             libxlsxwriter-dev libminizip-dev python3-openpyxl \
             pybind11-dev python3-dev python3-numpy python3-pytest python3-pandas \
-            python3-distributed python3-matplotlib poppler-utils
+            python3-distributed python3-matplotlib poppler-utils time
 JOBS     ?= $(shell nproc 2>/dev/null || echo 2)
 PRESET   ?= release
 BUILD    := build

@@ -24,6 +24,11 @@ bool read_text(const fs::path& file, std::string& text) {
 }
 
 bool write_text(const std::string& file, const std::string& text) {
+  // The old results are removed, not truncated: ext4 writes a truncated
+  // file's blocks out at once when it is closed, which made a one-file run
+  // wait on the disk for several times its own work.
+  std::error_code ec;
+  fs::remove(file, ec);
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
   out << text;
   out.close();

@@ -61,6 +61,13 @@ def main(argv=None):
     if args.scheduler:
         client = Client(args.scheduler)
     else:
+        # Workers forked from a small server process start in about half the
+        # time of fresh interpreters (spawn), and nothing of this process
+        # goes with them; spawn where the platform has no fork.
+        import dask
+        import multiprocessing
+        if "forkserver" in multiprocessing.get_all_start_methods():
+            dask.config.set({"distributed.worker.multiprocessing-method": "forkserver"})
         cluster = LocalCluster(n_workers=args.workers, threads_per_worker=1, processes=True,
                                dashboard_address=None)
         client = Client(cluster)

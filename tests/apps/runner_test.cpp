@@ -67,6 +67,29 @@ TEST(Runner, AnalysesAFileAndSummarisesIt) {
   fs::remove_all(dir);
 }
 
+// A second run replaces the results of the first; a result file that is a
+// link is written through the link, as truncating it always did.
+TEST(Runner, ResultsReplacedAndLinksWrittenThrough) {
+  const fs::path dir = fresh_folder("replace");
+  const fs::path data = copy_example(dir, "examples/tied-back-soldier-pile/soldier-pile.kv5d");
+  const fs::path report = fs::path(data).replace_extension(".kv5o");
+  const fs::path plot = fs::path(data).replace_extension(".kv5p");
+  ASSERT_EQ(run("'" + data.string() + "'").status, 0);
+  const std::string first = read_file(report);
+  write_file(report, "stale\n");
+  fs::create_directories(dir / "elsewhere");
+  const fs::path target = dir / "elsewhere" / "plot.kv5p";
+  write_file(target, "stale\n");
+  fs::remove(plot);
+  fs::create_symlink(target, plot);
+  ASSERT_EQ(run("'" + data.string() + "'").status, 0);
+  EXPECT_EQ(read_file(report).size(), first.size());
+  EXPECT_TRUE(fs::is_symlink(plot));
+  EXPECT_NE(read_file(target), "stale\n");
+  EXPECT_GT(read_file(target).size(), 1000u);
+  fs::remove_all(dir);
+}
+
 // The warnings the engine writes with the input reach the summary.
 TEST(Runner, SummaryShowsTheWarningsOfTheReport) {
   const fs::path dir = fresh_folder("runner-warning");

@@ -10,7 +10,7 @@ project model of the desktop program.
 
 The table definitions the project model needs are package data
 (project_tables.ktd beside this file); KORVEX_TABLE_DEFINITIONS names another
-file.
+file. They are read at the first project of the process.
 """
 from ._korvex import (
     Curve,

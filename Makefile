@@ -9,7 +9,11 @@ PACKAGES := g++ make cmake pkg-config libgtest-dev libgmock-dev libbenchmark-dev
             libgl-dev libgl1-mesa-dri xvfb xauth fonts-dejavu-core \
             libxlsxwriter-dev libminizip-dev python3-openpyxl \
             pybind11-dev python3-dev python3-numpy python3-pytest python3-pandas \
-            python3-distributed python3-matplotlib poppler-utils
+            python3-distributed python3-matplotlib python3-setuptools python3-wheel \
+            python3-pip python3-venv poppler-utils time
+# Debian's interpreter, whose packages the line above installs (a python3
+# earlier on PATH, e.g. pyenv's, has none of them).
+PYTHON   ?= /usr/bin/python3
 JOBS     ?= $(shell nproc 2>/dev/null || echo 2)
 PRESET   ?= release
 BUILD    := build
@@ -49,7 +53,7 @@ deps:
 	fi
 
 configure: deps
-	@cmake --preset $(PRESET) >/dev/null
+	@cmake --preset $(PRESET) -DPython3_EXECUTABLE=$(PYTHON) >/dev/null
 
 build: configure
 	@cmake --build --preset $(PRESET) -j $(JOBS)

@@ -25,6 +25,7 @@
 #include "korvex/numeric/data_edit_rules.h"
 #include "korvex/numeric/numeric_error.h"
 #include "korvex/project/data_file_names.h"
+#include "korvex/project/data_file_reader.h"
 #include "korvex/project/data_file_writer.h"
 #include "korvex/project/program_data.h"
 #include "korvex/project/project_files.h"
@@ -138,13 +139,30 @@ class SilentDialogs : public project::UserDialogs {
   std::vector<std::string> messages;
 };
 
+// The table definitions: KORVEX_TABLE_DEFINITIONS when set, else the
+// package data beside this extension in the korvex package.
 fs::path DefinitionFile() {
-  if (const char* env = std::getenv("KORVEX_TABLE_DEFINITIONS")) return env;
-  py::object here = py::module_::import("korvex").attr("__file__");
+  if (const char* env = std::getenv("KORVEX_TABLE_DEFINITIONS"); env && *env) return env;
+  py::object here = py::module_::import("korvex._korvex").attr("__file__");
   const fs::path beside =
       fs::path(py::str(here).cast<std::string>()).parent_path() / "project_tables.ktd";
-  if (fs::exists(beside)) return beside;
-  return KORVEX_DEFAULT_TABLE_DEFINITIONS;
+  if (!fs::exists(beside))
+    throw std::runtime_error("the table definitions are missing from the korvex package: " +
+                             beside.string() + " (reinstall the package)");
+  return beside;
+}
+
+// The definitions' text, read once: a project's tables are made from it.
+const std::string& DefinitionText() {
+  static const std::string text = [] {
+    const fs::path file = DefinitionFile();
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw std::runtime_error("the table definitions cannot be read: " + file.string());
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }();
+  return text;
 }
 
 // One scalar of the project as a dialog field shows it: name, caption,
@@ -211,10 +229,61 @@ const Scalar* FindScalar(const std::string& name) {
   return nullptr;
 }
 
+// The tables of projects that are gone, kept for the next projects: making
+// a set from the definitions costs more than a whole copy. The desktop
+// program likewise makes every project, new or opened, in one set of tables
+// (a new project empties them and sets their units). Guarded by the
+// interpreter lock, which is held whenever a Project is made or destroyed.
+std::vector<std::unique_ptr<project::ProjectTables>>& SpareTables() {
+  static std::vector<std::unique_ptr<project::ProjectTables>> spare;
+  return spare;
+}
+
+std::unique_ptr<project::ProjectTables> TakeTables() {
+  auto& spare = SpareTables();
+  if (spare.empty()) {
+    try {
+      return std::make_unique<project::ProjectTables>(DefinitionText());
+    } catch (const tables::DefinitionError& e) {
+      throw std::runtime_error("the table definitions " + DefinitionFile().string() +
+                               " cannot be read: " + e.what());
+    }
+  }
+  auto tables = std::move(spare.back());
+  spare.pop_back();
+  return tables;
+}
+
 class Project {
  public:
-  Project() : tables_(project::ProjectTables::FromFile(DefinitionFile())) {
-    data_ = std::make_unique<project::TProgramData>(*tables_);
+  Project() : tables_(TakeTables()) { data_ = std::make_unique<project::TProgramData>(*tables_); }
+  ~Project() {
+    data_.reset();
+    if (tables_ && SpareTables().size() < 16) SpareTables().push_back(std::move(tables_));
+  }
+  Project(const Project&) = delete;
+  Project& operator=(const Project&) = delete;
+
+  // An independent project with the same values and tables, read back from
+  // the data file this one writes, in memory: no file is opened.
+  std::unique_ptr<Project> Copy() const {
+    if (data_->StageCount > 1)
+      throw std::runtime_error(
+          "a staged project is copied from its file: save(path), then Project.open(path)");
+    std::ostringstream out;
+    project::WriteWholeFile(out, *data_);
+    auto p = std::make_unique<Project>();
+    std::istringstream in(out.str());
+    SilentDialogs dialogs;
+    if (!project::ReadWholeFile(*p->data_, in, project::FileVersion::k2015, dialogs)) {
+      std::string text = "the project cannot be copied";
+      for (const auto& m : dialogs.messages) text += "\n" + m;
+      throw std::runtime_error(text);
+    }
+    p->data_->DataFileName = data_->DataFileName;
+    p->data_->SetModified(data_->IsModified());
+    p->messages_ = messages_;
+    return p;
   }
 
   static std::unique_ptr<Project> Open(const std::string& path) {
@@ -408,7 +477,7 @@ class Project {
 
 }  // namespace
 
-PYBIND11_MODULE(korvex, m) {
+PYBIND11_MODULE(_korvex, m) {
   m.doc() = "The Korvex retaining-wall engine: analyses in memory, and the project model.";
   InputErrorType() =
       py::reinterpret_borrow<py::object>(py::handle(reinterpret_cast<PyObject*>(&PyType_Type)))(
@@ -564,6 +633,9 @@ PYBIND11_MODULE(korvex, m) {
           py::arg("table"), py::arg("rows"))
       .def("save", &Project::Save, py::arg("path"), "Saves the project in the 2015 layout.")
       .def("data_text", &Project::DataText, "The data file the project writes, as text.")
+      .def("copy", &Project::Copy,
+           "An independent copy (values and tables), made in memory: cheap variants of one "
+           "opened project.")
       .def_property_readonly("messages", &Project::Messages)
       .def("analyse", [](Project& p) {
         const engine::Analysis a = Analyse(p.DataText(), false);

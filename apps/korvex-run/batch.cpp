@@ -23,6 +23,19 @@ bool read_text(const fs::path& file, std::string& text) {
 }
 
 bool write_text(const std::string& file, const std::string& text) {
+  // The old results are removed, not truncated: ext4 writes a truncated
+  // file's blocks out at once when it is closed, which made a one-file run
+  // wait on the disk for several times its own work. Only what truncating
+  // would have written over: a plain file (a link is written through) that
+  // opens for writing (a protected one still refuses the results).
+  std::error_code ec;
+  if (fs::is_regular_file(fs::symlink_status(file, ec))) {
+    std::ofstream probe(file, std::ios::binary | std::ios::app);
+    if (probe) {
+      probe.close();
+      fs::remove(file, ec);
+    }
+  }
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
   out << text;
   out.close();

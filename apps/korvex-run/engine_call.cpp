@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
+#include <string>
 
 #include "korvex/project/dynlib.h"
 #include "korvex/project/names_file_writer.h"
@@ -12,6 +14,7 @@
 
 #if defined(_WIN32)
 #include <io.h>
+#include <process.h>
 #define KORVEX_DUP _dup
 #define KORVEX_DUP2 _dup2
 #define KORVEX_CLOSE _close
@@ -29,6 +32,14 @@ namespace fs = std::filesystem;
 namespace {
 
 using EntryPoint = std::int32_t (*)(std::int32_t);
+
+long process_id() {
+#if defined(_WIN32)
+  return static_cast<long>(_getpid());
+#else
+  return static_cast<long>(getpid());
+#endif
+}
 
 // Sends standard output to a file for the lifetime of the object, so that
 // the engine's console lines can be reported with the run.
@@ -90,15 +101,32 @@ EntryPoint load_entry(project::TDynamicLibrary& lib, const fs::path& library,
 }  // namespace
 
 EngineCall check_engine(const fs::path& library) {
+  // Without a file list the engine only answers on the console, so one
+  // empty folder serves every check and is kept: making and removing a fresh
+  // folder for each run costs more than the whole analysis on file systems
+  // that discard freed blocks at once. A folder that is not empty (another
+  // check under way, or something left in it) gives way to a fresh one.
+  std::optional<project::RunFolder> fresh;
+  fs::path folder = project::cache_folder() / "engine-check";
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  if (ec || !fs::is_empty(folder, ec) || ec) {
+    fresh.emplace();
+    folder = fresh->path();
+  }
   EngineCall result;
-  project::RunFolder folder;
-  project::CurrentDirectory cwd(folder.path());
+  project::CurrentDirectory cwd(folder);
   project::TDynamicLibrary lib;
   const EntryPoint entry = load_entry(lib, library, result.message);
   if (!entry) return result;
-  ConsoleCapture capture(folder.path() / "console.txt");
-  const std::int32_t code = entry(15);
-  result.console = capture.release();
+  const fs::path console = folder / ("console-" + std::to_string(process_id()) + ".txt");
+  std::int32_t code = 0;
+  {
+    ConsoleCapture capture(console);
+    code = entry(15);
+    result.console = capture.release();
+  }
+  fs::remove(console, ec);
   lib.Unload();
   result.status = code == 1 ? EngineCall::Status::NotComputed : EngineCall::Status::Finished;
   return result;

@@ -12,6 +12,7 @@
 #include "korvex/project/program_data.h"
 #include "korvex/project/project_tables.h"
 #include "korvex/project/user_dialogs.h"
+#include "output_plugins.h"
 #include "stream_dialogs.h"
 
 namespace korvex::run {
@@ -99,3 +100,36 @@ bool FiguresSession::Write(const fs::path& data_file, const fs::path& plot_file,
 }
 
 }  // namespace korvex::run
+
+// The plugin's entries, for the runner that loads it (output_plugins.h).
+namespace {
+namespace fs = std::filesystem;
+
+void* OpenFigures(int* argc, char** argv, const fs::path* definitions, std::ostream* err) {
+  try {
+    return new korvex::run::FiguresSession(*argc, argv, *definitions);
+  } catch (const std::exception& e) {
+    *err << e.what();
+    return nullptr;
+  }
+}
+
+bool WriteFigures(void* session, const fs::path* data_file, const fs::path* plot_file,
+                  const fs::path* dir, std::ostream* out, std::ostream* err) {
+  return static_cast<korvex::run::FiguresSession*>(session)->Write(*data_file, *plot_file, *dir,
+                                                                   *out, *err);
+}
+
+void CloseFigures(void* session) {
+  delete static_cast<korvex::run::FiguresSession*>(session);
+}
+
+constexpr korvex::run::FiguresEntries kEntries{korvex::run::kOutputPluginVersion, OpenFigures,
+                                               WriteFigures, CloseFigures};
+
+}  // namespace
+
+extern "C" KORVEX_RUN_PLUGIN_EXPORT const korvex::run::FiguresEntries*
+korvex_run_figures_entries() {
+  return &kEntries;
+}

@@ -15,6 +15,7 @@
 
 #include "batch.h"
 #include "engine_call.h"
+#include "output_plugins.h"
 #ifdef KORVEX_HAVE_CONVERT
 #include "convert_command.h"
 #endif
@@ -140,11 +141,32 @@ int main(int argc, char** argv) {
   }
 
   const fs::path library = project::program_folder(argv[0]) / project::engine_library_file_name();
+  // The figures and the workbook are drawn by plugins beside the runner,
+  // loaded here and only when asked for.
 #ifdef KORVEX_HAVE_FIGURES
-  std::unique_ptr<run::FiguresSession> session;
-  if (figures)
-    session = std::make_unique<run::FiguresSession>(
-        argc, argv, project::program_folder(argv[0]) / "project_tables.ktd");
+  std::unique_ptr<run::FiguresPlugin> session;
+  if (figures) {
+    std::string why;
+    session = run::FiguresPlugin::Load(
+        project::program_folder(argv[0]), KORVEX_FIGURES_PLUGIN, argc, argv,
+        project::program_folder(argv[0]) / "project_tables.ktd", why);
+    if (!session) {
+      std::cerr << "korvex-run: --figures is not available: " << why << '\n';
+      return 2;
+    }
+  }
+#endif
+#ifdef KORVEX_HAVE_XLSX
+  const run::XlsxEntries* workbook_writer = nullptr;
+  if (xlsx) {
+    std::string why;
+    workbook_writer =
+        run::LoadXlsxPlugin(project::program_folder(argv[0]), KORVEX_XLSX_PLUGIN, why);
+    if (!workbook_writer) {
+      std::cerr << "korvex-run: --xlsx is not available: " << why << '\n';
+      return 2;
+    }
+  }
 #endif
   {
     const run::EngineCall check = run::check_engine(library);
@@ -204,11 +226,13 @@ int main(int argc, char** argv) {
       std::ostream& out = json ? std::cerr : std::cout;
       if (r.status != run::FileStatus::Solved) {
         std::cerr << "korvex-run: no workbook: the analysis did not finish\n";
-      } else if (!run::write_xlsx(r.data_file, r.plot_file,
-                                  project::program_folder(argv[0]) / "project_tables.ktd", *xlsx,
-                                  out, std::cerr) &&
-                 status == 0) {
-        status = 1;
+      } else {
+        const fs::path data_file = r.data_file, plot_file = r.plot_file;
+        const fs::path definitions = project::program_folder(argv[0]) / "project_tables.ktd";
+        if (!workbook_writer->write(&data_file, &plot_file, &definitions, &*xlsx, &out,
+                                    &std::cerr) &&
+            status == 0)
+          status = 1;
       }
     }
 #endif

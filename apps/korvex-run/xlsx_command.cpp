@@ -11,6 +11,7 @@
 #include "korvex/project/program_data.h"
 #include "korvex/project/project_tables.h"
 #include "korvex/project/user_dialogs.h"
+#include "output_plugins.h"
 #include "stream_dialogs.h"
 
 namespace korvex::run {
@@ -49,3 +50,20 @@ bool write_xlsx(const fs::path& data_file, const fs::path& plot_file, const fs::
 }
 
 }  // namespace korvex::run
+
+// The plugin's entry, for the runner that loads it (output_plugins.h).
+namespace {
+namespace fs = std::filesystem;
+
+bool WriteXlsx(const fs::path* data_file, const fs::path* plot_file, const fs::path* definitions,
+               const fs::path* workbook, std::ostream* out, std::ostream* err) {
+  return korvex::run::write_xlsx(*data_file, *plot_file, *definitions, *workbook, *out, *err);
+}
+
+constexpr korvex::run::XlsxEntries kEntries{korvex::run::kOutputPluginVersion, WriteXlsx};
+
+}  // namespace
+
+extern "C" KORVEX_RUN_PLUGIN_EXPORT const korvex::run::XlsxEntries* korvex_run_xlsx_entries() {
+  return &kEntries;
+}

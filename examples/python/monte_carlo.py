@@ -2,7 +2,8 @@
 """Monte Carlo study of a cantilever sheet pile on a Dask cluster.
 
 Varies the friction angle of every sand layer and the excavation depth of the
-bundled generated-sand wall through korvex.Project, analyses each variant
+bundled generated-sand wall through korvex.Project (one opened project,
+a copy of it per variant, by korvex.parameter_study), analyses each variant
 with the engine, and writes the distribution of the largest bending moment
 and deflection as a table (CSV plus percentiles) and a histogram PNG.
 
@@ -10,14 +11,12 @@ and deflection as a table (CSV plus percentiles) and a histogram PNG.
     monte_carlo.py --variants 200 --workers 2 --output out/
     monte_carlo.py --scheduler tcp://host:8786   # any running cluster
 
-The workers need the korvex module on their PYTHONPATH (build/python).
+The workers need the korvex package (installed, or on PYTHONPATH: build/python).
 """
 import argparse
 import csv
-import os
 import pathlib
 import sys
-import tempfile
 
 import numpy as np
 
@@ -27,38 +26,15 @@ SAND = "4"
 FRICTION_COLUMN = 1  # sand parameter rows: unit weight, friction angle, k, ...
 
 
-def analyse_chunk(base_text, variants):
-    """Analyses (free height [in], friction-angle factor) pairs; returns rows
-    (free height, factor, largest |moment| [lb-in], largest |deflection| [in],
-    closed)."""
-    import korvex
-
-    with tempfile.TemporaryDirectory() as folder:
-        path = os.path.join(folder, "base.kv5d")
-        with open(path, "w") as f:
-            f.write(base_text)
-        base = korvex.Project.open(path)
-        layers = base.rows("NewSoil")
-        out = []
-        for free_height, factor in variants:
-            project = korvex.Project.open(path)
-            project.free_height = free_height
-            varied = []
-            for layer in layers:
-                rows = [list(r) for r in layer[2]]
-                if layer[0] == SAND:
-                    for r in rows:
-                        r[FRICTION_COLUMN] = repr(float(r[FRICTION_COLUMN]) * factor)
-                varied.append([layer[0], layer[1], rows])
-            project.set_rows("NewSoil", varied)
-            try:
-                [p] = project.analyse()
-            except korvex.InputError:
-                out.append((free_height, factor, np.nan, np.nan, False))
-                continue
-            out.append((free_height, factor, float(np.abs(p.moment).max()),
-                        float(np.abs(p.deflection).max()), bool(p.closed)))
-        return out
+def scale_friction(project, factor):
+    """Multiplies the friction angle of every sand layer by `factor` (a
+    setter of korvex.parameter_study)."""
+    layers = project.rows("NewSoil")
+    for layer in layers:
+        if layer[0] == SAND:
+            for r in layer[2]:
+                r[FRICTION_COLUMN] = repr(float(r[FRICTION_COLUMN]) * factor)
+    project.set_rows("NewSoil", layers)
 
 
 def main(argv=None):
@@ -66,35 +42,46 @@ def main(argv=None):
     parser.add_argument("--variants", type=int, default=10000)
     parser.add_argument("--workers", type=int, default=2, help="LocalCluster workers")
     parser.add_argument("--scheduler", help="address of a running Dask scheduler")
-    parser.add_argument("--chunk", type=int, default=50, help="variants per task")
+    parser.add_argument("--chunk", type=int, default=500, help="variants per task")
     parser.add_argument("--seed", type=int, default=2015)
     parser.add_argument("--output", default="monte-carlo", help="folder for the table and PNG")
     args = parser.parse_args(argv)
 
+    import korvex
     from dask.distributed import Client, LocalCluster
 
-    base_text = BASE.read_text()
+    # The wall opened once; each variant is a copy of it made in memory.
+    base = korvex.Project.open(str(BASE))
     rng = np.random.default_rng(args.seed)
     # Excavation depth 10 ft +- 10 % (uniform), friction angles x N(1, 0.08).
     free_height = rng.uniform(108.0, 132.0, args.variants)
     factor = np.clip(rng.normal(1.0, 0.08, args.variants), 0.7, 1.3)
-    variants = list(zip(free_height.tolist(), factor.tolist()))
-    chunks = [variants[i:i + args.chunk] for i in range(0, len(variants), args.chunk)]
 
     cluster = None
     if args.scheduler:
         client = Client(args.scheduler)
     else:
+        # Workers forked from a small server process start in about half the
+        # time of fresh interpreters (spawn), and nothing of this process
+        # goes with them; spawn where the platform has no fork.
+        import dask
+        import multiprocessing
+        if "forkserver" in multiprocessing.get_all_start_methods():
+            dask.config.set({"distributed.worker.multiprocessing-method": "forkserver"})
         cluster = LocalCluster(n_workers=args.workers, threads_per_worker=1, processes=True,
                                dashboard_address=None)
         client = Client(cluster)
     try:
-        futures = client.map(analyse_chunk, [base_text] * len(chunks), chunks, pure=False)
-        rows = [row for part in client.gather(futures) for row in part]
+        table = korvex.parameter_study(
+            base, {"free_height": free_height, "friction_factor": factor},
+            setters={"friction_factor": scale_friction}, client=client, chunk=args.chunk)
     finally:
         client.close()
         if cluster is not None:
             cluster.close()
+    rows = list(zip(table["free_height"], table["friction_factor"],
+                    table["max_moment"].astype(float), table["max_deflection"].astype(float),
+                    table["closed"].fillna(False).astype(bool)))
 
     out = pathlib.Path(args.output)
     out.mkdir(parents=True, exist_ok=True)

@@ -6,12 +6,15 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <vector>
 
 #include "batch.h"
 #include "engine_harness.h"
 #include "korvex/engine/analysis.h"
+#include "korvex/project/names_file_writer.h"
 #include "run_summary.h"
 
 namespace fs = std::filesystem;
@@ -26,8 +29,9 @@ struct Result {
   std::string out;
 };
 
-Result run(const std::string& args, const fs::path& runner = KORVEX_RUN) {
-  const std::string cmd = "'" + runner.string() + "' " + args + " 2>&1";
+Result run(const std::string& args, const fs::path& runner = KORVEX_RUN,
+           const std::string& environment = "") {
+  const std::string cmd = environment + "'" + runner.string() + "' " + args + " 2>&1";
   Result r{-1, {}};
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return r;
@@ -64,6 +68,29 @@ TEST(Runner, AnalysesAFileAndSummarisesIt) {
       << r.out;
   // names.dat went into a run folder of its own, not beside the data.
   EXPECT_FALSE(fs::exists(dir / "names.dat"));
+  fs::remove_all(dir);
+}
+
+// A second run replaces the results of the first; a result file that is a
+// link is written through the link, as truncating it always did.
+TEST(Runner, ResultsReplacedAndLinksWrittenThrough) {
+  const fs::path dir = fresh_folder("replace");
+  const fs::path data = copy_example(dir, "examples/tied-back-soldier-pile/soldier-pile.kv5d");
+  const fs::path report = fs::path(data).replace_extension(".kv5o");
+  const fs::path plot = fs::path(data).replace_extension(".kv5p");
+  ASSERT_EQ(run("'" + data.string() + "'").status, 0);
+  const std::string first = read_file(report);
+  write_file(report, "stale\n");
+  fs::create_directories(dir / "elsewhere");
+  const fs::path target = dir / "elsewhere" / "plot.kv5p";
+  write_file(target, "stale\n");
+  fs::remove(plot);
+  fs::create_symlink(target, plot);
+  ASSERT_EQ(run("'" + data.string() + "'").status, 0);
+  EXPECT_EQ(read_file(report).size(), first.size());
+  EXPECT_TRUE(fs::is_symlink(plot));
+  EXPECT_NE(read_file(target), "stale\n");
+  EXPECT_GT(read_file(target).size(), 1000u);
   fs::remove_all(dir);
 }
 
@@ -139,6 +166,69 @@ TEST(Runner, EngineThatCannotComputeOrHasNoEntry) {
     EXPECT_FALSE(fs::exists(fs::path(data).replace_extension(".kv5o")));
     fs::remove_all(dir);
   }
+}
+
+// --figures and --xlsx come from plugins beside the runner: without them, or
+// with another library under their name, the option is refused before
+// anything is analysed.
+TEST(Runner, OutputPluginMissingOrForeign) {
+  const std::pair<std::string, std::string> options[] = {
+#ifdef KORVEX_FIGURES_PLUGIN
+      {"--figures", KORVEX_FIGURES_PLUGIN},
+#endif
+#ifdef KORVEX_XLSX_PLUGIN
+      {"--xlsx", KORVEX_XLSX_PLUGIN},
+#endif
+  };
+  if (std::size(options) == 0) GTEST_SKIP() << "this build has neither plugin";
+  for (const auto& [option, plugin] : options) {
+    for (const bool foreign : {false, true}) {
+      SCOPED_TRACE(option + (foreign ? " foreign" : " missing"));
+      const fs::path dir = fresh_folder("plugin");
+      fs::copy_file(KORVEX_RUN, dir / "korvex-run");
+      fs::copy_file(KORVEX_ENGINE_LIBRARY, dir / fs::path(KORVEX_ENGINE_LIBRARY).filename());
+      if (foreign) fs::copy_file(KORVEX_FAKE_NO_ENTRY, dir / plugin);
+      const fs::path data = copy_example(dir, "examples/cantilever-sheet-pile/cantilever.kv5d");
+      const std::string target = option == "--xlsx" ? "book.xlsx" : "figures";
+      const Result r = run(option + " '" + (dir / target).string() + "' '" + data.string() + "'",
+                           dir / "korvex-run");
+      EXPECT_EQ(r.status, 2) << r.out;
+      const std::string why = foreign ? (dir / plugin).string() +
+                                            " is not a plugin of this runner (no korvex_run_" +
+                                            (option == "--xlsx" ? "xlsx" : "figures") + "_entries)"
+                                      : (dir / plugin).string() + ": no such file";
+      EXPECT_NE(r.out.find("korvex-run: " + option + " is not available: " + why),
+                std::string::npos)
+          << r.out;
+      EXPECT_FALSE(fs::exists(fs::path(data).replace_extension(".kv5o")));
+      fs::remove_all(dir);
+    }
+  }
+}
+
+// The engine check runs in one kept folder of the user's cache; whatever is
+// left in that folder (here a file list naming a data file) must not make
+// the check analyse anything: it then runs in a fresh folder.
+TEST(Runner, EngineCheckIgnoresWhatIsLeftInItsFolder) {
+  const fs::path dir = fresh_folder("check");
+  const fs::path stray = copy_example(dir, "examples/cantilever-sheet-pile/cantilever.kv5d");
+  const fs::path check = dir / "cache" / "korvex" / "engine-check";
+  fs::create_directories(check);
+  {
+    std::ofstream names(check / "names.dat");
+    korvex::project::write_names_file(names, stray.string());
+  }
+  fs::create_directories(dir / "wall");
+  const fs::path data =
+      copy_example(dir / "wall", "examples/tied-back-soldier-pile/soldier-pile.kv5d");
+  const Result r = run("'" + data.string() + "'", KORVEX_RUN,
+                       "XDG_CACHE_HOME='" + (dir / "cache").string() + "' ");
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_TRUE(fs::exists(fs::path(data).replace_extension(".kv5o")));
+  EXPECT_FALSE(fs::exists(fs::path(stray).replace_extension(".kv5o")));
+  EXPECT_FALSE(fs::exists(check / fs::path(stray).replace_extension(".kv5o").filename()));
+  EXPECT_TRUE(fs::exists(check / "names.dat"));
+  fs::remove_all(dir);
 }
 
 TEST(Runner, UsageAndMissingFiles) {

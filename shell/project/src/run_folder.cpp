@@ -40,6 +40,10 @@ bool try_create(const fs::path& root, fs::path& made) {
 
 }  // namespace
 
+fs::path cache_folder() {
+  return cache_root();
+}
+
 RunFolder::RunFolder() {
   if (try_create(cache_root(), path_)) return;
   if (try_create(fs::temp_directory_path() / "korvex", path_)) return;

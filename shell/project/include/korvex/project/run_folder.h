@@ -21,6 +21,11 @@ class RunFolder {
   std::filesystem::path path_;
 };
 
+// The user's cache folder for the program ($XDG_CACHE_HOME/korvex or
+// ~/.cache/korvex; the temporary folder's korvex when neither is set); the
+// run folders are made in it. It may not exist yet.
+std::filesystem::path cache_folder();
+
 // Folder of the running executable (where the engine library lies beside
 // it); `argv0` is the fallback where the platform cannot tell.
 std::filesystem::path program_folder(const char* argv0 = nullptr);

@@ -266,7 +266,14 @@ class Project {
   void Set(const std::string& name, const py::object& value) {
     PD& d = *data_;
     if (name == "title") {
-      d.Title = py::str(value).cast<std::string>();
+      // As the title dialog takes it: one line of at most 80 characters
+      // (record 1 of the data file is the whole line).
+      const std::string title = py::str(value).cast<std::string>();
+      if (title.find_first_of("\r\n") != std::string::npos)
+        throw py::value_error("title: the title is one line of text");
+      if (py::len(py::str(value)) > 80)
+        throw py::value_error("title: the title has at most 80 characters");
+      d.Title = title;
       d.SetModified(true);
       return;
     }

@@ -198,6 +198,18 @@ def test_values_the_file_cannot_keep_raise(name, value, message):
     assert project[name] == before
 
 
+@pytest.mark.parametrize("title,message", [
+    ("two\nlines", "the title is one line of text"),
+    ("x" * 81, "the title has at most 80 characters"),
+])
+def test_a_title_the_file_cannot_keep_raises(title, message):
+    project = korvex.Project()
+    with pytest.raises(ValueError) as caught:
+        project.title = title
+    assert message in str(caught.value)
+    assert project.title == "New Wall"
+
+
 def test_what_a_setter_takes_the_file_keeps(tmp_path):
     project = korvex.Project.open(str(SAND))
     project.free_height = 132.123456789        # in, more digits than 8

@@ -201,8 +201,11 @@ ProblemCodes DeriveProblemCodes(TProgramData& p, bool long_term) {
     // Option 0 (a file without earth pressure) stays 0 in both problems.
     codes.kep = long_term && p.EarthPressureOption != 0 ? 2 : p.EarthPressureOption;
   }
-  codes.kpy = p.GeneratePYCurves ? 2 : p.ApplyExternalPYCurves ? 1 : 0;
   const ProjectTables& t = p.Tables();
+  // External curves applied without a set are none: the reader takes the
+  // option from the sets, so a file that said 1 would not save as it reads.
+  const bool external = p.ApplyExternalPYCurves && t.PYCurves2().RowCount() > 0;
+  codes.kpy = p.GeneratePYCurves ? 2 : external ? 1 : 0;
   codes.nmei = p.ApplyMEICurves ? t.MEICurves2().RowCount() : 0;
   codes.ntie = p.ApplyTiebacks ? t.TiebackTable1().RowCount() : 0;
   return codes;

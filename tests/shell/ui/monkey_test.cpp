@@ -21,6 +21,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <cstdio>
 #include <deque>
 #include <memory>
 #include <random>
@@ -131,6 +132,8 @@ class Monkey {
     } else {
       NewProject();
     }
+    // Windows closed with WA_DeleteOnClose go as in the event loop.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
     if (!CheckSaved()) {
       failure = QStringLiteral("after action %1 (%2): %3\nlast messages:\n")
@@ -144,6 +147,7 @@ class Monkey {
 
   QString failure;
   long saves_checked = 0;
+  long cells_typed = 0;
 
  private:
   int Int(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random_); }
@@ -203,26 +207,47 @@ class Monkey {
     }
   }
 
-  TTableForm* ActiveTable() const {
-    QMdiSubWindow* w = form_.MdiArea()->activeSubWindow();
-    return w ? qobject_cast<TTableForm*>(w->widget()) : nullptr;
+  // A random open table window (made the active one; a table is shown
+  // first when none is open), or nullptr.
+  TTableForm* SomeTable() {
+    if (Int(0, 2) == 0) ShowSomeTable();
+    std::vector<QMdiSubWindow*> tables;
+    for (QMdiSubWindow* w : form_.MdiArea()->subWindowList()) {
+      auto* t = qobject_cast<TTableForm*>(w->widget());
+      if (t != nullptr && t->HasTable()) tables.push_back(w);
+    }
+    if (tables.empty()) {
+      ShowSomeTable();
+      for (QMdiSubWindow* w : form_.MdiArea()->subWindowList()) {
+        auto* t = qobject_cast<TTableForm*>(w->widget());
+        if (t != nullptr && t->HasTable()) tables.push_back(w);
+      }
+      if (tables.empty()) return nullptr;
+    }
+    QMdiSubWindow* w = Any(tables);
+    form_.MdiArea()->setActiveSubWindow(w);
+    auto* t = qobject_cast<TTableForm*>(w->widget());
+    return t != nullptr && t->HasTable() ? t : nullptr;
   }
-  QWidget* ActiveWidget() const {
-    QMdiSubWindow* w = form_.MdiArea()->activeSubWindow();
-    return w ? w->widget() : nullptr;
-  }
-
-  // A random subwindow becomes the active one.
-  void ActivateSome() {
-    const auto list = form_.MdiArea()->subWindowList();
-    if (!list.isEmpty())
-      form_.MdiArea()->setActiveSubWindow(Any(std::vector(list.begin(), list.end())));
+  // A random open window with numeric fields (made the active one).
+  QWidget* SomeDialog() {
+    std::vector<QMdiSubWindow*> dialogs;
+    for (QMdiSubWindow* w : form_.MdiArea()->subWindowList()) {
+      if (w->widget() != nullptr && !w->widget()->findChildren<korvex::ui::TDataEdit*>().isEmpty())
+        dialogs.push_back(w);
+    }
+    if (dialogs.empty()) {
+      OpenWindow();
+      return nullptr;
+    }
+    QMdiSubWindow* w = Any(dialogs);
+    form_.MdiArea()->setActiveSubWindow(w);
+    return w->widget();
   }
 
   void TypeIntoCell() {
-    ActivateSome();
-    TTableForm* t = ActiveTable();
-    if (t == nullptr || !t->HasTable()) return;
+    TTableForm* t = SomeTable();
+    if (t == nullptr) return;
     QTableView* grid = t->Grid();
     TableModel* model = t->Model();
     if (model->rowCount() == 0 || model->columnCount() == 0) return;
@@ -236,6 +261,7 @@ class Monkey {
     grid->edit(index);
     auto* editor = grid->viewport()->findChild<QLineEdit*>();
     if (editor == nullptr) return;
+    ++cells_typed;
     editor->setText(text);
     QTest::keyClick(editor, Qt::Key_Return);
     if (auto* still = grid->viewport()->findChild<QLineEdit*>(); still && still->isVisible())
@@ -243,9 +269,8 @@ class Monkey {
   }
 
   void ChooseInCell() {
-    ActivateSome();
-    TTableForm* t = ActiveTable();
-    if (t == nullptr || !t->HasTable()) return;
+    TTableForm* t = SomeTable();
+    if (t == nullptr) return;
     TableModel* model = t->Model();
     if (model->rowCount() == 0) return;
     for (int c = 0; c < model->columnCount(); ++c) {
@@ -258,8 +283,7 @@ class Monkey {
   }
 
   void TypeIntoField() {
-    ActivateSome();
-    QWidget* w = ActiveWidget();
+    QWidget* w = SomeDialog();
     if (w == nullptr) return;
     const auto fields = w->findChildren<korvex::ui::TDataEdit*>();
     if (fields.isEmpty()) return;
@@ -272,31 +296,40 @@ class Monkey {
     field->setText(text);
     emit field->textEdited(text);
     QTest::keyClick(field, Qt::Key_Return);
+    // A refused value keeps its window in front (nothing else opens) until
+    // it is corrected, as a user soon does.
+    if (!field->HoldsAcceptableValue() && Int(0, 3) != 0) {
+      field->setText(QStringLiteral("1"));
+      emit field->textEdited(field->text());
+      QTest::keyClick(field, Qt::Key_Return);
+    }
   }
 
   void OpenWindow() {
-    static const std::vector<const char*> actions = {
-        "DataProp",      "DataCSD",       "DataSoilShort",
-        "DataSoilLong",  "DataLoadShort", "DataLoadLong",
-        "DataRebar",     "DataBoundCond", "TiebackGroundAnchorData1",
-        "DataSoilLayer", "DataPYMod",     "DataSoilSpring"};
-    if (Int(0, 5) == 0) {
-      // The curve tables, shown as the toolbar does (not modal).
-      auto& t = form_.Project().Tables();
-      last_action_ = "show a curve table";
-      form_.ShowTable(Int(0, 1) ? t.PYCurves2() : t.MEICurves2());
+    static const std::vector<const char*> dialogs = {
+        "DataProp",      "DataCSD", "DataRebar", "DataBoundCond", "TiebackGroundAnchorData1",
+        "DataSoilSpring"};
+    if (Int(0, 3) == 0) {
+      const char* name = Any(dialogs);
+      QAction* a = form_.Action(name);
+      last_action_ = QStringLiteral("open %1").arg(name);
+      if (a && a->isEnabled()) a->trigger();
       return;
     }
-    const char* name = Any(actions);
-    QAction* a = form_.Action(name);
-    last_action_ = QStringLiteral("open %1").arg(name);
-    if (a && a->isEnabled()) a->trigger();
+    ShowSomeTable();
+  }
+
+  // A table of the project, shown as its command shows it (not modal).
+  void ShowSomeTable() {
+    const auto& list = form_.Project().Tables().ProjectTableList();
+    korvex::tables::TGridTable* table = Any(list);
+    last_action_ = "show " + QString::fromStdString(table->Name());
+    form_.ShowTable(*table);
   }
 
   void RowButton() {
-    ActivateSome();
-    TTableForm* t = ActiveTable();
-    if (t == nullptr || !t->HasTable()) return;
+    TTableForm* t = SomeTable();
+    if (t == nullptr) return;
     static const std::vector<const char*> names = {"AddRow", "InsertRow", "DeleteRow"};
     const char* name = Any(names);
     auto* b = t->findChild<QPushButton*>(QString::fromLatin1(name));
@@ -308,9 +341,8 @@ class Monkey {
   }
 
   void PasteBlock() {
-    ActivateSome();
-    TTableForm* t = ActiveTable();
-    if (t == nullptr || !t->HasTable()) return;
+    TTableForm* t = SomeTable();
+    if (t == nullptr) return;
     QStringList lines;
     const int rows = Int(1, 4), columns = Int(1, 4);
     for (int r = 0; r < rows; ++r) {
@@ -330,9 +362,8 @@ class Monkey {
   }
 
   void SubTableButton() {
-    ActivateSome();
-    TTableForm* t = ActiveTable();
-    if (t == nullptr || !t->HasTable()) return;
+    TTableForm* t = SomeTable();
+    if (t == nullptr) return;
     const auto buttons = t->Grid()->viewport()->findChildren<QPushButton*>();
     if (buttons.isEmpty()) return;
     QPushButton* b = Any(std::vector(buttons.begin(), buttons.end()));
@@ -509,9 +540,13 @@ class MonkeyTest : public QObject {
         QFAIL(qPrintable(QStringLiteral("seed %1, ").arg(seed) + monkey.failure));
     }
     const double seconds = static_cast<double>(std::max(clock.elapsed(), qint64{1})) / 1000.0;
-    qInfo("seed %llu: %ld actions in %.1f s (%.0f actions/s), %ld saves checked, %ld messages",
-          seed, actions, seconds, static_cast<double>(actions) / seconds, monkey.saves_checked,
-          dialogs.count);
+    // Printed, not logged: QtTest stops logging after its warning limit.
+    std::printf(
+        "seed %llu: %ld actions in %.1f s (%.0f actions/s), %ld cells typed, %ld saves checked, "
+        "%ld messages\n",
+        seed, actions, seconds, static_cast<double>(actions) / seconds, monkey.cells_typed,
+        monkey.saves_checked, dialogs.count);
+    std::fflush(stdout);
     form.SetDialogs(nullptr);
     form.Project().SetModified(false);
   }

@@ -87,6 +87,7 @@ test-asan-monkey: deps
 # A long random session of the desktop program: make monkey SEED=7 ACTIONS=100000
 monkey: build
 	@KORVEX_MONKEY_SEED=$(SEED) KORVEX_MONKEY_ACTIONS=$(ACTIONS) QT_QPA_PLATFORM=offscreen \
+	  QTEST_FUNCTION_TIMEOUT=86400000 \
 	  KORVEX_SOURCE_DIR=$(CURDIR) KORVEX_BIN_DIR=$(CURDIR)/$(BUILD)/bin LC_ALL=C.UTF-8 \
 	  $(BUILD)/bin/test_ui_monkey
 

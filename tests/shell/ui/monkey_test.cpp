@@ -6,7 +6,8 @@
 // the same bytes, and the engine must read it without an unreadable value.
 //
 // KORVEX_MONKEY_SEED and KORVEX_MONKEY_ACTIONS choose the session (default:
-// seed 1, 300 actions); `make monkey SEED=... ACTIONS=...` runs a long one.
+// seed 5, 300 actions: it types an overflowing number and saves early);
+// `make monkey SEED=... ACTIONS=...` runs a long one.
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
@@ -519,7 +520,7 @@ class MonkeyTest : public QObject {
 
  private slots:
   void longRandomSession() {
-    const unsigned long long seed = qEnvironmentVariable("KORVEX_MONKEY_SEED", "1").toULongLong();
+    const unsigned long long seed = qEnvironmentVariable("KORVEX_MONKEY_SEED", "5").toULongLong();
     const long actions = qEnvironmentVariable("KORVEX_MONKEY_ACTIONS", "300").toLong();
     QTemporaryDir scratch, work;
     korvex::ui::test::UseScratchSettings(scratch);

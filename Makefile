@@ -19,11 +19,13 @@ PRESET   ?= release
 BUILD    := build
 EXAMPLE  ?= examples/cantilever-sheet-pile/cantilever.kv5d
 FUZZ_SECONDS ?= 60
+SEED     ?= 1
+ACTIONS  ?= 100000
 FUZZERS  = engine_run_fuzzer list_reader_fuzzer word_reader_fuzzer evaluator_fuzzer \
            definition_stream_fuzzer data_file_fuzzer plot_file_fuzzer
 
-.PHONY: all deps configure build run gui test test-release test-asan test-fuzz fuzz-build fuzz \
-        bench clean format format-check verification
+.PHONY: all deps configure build run gui test test-release test-asan test-asan-monkey test-fuzz \
+        fuzz-build fuzz monkey bench clean format format-check verification
 
 all: build
 
@@ -66,9 +68,10 @@ gui: build
 	@$(BUILD)/bin/korvex $(EXAMPLE)
 
 # The format check, then every test three ways: the release build, the whole
-# suite under the address and undefined-behaviour sanitizers, and a smoke run
-# of every fuzz target.
-test: format-check test-release test-asan test-fuzz
+# suite under the address and undefined-behaviour sanitizers (and the short
+# monkey session of the desktop program, built alone with them), and a smoke
+# run of every fuzz target.
+test: format-check test-release test-asan test-asan-monkey test-fuzz
 
 test-release: build
 	@ctest --preset $(PRESET) -j $(JOBS)
@@ -77,6 +80,20 @@ test-asan: deps
 	@cmake --preset asan >/dev/null
 	@cmake --build --preset asan -j $(JOBS)
 	@ctest --preset asan -j $(JOBS)
+
+# The sanitizer tree above leaves the desktop program out; this one builds only
+# what the monkey test needs and runs its short seeded session.
+test-asan-monkey: deps
+	@cmake --preset asan-monkey >/dev/null
+	@cmake --build --preset asan-monkey -j $(JOBS)
+	@ctest --preset asan-monkey
+
+# A long random session of the desktop program: make monkey SEED=7 ACTIONS=100000
+monkey: build
+	@KORVEX_MONKEY_SEED=$(SEED) KORVEX_MONKEY_ACTIONS=$(ACTIONS) QT_QPA_PLATFORM=offscreen \
+	  QTEST_FUNCTION_TIMEOUT=86400000 \
+	  KORVEX_SOURCE_DIR=$(CURDIR) KORVEX_BIN_DIR=$(CURDIR)/$(BUILD)/bin LC_ALL=C.UTF-8 \
+	  $(BUILD)/bin/test_ui_monkey
 
 fuzz-build: deps
 	@cmake --preset fuzz >/dev/null
@@ -117,4 +134,4 @@ format-check: deps
 	@git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
 
 clean:
-	@rm -rf build build-debug build-asan build-fuzz
+	@rm -rf build build-debug build-asan build-asan-monkey build-fuzz

@@ -23,6 +23,8 @@
 
 #include "korvex/engine/analysis.h"
 #include "korvex/numeric/data_edit_rules.h"
+#include "korvex/numeric/evaluator.h"
+#include "korvex/numeric/number_text.h"
 #include "korvex/numeric/numeric_error.h"
 #include "korvex/project/data_file_names.h"
 #include "korvex/project/data_file_reader.h"
@@ -33,6 +35,7 @@
 #include "korvex/project/user_dialogs.h"
 #include "korvex/tables/column.h"
 #include "korvex/tables/data.h"
+#include "korvex/tables/enum_column.h"
 #include "korvex/tables/grid_table.h"
 #include "korvex/tables/table_column.h"
 #include "korvex/tables/table_error.h"
@@ -184,16 +187,17 @@ using PD = project::TProgramData;
 const std::vector<Scalar>& Scalars() {
   static const std::vector<Scalar> list = {
       {"node_count", "Increments (nodes)", Scalar::kInt, nullptr, &PD::NodeCount, nullptr, 1, 300},
-      {"increment_length", "Increment Length", Scalar::kReal, &PD::IncrementLength},
+      {"increment_length", "Increment Length", Scalar::kReal, &PD::IncrementLength, nullptr,
+       nullptr, 0},
       {"free_height", "Free Height of Wall, H", Scalar::kReal, &PD::FreeHeight, nullptr, nullptr,
        -1000000, 1000000, true},
       {"max_deflection", "Maximum Allowable Deflection for computation iteration", Scalar::kReal,
        &PD::MaxDeflection},
       {"closure_tolerance", "Deflection Closure Tolerance", Scalar::kReal, &PD::ClosureTolerance},
       {"active_width", "Width for Active Earth Press. Calculation, Wa", Scalar::kReal,
-       &PD::ActiveWidth, nullptr, nullptr, -1.0E300L, 1200},
+       &PD::ActiveWidth, nullptr, nullptr, 0, 1200},
       {"py_width", "Width for Generating p-y Soil Resistance, Wp", Scalar::kReal, &PD::PYWidth,
-       nullptr, nullptr, -1.0E300L, 120},
+       nullptr, nullptr, 0, 120},
       {"water_depth_backfill", "Depth to the Water Table in backfill side, DWb", Scalar::kReal,
        &PD::WaterDepthBackfill, nullptr, nullptr, -1.0E300L, 1.0E300L, true},
       {"water_depth_excavation", "Depth to the Water Table in excavation side, DWe", Scalar::kReal,
@@ -221,6 +225,11 @@ const std::vector<Scalar>& Scalars() {
       {"long_term_analysis", "", Scalar::kBool, nullptr, nullptr, &PD::LongTermAnalysis},
   };
   return list;
+}
+
+std::string CellText(const py::object& cell) {
+  return py::isinstance<py::str>(cell) ? cell.cast<std::string>()
+                                       : py::str(cell).cast<std::string>();
 }
 
 const Scalar* FindScalar(const std::string& name) {
@@ -325,7 +334,14 @@ class Project {
   void Set(const std::string& name, const py::object& value) {
     PD& d = *data_;
     if (name == "title") {
-      d.Title = py::str(value).cast<std::string>();
+      // As the title dialog takes it: one line of at most 80 characters
+      // (record 1 of the data file is the whole line).
+      const std::string title = py::str(value).cast<std::string>();
+      if (title.find_first_of("\r\n") != std::string::npos)
+        throw py::value_error("title: the title is one line of text");
+      if (py::len(py::str(value)) > 80)
+        throw py::value_error("title: the title has at most 80 characters");
+      d.Title = title;
       d.SetModified(true);
       return;
     }
@@ -419,14 +435,78 @@ class Project {
   }
 
   // Rows as the table window takes typed cells: each value as text through
-  // the column's own entry rules; nested lists fill sub-tables.
+  // the column's own entry rules; nested lists fill sub-tables. Every cell
+  // is checked first: a refused one leaves the table as it was.
   static void SetRows(tables::TGridTable& t, const py::list& rows) {
+    // Entered as the open table window takes them (node limits included).
+    struct Typed {
+      tables::TGridTable& t;
+      bool was;
+      ~Typed() { t.SetWindowOpen(was); }
+    } typed{t, t.WindowOpen()};
+    t.SetWindowOpen(true);
+    CheckRows(t, rows);
+    FillRows(t, rows);
+  }
+
+  static py::value_error RowTooLong(const tables::TGridTable& t, int r) {
+    return py::value_error("row " + std::to_string(r + 1) + " has more cells than the table " +
+                           t.Name() + " has columns");
+  }
+
+  static py::value_error Refused(const tables::TGridTable& t, int r, int c, const char* what) {
+    return py::value_error(t.Name() + " row " + std::to_string(r + 1) + " column " +
+                           std::to_string(c + 1) + ": " + what);
+  }
+
+  // The table a nested list of row r fills: the row's sub-table as it will
+  // be once the row's choice (its first cell) is set.
+  static const tables::TGridTable* SubTableFor(const tables::TGridTable& t, int column, int r,
+                                               const py::list& row) {
+    const auto& sub = static_cast<const tables::TTableColumn&>(t.Column(column));
+    int index = 0;
+    if (t.ColumnCount() > 0 && t.Column(0).TypeCode() == tables::TEnumColumn::kTypeCode) {
+      int choice = r < t.RowCount() ? t.Column(0).GetInteger(r) : 1;
+      if (!row.empty()) {
+        choice = static_cast<int>(std::lround(
+            static_cast<double>(numeric::Evaluate(CellText(row[static_cast<std::size_t>(0)])))));
+      }
+      index = choice - 1;
+    }
+    if (index >= 0 && index < sub.Prototypes().Count()) {
+      if (const tables::TGridTable* prototype = sub.Prototypes().Get(index)) return prototype;
+    }
+    return r < t.RowCount() ? sub.GetSubTable(r) : nullptr;
+  }
+
+  static void CheckRows(const tables::TGridTable& t, const py::list& rows) {
+    for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
+      const py::list row = rows[static_cast<std::size_t>(r)].cast<py::list>();
+      if (static_cast<int>(row.size()) > t.ColumnCount()) throw RowTooLong(t, r);
+      for (int c = 0; c < static_cast<int>(row.size()); ++c) {
+        const tables::TColumn& col = t.Column(c);
+        const py::object cell = row[static_cast<std::size_t>(c)];
+        if (col.TypeCode() == tables::TTableColumn::kTypeCode) {
+          if (cell.is_none()) continue;
+          const tables::TGridTable* sub = SubTableFor(t, c, r, row);
+          if (!sub) throw py::value_error("no sub-table in row " + std::to_string(r + 1));
+          CheckRows(*sub, cell.cast<py::list>());
+          continue;
+        }
+        try {
+          col.CheckText(CellText(cell));
+        } catch (const numeric::NumericError& e) {
+          throw Refused(t, r, c, e.what());
+        }
+      }
+    }
+  }
+
+  static void FillRows(tables::TGridTable& t, const py::list& rows) {
     t.SetRowCount(static_cast<int>(rows.size()));
     for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
       const py::list row = rows[static_cast<std::size_t>(r)].cast<py::list>();
-      if (static_cast<int>(row.size()) > t.ColumnCount())
-        throw py::value_error("row " + std::to_string(r + 1) + " has more cells than the table " +
-                              t.Name() + " has columns");
+      if (static_cast<int>(row.size()) > t.ColumnCount()) throw RowTooLong(t, r);
       for (int c = 0; c < static_cast<int>(row.size()); ++c) {
         tables::TColumn& col = t.Column(c);
         const py::object cell = row[static_cast<std::size_t>(c)];
@@ -434,16 +514,13 @@ class Project {
           if (cell.is_none()) continue;
           tables::TGridTable* sub = col.GetSubTable(r);
           if (!sub) throw py::value_error("no sub-table in row " + std::to_string(r + 1));
-          SetRows(*sub, cell.cast<py::list>());
+          FillRows(*sub, cell.cast<py::list>());
           continue;
         }
-        const std::string text = py::isinstance<py::str>(cell) ? cell.cast<std::string>()
-                                                               : py::str(cell).cast<std::string>();
         try {
-          col.SetText(r, text);
+          col.SetText(r, CellText(cell));
         } catch (const numeric::NumericError& e) {
-          throw py::value_error(t.Name() + " row " + std::to_string(r + 1) + " column " +
-                                std::to_string(c + 1) + ": " + e.what());
+          throw Refused(t, r, c, e.what());
         }
       }
     }

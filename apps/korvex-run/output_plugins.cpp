@@ -1,6 +1,8 @@
 #include "output_plugins.h"
 
+#include <memory>
 #include <sstream>
+#include <vector>
 
 #include "korvex/project/dynlib.h"
 
@@ -8,28 +10,34 @@ namespace korvex::run {
 namespace fs = std::filesystem;
 namespace {
 
+// The plugins loaded so far. They stay loaded until the process ends (the
+// graphics libraries they bring in are not made to be unloaded), so the list
+// is reachable to the end and never destroyed.
+std::vector<std::unique_ptr<project::TDynamicLibrary>>& KeptPlugins() {
+  static auto* kept = new std::vector<std::unique_ptr<project::TDynamicLibrary>>;
+  return *kept;
+}
+
 // The address of `symbol` in the plugin `folder / file_name`, or null with
-// the reason in `error`. A plugin stays loaded until the process ends: the
-// graphics libraries it brings in are not made to be unloaded.
+// the reason in `error`.
 void* PluginEntry(const fs::path& folder, const std::string& file_name, const std::string& symbol,
                   std::string& error) {
-  auto* library = new project::TDynamicLibrary;
+  auto library = std::make_unique<project::TDynamicLibrary>();
   library->SetLibraryName((folder / file_name).string());
   try {
     library->Load();
   } catch (const project::EDLLError& e) {
     error = library->LastError().empty() ? library->LibraryName() + ": " + e.what()
                                          : library->LastError();
-    delete library;
     return nullptr;
   }
   void* entry = library->GetEntry(symbol);
   if (!entry) {
     error = library->LibraryName() + " is not a plugin of this runner (no " + symbol + ")";
-    delete library;
     return nullptr;
   }
-  return entry;  // `library` is kept, loaded, to the end of the process
+  KeptPlugins().push_back(std::move(library));
+  return entry;
 }
 
 std::string OtherBuild(const fs::path& folder, const std::string& file_name) {

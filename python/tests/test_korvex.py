@@ -205,6 +205,71 @@ def test_open_raises_the_message_the_program_shows(tmp_path, text, detail):
         f"Data file: {missing} cannot be read.\nThe file does not exist.")
 
 
+@pytest.mark.parametrize("name,value,message", [
+    ("increment_length", "1e4000", "Entry must be less than or equal to 1E300"),
+    ("increment_length", -1, "Entry must be greater than or equal to 0"),
+    ("active_width", -0.5, "Entry must be greater than or equal to 0"),
+])
+def test_values_the_file_cannot_keep_raise(name, value, message):
+    project = korvex.Project.open(str(SAND))
+    before = project[name]
+    with pytest.raises(ValueError) as caught:
+        project[name] = value
+    assert message in str(caught.value)
+    assert project[name] == before
+
+
+@pytest.mark.parametrize("title,message", [
+    ("two\nlines", "the title is one line of text"),
+    ("x" * 81, "the title has at most 80 characters"),
+])
+def test_a_title_the_file_cannot_keep_raises(title, message):
+    project = korvex.Project()
+    with pytest.raises(ValueError) as caught:
+        project.title = title
+    assert message in str(caught.value)
+    assert project.title == "New Wall"
+
+
+def test_what_a_setter_takes_the_file_keeps(tmp_path):
+    project = korvex.Project.open(str(SAND))
+    project.free_height = 132.123456789        # in, more digits than 8
+    project.surcharge_at_top = 100 / 144       # psi
+    saved = tmp_path / "kept.kv5d"
+    project.save(str(saved))
+    again = korvex.Project.open(str(saved))
+    assert again.free_height == project.free_height
+    assert again.surcharge_at_top == project.surcharge_at_top
+
+
+def test_a_refused_cell_leaves_the_whole_table_as_it_was():
+    project = korvex.Project.open(str(SAND))
+    layers = project.rows("NewSoil")
+    changed = [list(row) for row in layers]
+    changed[0][1] = "7"
+    changed[-1][1] = "1e4000"                  # refused: the 7 is not stored either
+    with pytest.raises(ValueError) as caught:
+        project.set_rows("NewSoil", changed)
+    assert "Entry must be between 0 and 1E300." in str(caught.value)
+    assert project.rows("NewSoil") == layers
+    changed[-1][1] = "-3"                      # a negative depth
+    with pytest.raises(ValueError):
+        project.set_rows("NewSoil", changed)
+    assert project.rows("NewSoil") == layers
+
+
+def test_units_switch_back_bit_for_bit():
+    project = korvex.Project.open(str(SAND))
+    before = {n: project[n] for n in project.names()}
+    rows = {t: project.rows(t) for t in project.table_names}
+    for _ in range(5):
+        project.unit_system = 2
+        project.unit_system = 1
+    assert {n: project[n] for n in project.names()} == before
+    assert {t: project.rows(t) for t in project.table_names} == rows
+    assert project.data_text() == korvex.Project.open(str(SAND)).data_text()
+
+
 def test_unknown_names_and_bad_cells():
     project = korvex.Project()
     with pytest.raises(AttributeError):

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <system_error>
 
 namespace korvex::numeric {
@@ -107,6 +108,26 @@ RealParse ParseReal(std::string_view text, long double& value, bool allow_plus) 
   if (res.ec != std::errc()) return RealParse::kInvalid;
   value = v;
   return RealParse::kOk;
+}
+
+bool FileValue(long double x, long double& kept) {
+  if (!std::isfinite(x)) return false;
+  long double read = 0;
+  if (ParseReal(FormatGeneral(x, kCellDigits), read) != RealParse::kOk) return false;
+  if (std::fabs(read) > static_cast<long double>(std::numeric_limits<double>::max())) return false;
+  const double d = static_cast<double>(read);
+  kept = std::fabs(d) < std::numeric_limits<double>::min() ? 0.0L : static_cast<long double>(d);
+  return true;
+}
+
+std::string FileText(double x) {
+  std::string text = FormatGeneral(x, kCellDigits);
+  long double read = 0;
+  if (!std::isfinite(x) ||
+      (ParseReal(text, read) == RealParse::kOk && static_cast<double>(read) == x)) {
+    return text;
+  }
+  return FormatGeneral(x, 17);
 }
 
 }  // namespace korvex::numeric

@@ -18,6 +18,11 @@ std::string Real(long double x) {
   return numeric::FormatGeneral(x, numeric::kCellDigits);
 }
 
+// A scalar of the project: read back exactly (see FileText).
+std::string Scalar(double x) {
+  return numeric::FileText(x);
+}
+
 // The file's numbers never follow the user's locale (no digit grouping,
 // "." for decimals); the caller's stream gets its locale back.
 class ClassicLocale {
@@ -58,9 +63,9 @@ class ProblemWriter {
          << t_.PYCurves2().RowCount() << ' ' << p_.StageCount << ' ' << codes.nmei << ' '
          << codes.ntie << '\n';
     // Record 3.
-    out_ << p_.NodeCount << ' ' << Real(p_.IncrementLength) << kTab << Real(p_.MaxDeflection)
-         << kTab << Real(p_.ClosureTolerance) << kTab << Real(p_.FreeHeight) << kTab
-         << Real(p_.ActiveWidth) << '\n';
+    out_ << p_.NodeCount << ' ' << Scalar(p_.IncrementLength) << kTab << Scalar(p_.MaxDeflection)
+         << kTab << Scalar(p_.ClosureTolerance) << kTab << Scalar(p_.FreeHeight) << kTab
+         << Scalar(p_.ActiveWidth) << '\n';
 
     Rows(t_.Soillayer(), {0, 1, 2, 3});  // record 4
     Rows(t_.PileSect(), {0, 1, 2, 3});   // record 5
@@ -102,12 +107,12 @@ class ProblemWriter {
     }
 
     if (codes.kep == 2 || codes.kep == 3 || codes.kpy == 2) {
-      out_ << Real(p_.FreeHeight) << kTab << Real(p_.ActiveWidth) << kTab << Real(p_.PYWidth)
-           << kTab << Real(p_.WaterDepthBackfill) << kTab << Real(p_.WaterDepthExcavation) << kTab
-           << Real(p_.ActivePressureFactor) << kTab << p_.PressureSwitch << kTab
-           << Real(p_.BackfillSlope) << '\n';
-      out_ << Real(p_.SurchargeAtTop);
-      for (double x : p_.LegacySurcharge) out_ << kTab << Real(x);
+      out_ << Scalar(p_.FreeHeight) << kTab << Scalar(p_.ActiveWidth) << kTab << Scalar(p_.PYWidth)
+           << kTab << Scalar(p_.WaterDepthBackfill) << kTab << Scalar(p_.WaterDepthExcavation)
+           << kTab << Scalar(p_.ActivePressureFactor) << kTab << p_.PressureSwitch << kTab
+           << Scalar(p_.BackfillSlope) << '\n';
+      out_ << Scalar(p_.SurchargeAtTop);
+      for (double x : p_.LegacySurcharge) out_ << kTab << Scalar(x);
       out_ << '\n';
       out_ << t_.SurchargeTable().RowCount() << '\n';
       Rows(t_.SurchargeTable(), {0, 1, 2, 3});  // record 13a
@@ -196,8 +201,11 @@ ProblemCodes DeriveProblemCodes(TProgramData& p, bool long_term) {
     // Option 0 (a file without earth pressure) stays 0 in both problems.
     codes.kep = long_term && p.EarthPressureOption != 0 ? 2 : p.EarthPressureOption;
   }
-  codes.kpy = p.GeneratePYCurves ? 2 : p.ApplyExternalPYCurves ? 1 : 0;
   const ProjectTables& t = p.Tables();
+  // External curves applied without a set are none: the reader takes the
+  // option from the sets, so a file that said 1 would not save as it reads.
+  const bool external = p.ApplyExternalPYCurves && t.PYCurves2().RowCount() > 0;
+  codes.kpy = p.GeneratePYCurves ? 2 : external ? 1 : 0;
   codes.nmei = p.ApplyMEICurves ? t.MEICurves2().RowCount() : 0;
   codes.ntie = p.ApplyTiebacks ? t.TiebackTable1().RowCount() : 0;
   return codes;

@@ -2,25 +2,31 @@
 
 #include <algorithm>
 
+#include "korvex/numeric/number_text.h"
 #include "korvex/project/data_file_names.h"
+#include "korvex/tables/float_column.h"
 
 namespace korvex::project {
 namespace {
 
-// Length and force factors of a switch; the SI-to-English pair is rounded,
-// not the exact reciprocal of the other.
+// Length and force factors of a switch from English to SI; the other way
+// divides by the same factors, and a value switched back returns exactly
+// (ExactSwitch).
+constexpr long double kMetresPerInch = 0.0254L;
+constexpr long double kKilonewtonsPerPound = 0.004448222468060650624L;
+
 struct UnitFactors {
-  double b;  // length
-  double c;  // force
+  long double b;  // length
+  long double c;  // force
 };
 
 bool SwitchFactors(int from, int to, UnitFactors& f) {
   if (from == 1 && to == 2) {
-    f = {0.0254, 0.004448222468060650624};
+    f = {kMetresPerInch, kKilonewtonsPerPound};
     return true;
   }
   if (from == 2 && to == 1) {
-    f = {39.3701, 224.8089};
+    f = {1 / kMetresPerInch, 1 / kKilonewtonsPerPound};
     return true;
   }
   return false;
@@ -47,28 +53,39 @@ void TProgramData::SetUnitSystem(int n) {
   n = std::clamp(n, 1, 3);
   UnitFactors f{};
   if (SwitchFactors(unit_system_, n, f)) {
-    const double b = f.b, c = f.c;
+    const int from = unit_system_;
+    const long double b = f.b, c = f.c;
+    std::size_t k = 0;
+    // A converted value is held as the data file keeps it; the way back
+    // gives the value it came from.
+    auto kept = [](long double x) {
+      numeric::FileValue(x, x);
+      return x;
+    };
+    auto convert = [&](double& x, long double factor) {
+      x = switches_[k++].Convert(x, from, n, factor, kept);
+    };
     for (double* x :
          {&IncrementLength, &MaxDeflection, &ClosureTolerance, &FreeHeight, &WaterDepthBackfill,
           &WaterDepthExcavation, &ActiveWidth, &PYWidth, &LegacySurcharge[0], &LegacySurcharge[4]})
-      *x *= b;
-    SurchargeAtTop *= c / (b * b);
-    LegacySurcharge[3] *= c / (b * b);
-    LegacySurcharge[1] *= c;
-    LegacySurcharge[2] *= c / b;
+      convert(*x, b);
+    convert(SurchargeAtTop, c / (b * b));
+    convert(LegacySurcharge[3], c / (b * b));
+    convert(LegacySurcharge[1], c);
+    convert(LegacySurcharge[2], c / b);
 
     TGridTable& surcharge = tables_->SurchargeTable();
-    for (int r = 0; r < surcharge.RowCount(); ++r) {
-      const auto magnitude = surcharge.Cell(1, r);
+    auto* magnitude = dynamic_cast<tables::TFloatColumn*>(&surcharge.Column(1));
+    for (int r = 0; magnitude != nullptr && r < surcharge.RowCount(); ++r) {
       switch (static_cast<SurchargeType>(surcharge.Cell(0, r).GetInteger())) {
         case SurchargeType::kPoint:
-          magnitude.SetReal(magnitude.GetReal() * c);
+          magnitude->SwitchCell(r, from, n, c);
           break;
         case SurchargeType::kLine:
-          magnitude.SetReal(magnitude.GetReal() * c / b);
+          magnitude->SwitchCell(r, from, n, c / b);
           break;
         case SurchargeType::kStrip:
-          magnitude.SetReal(magnitude.GetReal() * c / (b * b));
+          magnitude->SwitchCell(r, from, n, c / (b * b));
           break;
       }
     }

@@ -40,6 +40,8 @@ std::string TColumn::GetText(int row) const {
   return {};
 }
 
+void TColumn::CheckText(std::string_view) const {}
+
 void TColumn::SetText(int row, std::string_view) {
   CheckRow(row);
 }

@@ -86,9 +86,12 @@ int ReadCurveLines(TGridTable& table, const std::vector<std::string>& lines) {
     const std::vector<double> numbers = SplitNumbers(line);
     if (static_cast<int>(numbers.size()) != columns) continue;
     if (filled >= table.RowCount()) table.AppendGroup();
-    for (int c = 0; c < columns; ++c)
-      table.Column(c).SetText(filled,
-                              numeric::FormatGeneral(numbers[static_cast<std::size_t>(c)], 15));
+    for (int c = 0; c < columns; ++c) {
+      // Read numbers, not typed entries: taken with 15 significant digits.
+      long double x = 0;
+      numeric::ParseReal(numeric::FormatGeneral(numbers[static_cast<std::size_t>(c)], 15), x);
+      table.Column(c).SetReal(filled, x);
+    }
     ++filled;
   }
   if (filled > 0)

@@ -1,6 +1,7 @@
 #include "korvex/tables/enum_column.h"
 
 #include <cmath>
+#include <string>
 
 #include "korvex/numeric/evaluator.h"
 #include "korvex/numeric/numeric_error.h"
@@ -28,11 +29,24 @@ void TEnumColumn::InsertRows(int at, int count) {
   InsertValues(at, count, 1);
 }
 
-void TEnumColumn::SetText(int row, std::string_view text) {
-  CheckRow(row);
+int TEnumColumn::Entry(std::string_view text) const {
   const long double x = numeric::Evaluate(text);
   if (x != std::trunc(x)) throw numeric::EntryError("Value must be an integer.");
-  SetInteger(row, RoundedEntry(text, x));
+  const int n = RoundedEntry(text, x);
+  const int items = static_cast<int>(items_.size());
+  if (n < 1 || n > items) {
+    throw numeric::EntryError("Entry must be between 1 and " + std::to_string(items) + ".");
+  }
+  return n;
+}
+
+void TEnumColumn::CheckText(std::string_view text) const {
+  (void)Entry(text);
+}
+
+void TEnumColumn::SetText(int row, std::string_view text) {
+  CheckRow(row);
+  SetInteger(row, Entry(text));
 }
 
 std::unique_ptr<TColumn> TEnumColumn::Clone() const {

@@ -2,6 +2,7 @@
 
 #include "korvex/numeric/evaluator.h"
 #include "korvex/numeric/number_text.h"
+#include "korvex/numeric/numeric_error.h"
 #include "korvex/tables/definition_reader.h"
 #include "korvex/tables/definition_writer.h"
 #include "korvex/tables/grid_table.h"
@@ -61,6 +62,7 @@ void TFloatColumn::InsertRows(int at, int count) {
     if (below < top->cells_.size()) value = top->cells_[below];
   }
   InsertCells(cells_, at, count, value);
+  InsertCells(switches_, at, count, ExactSwitch{});
 }
 
 void TFloatColumn::DeleteRow(int row) {
@@ -71,10 +73,12 @@ void TFloatColumn::DeleteRow(int row) {
     cells_[static_cast<std::size_t>(row + 1)] = bottom->cells_[static_cast<std::size_t>(row - 1)];
   }
   cells_.erase(cells_.begin() + row);
+  switches_.erase(switches_.begin() + row);
 }
 
 void TFloatColumn::DiscardRows(int at, int count) {
   cells_.erase(cells_.begin() + at, cells_.begin() + at + count);
+  switches_.erase(switches_.begin() + at, switches_.begin() + at + count);
 }
 
 std::string TFloatColumn::GetCaptionLine(int i) const {
@@ -112,15 +116,52 @@ std::string TFloatColumn::GetText(int row) const {
   return numeric::FormatGeneral(GetReal(row), numeric::kCellDigits);
 }
 
+bool TFloatColumn::Kept(long double x, int units, long double& kept) const {
+  const bool scaled = file_scale_.units != 0 && file_scale_.units == units;
+  const long double f = file_scale_.factor;
+  const bool divide = file_scale_.divide;
+  // The writer's and the reader's arithmetic, in that order.
+  if (!numeric::FileValue(scaled ? (divide ? x / f : x * f) : x, kept)) return false;
+  if (scaled) kept = divide ? kept * f : kept / f;
+  return true;
+}
+
+long double TFloatColumn::KeptEntry(long double x) const {
+  long double kept = 0;
+  // The limits as the file holds them (1E300 reads as the double nearest).
+  if (Kept(x, TableUnits(), kept) && kept >= static_cast<double>(min_) &&
+      kept <= static_cast<double>(max_))
+    return kept;
+  throw numeric::EntryError("Entry must be between " +
+                            numeric::FormatGeneral(min_, numeric::kCellDigits) + " and " +
+                            numeric::FormatGeneral(max_, numeric::kCellDigits) + ".");
+}
+
+void TFloatColumn::CheckText(std::string_view text) const {
+  (void)KeptEntry(numeric::Evaluate(text));
+}
+
 void TFloatColumn::SetText(int row, std::string_view text) {
   CheckRow(row);
-  SetReal(row, numeric::Evaluate(text));
+  SetReal(row, KeptEntry(numeric::Evaluate(text)));
+}
+
+void TFloatColumn::SwitchCell(int row, int from, int to, long double factor) {
+  CheckRow(row);
+  const auto r = static_cast<std::size_t>(row);
+  // A converted value is held as the file keeps it in the new system; the
+  // way back gives the value it came from.
+  Store(row, switches_[r].Convert(cells_[r], from, to, factor, [&](long double x) {
+    long double kept = x;
+    Kept(x, to, kept);
+    return kept;
+  }));
 }
 
 void TFloatColumn::SetUnits(int from, int to) {
   const long double factor = ConversionFactor(units_code_, from, to);
   if (factor == 1) return;
-  for (int r = 0; r < RowCount(); ++r) Store(r, cells_[static_cast<std::size_t>(r)] * factor);
+  for (int r = 0; r < RowCount(); ++r) SwitchCell(r, from, to, factor);
 }
 
 std::unique_ptr<TColumn> TFloatColumn::Clone() const {
@@ -129,6 +170,9 @@ std::unique_ptr<TColumn> TFloatColumn::Clone() const {
   column->top_depth_ = top_depth_;
   column->units_code_ = units_code_;
   column->default_ = default_;
+  column->min_ = min_;
+  column->max_ = max_;
+  column->file_scale_ = file_scale_;
   return column;
 }
 

@@ -19,9 +19,16 @@ TGridTable::TGridTable(TableRegistry& registry, TGridTable* owner)
 }
 
 TGridTable::~TGridTable() {
-  if (observer_ != nullptr) observer_->TableDestroyed(*this);
+  NotifyDestroyed();
   columns_.clear();  // sub-tables leave the registry before this table
   registry_->Unregister(*this);
+}
+
+void TGridTable::NotifyDestroyed() noexcept {
+  if (observer_ == nullptr) return;
+  TableObserver* observer = observer_;
+  observer_ = nullptr;
+  observer->TableDestroyed(*this);
 }
 
 void TGridTable::SetIdentifier(int identifier) {

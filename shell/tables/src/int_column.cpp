@@ -29,11 +29,10 @@ void TIntColumn::InsertRows(int at, int count) {
   InsertValues(at, count, default_);
 }
 
-void TIntColumn::SetText(int row, std::string_view text) {
-  CheckRow(row);
+int TIntColumn::Entry(std::string_view text) const {
   const long double x = numeric::Evaluate(text);
   if (WindowOpen()) {
-    if (std::fabs(x - std::nearbyint(x)) > 1e-10L) {
+    if (!(std::fabs(x - std::nearbyint(x)) <= 1e-10L)) {
       throw numeric::EntryError("Entry must be an integer.");
     }
     if (x < min_ || x > max_) {
@@ -41,7 +40,16 @@ void TIntColumn::SetText(int row, std::string_view text) {
                                 std::to_string(max_) + ".");
     }
   }
-  SetInteger(row, RoundedEntry(text, x));
+  return RoundedEntry(text, x);
+}
+
+void TIntColumn::CheckText(std::string_view text) const {
+  (void)Entry(text);
+}
+
+void TIntColumn::SetText(int row, std::string_view text) {
+  CheckRow(row);
+  SetInteger(row, Entry(text));
 }
 
 std::unique_ptr<TColumn> TIntColumn::Clone() const {

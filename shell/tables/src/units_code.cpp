@@ -106,4 +106,9 @@ long double ConversionFactor(std::string_view code, int from, int to) {
   return 1;
 }
 
+bool ExactSwitch::Continues(long double held, int from) const noexcept {
+  return origin_units_ != 0 && from == last_units_ && held == last_ &&
+         std::signbit(held) == std::signbit(last_);
+}
+
 }  // namespace korvex::tables

@@ -32,13 +32,15 @@ void TChildDialog::LoadFromProject() {
 }
 
 bool TChildDialog::CommitInput() {
-  if (auto* field = qobject_cast<TDataEdit*>(focusWidget()); field && isAncestorOf(field)) {
+  if (auto* field = qobject_cast<TDataEdit*>(focusWidget());
+      field && isAncestorOf(field) && Edited(*field)) {
     if (!field->IsValid()) return false;
   }
   // A field left with a value it would refuse (set while it had no focus)
   // must not reach the project either.
+  // A field that still shows the held value stores nothing.
   for (TDataEdit* field : findChildren<TDataEdit*>()) {
-    if (!field->HoldsAcceptableValue()) {
+    if (Edited(*field) && !field->HoldsAcceptableValue()) {
       field->IsValid();
       return false;
     }
@@ -64,7 +66,7 @@ TDataEdit* TChildDialog::MakeField(const QString& caption, const QString& units_
 void TChildDialog::ShowValue(TDataEdit& field, double value) {
   long double shown = value;
   numeric::ParseReal(numeric::FormatGeneral(value, kDoubleDigits), shown);
-  field.SetNumber(shown);
+  field.ShowNumber(shown);
   shown_.insert(&field, field.text());
 }
 

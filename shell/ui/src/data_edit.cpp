@@ -100,6 +100,13 @@ long double TDataEdit::GetNumber() const {
 void TDataEdit::SetNumber(long double x) {
   rules_.SetNumber(x);
   PushText();
+  held_text_ = QString();
+}
+
+void TDataEdit::ShowNumber(long double x) {
+  rules_.SetText(rules_.NumberText(x));
+  PushText();
+  held_text_ = text();
 }
 
 bool TDataEdit::IsValid() {
@@ -122,6 +129,13 @@ void TDataEdit::ExitCheck() {
   in_check_ = true;
   valid_ = false;
   std::string message;
+  if (!held_text_.isNull() && text() == held_text_) {
+    // The held value as shown, not edited: nothing to check.
+    valid_ = true;
+    in_check_ = false;
+    return;
+  }
+  held_text_ = QString();
   PullText();
   try {
     const numeric::ExitCheckResult result = rules_.ExitCheck();

@@ -45,6 +45,7 @@ TdlgCSD::TdlgCSD(WindowHost& host, QWidget* parent) : TChildDialog(host, parent)
   active_width_ = MakeField(QStringLiteral("&Width for Active Earth Press. Calculation, Wa"),
                             QStringLiteral("L"));
   active_width_->setObjectName(QStringLiteral("ActiveWidth"));
+  active_width_->SetMinVal(0);
   active_width_->SetMaxVal(1200);
   form->addRow(active_width_->EditLabel(), active_width_);
   form->addRow(
@@ -53,6 +54,7 @@ TdlgCSD::TdlgCSD(WindowHost& host, QWidget* parent) : TChildDialog(host, parent)
   py_width_ = MakeField(QStringLiteral("Width for Generating &p-y Soil Resistance, Wp"),
                         QStringLiteral("L"));
   py_width_->setObjectName(QStringLiteral("PYWidth"));
+  py_width_->SetMinVal(0);
   py_width_->SetMaxVal(120);
   form->addRow(py_width_->EditLabel(), py_width_);
   form->addRow(Note(QStringLiteral("Typically Wp is the selected width (diameter) of each wall "

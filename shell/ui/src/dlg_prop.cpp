@@ -32,6 +32,7 @@ TDlgProp::TDlgProp(WindowHost& host, QWidget* parent) : TChildDialog(host, paren
 
   increment_length_ = MakeField(QStringLiteral("Increment Length"), QStringLiteral("L"));
   increment_length_->setObjectName(QStringLiteral("IncrementLength"));
+  increment_length_->SetMinVal(0);
   form->addRow(increment_length_->EditLabel(), increment_length_);
 
   free_height_ = MakeField(QStringLiteral("Free Height of Wall"), QStringLiteral("L2"));

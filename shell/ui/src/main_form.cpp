@@ -308,6 +308,8 @@ TMainForm::~TMainForm() {
   // The children may reach the project and its tables, which go before the
   // QObject children would.
   for (auto& [name, popup] : popup_dialogs_) delete popup.data();
+  // No window left reaches back into the frame while it goes.
+  for (QMdiSubWindow* w : mdi_->findChildren<QMdiSubWindow*>()) w->disconnect(this);
   for (QMdiSubWindow* w : mdi_->subWindowList()) delete w;
   project_->on_units_changed = nullptr;
 }

@@ -391,7 +391,9 @@ class TableGridView : public QTableView {
   }
 
   // Pastes a tab/newline block at the top-left of the selection. Cells with
-  // controls keep their values.
+  // controls keep their values. The block is all or nothing: every cell is
+  // checked first, and one refused cell leaves the table as it was, with one
+  // message that names it.
   void Paste() {
     if (!CommitEditor()) return;
     QString text = QApplication::clipboard()->text();
@@ -410,12 +412,34 @@ class TableGridView : public QTableView {
     if (!start.isValid()) return;
     const int top = start.row();
     const int left = start.column();
-    // Rows beyond the last are added while the table allows.
     tables::TGridTable* table = model_.Table();
-    const int needed = top + static_cast<int>(lines.size());
+    // Rows beyond the last are added while the table allows.
+    int rows = model_.rowCount();
+    if (table != nullptr && table->RowButtonsVisible()) {
+      const int group = std::max(1, table->RowGroup());
+      while (rows < top + static_cast<int>(lines.size()) &&
+             (table->MaxRows() == 0 || rows < table->MaxRows())) {
+        rows += group;
+      }
+    }
+    for (int i = 0; i < lines.size() && top + i < rows; ++i) {
+      const QStringList texts = lines[i].split(QLatin1Char('\t'));
+      for (int j = 0; j < texts.size() && left + j < model_.columnCount(); ++j) {
+        const int c = left + j;
+        if (model_.ColumnKind(c) != TableModel::Kind::kText) continue;
+        const QString refusal = model_.EntryRefusal(c, texts[j].trimmed());
+        if (refusal.isEmpty()) continue;
+        dialogs_.Information(
+            QStringLiteral("Nothing was pasted: row %1, column \"%2\" cannot take \"%3\".\n%4")
+                .arg(top + i + 1)
+                .arg(model_.ColumnTitle(c), texts[j].trimmed(), refusal)
+                .toStdString());
+        if (top + i < model_.rowCount()) SetCurrent(top + i, c);
+        return;
+      }
+    }
     try {
-      while (table != nullptr && table->RowCount() < needed && table->RowButtonsVisible() &&
-             table->CanAddRows()) {
+      while (table != nullptr && table->RowCount() < rows && table->CanAddRows()) {
         table->AppendGroup();
       }
     } catch (const tables::TableError& e) {

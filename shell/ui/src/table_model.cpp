@@ -159,6 +159,26 @@ bool TableModel::SetCellText(const QModelIndex& index, const QString& text) {
   return setData(index, text, Qt::EditRole);
 }
 
+QString TableModel::EntryRefusal(int column, const QString& text) const {
+  if (table_ == nullptr || column < 0 || column >= columnCount()) return {};
+  const tables::TColumn& c = Column(column);
+  try {
+    c.CheckText(IsNumberColumn(c.TypeCode()) ? ToProgramNumberText(text) : text.toStdString());
+  } catch (const numeric::NumericError& e) {
+    return FromStd(e.what());
+  } catch (const tables::TableError& e) {
+    return FromStd(e.what());
+  }
+  return {};
+}
+
+QString TableModel::ColumnTitle(int column) const {
+  return headerData(column, Qt::Horizontal, Qt::DisplayRole)
+      .toString()
+      .replace(QLatin1Char('\n'), QLatin1Char(' '))
+      .simplified();
+}
+
 bool TableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
   last_refused_ = false;
   if (role != Qt::EditRole || !index.isValid() || table_ == nullptr ||

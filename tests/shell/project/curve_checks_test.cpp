@@ -82,11 +82,12 @@ TEST_F(CurveChecksTest, RefusedCurvesNameTheSetAndThePoint) {
        "Moment-EI curve 1 (nodes 0 to 60), point 3:\nthe bending moment, 100, is not greater "
        "than 200 of point 2.\nThe points of a moment-EI curve go in increasing moment; out of "
        "order the curve folds back.\nPlease check the Nonlinear Moment vs EI Curves table."},
+      // A negative EI is refused as it is typed; 0 is not.
       {"EI not positive",
        false,
-       {{"0", "1e5"}, {"200", "-3"}},
+       {{"0", "1e5"}, {"200", "0"}},
        "1",
-       "Moment-EI curve 1 (nodes 0 to 60), point 2:\nthe flexural rigidity EI, -3, is not "
+       "Moment-EI curve 1 (nodes 0 to 60), point 2:\nthe flexural rigidity EI, 0, is not "
        "positive.\nPlease check the Nonlinear Moment vs EI Curves table."},
   };
   for (const Case& c : cases) {

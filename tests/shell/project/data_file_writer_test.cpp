@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "korvex/project/project_files.h"
 #include "project_fixture.h"
 
 namespace korvex::project::testing {
@@ -174,6 +175,27 @@ TEST_F(DataFileWriterTest, StageFilesStartWithTheirStageLineAndEndWithTheirNumbe
     EXPECT_EQ(lines[1], "1 0\t1\t0\t2\t2 0 3 0 0");
     EXPECT_EQ(lines.back(), std::to_string(k));
   }
+}
+
+// A file is saved as it reads: external curves applied without a set are
+// written as none (the reader takes the option from the sets), and a scalar
+// with more digits than 8 is written with the digits it needs.
+TEST_F(DataFileWriterTest, SavedAsItReads) {
+  project.GeneratePYCurves = false;
+  project.EarthPressureFromFile = true;  // records 11 and 12 are written
+  project.ApplyExternalPYCurves = true;
+  tables().PYCurves2().SetRowCount(0);
+  project.SurchargeAtTop = 100.0 / 144;  // 100 psf
+  project.FreeHeight = 0.1 + 0.2;
+  const std::string first = Path("first.kv5d");
+  SaveProjectAs(project, first);
+  ASSERT_NO_THROW(OpenProject(project, first, FileVersion::k2015, dialogs));
+  EXPECT_EQ(project.SurchargeAtTop, 100.0 / 144);
+  EXPECT_EQ(project.FreeHeight, 0.1 + 0.2);
+  const std::string second = Path("second.kv5d");
+  SaveProjectAs(project, second);
+  EXPECT_EQ(ReadText(second), ReadText(first));
+  EXPECT_EQ(Lines(ReadText(first))[1], "1 0\t1\t0\t2\t0 0 1 0 0");
 }
 
 struct CodeCase {

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <random>
+
 #include "project_fixture.h"
 
 namespace korvex::project::testing {
@@ -43,10 +46,10 @@ TEST_F(ProgramDataTest, NewProjectClearsWhatTheTablesHeld) {
   EXPECT_EQ(tables().NewSoil().UnitSystem(), 1);
 }
 
-TEST_F(ProgramDataTest, EnglishToSIAndBackDriftsByTheRoundedFactors) {
+TEST_F(ProgramDataTest, EnglishToSIAndBackGivesEveryValueBitForBit) {
   project.IncrementLength = 100;  // in
-  project.FreeHeight = 144;
-  project.SurchargeAtTop = 1;  // psi
+  project.FreeHeight = 120;       // 10 ft
+  project.SurchargeAtTop = 1;     // psi
   project.LegacySurcharge = {12, 1000, 100, 10, 24};
   project.SetUnitSystem(2);
   EXPECT_NEAR(project.IncrementLength, 2.54, 1e-12);
@@ -55,12 +58,38 @@ TEST_F(ProgramDataTest, EnglishToSIAndBackDriftsByTheRoundedFactors) {
   EXPECT_NEAR(project.LegacySurcharge[2], 17.512685, 1e-5);  // kN/m per 100 lb/in
   EXPECT_NEAR(project.LegacySurcharge[3], 68.94757, 5e-5);
   project.SetUnitSystem(1);
-  // 39.3701 is a little more than 1/0.0254: lengths come back larger by
-  // 0.054 ppm, stresses smaller by twice that; the force factors multiply to 1.
-  EXPECT_DOUBLE_EQ(project.IncrementLength, 100 * 0.0254 * 39.3701);
-  EXPECT_NEAR(project.IncrementLength, 100.000054, 1e-9);
-  EXPECT_NEAR(project.LegacySurcharge[1], 1000, 1e-9);
-  EXPECT_NEAR(project.SurchargeAtTop, 1 / (1.00000054 * 1.00000054), 1e-12);
+  EXPECT_EQ(project.IncrementLength, 100);
+  EXPECT_EQ(project.FreeHeight, 120);  // not 10.0000054 ft
+  EXPECT_EQ(project.SurchargeAtTop, 1);
+  EXPECT_EQ(project.LegacySurcharge, (std::array<double, 5>{12, 1000, 100, 10, 24}));
+
+  // Any value, any number of switches; SI values come back as well.
+  std::mt19937_64 random(7);
+  std::uniform_real_distribution<double> any(-1e6, 1e6);
+  for (int i = 0; i < 3000; ++i) {
+    const double length = any(random), pressure = any(random) / 1000;
+    project.FreeHeight = length;
+    project.SurchargeAtTop = pressure;
+    for (int k = 0; k < 3; ++k) {
+      project.SetUnitSystem(2);
+      project.SetUnitSystem(1);
+    }
+    ASSERT_EQ(project.FreeHeight, length) << i;
+    ASSERT_EQ(project.SurchargeAtTop, pressure) << i;
+    project.SetUnitSystem(2);
+    project.FreeHeight = length;  // a value typed in metres
+    project.SetUnitSystem(1);
+    project.SetUnitSystem(2);
+    ASSERT_EQ(project.FreeHeight, length) << i;
+    project.SetUnitSystem(1);
+  }
+}
+
+TEST_F(ProgramDataTest, SIToEnglishUsesTheReciprocalFactors) {
+  project.SetUnitSystem(2);
+  project.FreeHeight = 3.048;  // m
+  project.SetUnitSystem(1);
+  EXPECT_NEAR(project.FreeHeight, 120, 1e-12);  // 39.3701 in/m gave 120.000065
 }
 
 TEST_F(ProgramDataTest, TablesConvertByTheirUnitsCodesExactly) {
@@ -87,6 +116,9 @@ TEST_F(ProgramDataTest, SurchargeMagnitudesConvertByLoadType) {
   EXPECT_NEAR(static_cast<double>(s.Cell(1, 1).GetReal()), 17.512685, 1e-5);
   EXPECT_NEAR(static_cast<double>(s.Cell(1, 2).GetReal()), 68.94757, 5e-5);
   EXPECT_NEAR(static_cast<double>(s.Cell(2, 0).GetReal()), 304.8, 1e-6);  // mm
+  project.SetUnitSystem(1);
+  for (int r = 0; r < 3; ++r) EXPECT_EQ(s.Cell(1, r).GetReal(), magnitudes[r]) << r;
+  EXPECT_EQ(s.Cell(2, 0).GetReal(), 12);
 }
 
 TEST_F(ProgramDataTest, SymbolicUnitsConvertNothing) {

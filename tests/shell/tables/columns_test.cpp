@@ -107,6 +107,67 @@ TEST_F(Columns, IntegerEntryIsCheckedOnlyWhileTheWindowIsOpen) {
   EXPECT_EQ(EntryMessage([&] { t_.Cell(1, 0).SetText("3e9"); }), "3e9 is not a valid number.");
 }
 
+// What a cell takes is what the data file keeps: the value of its 8-digit
+// text read as a double; a value the file cannot hold as a finite double, or
+// beyond the column's limits, is refused with the range and stores nothing.
+TEST_F(Columns, FloatEntryIsKeptAsTheDataFileHoldsIt) {
+  auto& weight = static_cast<TFloatColumn&>(t_.Column(2));
+  struct Kept {
+    const char* typed;
+    long double kept;
+  };
+  for (const Kept& k : {Kept{"1/3", static_cast<long double>(0.33333333)},
+                        Kept{"123456789", static_cast<long double>(1.2345679e8)},
+                        Kept{"0.1", static_cast<long double>(0.1)},
+                        Kept{"1e-320", 0.0L},  // below the normal doubles: read as 0
+                        Kept{"-0", 0.0L}, Kept{"1E300", static_cast<long double>(1e300)}}) {
+    weight.SetText(0, k.typed);
+    EXPECT_EQ(weight.GetReal(0), k.kept) << k.typed;
+    EXPECT_FALSE(std::signbit(weight.GetReal(0)) && k.kept == 0) << k.typed;
+  }
+  weight.SetText(0, "2");
+  for (const char* refused : {"1e309", "-1e309", "1e4000", "2e300", "-1.0000001e300", "10^400"}) {
+    EXPECT_EQ(EntryMessage([&] { weight.SetText(0, refused); }),
+              "Entry must be between -1E300 and 1E300.")
+        << refused;
+    EXPECT_EQ(weight.GetReal(0), 2) << refused;
+  }
+  weight.SetLimits(0, 100);
+  EXPECT_EQ(EntryMessage([&] { weight.SetText(0, "-1e-9"); }), "Entry must be between 0 and 100.");
+  EXPECT_EQ(EntryMessage([&] { weight.CheckText("100.00001"); }),
+            "Entry must be between 0 and 100.");
+  EXPECT_EQ(weight.GetReal(0), 2);
+  weight.CheckText("100");  // taken: nothing raised, nothing stored
+  EXPECT_EQ(weight.GetReal(0), 2);
+}
+
+// A column the data file writes scaled (feet as inches) keeps what the
+// reader gives back after the writer's rounding of the scaled value.
+TEST_F(Columns, ScaledFloatEntryKeepsTheReadBackValue) {
+  auto& weight = static_cast<TFloatColumn&>(t_.Column(2));
+  weight.SetFileScaling({1, 12, false});
+  weight.SetText(0, "1.23456789");  // written as 14.814815 in
+  EXPECT_EQ(weight.GetReal(0), static_cast<long double>(14.814815) / 12.0L);
+  weight.SetFileScaling({1, 1728, true});
+  weight.SetText(0, "110.123456");  // written as 0.063728852 lb/in^3
+  EXPECT_EQ(weight.GetReal(0), static_cast<long double>(0.063728852) * 1728.0L);
+  // 1e300 ft would be 1.2e301 in: still a double, taken; 1e308 ft is not.
+  weight.SetFileScaling({1, 12, false});
+  weight.SetLimits(-1e308L, 1e308L);
+  EXPECT_EQ(EntryMessage([&] { weight.SetText(0, "1e308"); }),
+            "Entry must be between -1E308 and 1E308.");
+  t_.SetUnits(2);  // the scale belongs to English units only
+  weight.SetText(0, "1e308");
+  EXPECT_EQ(weight.GetReal(0), static_cast<long double>(1e308));
+}
+
+TEST_F(Columns, EnumEntryMustBeOneOfTheItems) {
+  EXPECT_EQ(EntryMessage([&] { t_.Cell(0, 1).SetText("3"); }), "Entry must be between 1 and 2.");
+  EXPECT_EQ(EntryMessage([&] { t_.Cell(0, 1).SetText("0"); }), "Entry must be between 1 and 2.");
+  EXPECT_EQ(EntryMessage([&] { t_.Column(0).CheckText("-1"); }), "Entry must be between 1 and 2.");
+  EXPECT_EQ(t_.Cell(0, 1).GetInteger(), 1);
+}
+
 TEST_F(Columns, GroupSharedWritesTheWholeRowGroup) {
   t_.Cell(4, 3).SetReal(9);
   EXPECT_EQ(t_.Cell(4, 2).GetReal(), 9);

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "korvex/tables/grid_table_chart.h"
 #include "korvex/tables/table_error.h"
 #include "korvex/tables/table_observer.h"
 #include "korvex/tables/table_registry.h"
@@ -331,6 +332,29 @@ end)");
   EXPECT_THROW(a.Cell(0, 0).SetInteger(2), DefinitionError);
   ASSERT_EQ(a.Cell(1, 0).GetSubTable(), leaf);
   EXPECT_EQ(leaf->Cell(0, 0).GetReal(), 4);
+}
+
+// A chart table's observer hears of its end while it is still a chart table
+// (its window draws the chart from it once more): before, it heard from the
+// base destructor and read the chart fields of a destroyed object.
+TEST(GridTable, ChartTableIsWholeWhenItsObserverHearsOfItsEnd) {
+  struct Whole : TableObserver {
+    bool chart = false;
+    int y_column = -1;
+    void TableDestroyed(TGridTable& table) override {
+      const auto* c = dynamic_cast<const TGridTableChart*>(&table);
+      chart = c != nullptr;
+      if (c) y_column = c->YColumn;
+    }
+  } observer;
+  TableRegistry registry;
+  {
+    TGridTableChart table(registry);
+    table.YColumn = 3;
+    table.SetObserver(&observer);
+  }
+  EXPECT_TRUE(observer.chart);
+  EXPECT_EQ(observer.y_column, 3);
 }
 
 }  // namespace

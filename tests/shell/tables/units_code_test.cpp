@@ -3,6 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "korvex/tables/float_column.h"
+#include "korvex/tables/grid_table.h"
+#include "table_fixture.h"
 
 namespace korvex::tables {
 namespace {
@@ -88,6 +99,121 @@ TEST(UnitConversion, SymbolicSystemConvertsNothing) {
   for (auto [from, to] : {std::pair{1, 3}, {3, 1}, {2, 3}, {3, 2}, {1, 1}, {2, 2}}) {
     EXPECT_EQ(ConversionFactor("F/L2^3", from, to), 1) << from << "->" << to;
   }
+}
+
+// Values an engineer types and values from anywhere in the double range:
+// switching English -> SI -> English (or the other way, or through the
+// symbolic system) any number of times gives every value back bit for bit.
+// x * f / f is not always x in floating point, so many values are tried.
+std::vector<long double> ManyValues() {
+  std::vector<long double> values;
+  for (double x : {10.0, 0.1, 1.0 / 3, 120.0, 110.0, 29000000.0, 1.0e-5, 0.0254, 39.37007874, -3.5,
+                   12345.678, 1e-300, 1e300, 0.0, -0.0})
+    values.push_back(x);
+  std::mt19937_64 random(20261213);
+  std::uniform_real_distribution<double> typical(-1000, 1000);
+  std::uniform_int_distribution<int> digits(1, 8);
+  for (int i = 0; i < 2000; ++i) {
+    // A typed value of up to 8 significant digits, as a cell keeps it.
+    const double t = typical(random);
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*g", digits(random), t);
+    values.push_back(static_cast<long double>(std::strtod(text, nullptr)));
+    values.push_back(t);
+  }
+  for (int i = 0; i < 2000; ++i) {
+    // Any finite double within the cells' limits.
+    std::uint64_t bits = random();
+    double d = 0;
+    std::memcpy(&d, &bits, sizeof d);
+    if (std::isfinite(d) && std::fabs(d) <= 1e300) values.push_back(d);
+  }
+  return values;
+}
+
+constexpr std::string_view kCodes = R"(
+object Codes: TGridTable
+  Identifier = 1
+  Caption = 'Codes'
+  Col = {
+    7
+    2 ('Length') True False False 'FLOATCOLUMN2' 'L2' 0.0
+    2 ('EI') True False False 'FLOATCOLUMN2' 'F-L^2' 0.0
+    2 ('Unit weight') True False False 'FLOATCOLUMN2' 'F/L2^3' 0.0
+    2 ('Area') True False False 'FLOATCOLUMN2' 'L1^2' 0.0
+    2 ('Spring') True False False 'FLOATCOLUMN2' 'F-L/RAD.' 0.0
+    2 ('k') True False False 'FLOATCOLUMN2' 'F/L^3' 0.0
+    2 ('Kips') True False False 'FLOATCOLUMN2' 'F1/L2' 0.0
+  }
+end
+)";
+
+bool SameBits(long double a, long double b) {
+  return a == b && std::signbit(a) == std::signbit(b);
+}
+
+TEST(UnitConversion, SwitchingBackGivesEveryValueBitForBit) {
+  testing::Tables tables(kCodes);
+  TGridTable& t = tables["Codes"];
+  const std::vector<long double> values = ManyValues();
+  t.SetRowCount(static_cast<int>(values.size()));
+  for (int c = 0; c < t.ColumnCount(); ++c)
+    for (int r = 0; r < t.RowCount(); ++r) t.Cell(c, r).SetReal(values[static_cast<size_t>(r)]);
+  // What the cells hold (a cell keeps no negative zero).
+  std::vector<std::vector<long double>> held(static_cast<size_t>(t.ColumnCount()));
+  for (int c = 0; c < t.ColumnCount(); ++c)
+    for (int r = 0; r < t.RowCount(); ++r)
+      held[static_cast<size_t>(c)].push_back(t.Cell(c, r).GetReal());
+  std::vector<std::vector<long double>> si(static_cast<size_t>(t.ColumnCount()));
+  for (const std::vector<int>& path :
+       {std::vector<int>{2, 1}, {2, 1, 2, 1, 2, 1}, {2, 3, 2, 1}, {3, 1}, {2, 3, 2, 3, 2, 1}}) {
+    for (int system : path) {
+      t.SetUnits(system);
+      if (system == 2 && si[0].empty()) {
+        for (int c = 0; c < t.ColumnCount(); ++c)
+          for (int r = 0; r < t.RowCount(); ++r)
+            si[static_cast<size_t>(c)].push_back(t.Cell(c, r).GetReal());
+      }
+    }
+    int differing = 0;
+    for (int c = 0; c < t.ColumnCount(); ++c)
+      for (int r = 0; r < t.RowCount(); ++r)
+        if (!SameBits(t.Cell(c, r).GetReal(), held[static_cast<size_t>(c)][static_cast<size_t>(r)]))
+          ++differing;
+    EXPECT_EQ(differing, 0) << "after " << path.size() << " switches";
+  }
+  // SI -> English -> SI gives the SI values back as well.
+  t.SetUnits(2);
+  t.SetUnits(1);
+  t.SetUnits(2);
+  int differing = 0;
+  for (int c = 0; c < t.ColumnCount(); ++c)
+    for (int r = 0; r < t.RowCount(); ++r)
+      if (!SameBits(t.Cell(c, r).GetReal(), si[static_cast<size_t>(c)][static_cast<size_t>(r)]))
+        ++differing;
+  EXPECT_EQ(differing, 0);
+}
+
+// A value changed between switches starts from what it was changed to: 3 m
+// typed in SI is 3 m again after a switch to English and back, and a value
+// switched through the symbolic system (which converts nothing) is taken as
+// it stands there.
+TEST(UnitConversion, AnEditedValueSwitchesFromItsNewValue) {
+  testing::Tables tables(kCodes);
+  TGridTable& t = tables["Codes"];
+  t.SetRowCount(1);
+  t.Cell(0, 0).SetReal(10);
+  t.SetUnits(2);
+  t.Cell(0, 0).SetReal(3);
+  t.SetUnits(1);
+  EXPECT_NEAR(static_cast<double>(t.Cell(0, 0).GetReal()), 3 * 3.280839895, 5e-8);  // 8 digits
+  t.SetUnits(2);
+  EXPECT_TRUE(SameBits(t.Cell(0, 0).GetReal(), 3));
+  t.SetUnits(3);  // 3 "L" now
+  t.SetUnits(1);  // 3 ft: nothing converts through the symbolic system
+  EXPECT_TRUE(SameBits(t.Cell(0, 0).GetReal(), 3));
+  t.SetUnits(2);
+  EXPECT_NEAR(static_cast<double>(t.Cell(0, 0).GetReal()), 3 / 3.280839895, 5e-9);
 }
 
 }  // namespace

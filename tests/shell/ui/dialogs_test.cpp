@@ -19,6 +19,7 @@
 #include <memory>
 
 #include "dialog_test_host.h"
+#include "korvex/project/project_files.h"
 #include "korvex/ui/about_box.h"
 #include "korvex/ui/data_edit.h"
 #include "korvex/ui/dlg_con_loads.h"
@@ -112,6 +113,7 @@ class DialogsTest : public QObject {
   void FreeHeightInFeetStoredInInches();
   void UniformLoadInPsfStoredInPsi();
   void SiUnitsAreNotScaled();
+  void FieldsStoreWhatTheFileKeeps();
   void UntouchedFieldsKeepTheirValues();
   void RefusedEntryStoresNothingAndKeepsTheDialog();
   void FieldLeftInvalidWithoutFocusIsRefusedToo();
@@ -133,8 +135,13 @@ void DialogsTest::NewProjectDefaults() {
   DialogTestHost host;
   TDlgProp prop(host);
   ShowActive(prop);
-  // A new project has no increments yet; the field shows its lower limit.
-  QCOMPARE(Field(prop, "NodeCount")->text(), QStringLiteral("1"));
+  // A new project has no increments yet: the field shows the 0 the project
+  // holds and saves (not its lower limit), and closing the untouched dialog
+  // stores nothing and asks nothing.
+  QCOMPARE(Field(prop, "NodeCount")->text(), QStringLiteral("0"));
+  QVERIFY(prop.CommitInput());
+  QCOMPARE(host.Project().NodeCount, 0);
+  QVERIFY(host.dialogs.messages.empty());
   QCOMPARE(Field(prop, "IncrementLength")->text(), QStringLiteral("0"));
   QCOMPARE(Field(prop, "FreeHeight")->text(), QStringLiteral("0"));
   QCOMPARE(Field(prop, "MaxDeflection")->text(), QStringLiteral("100"));
@@ -239,7 +246,53 @@ void DialogsTest::SiUnitsAreNotScaled() {
   csd.LoadFromProject();
   QCOMPARE(Field(csd, "FreeHeight")->EditLabel()->text(),
            QStringLiteral("&Free Height of Wall, H (ft)"));
-  QVERIFY(std::abs(Field(csd, "FreeHeight")->GetNumber() - 6.5L * 39.3701L / 12) < 1e-12L);
+  // 6.5 m = 255.90551 in (kept with 8 digits).
+  QVERIFY(std::abs(Field(csd, "FreeHeight")->GetNumber() - 6.5L / 0.0254L / 12) < 1e-6L);
+  // And SI again: the very value typed.
+  host.Project().SetUnitSystem(2);
+  csd.LoadFromProject();
+  QCOMPARE(host.Project().FreeHeight, 6.5);
+  QCOMPARE(Field(csd, "FreeHeight")->text(), QStringLiteral("6.5"));
+}
+
+// What a field stores the data file keeps: the value is saved with the
+// digits it needs and reads back bit for bit (100 psf is 0.69444... psi, not
+// the 0.69444444 that read back as 99.99999936 psf); values no project can
+// mean are refused.
+void DialogsTest::FieldsStoreWhatTheFileKeeps() {
+  DialogTestHost host;
+  TdlgCSD csd(host);
+  ShowActive(csd);
+  TypeInto(Field(csd, "FreeHeight"), QStringLiteral("20.123456789"));  // ft
+  TypeInto(Field(csd, "SurchargeAtTop"), QStringLiteral("100"));       // psf
+  QVERIFY(csd.CommitInput());
+  TProgramData& p = host.Project();
+  QTemporaryDir dir;
+  const std::string file = dir.filePath(QStringLiteral("kept.kv5d")).toStdString();
+  korvex::project::SaveProjectAs(p, file);
+  DialogTestHost other;
+  korvex::project::OpenProject(other.Project(), file, korvex::project::FileVersion::k2015,
+                               other.dialogs);
+  QCOMPARE(other.Project().FreeHeight, p.FreeHeight);
+  QCOMPARE(other.Project().FreeHeight, static_cast<double>(20.123456789L) * 12);
+  QCOMPARE(other.Project().SurchargeAtTop, 100.0 / 144.0);
+  TdlgCSD reopened(other);
+  ShowActive(reopened);
+  QCOMPARE(Field(reopened, "SurchargeAtTop")->text(), QStringLiteral("100"));
+
+  TypeInto(Field(csd, "ActiveWidth"), QStringLiteral("-1"));
+  QVERIFY(!csd.CommitInput());
+  QCOMPARE(host.dialogs.messages.back(), std::string("Entry must be greater than or equal to 0"));
+  QCOMPARE(p.ActiveWidth, 0.0);
+
+  TDlgProp prop(host);
+  ShowActive(prop);
+  // A number beyond what the file holds is refused and the field shows its
+  // limit, as for every limit of a field.
+  TypeInto(Field(prop, "IncrementLength"), QStringLiteral("1e4000"));
+  QCOMPARE(host.dialogs.messages.back(), std::string("Entry must be less than or equal to 1E300"));
+  QCOMPARE(Field(prop, "IncrementLength")->text(), QStringLiteral("1E300"));
+  QCOMPARE(p.IncrementLength, 0.0);
 }
 
 void DialogsTest::UntouchedFieldsKeepTheirValues() {

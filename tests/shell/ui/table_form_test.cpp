@@ -101,6 +101,7 @@ class TableFormTest : public QObject {
   void HelpPictureBesideTheGrid();
   void WindowInsideAnMdiArea();
   void CopyAndPasteBlocks();
+  void OverflowingEntryIsRefusedWithTheRange();
   void GermanDecimalComma();
   void Screenshots();
 };
@@ -401,7 +402,9 @@ void TableFormTest::SubTableButtonOpensItsWindow() {
   params->activateWindow();
   QVERIFY(QTest::qWaitForWindowActive(params));
   Type(*params, 1, 1, QStringLiteral("1500"));
-  QCOMPARE(static_cast<double>(clay->Cell(1, 1).GetReal()), 1500.0);
+  // The cohesion is kept as the data file holds it (10.416667 lb/in^2).
+  QCOMPARE(clay->Cell(1, 1).GetText(), std::string("1500"));
+  QCOMPARE(clay->Cell(1, 1).GetReal(), static_cast<long double>(10.416667) * 144);
   QVERIFY(layers.IsChanged());
   // The host closes a table's window with the windows of its sub-tables.
   host.CloseTable(layers);
@@ -601,18 +604,57 @@ void TableFormTest::CopyAndPasteBlocks() {
   QCOMPARE(table.RowCount(), 5);
   QCOMPARE(static_cast<double>(table.Cell(0, 4).GetReal()), 9.0);
 
-  // A bad value stops the paste with its message; cells entered stay.
+  // A block is all or nothing: one bad value leaves every cell as it was,
+  // with one message naming the cell.
   QApplication::clipboard()->setText(QStringLiteral("10\t20\nx\t40\n"));
   grid->setCurrentIndex(Cell(*form, 0, 0));
   QTest::keyClick(grid, Qt::Key_V, Qt::ControlModifier);
   QCOMPARE(host.dialogs.messages,
            (std::vector<std::string>{
+               "Nothing was pasted: row 2, column \"Depth (ft)\" cannot take \"x\".\n"
                "Entry could not be evaluated:\ninvalid character(s) in expression"}));
-  QCOMPARE(static_cast<double>(table.Cell(0, 0).GetReal()), 10.0);
-  QCOMPARE(static_cast<double>(table.Cell(1, 0).GetReal()), 20.0);
+  QCOMPARE(static_cast<double>(table.Cell(0, 0).GetReal()), 1.5);
+  QCOMPARE(static_cast<double>(table.Cell(1, 0).GetReal()), 2.0);
   QCOMPARE(static_cast<double>(table.Cell(0, 1).GetReal()), 0.5);
   QCOMPARE(static_cast<double>(table.Cell(1, 1).GetReal()), 0.75);
   QCOMPARE(grid->currentIndex(), Cell(*form, 1, 0));
+
+  // So is a block that would add rows: a negative depth in its last line
+  // adds none and changes nothing.
+  host.dialogs.messages.clear();
+  QApplication::clipboard()->setText(QStringLiteral("11\t1\n12\t1\n13\t1\n-14\t1"));
+  grid->setCurrentIndex(Cell(*form, 3, 0));
+  QTest::keyClick(grid, Qt::Key_V, Qt::ControlModifier);
+  QCOMPARE(host.dialogs.messages,
+           (std::vector<std::string>{
+               "Nothing was pasted: row 7, column \"Depth (ft)\" cannot take \"-14\".\n"
+               "Entry must be between 0 and 1E300."}));
+  QCOMPARE(table.RowCount(), 5);
+  QCOMPARE(static_cast<double>(table.Cell(0, 3).GetReal()), 8.0);
+  QCOMPARE(static_cast<double>(table.Cell(0, 4).GetReal()), 9.0);
+}
+
+// A refused cell keeps its value; an overflowing number is refused with the
+// range the column takes instead of being stored as a text no reader takes.
+void TableFormTest::OverflowingEntryIsRefusedWithTheRange() {
+  TestWindowHost host;
+  TGridTable& table = host.Tables().PileSect();
+  table.Cell(3, 0).SetReal(29e9);
+  TTableForm* form = Open(host, table);
+  QVERIFY(form != nullptr);
+  for (const char* typed : {"1e4000", "-5", "1e301"}) {
+    host.dialogs.messages.clear();
+    Type(*form, 0, 3, QString::fromLatin1(typed));
+    QCOMPARE(host.dialogs.messages,
+             (std::vector<std::string>{"Entry must be between 0 and 1E300."}));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QCOMPARE(static_cast<double>(table.Cell(3, 0).GetReal()), 29e9);
+  }
+  // 8 significant digits are kept, as the data file holds them.
+  host.dialogs.messages.clear();
+  Type(*form, 0, 3, QStringLiteral("1.234567891e9"));
+  QVERIFY(host.dialogs.messages.empty());
+  QCOMPARE(table.Cell(3, 0).GetReal(), static_cast<long double>(1.2345679e9));
 }
 
 void TableFormTest::GermanDecimalComma() {

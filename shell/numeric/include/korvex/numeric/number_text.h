@@ -27,4 +27,15 @@ enum class RealParse { kOk, kInvalid, kOverflow };
 // values too large give kOverflow. Infinity and NaN spellings are invalid.
 RealParse ParseReal(std::string_view text, long double& value, bool allow_plus = false);
 
+// The value a data file gives back for x: x written in general format with
+// kCellDigits digits and read as a double, as the program's reader and the
+// engine read it (a value too small for a normal double reads as 0). False,
+// and `kept` untouched, when that text would not read as a finite double.
+bool FileValue(long double x, long double& kept);
+
+// The data file's text of a value held as a double (the project's scalar
+// values): the kCellDigits text when it reads back as x, else 17 significant
+// digits, which always do. Files of 8-digit values are written as before.
+std::string FileText(double x);
+
 }  // namespace korvex::numeric

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "korvex/project/project_tables.h"
+#include "korvex/tables/units_code.h"
 
 namespace korvex::project {
 
@@ -29,9 +30,11 @@ class TProgramData {
   void NewProject();
 
   // 1 English, 2 SI, 3 symbolic (clamped). Converts the scalars between 1
-  // and 2 with the rounded factors (so 100 in to SI and back is
-  // 100 * 0.0254 * 39.3701), switches every table, converts the surcharge
-  // magnitudes by load type and calls on_units_changed.
+  // and 2 (lengths by 0.0254 m per inch, forces by 0.004448222468 kN per
+  // pound, the other way by the same factors), switches every table,
+  // converts the surcharge magnitudes by load type and calls
+  // on_units_changed. Switching back gives every value bit for bit as it
+  // was, however often the system is switched.
   int UnitSystem() const noexcept { return unit_system_; }
   void SetUnitSystem(int n);
 
@@ -96,6 +99,9 @@ class TProgramData {
 
   ProjectTables* tables_;
   int unit_system_ = 1;
+  // The converted scalars' ways through unit switches, in SetUnitSystem's
+  // order.
+  std::array<tables::ExactSwitch, 14> switches_{};
   bool modified_ = false;
 };
 

@@ -63,6 +63,9 @@ class TColumn {
   // are korvex::numeric::EntryError; the cell keeps its value. The base
   // ignores the text.
   virtual void SetText(int row, std::string_view text);
+  // Raises the EntryError SetText would raise for `text`, storing nothing
+  // (so a block of entries can be checked whole before any is applied).
+  virtual void CheckText(std::string_view text) const;
 
   virtual bool IsChanged() const { return false; }
   virtual void ResetChanged() {}

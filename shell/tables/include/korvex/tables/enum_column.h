@@ -23,8 +23,10 @@ class TEnumColumn : public IntStorageColumn {
   int TypeCode() const noexcept override { return kTypeCode; }
   void InsertRows(int at, int count) override;
 
-  // The evaluated value must be integral: "Value must be an integer.".
+  // The evaluated value must be integral ("Value must be an integer.") and
+  // one of the items ("Entry must be between 1 and <items>.").
   void SetText(int row, std::string_view text) override;
+  void CheckText(std::string_view text) const override;
   bool HasControls() const noexcept override { return true; }
   std::unique_ptr<TColumn> Clone() const override;
 
@@ -36,6 +38,8 @@ class TEnumColumn : public IntStorageColumn {
   int MinimumWidth(int pixels_per_inch) const noexcept override { return pixels_per_inch * 3 / 2; }
 
  private:
+  int Entry(std::string_view text) const;
+
   std::vector<std::string> items_;
 };
 

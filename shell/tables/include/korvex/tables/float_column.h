@@ -8,15 +8,33 @@
 // each row and stay continuous: setting a top sets the bottom of the row
 // above, setting a bottom sets the top of the row below; inserted and
 // deleted rows keep the chain closed.
+//
+// A typed entry is kept as the data file will give it back (see
+// FileScale), and refused outside the column's limits: what a cell accepts
+// is what the file saves and reads. Unit switches are exact both ways (see
+// ExactSwitch).
 #include <string>
 
 #include "korvex/tables/column.h"
+#include "korvex/tables/units_code.h"
 
 namespace korvex::tables {
 
 class TFloatColumn : public TColumn {
  public:
   static constexpr int kTypeCode = 2;
+  // Limits of a column that gives none: every value within them stays
+  // finite through file scaling and unit switches.
+  static constexpr long double kLimit = 1.0E300L;
+
+  // How the data file holds a cell while the table is in unit system
+  // `units`: written as the cell times `factor` (divided by it when `divide`
+  // is set) and read back by the inverse. Other systems write the cell.
+  struct FileScale {
+    int units = 0;
+    long double factor = 1;
+    bool divide = false;
+  };
 
   TFloatColumn() = default;
   static std::unique_ptr<TColumn> Read(DefinitionReader& reader, TGridTable& table);
@@ -33,8 +51,18 @@ class TFloatColumn : public TColumn {
   long double GetReal(int row) const override;
   void SetReal(int row, long double x) override;
   std::string GetText(int row) const override;
+  // Raises "Entry must be between <min> and <max>." outside the limits, or
+  // for a value the data file cannot hold; stores the kept value.
   void SetText(int row, std::string_view text) override;
+  void CheckText(std::string_view text) const override;
   void SetUnits(int from, int to) override;
+  // Converts one cell by `factor` from system `from` to `to`: held as the
+  // data file keeps it there, exactly back when it returns (also for
+  // columns whose factor depends on the row).
+  void SwitchCell(int row, int from, int to, long double factor);
+  // The value a typed x is kept as: what the data file gives back; raises
+  // the limit message when that is outside the limits or unreadable.
+  long double KeptEntry(long double x) const;
   std::unique_ptr<TColumn> Clone() const override;
 
   bool TopDepth() const noexcept { return top_depth_; }
@@ -43,6 +71,14 @@ class TFloatColumn : public TColumn {
   void SetUnitsCode(std::string code) { units_code_ = std::move(code); }
   long double Default() const noexcept { return default_; }
   void SetDefault(long double x) noexcept { default_ = x; }
+  long double MinValue() const noexcept { return min_; }
+  long double MaxValue() const noexcept { return max_; }
+  void SetLimits(long double min, long double max) noexcept {
+    min_ = min;
+    max_ = max;
+  }
+  const FileScale& FileScaling() const noexcept { return file_scale_; }
+  void SetFileScaling(FileScale scale) noexcept { file_scale_ = scale; }
 
  protected:
   void WriteOwnDefinition(DefinitionWriter& writer) const override;
@@ -52,13 +88,20 @@ class TFloatColumn : public TColumn {
   // The neighbouring float column of a top-depth pair, or nullptr.
   TFloatColumn* BottomPartner() const noexcept;
   TFloatColumn* TopPartner() const noexcept;
+  // What the data file gives back for x in unit system `units`; false when
+  // it cannot hold x.
+  bool Kept(long double x, int units, long double& kept) const;
   // Stores without the pair rule; notifies when the value changes.
   void Store(int row, long double x);
 
   bool top_depth_ = false;
   std::string units_code_;
   long double default_ = 0;
+  long double min_ = -kLimit;
+  long double max_ = kLimit;
+  FileScale file_scale_;
   std::vector<long double> cells_;
+  std::vector<ExactSwitch> switches_;  // one per cell
 };
 
 }  // namespace korvex::tables

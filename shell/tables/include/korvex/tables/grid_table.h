@@ -162,6 +162,10 @@ class TGridTable : public RowObject {
   TableRegistry& Registry() const noexcept { return *registry_; }
 
  protected:
+  // Tells the observer, once, that the table goes (the destructors of this
+  // class and of derived classes call it first).
+  void NotifyDestroyed() noexcept;
+
   // A blank table of this class (used for sub-tables).
   virtual std::unique_ptr<TGridTable> NewEmpty(TGridTable* owner) const;
   // Copies class-specific properties into a sub-table made from this table.

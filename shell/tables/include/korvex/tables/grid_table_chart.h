@@ -13,6 +13,9 @@ namespace korvex::tables {
 class TGridTableChart : public TGridTable {
  public:
   using TGridTable::TGridTable;
+  // The observer hears of the destruction while the table is still whole
+  // (its window may draw the chart from it once more).
+  ~TGridTableChart() override { NotifyDestroyed(); }
 
   std::string_view ClassName() const noexcept override { return "TGridTableChart"; }
 

@@ -1,8 +1,9 @@
 #pragma once
 // TIntColumn (type code 1): an integer per row. Typed entry while the table's
-// window is open must lie within 1e-10 of an integer ("Entry must be an
-// integer.") and within [Min, Max] ("Entry must be between %d and %d.");
-// values set by program code (file reading) are only rounded.
+// window is open (or the Python module fills the table) must lie within
+// 1e-10 of an integer ("Entry must be an integer.") and within [Min, Max]
+// ("Entry must be between %d and %d."); values set by program code are only
+// rounded.
 #include <climits>
 
 #include "korvex/tables/int_storage_column.h"
@@ -20,6 +21,7 @@ class TIntColumn : public IntStorageColumn {
   void InsertRows(int at, int count) override;
 
   void SetText(int row, std::string_view text) override;
+  void CheckText(std::string_view text) const override;
   std::unique_ptr<TColumn> Clone() const override;
 
   int Default() const noexcept { return default_; }
@@ -35,6 +37,9 @@ class TIntColumn : public IntStorageColumn {
   void WriteOwnDefinition(DefinitionWriter& writer) const override;
 
  private:
+  // The typed value, rounded, or the entry error.
+  int Entry(std::string_view text) const;
+
   int default_ = 0;
   int min_ = INT_MIN;
   int max_ = INT_MAX;

@@ -56,6 +56,10 @@ class TDataEdit : public QLineEdit {
   long double GetNumber() const;
   // Clamps x to the limits and shows its number text.
   void SetNumber(long double x);
+  // Shows x as it is, even outside the limits: a value the project holds is
+  // shown as held, and the exit check passes it while the text is unchanged
+  // (it refuses it once the user edits it).
+  void ShowNumber(long double x);
 
   // The validity query of the dialogs: runs the exit check (its message
   // shown and the focus taken back when refused) and returns Valid().
@@ -84,6 +88,7 @@ class TDataEdit : public QLineEdit {
   QPointer<QLabel> label_;
   bool valid_ = false;
   bool in_check_ = false;
+  QString held_text_;  // the text ShowNumber put there (null: none)
 };
 
 }  // namespace korvex::ui

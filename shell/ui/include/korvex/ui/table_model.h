@@ -58,6 +58,11 @@ class TableModel : public QAbstractTableModel, public tables::TableObserver {
   tables::TGridTable* SubTable(const QModelIndex& index) const;
   // Typed entry; false (message shown) when the column refuses the text.
   bool SetCellText(const QModelIndex& index, const QString& text);
+  // The message a typed `text` in model column `column` would be refused
+  // with; empty when it would be taken. Nothing is stored or shown.
+  QString EntryRefusal(int column, const QString& text) const;
+  // The header of a model column on one line ("Depth at Bottom of Layer (ft)").
+  QString ColumnTitle(int column) const;
   // Whether the last setData was refused with a message.
   bool LastEntryRefused() const noexcept { return last_refused_; }
   void ForgetRefusal() noexcept;

@@ -147,7 +147,7 @@ void TDataEdit::ExitCheck() {
   }
   PushText();
   if (!valid_) {
-    if (!message.empty()) dialogs_->Information(message);
+    if (!message.empty()) dialogs_->Warning(message);
     if (isVisible() && window() != this) {
       setFocus(Qt::OtherFocusReason);
       selectAll();

@@ -348,9 +348,9 @@ void TTableChartForm::FillTable(Fill&& fill) {
   } catch (const tables::CurveFileError& e) {
     dialogs.Warning(e.what());
   } catch (const numeric::NumericError& e) {
-    dialogs.Information(e.what());
+    dialogs.Warning(e.what());
   } catch (const tables::TableError& e) {
-    dialogs.Information(e.what());
+    dialogs.Warning(e.what());
   }
   UpdateChart();
 }

@@ -429,7 +429,7 @@ class TableGridView : public QTableView {
         if (model_.ColumnKind(c) != TableModel::Kind::kText) continue;
         const QString refusal = model_.EntryRefusal(c, texts[j].trimmed());
         if (refusal.isEmpty()) continue;
-        dialogs_.Information(
+        dialogs_.Warning(
             QStringLiteral("Nothing was pasted: row %1, column \"%2\" cannot take \"%3\".\n%4")
                 .arg(top + i + 1)
                 .arg(model_.ColumnTitle(c), texts[j].trimmed(), refusal)

@@ -143,10 +143,10 @@ bool TableModel::Enter(Setter&& setter) {
     // Entry errors, and expressions the evaluator cannot compute (a
     // negative square root, a division by zero): the cell keeps its value.
     last_refused_ = true;
-    dialogs_.Information(e.what());
+    dialogs_.Warning(e.what());
   } catch (const tables::TableError& e) {
     last_refused_ = true;
-    dialogs_.Information(e.what());
+    dialogs_.Warning(e.what());
   }
   return false;
 }

@@ -171,6 +171,7 @@ void DataEditTest::RefusedEntryOnTabKeepsTheFocus() {
   QTest::keyClick(w.field, Qt::Key_Tab);
   QCOMPARE(w.dialogs.messages.size(), size_t{1});
   QCOMPARE(w.dialogs.messages[0], std::string("Entry must be less than or equal to 300"));
+  QCOMPARE(w.dialogs.kinds[0], std::string("warning"));
   QCOMPARE(QApplication::focusWidget(), w.field);
   QCOMPARE(w.field->text(), QStringLiteral("300"));
   QVERIFY(!w.field->Valid());

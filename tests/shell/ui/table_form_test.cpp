@@ -629,6 +629,7 @@ void TableFormTest::CopyAndPasteBlocks() {
            (std::vector<std::string>{
                "Nothing was pasted: row 7, column \"Depth (ft)\" cannot take \"-14\".\n"
                "Entry must be between 0 and 1E300."}));
+  QCOMPARE(host.dialogs.kinds.back(), std::string("warning"));
   QCOMPARE(table.RowCount(), 5);
   QCOMPARE(static_cast<double>(table.Cell(0, 3).GetReal()), 8.0);
   QCOMPARE(static_cast<double>(table.Cell(0, 4).GetReal()), 9.0);
@@ -647,6 +648,7 @@ void TableFormTest::OverflowingEntryIsRefusedWithTheRange() {
     Type(*form, 0, 3, QString::fromLatin1(typed));
     QCOMPARE(host.dialogs.messages,
              (std::vector<std::string>{"Entry must be between 0 and 1E300."}));
+    QCOMPARE(host.dialogs.kinds.back(), std::string("warning"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     QCOMPARE(static_cast<double>(table.Cell(3, 0).GetReal()), 29e9);
   }

@@ -6,10 +6,10 @@
 namespace korvex::run {
 
 using project::engineer_units;
-using project::kTiebackForceSign;
 using project::EngineerUnit;
 using project::EngineerUnits;
 using project::Extreme;
+using project::kTiebackForceSign;
 using project::ProblemSummary;
 using project::RunSummary;
 using project::summary_of;

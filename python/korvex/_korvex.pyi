@@ -1,6 +1,7 @@
 """Type stubs of the compiled extension korvex._korvex."""
+import enum
 import os
-from typing import Any, List, Optional, Sequence, Union
+from typing import Any, List, Optional, Sequence, Tuple, Union
 
 import numpy as np
 import numpy.typing as npt
@@ -8,10 +9,26 @@ import numpy.typing as npt
 __version__: str
 
 class InputError(ValueError):
-    """Input the engine cannot use: message, record and line of the data file."""
+    """Input that cannot be used: the engine's (message, record and line of
+    the data file), or a data file the project model cannot open (message,
+    the line it names; record None)."""
     message: str
-    record: int
-    line: int
+    record: Optional[str]
+    line: Optional[int]
+
+class TableError(ValueError):
+    """A cell, row or table the table window refuses (1-based row and column;
+    None where none applies). The table is left as it was."""
+    message: str
+    table: str
+    row: Optional[int]
+    column: Optional[int]
+
+class Status(str, enum.Enum):
+    COMPLETED = "completed"
+    INPUT_ERROR = "input-error"
+    SOIL_STOP = "soil-stop"
+    FAILED = "failed"
 
 class Tieback:
     number: int
@@ -74,26 +91,45 @@ class Run:
     plot: str
     monitor: str
     ended: bool
+    failure: str
     @property
-    def status(self) -> str: ...
+    def status(self) -> Status: ...
     @property
-    def error(self) -> Optional[dict]: ...
+    def error(self) -> Optional[InputError]: ...
+    def raise_for_status(self) -> "Run": ...
 
 PathOrText = Union[str, "os.PathLike[str]"]
 
 def analyse(path_or_text: PathOrText) -> List[Problem]: ...
 def run(path_or_text: PathOrText) -> Run: ...
 
+class Field:
+    """One scalar value of a project (a property of Project)."""
+    @property
+    def name(self) -> str: ...
+    @property
+    def caption(self) -> str: ...
+    @property
+    def type(self) -> str: ...
+    @property
+    def read_only(self) -> bool: ...
+    @property
+    def limits(self) -> Optional[Tuple[float, float]]: ...
+    @property
+    def doc(self) -> str: ...
+    def unit(self, unit_system: int) -> str: ...
+    def shown_unit(self, unit_system: int) -> str: ...
+
 class Project:
     def __init__(self) -> None: ...
     @staticmethod
     def open(path: str) -> "Project": ...
+    @staticmethod
+    def fields() -> List[Field]: ...
     def copy(self) -> "Project": ...
     def names(self) -> List[str]: ...
     def __getitem__(self, name: str) -> Any: ...
     def __setitem__(self, name: str, value: Any) -> None: ...
-    def __getattr__(self, name: str) -> Any: ...
-    def __setattr__(self, name: str, value: Any) -> None: ...
     @property
     def table_names(self) -> List[str]: ...
     def columns(self, table: str) -> List[str]: ...
@@ -102,5 +138,40 @@ class Project:
     def save(self, path: str) -> None: ...
     def data_text(self) -> str: ...
     @property
+    def stages(self) -> Tuple["Project", ...]: ...
+    @property
+    def stage(self) -> int: ...
+    @property
     def messages(self) -> List[str]: ...
     def analyse(self) -> List[Problem]: ...
+    # The project's values (Project.fields()): numbers in the held unit
+    # (in or m for lengths; see Field.unit), set as the dialog field checks
+    # them (ValueError with the field's message).
+    title: str
+    unit_system: int
+    @property
+    def stage_count(self) -> int: ...
+    node_count: int
+    increment_length: float
+    free_height: float
+    max_deflection: float
+    closure_tolerance: float
+    active_width: float
+    py_width: float
+    water_depth_backfill: float
+    water_depth_excavation: float
+    active_pressure_factor: float
+    backfill_slope: float
+    surcharge_at_top: float
+    earth_pressure_option: int
+    generate_py_curves: bool
+    apply_external_py_curves: bool
+    apply_mei_curves: bool
+    apply_py_modification: bool
+    apply_concentrated_loads: bool
+    apply_lateral_springs: bool
+    apply_tiebacks: bool
+    apply_additional_surcharge: bool
+    apply_restraints: bool
+    user_earth_pressure: bool
+    long_term_analysis: bool

@@ -21,7 +21,8 @@ def test_examples_as_data_agree_with_the_report():
     assert len(EXAMPLES) >= 7
     for path in EXAMPLES:
         run = korvex.run(path)
-        assert run.status == "completed", path
+        assert run.status is korvex.Status.COMPLETED, path
+        assert run.raise_for_status() is run and run.error is None
         problems = korvex.analyse(str(path))
         assert len(problems) == len(run.problems)
         for p, q in zip(problems, run.problems):
@@ -91,9 +92,14 @@ def test_input_errors_raise_with_the_engines_message(text, message, record, line
     assert caught.value.line == line
     assert isinstance(caught.value, ValueError)
     run = korvex.run(text)
-    assert run.status == "input-error"
-    assert run.error["message"] == message
+    assert run.status is korvex.Status.INPUT_ERROR
+    # The error as data, the same object analyse() raises.
+    assert isinstance(run.error, korvex.InputError)
+    assert (run.error.message, run.error.record, run.error.line) == (message, record, line)
     assert "END OF ANALYSIS" in run.report
+    with pytest.raises(korvex.InputError) as raised:
+        run.raise_for_status()
+    assert str(raised.value) == message and raised.value.line == line
 
 
 def test_a_missing_path_is_not_taken_for_text(tmp_path):
@@ -184,25 +190,28 @@ def test_bad_values_raise_with_the_entry_messages(name, value, message):
     assert project[name] == before
 
 
-@pytest.mark.parametrize("text, detail", [
+@pytest.mark.parametrize("text, detail, line", [
     ("Notes on the wall\nnot a data file\n",
-     "Error on Line 2 Item 1\nAn integer was expected but not found."),
+     "Error on Line 2 Item 1\nAn integer was expected but not found.", 2),
     ("Wall\n1 0 1 0 0 0 0 1 0 0\n10 x 1000 1 0 12\n",
-     "Error on Line 3 Item 2\nA floating point number was expected but not found."),
+     "Error on Line 3 Item 2\nA floating point number was expected but not found.", 3),
 ])
-def test_open_raises_the_message_the_program_shows(tmp_path, text, detail):
+def test_open_raises_the_message_the_program_shows(tmp_path, text, detail, line):
     path = tmp_path / "bad.kv5d"
     path.write_text(text)
-    with pytest.raises(ValueError) as caught:
+    with pytest.raises(korvex.InputError) as caught:
         korvex.Project.open(str(path))
-    assert str(caught.value) == (
+    assert str(caught.value) == caught.value.message == (
         f"Data file: {path} cannot be read.\n{detail}\n"
         "Check the file in a text editor, or open another data file.")
+    assert caught.value.line == line and caught.value.record is None
+    assert isinstance(caught.value, ValueError)
     missing = tmp_path / "missing.kv5d"
-    with pytest.raises(ValueError) as caught:
+    with pytest.raises(korvex.InputError) as caught:
         korvex.Project.open(str(missing))
     assert str(caught.value).startswith(
         f"Data file: {missing} cannot be read.\nThe file does not exist.")
+    assert caught.value.line is None
 
 
 @pytest.mark.parametrize("name,value,message", [
@@ -248,13 +257,26 @@ def test_a_refused_cell_leaves_the_whole_table_as_it_was():
     changed = [list(row) for row in layers]
     changed[0][1] = "7"
     changed[-1][1] = "1e4000"                  # refused: the 7 is not stored either
-    with pytest.raises(ValueError) as caught:
+    with pytest.raises(korvex.TableError) as caught:
         project.set_rows("NewSoil", changed)
-    assert "Entry must be between 0 and 1E300." in str(caught.value)
+    assert str(caught.value) == caught.value.message == (
+        f"NewSoil row {len(layers)} column 2: Entry must be between 0 and 1E300.")
+    assert (caught.value.table, caught.value.row, caught.value.column) == (
+        "NewSoil", len(layers), 2)
+    assert isinstance(caught.value, ValueError)
     assert project.rows("NewSoil") == layers
     changed[-1][1] = "-3"                      # a negative depth
-    with pytest.raises(ValueError):
+    with pytest.raises(korvex.TableError):
         project.set_rows("NewSoil", changed)
+    assert project.rows("NewSoil") == layers
+    # A cell of a soil's parameter rows names its own table.
+    changed[-1][1] = layers[-1][1]
+    changed[0][2] = [list(r) for r in layers[0][2]]
+    changed[0][2][0][1] = "x"
+    with pytest.raises(korvex.TableError) as caught:
+        project.set_rows("NewSoil", changed)
+    assert (caught.value.row, caught.value.column) == (1, 2)
+    assert caught.value.table != "NewSoil" and caught.value.table in str(caught.value)
     assert project.rows("NewSoil") == layers
 
 
@@ -274,8 +296,17 @@ def test_unknown_names_and_bad_cells():
     project = korvex.Project()
     with pytest.raises(AttributeError):
         project.no_such_value
+    with pytest.raises(AttributeError):
+        project.no_such_value = 1
+    with pytest.raises(KeyError):
+        project["no_such_value"]
     with pytest.raises(KeyError):
         project.rows("NoSuchTable")
     rows = korvex.Project.open(str(SAND)).rows("PileSect")
-    with pytest.raises(ValueError):
+    with pytest.raises(korvex.TableError) as caught:
         project.set_rows("PileSect", [[rows[0][0], rows[0][1], rows[0][2], "3*"]])
+    assert (caught.value.table, caught.value.row, caught.value.column) == ("PileSect", 1, 4)
+    with pytest.raises(korvex.TableError) as caught:
+        project.set_rows("PileSect", [rows[0] + ["1", "2"]])
+    assert str(caught.value) == "row 1 has more cells than the table PileSect has columns"
+    assert (caught.value.row, caught.value.column) == (1, None)

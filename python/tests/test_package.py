@@ -28,9 +28,11 @@ def test_the_package_and_its_data():
     assert any(n.startswith("_korvex.") and n.endswith((".so", ".pyd")) for n in names)
     assert korvex.Project.__module__.startswith("korvex")
     assert issubclass(korvex.InputError, ValueError)
+    assert issubclass(korvex.TableError, ValueError)
     # The stubs name what the extension has.
     stub = (PACKAGE / "_korvex.pyi").read_text()
-    for name in ("analyse", "run", "Project", "Problem", "Run", "InputError", "copy"):
+    for name in ("analyse", "run", "Project", "Problem", "Run", "InputError", "copy", "TableError",
+                 "Status", "stages", "fields", "raise_for_status"):
         assert name in stub
 
 
@@ -54,21 +56,17 @@ def test_definitions_are_the_package_data_or_the_named_file(tmp_path):
 
 
 def test_a_copy_writes_the_same_file_and_is_independent(tmp_path):
-    for source in EXAMPLES:
-        # Opening a staged file writes its stage files beside it.
-        path = tmp_path / source.name
-        path.write_bytes(source.read_bytes())
+    for path in EXAMPLES:
         project = korvex.Project.open(str(path))
-        if project.stage_count > 1:
-            with pytest.raises(RuntimeError, match="staged project"):
-                project.copy()
-            continue
         copy = project.copy()
         assert copy.data_text() == project.data_text(), path
-        for name in project.names():
-            assert copy[name] == project[name], (path, name)
-        for table in project.table_names:
-            assert copy.rows(table) == project.rows(table), (path, table)
+        # Staged ones stage by stage.
+        assert len(copy.stages) == project.stage_count
+        for a, b in zip(project.stages, copy.stages):
+            for name in project.names():
+                assert a[name] == b[name], (path, name)
+            for table in project.table_names:
+                assert a.rows(table) == b.rows(table), (path, table)
     project = korvex.Project.open(str(SAND))
     copy = project.copy()
     copy.free_height = 132.0

@@ -1,0 +1,126 @@
+"""The shape of the Python API: project values as properties made from one
+table of fields, read-only result arrays that keep their result alive, and
+the run's status as an enum."""
+import gc
+import os
+import pathlib
+import re
+
+import numpy as np
+import pytest
+
+import korvex
+
+ROOT = pathlib.Path(os.environ.get("KORVEX_SOURCE_DIR", pathlib.Path(__file__).parents[2]))
+SAND = ROOT / "examples/sheet-pile-sand-generated/sheet-pile-sand.kv5d"
+STUBS = pathlib.Path(korvex.__file__).parent / "_korvex.pyi"
+
+
+def test_every_field_is_a_property_listed_by_dir_and_the_stubs():
+    fields = korvex.Project.fields()
+    names = [f.name for f in fields]
+    project = korvex.Project.open(str(SAND))
+    assert names == project.names()
+    assert {"title", "unit_system", "stage_count", "node_count", "free_height",
+            "long_term_analysis"} <= set(names)
+    stub = STUBS.read_text()
+    stub_project = stub[stub.index("class Project:"):]
+    for f in fields:
+        assert isinstance(getattr(korvex.Project, f.name), property), f.name
+        assert f.name in dir(project)
+        assert getattr(project, f.name) == project[f.name]
+        assert type(project[f.name]).__name__ == f.type
+        assert re.search(rf"^    (def )?{f.name}\b", stub_project, re.M), f.name
+        assert f.caption in getattr(korvex.Project, f.name).__doc__
+
+
+@pytest.mark.parametrize("name,unit,shown,limits", [
+    ("free_height", ("in", "m"), ("ft", "m"), (-1e6, 1e6)),
+    ("increment_length", ("in", "m"), ("in", "m"), (0.0, 1e300)),
+    ("surcharge_at_top", ("psi", "kN/m^2"), ("psf", "kN/m^2"), (-1e300, 1e300)),
+    ("node_count", ("", ""), ("", ""), (1.0, 300.0)),
+    ("backfill_slope", ("deg", "deg"), ("deg", "deg"), (-45.0, 45.0)),
+    ("apply_tiebacks", ("", ""), ("", ""), None),
+])
+def test_fields_give_units_and_the_limits_the_setter_checks(name, unit, shown, limits):
+    [field] = [f for f in korvex.Project.fields() if f.name == name]
+    assert (field.unit(1), field.unit(2)) == unit
+    assert (field.shown_unit(1), field.shown_unit(2)) == shown
+    assert field.limits == limits
+    if limits and limits[1] < 1e300:
+        # Just above the upper limit is refused, in the shown unit.
+        project = korvex.Project.open(str(SAND))
+        factor = 12.0 if shown[0] == "ft" else 1.0
+        with pytest.raises(ValueError, match=name):
+            setattr(project, name, (limits[1] + 1) * factor)
+
+
+def test_stage_count_is_read_only_and_the_title_a_property():
+    project = korvex.Project()
+    with pytest.raises(AttributeError):
+        project.stage_count = 2
+    assert korvex.Project.stage_count.fset is None
+    project.title = "Cut 2"
+    assert project["title"] == "Cut 2" and project.data_text().startswith("Cut 2\n")
+
+
+def test_result_arrays_are_read_only_views_that_keep_their_result_alive():
+    [p] = korvex.analyse(SAND)
+    arrays = {n: getattr(p, n) for n in
+              ("depth", "deflection", "slope", "moment", "shear", "reaction", "ei",
+               "earth_pressure")}
+    arrays["y"] = p.py_curves[0].y
+    arrays["p"] = p.py_curves[0].p
+    kept = {n: a.copy() for n, a in arrays.items()}
+    for name, a in arrays.items():
+        assert not a.flags.writeable, name
+        assert not a.flags.owndata, name
+        with pytest.raises(ValueError):
+            a[0] = 1.0
+    # Views of the result itself, not copies: two reads share the memory.
+    assert np.shares_memory(p.moment, p.moment)
+    assert p.moment.base is p
+    assert p.earth_pressure.shape == (len(kept["earth_pressure"]), 4)
+    assert p.earth_pressure.base is p
+    # The arrays outlive every name of their result.
+    del p
+    for _ in range(3):
+        korvex.analyse(SAND)
+        gc.collect()
+    for name, a in arrays.items():
+        np.testing.assert_array_equal(a, kept[name], err_msg=name)
+
+
+def test_arrays_of_a_run_and_to_dataframe():
+    pandas = pytest.importorskip("pandas")
+    run = korvex.run(SAND)
+    moment = run.problems[0].moment
+    assert not moment.flags.writeable
+    expected = moment.copy()
+    frame = run.problems[0].to_dataframe()
+    del run
+    gc.collect()
+    np.testing.assert_array_equal(moment, expected)
+    # The frame's columns are its own.
+    frame.loc[0, "moment"] = 1.0
+    assert isinstance(frame, pandas.DataFrame) and moment[0] == expected[0]
+
+
+def test_status_is_an_enum_that_still_compares_as_its_old_text():
+    assert [s.name for s in korvex.Status] == ["COMPLETED", "INPUT_ERROR", "SOIL_STOP", "FAILED"]
+    assert korvex.Status.COMPLETED == "completed"
+    assert korvex.Status("input-error") is korvex.Status.INPUT_ERROR
+    assert korvex.run("Not a data file at all.\n").status is korvex.Status.INPUT_ERROR
+
+
+def test_a_wall_that_does_not_close_is_data_not_an_error():
+    # The cantilever of the example, loaded far beyond what the sand holds:
+    # the run completes and says so in its results.
+    project = korvex.Project.open(str(SAND))
+    project.free_height = 300.0
+    project.max_deflection = 1.0
+    run = korvex.run(project.data_text())
+    assert run.raise_for_status() is run
+    assert run.status is korvex.Status.COMPLETED
+    [p] = run.problems
+    assert p.deflection_exceeded or not p.closed

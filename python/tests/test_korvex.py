@@ -180,6 +180,10 @@ def test_project_values_tables_save_and_analyse(tmp_path):
     ("node_count", 12.5, "Entry must be an integer."),
     ("backfill_slope", 50, "Entry must be less than or equal to 45"),
     ("py_width", 121, "Entry must be less than or equal to 120"),
+    # Values the data file cannot keep.
+    ("increment_length", "1e4000", "Entry must be less than or equal to 1E300"),
+    ("increment_length", -1, "Entry must be greater than or equal to 0"),
+    ("active_width", -0.5, "Entry must be greater than or equal to 0"),
 ])
 def test_bad_values_raise_with_the_entry_messages(name, value, message):
     project = korvex.Project.open(str(SAND))
@@ -212,20 +216,6 @@ def test_open_raises_the_message_the_program_shows(tmp_path, text, detail, line)
     assert str(caught.value).startswith(
         f"Data file: {missing} cannot be read.\nThe file does not exist.")
     assert caught.value.line is None
-
-
-@pytest.mark.parametrize("name,value,message", [
-    ("increment_length", "1e4000", "Entry must be less than or equal to 1E300"),
-    ("increment_length", -1, "Entry must be greater than or equal to 0"),
-    ("active_width", -0.5, "Entry must be greater than or equal to 0"),
-])
-def test_values_the_file_cannot_keep_raise(name, value, message):
-    project = korvex.Project.open(str(SAND))
-    before = project[name]
-    with pytest.raises(ValueError) as caught:
-        project[name] = value
-    assert message in str(caught.value)
-    assert project[name] == before
 
 
 @pytest.mark.parametrize("title,message", [

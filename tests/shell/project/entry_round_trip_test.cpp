@@ -24,15 +24,6 @@ namespace {
 using tables::TColumn;
 using tables::TGridTable;
 
-std::vector<std::string> Examples() {
-  std::vector<std::string> files;
-  for (const auto& entry : fs::recursive_directory_iterator(kSourceDir / "examples"))
-    if (entry.path().extension() == ".kv5d")
-      files.push_back(fs::relative(entry.path(), kSourceDir / "examples").string());
-  std::sort(files.begin(), files.end());
-  return files;
-}
-
 // A cell: a project table, a row and a column, and within a sub-table cell
 // optionally a row and a column of the sub-table.
 struct CellPath {

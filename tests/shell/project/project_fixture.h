@@ -3,6 +3,7 @@
 // and message boxes answered from a script.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -68,6 +69,16 @@ inline void WriteText(const fs::path& file, const std::string& text) {
 
 inline const fs::path kSourceDir = KORVEX_SOURCE_DIR;
 inline const fs::path kDataDir = kSourceDir / "tests" / "shell" / "project" / "data";
+
+// The bundled examples' data files, relative to examples/, sorted.
+inline std::vector<std::string> Examples() {
+  std::vector<std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(kSourceDir / "examples"))
+    if (entry.path().extension() == ".kv5d")
+      files.push_back(fs::relative(entry.path(), kSourceDir / "examples").string());
+  std::sort(files.begin(), files.end());
+  return files;
+}
 
 class ProjectTest : public ::testing::Test {
  protected:

@@ -13,15 +13,6 @@
 namespace korvex::project::testing {
 namespace {
 
-std::vector<std::string> Examples() {
-  std::vector<std::string> files;
-  for (const auto& entry : fs::recursive_directory_iterator(kSourceDir / "examples"))
-    if (entry.path().extension() == ".kv5d")
-      files.push_back(fs::relative(entry.path(), kSourceDir / "examples").string());
-  std::sort(files.begin(), files.end());
-  return files;
-}
-
 std::string TestName(const std::string& path) {
   std::string name = fs::path(path).stem().string();
   std::replace_if(

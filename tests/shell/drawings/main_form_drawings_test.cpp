@@ -21,16 +21,8 @@
 
 using korvex::ui::TMainForm;
 
-namespace {
-
-QString SourceDir() {
-  return qEnvironmentVariable("KORVEX_SOURCE_DIR", KORVEX_SOURCE_DIR);
-}
-QString BinDir() {
-  return qEnvironmentVariable("KORVEX_BIN_DIR");
-}
-
-}  // namespace
+using korvex::ui::test::BinDir;
+using korvex::ui::test::SourceDir;
 
 class MainFormDrawingsTest : public QObject {
   Q_OBJECT

@@ -46,20 +46,14 @@ using korvex::ui::FileDialogRequest;
 using korvex::ui::TMainForm;
 using korvex::ui::test::RecordingDialogs;
 
+using korvex::ui::test::BinDir;
+using korvex::ui::test::ReadAll;
+using korvex::ui::test::SourceDir;
+
 namespace {
 
-QString SourceDir() {
-  return qEnvironmentVariable("KORVEX_SOURCE_DIR", KORVEX_SOURCE_DIR);
-}
-QString BinDir() {
-  return qEnvironmentVariable("KORVEX_BIN_DIR");
-}
 QString Example(const QString& relative) {
   return SourceDir() + "/examples/" + relative;
-}
-QByteArray ReadAll(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 bool Contains(const std::vector<std::string>& list, const std::string& part) {
   for (const auto& s : list)

@@ -46,18 +46,11 @@ using korvex::ui::TableModel;
 using korvex::ui::TMainForm;
 using korvex::ui::TTableForm;
 
-namespace {
+using korvex::ui::test::BinDir;
+using korvex::ui::test::ReadAll;
+using korvex::ui::test::SourceDir;
 
-QString SourceDir() {
-  return qEnvironmentVariable("KORVEX_SOURCE_DIR", KORVEX_SOURCE_DIR);
-}
-QString BinDir() {
-  return qEnvironmentVariable("KORVEX_BIN_DIR");
-}
-QByteArray ReadAll(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+namespace {
 
 // Answers questions at random (Yes mostly, sometimes No or Cancel) and
 // counts the messages.

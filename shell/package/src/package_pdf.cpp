@@ -30,6 +30,9 @@ double Pt(double points) {
 QFont MakeFont(double points, bool bold = false, bool italic = false) {
   QFont f(QStringLiteral("DejaVu Sans"));
   f.setStyleHint(QFont::SansSerif);
+  // No ligatures: "fl" stays two letters, so the text copied or searched
+  // out of the PDF reads as it was written.
+  f.setStyleStrategy(QFont::PreferNoShaping);
   f.setPixelSize(static_cast<int>(Pt(points) + 0.5));
   f.setBold(bold);
   f.setItalic(italic);
@@ -394,7 +397,18 @@ void PaintPage(QPainter& p, const std::vector<Placed>& items, const PackageFigur
 }  // namespace
 
 Paper PaperForLocale(const QLocale& locale) {
-  return locale.measurementSystem() == QLocale::ImperialUSSystem ? Paper::kLetter : Paper::kA4;
+  // The countries that print on Letter (Canada and Mexico among them,
+  // though they measure in metric units).
+  static constexpr QLocale::Territory kLetter[] = {
+      QLocale::UnitedStates, QLocale::Canada,      QLocale::Mexico,
+      QLocale::Philippines,  QLocale::Chile,       QLocale::Colombia,
+      QLocale::Venezuela,    QLocale::CostaRica,   QLocale::Guatemala,
+      QLocale::ElSalvador,   QLocale::Panama,      QLocale::PuertoRico,
+      QLocale::Nicaragua,    QLocale::Belize};
+  if (locale.measurementSystem() == QLocale::ImperialUSSystem) return Paper::kLetter;
+  for (const QLocale::Territory t : kLetter)
+    if (locale.territory() == t) return Paper::kLetter;
+  return Paper::kA4;
 }
 
 std::optional<Paper> ParsePaper(std::string_view text) {

@@ -23,7 +23,8 @@ namespace korvex::package {
 
 enum class Paper { kA4, kLetter };
 
-// Letter where the locale measures in US units, A4 elsewhere.
+// Letter in the countries that print on it (the United States, Canada,
+// Mexico, ...), A4 elsewhere.
 Paper PaperForLocale(const QLocale& locale);
 // "a4" or "letter" (any case); nothing for anything else.
 std::optional<Paper> ParsePaper(std::string_view text);

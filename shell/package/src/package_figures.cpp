@@ -66,7 +66,8 @@ TGraphPlot PackageFigures::GraphOf(const FigureRef& figure) const {
     // The plot data keep the curves of the last problem only: each
     // problem's curves come from its own results.
     g.Lines(LineGroup::kMain).clear();
-    for (const engine::CurveResult& c : r.py_curves) {
+    for (const int i : CurvesDrawn(static_cast<int>(r.py_curves.size()))) {
+      const engine::CurveResult& c = r.py_curves[static_cast<std::size_t>(i)];
       graphs::TLine line(static_cast<double>(g.Lines(LineGroup::kMain).size() + 1));
       line.Name = CurveName(c, r);
       for (std::size_t j = 0; j < c.y.size() && j < c.p.size(); ++j)
@@ -87,6 +88,8 @@ TGraphPlot PackageFigures::GraphOf(const FigureRef& figure) const {
 
 void PackageFigures::Paint(QPainter& painter, const QRectF& rect, const FigureRef& figure) const {
   painter.save();
+  // A drawing keeps to its place on the page.
+  painter.setClipRect(rect);
   if (figure.kind == FigureRef::Kind::kSideView) {
     drawings::SideViewPainter(*source_->stages.at(static_cast<std::size_t>(figure.index)))
         .paint(painter, rect, drawings::SideViewPainter::Layout::kScreen);

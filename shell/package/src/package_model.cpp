@@ -286,7 +286,7 @@ void AddProblemResults(std::vector<Block>& out, const engine::ProblemResult& r,
     out.push_back(TableBlock(std::move(ties)));
   }
 
-  const auto figure = [&](graphs::GraphKind kind, const char* caption) {
+  const auto figure = [&](graphs::GraphKind kind, const std::string& caption) {
     FigureRef f;
     f.kind = FigureRef::Kind::kGraph;
     f.graph = kind;
@@ -301,7 +301,15 @@ void AddProblemResults(std::vector<Block>& out, const engine::ProblemResult& r,
   std::vector<FigureRef> last;
   if (!r.earth_pressure.empty())
     last.push_back(figure(graphs::GraphKind::kEarthPressure, "earth pressure"));
-  if (!r.py_curves.empty()) last.push_back(figure(graphs::GraphKind::kPYCurves, "p-y curves"));
+  if (!r.py_curves.empty()) {
+    const int n = static_cast<int>(r.py_curves.size());
+    const std::size_t drawn = CurvesDrawn(n).size();
+    last.push_back(figure(graphs::GraphKind::kPYCurves,
+                          drawn == r.py_curves.size()
+                              ? "p-y curves"
+                              : "p-y curves, " + std::to_string(drawn) + " of " +
+                                    std::to_string(n) + " drawn (all in the report)"));
+  }
   if (!last.empty()) out.push_back(Figures(std::move(last)));
 }
 
@@ -335,6 +343,18 @@ std::string UnitSystemText(int u) {
 }
 
 }  // namespace
+
+std::vector<int> CurvesDrawn(int count) {
+  std::vector<int> out;
+  if (count <= 0) return out;
+  // Every k-th curve from the first, with the last added: at most
+  // ceil(count / k) + 1 curves.
+  int step = 1;
+  while ((count + step - 1) / step + ((count - 1) % step != 0 ? 1 : 0) > kMostCurvesDrawn) ++step;
+  for (int i = 0; i < count; i += step) out.push_back(i);
+  if (out.back() != count - 1) out.push_back(count - 1);
+  return out;
+}
 
 std::string FormatValue(double value) {
   if (!std::isfinite(value)) return std::isnan(value) ? "nan" : (value > 0 ? "inf" : "-inf");

@@ -160,7 +160,7 @@ double TitleBlockHeight() {
 double FigureHeight(const FigureRef& f, double width, double content_height) {
   double h = 0;
   if (f.kind == FigureRef::Kind::kSideView)
-    h = width * 0.62;
+    h = width * 0.75;
   else if (f.graph == graphs::GraphKind::kPYCurves)
     h = width * 0.75;
   else
@@ -288,10 +288,16 @@ void PaintTitleBlock(QPainter& p, const PageGeometry& g, const TitleBlock& t, in
   p.setBrush(Qt::NoBrush);
   p.drawRect(r);
   const QRectF inner = r.adjusted(pad, pad, -pad, -pad);
-  const QFont big = MakeFont(10, true), small = MakeFont(8);
+  const double left_width = inner.width() * 0.66;
+  // A long title takes a smaller type before it is cut short.
+  double title_points = 10;
+  while (title_points > 7 &&
+         QFontMetricsF(MakeFont(title_points, true)).horizontalAdvance(Q(t.project_title)) >
+             left_width)
+    title_points -= 0.5;
+  const QFont big = MakeFont(title_points, true), small = MakeFont(8);
   const QFontMetricsF bm(big), sm(small);
   p.setFont(big);
-  const double left_width = inner.width() * 0.6;
   p.drawText(QRectF(inner.left(), inner.top(), left_width, bm.height()),
              Qt::AlignLeft | Qt::AlignTop,
              bm.elidedText(Q(t.project_title), Qt::ElideRight, left_width));
@@ -400,10 +406,9 @@ Paper PaperForLocale(const QLocale& locale) {
   // The countries that print on Letter (Canada and Mexico among them,
   // though they measure in metric units).
   static constexpr QLocale::Territory kLetter[] = {
-      QLocale::UnitedStates, QLocale::Canada,      QLocale::Mexico,
-      QLocale::Philippines,  QLocale::Chile,       QLocale::Colombia,
-      QLocale::Venezuela,    QLocale::CostaRica,   QLocale::Guatemala,
-      QLocale::ElSalvador,   QLocale::Panama,      QLocale::PuertoRico,
+      QLocale::UnitedStates, QLocale::Canada,     QLocale::Mexico,    QLocale::Philippines,
+      QLocale::Chile,        QLocale::Colombia,   QLocale::Venezuela, QLocale::CostaRica,
+      QLocale::Guatemala,    QLocale::ElSalvador, QLocale::Panama,    QLocale::PuertoRico,
       QLocale::Nicaragua,    QLocale::Belize};
   if (locale.measurementSystem() == QLocale::ImperialUSSystem) return Paper::kLetter;
   for (const QLocale::Territory t : kLetter)

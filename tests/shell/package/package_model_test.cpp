@@ -257,6 +257,20 @@ TEST(PackageSections, InputErrorIsShown) {
   EXPECT_NE(f.Table("Wall"), nullptr);
 }
 
+// The p-y figure draws at most ten curves: every k-th from the first, and
+// the last always.
+TEST(PackageFormat, CurvesDrawn) {
+  const std::pair<int, std::vector<int>> cases[] = {
+      {0, {}},
+      {1, {0}},
+      {10, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
+      {11, {0, 2, 4, 6, 8, 10}},
+      {21, {0, 3, 6, 9, 12, 15, 18, 20}},
+      {25, {0, 3, 6, 9, 12, 15, 18, 21, 24}},
+  };
+  for (const auto& [count, drawn] : cases) EXPECT_EQ(package::CurvesDrawn(count), drawn) << count;
+}
+
 TEST(PackageFormat, PaperAndNumbers) {
   const std::pair<const char*, std::optional<package::Paper>> papers[] = {
       {"a4", package::Paper::kA4},

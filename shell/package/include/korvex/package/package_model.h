@@ -77,6 +77,12 @@ struct PackageSource {
 // The package of a finished analysis.
 Package BuildPackage(const PackageSource& source);
 
+// The p-y curves a figure draws out of `count`: all of them up to
+// kMostCurvesDrawn, else every k-th (k the smallest step that keeps within
+// the limit) and the last, so the legend stays readable.
+inline constexpr int kMostCurvesDrawn = 10;
+std::vector<int> CurvesDrawn(int count);
+
 // Numbers as the package prints them: four significant digits, "." whatever
 // the locale (as the runner's printed summary).
 std::string FormatValue(double value);

@@ -192,6 +192,19 @@ class PackagePdfTest : public QObject {
     QCOMPARE(text.count(QStringLiteral("Data file: ") + QFileInfo(file).fileName()), total);
     QCOMPARE(text.count(QStringLiteral("Korvex 2015.5.15, engine 2015.5.15")), total);
 
+    // The date and time of the analysis are the report's.
+    QFile report(QString(data).replace(QStringLiteral(".kv5d"), QStringLiteral(".kv5o")));
+    QVERIFY(report.open(QIODevice::ReadOnly));
+    static const QRegularExpression stamp(
+        QStringLiteral("Date:\\s+(\\w+ \\d+, \\d{4})\\s+Time:\\s+(\\d\\d:\\d\\d):\\d\\d"));
+    const auto when = stamp.match(QString::fromLatin1(report.readAll()));
+    QVERIFY(when.hasMatch());
+    const QDate date = QLocale::c().toDate(when.captured(1), QStringLiteral("MMMM d, yyyy"));
+    QVERIFY(date.isValid());
+    QCOMPARE(text.count(QStringLiteral("Analysed: ") + date.toString(Qt::ISODate) +
+                        QLatin1Char(' ') + when.captured(2)),
+             total);
+
     // The figures are drawn, not pictures: their axis captions are text,
     // and the file holds no image at all.
     QVERIFY(text.contains(QStringLiteral("Bending Moment")));

@@ -12,7 +12,7 @@
 #include "korvex/project/project_tables.h"
 #include "korvex/project/user_dialogs.h"
 #include "output_plugins.h"
-#include "qt_messages.h"
+#include "qt_session.h"
 #include "stream_dialogs.h"
 
 namespace korvex::run {
@@ -32,6 +32,7 @@ FiguresSession::FiguresSession(int& argc, char** argv, fs::path definitions) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
   QuietQtRuntimeNotes();
   impl_ = std::make_unique<Impl>(argc, argv);
+  KeepClassicNumbers();
   impl_->definitions = std::move(definitions);
 }
 

@@ -7,7 +7,7 @@
 #include "korvex/package/package_pdf.h"
 #include "korvex/project/project_tables.h"
 #include "output_plugins.h"
-#include "qt_messages.h"
+#include "qt_session.h"
 
 namespace korvex::run {
 namespace fs = std::filesystem;
@@ -26,6 +26,7 @@ PackageSession::PackageSession(int& argc, char** argv, fs::path definitions)
       qputenv("QT_QPA_PLATFORM", "offscreen");
     QuietQtRuntimeNotes();
     impl_->app = std::make_unique<QGuiApplication>(argc, argv);
+    KeepClassicNumbers();
   }
   impl_->definitions = std::move(definitions);
 }

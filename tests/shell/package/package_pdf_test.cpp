@@ -259,9 +259,11 @@ class PackagePdfTest : public QObject {
     const Run info = RunProgram(QStringLiteral("pdfinfo"), {pdf});
     static const QRegularExpression page_size(QStringLiteral("Page size:\\s+([\\d.]+ x [\\d.]+)"));
     QCOMPARE(page_size.match(info.out).captured(1), size);
-    // The numbers keep "." whatever the locale.
-    QVERIFY(PdfText(pdf).contains(QStringLiteral("Increment length")));
-    QVERIFY(!PdfText(pdf).contains(QRegularExpression(QStringLiteral("\\d,\\d{1,3} (in|ft)"))));
+    // The numbers keep "." whatever the locale, the figures' too.
+    const QString text = PdfText(pdf);
+    QVERIFY(text.contains(QStringLiteral("Increment length")));
+    const auto comma = QRegularExpression(QStringLiteral("\\d,\\d")).match(text);
+    QVERIFY2(!comma.hasMatch(), qPrintable(text.mid(comma.capturedStart() - 40, 80)));
   }
 
   // Wrong use of the options is refused before anything is analysed.

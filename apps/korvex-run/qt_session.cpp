@@ -1,6 +1,7 @@
-#include "qt_messages.h"
+#include "qt_session.h"
 
 #include <QString>
+#include <clocale>
 #include <cstdio>
 
 namespace korvex::run {
@@ -25,6 +26,10 @@ void QuietQtRuntimeNotes() {
   // Already ours (installed by the other plugin's copy of this file, or
   // twice by one): keep the handler that was there before.
   if (current != FilterMessages && previous_handler == nullptr) previous_handler = current;
+}
+
+void KeepClassicNumbers() {
+  std::setlocale(LC_NUMERIC, "C");
 }
 
 }  // namespace korvex::run

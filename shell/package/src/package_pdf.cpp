@@ -141,6 +141,8 @@ struct Placed {
   QRectF rect;
   // Tables: the rows on this page and whether the caption is repeated.
   std::size_t row_begin = 0, row_end = 0;
+  // Figures: which of the block's row.
+  std::size_t figure = 0;
   bool continued = false;
   TableGeometry table;
 };
@@ -264,11 +266,10 @@ class Layout {
     const double need = height + CaptionHeight() + Pt(8);
     if (need > Room() && !PageEmpty()) NewPage();
     double x = g_.content.left();
-    for (const FigureRef& f : b.figures) {
-      (void)f;
+    for (std::size_t i = 0; i < b.figures.size(); ++i) {
       Placed p;
       p.block = &b;
-      p.row_begin = static_cast<std::size_t>(&f - b.figures.data());
+      p.figure = i;
       p.rect = QRectF(x, y_, width, height);
       pages_.back().push_back(p);
       x += width + gap;
@@ -381,7 +382,7 @@ void PaintPage(QPainter& p, const std::vector<Placed>& items, const PackageFigur
         PaintTable(p, item);
         break;
       case Block::Kind::kFigures: {
-        const FigureRef& f = b.figures[item.row_begin];
+        const FigureRef& f = b.figures[item.figure];
         figures.Paint(p, item.rect, f);
         p.setPen(Qt::black);
         p.setFont(MakeFont(8, false, true));

@@ -21,6 +21,20 @@
 
 using korvex::ui::TMainForm;
 
+namespace {
+// Results count as read whatever the plot-data file holds; the graphs'
+// line counts stay the window's own.
+class ResultsAlwaysRead final : public korvex::ui::ResultReader {
+ public:
+  explicit ResultsAlwaysRead(const korvex::ui::ResultReader& own) : own_(own) {}
+  bool ReadPlotFile(const QString&) override { return true; }
+  int GraphLineCount(const QString& item) const override { return own_.GraphLineCount(item); }
+
+ private:
+  const korvex::ui::ResultReader& own_;
+};
+}  // namespace
+
 using korvex::ui::test::BinDir;
 using korvex::ui::test::SourceDir;
 
@@ -30,6 +44,7 @@ class MainFormDrawingsTest : public QObject {
   std::unique_ptr<QTemporaryDir> scratch_;
   std::unique_ptr<QTemporaryDir> work_;
   std::unique_ptr<TMainForm> form_;
+  std::unique_ptr<ResultsAlwaysRead> results_;
   korvex::ui::test::RecordingDialogs dialogs_;
 
  private slots:
@@ -43,7 +58,8 @@ class MainFormDrawingsTest : public QObject {
     form_ = std::make_unique<TMainForm>(korvex::ui::LoadProjectTables(BinDir().toStdString()));
     form_->SetDialogs(&dialogs_);
     form_->SetProgramFolder(BinDir().toStdString());
-    form_->plot_data_reader = [](const QString&) { return true; };
+    results_ = std::make_unique<ResultsAlwaysRead>(form_->Results());
+    form_->SetResultReader(results_.get());
   }
 
   void cleanup() {

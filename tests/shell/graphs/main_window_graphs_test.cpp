@@ -35,6 +35,22 @@ int Count(const std::vector<std::string>& list, const std::string& text) {
       list.begin(), list.end(), [&](const std::string& m) { return m.rfind(text, 0) == 0; }));
 }
 
+// Spoils the plot-data file between the engine and the window's own reader.
+class SpoilingReader final : public korvex::ui::ResultReader {
+ public:
+  explicit SpoilingReader(korvex::ui::ResultReader& own) : own_(own) {}
+  bool ReadPlotFile(const QString& plot) override {
+    QFile f(plot);
+    if (f.open(QIODevice::WriteOnly)) f.write("1 2\n");
+    f.close();
+    return own_.ReadPlotFile(plot);
+  }
+  int GraphLineCount(const QString& item) const override { return own_.GraphLineCount(item); }
+
+ private:
+  korvex::ui::ResultReader& own_;
+};
+
 }  // namespace
 
 class MainWindowGraphsTest : public QObject {
@@ -163,12 +179,8 @@ class MainWindowGraphsTest : public QObject {
                               "spoilt-plot.kv5d");
     QVERIFY(form_->OpenFileByName(data));
     // The plot file is spoilt between the engine and the reader.
-    form_->plot_data_reader = [read = form_->plot_data_reader](const QString& plot) {
-      QFile f(plot);
-      if (f.open(QIODevice::WriteOnly)) f.write("1 2\n");
-      f.close();
-      return read(plot);
-    };
+    SpoilingReader spoiling(form_->Results());
+    form_->SetResultReader(&spoiling);
     dialogs_.messages.clear();
     dialogs_.kinds.clear();
     form_->CompRunClick();
@@ -180,6 +192,7 @@ class MainWindowGraphsTest : public QObject {
                 std::string(kReadFailed) + "\nThe plot-data file " + plot + " cannot be read:\n",
                 0) == 0);
     QVERIFY(!form_->ResultsAvailable());
+    form_->SetResultReader(nullptr);
   }
 
   void ARunThatLeavesABrokenPlotFileSaysSoOnce() {

@@ -96,6 +96,11 @@ class MainFormTest : public QObject {
     return a;
   }
   void Show(const char* menu) { emit form_->Menu(menu)->aboutToShow(); }
+  // Changes the project as an edit does: the window follows.
+  void Change(const std::function<void(korvex::project::TProgramData&)>& change) {
+    change(P());
+    Form().UpdateCommands();
+  }
 
  private slots:
   void initTestCase() {
@@ -157,22 +162,24 @@ class MainFormTest : public QObject {
         {&korvex::project::TProgramData::ApplyAdditionalSurcharge, "DataRebar"},
     };
     for (const Case& c : cases) {
-      P().*c.flag = true;
+      Change([&](auto& p) { p.*c.flag = true; });
       Show("DataMenu");
       QVERIFY2(A(c.item)->isEnabled(), c.item);
-      P().*c.flag = false;
+      Change([&](auto& p) { p.*c.flag = false; });
       Show("DataMenu");
       QVERIFY2(!A(c.item)->isEnabled(), c.item);
     }
     // Soil layers and wall configuration need generated p-y curves or
     // earth pressure from the file.
-    P().GeneratePYCurves = false;
-    P().EarthPressureFromFile = false;
+    Change([](auto& p) {
+      p.GeneratePYCurves = false;
+      p.EarthPressureFromFile = false;
+    });
     Show("DataMenu");
     QVERIFY(!A("DataAxLoads")->isEnabled());
     QVERIFY(!A("DataCSD")->isEnabled());
     QVERIFY(A("DataTitle")->isEnabled());
-    P().EarthPressureFromFile = true;
+    Change([](auto& p) { p.EarthPressureFromFile = true; });
     Show("DataMenu");
     QVERIFY(A("DataAxLoads")->isEnabled());
     QVERIFY(A("DataCSD")->isEnabled());
@@ -187,24 +194,26 @@ class MainFormTest : public QObject {
   }
 
   void optionsMenuShowsFlags() {
-    P().ApplyTiebacks = true;
-    P().GeneratePYCurves = false;
+    Change([](auto& p) {
+      p.ApplyTiebacks = true;
+      p.GeneratePYCurves = false;
+    });
     Show("OptionsMenu");
     QVERIFY(A("ApplyTiebackGroundAnchor1")->isChecked());
     QVERIFY(!A("OptionsKPYOP")->isChecked());
     QVERIFY(A("OptionsEnglish")->isChecked());
-    // An earth-pressure option of 0 shows as user-specified.
-    P().EarthPressureOption = 0;
+    // An earth-pressure option of 0 (an older file) shows as user-specified;
+    // opening the menu changes nothing in the project.
+    Change([](auto& p) { p.EarthPressureOption = 0; });
     Show("OptionsKoutpt");
-    QCOMPARE(P().EarthPressureOption, 1);
+    Show("OptionsMenu");
+    QCOMPARE(P().EarthPressureOption, 0);
     QVERIFY(A("OptionsPressureUser")->isChecked());
-    QVERIFY(P().UserEarthPressure);
     // Units: a radio group that converts the project.
-    P().FreeHeight = 240;
+    Change([](auto& p) { p.FreeHeight = 240; });
     A("OptionsSI")->trigger();
     QCOMPARE(P().UnitSystem(), 2);
     QVERIFY(qAbs(P().FreeHeight - 240 * 0.0254) < 1e-12);
-    Show("OptionsMenu");
     QVERIFY(A("OptionsSI")->isChecked());
     QVERIFY(!A("OptionsEnglish")->isChecked());
   }
@@ -363,7 +372,9 @@ class MainFormTest : public QObject {
     QVERIFY(Form().OpenFileByName(file));
     Form().show();
     QVERIFY(QTest::qWaitForWindowExposed(&Form()));
-    A("DataCSD")->trigger();
+    // (The Data menu offers it only with generated earth pressure or p-y
+    // curves; this file has neither.)
+    Form().Children().ShowDialog("TdlgCSD");
     QMdiSubWindow* w = Form().DialogWindow("TdlgCSD");
     QVERIFY(w);
     korvex::ui::TDataEdit* free_height = nullptr;
@@ -374,7 +385,7 @@ class MainFormTest : public QObject {
     A("OptionsSI")->trigger();
     QCOMPARE(free_height->text(), QString("3.6576"));
     // The same dialog is reused.
-    A("DataCSD")->trigger();
+    Form().Children().ShowDialog("TdlgCSD");
     QCOMPARE(Form().DialogWindow("TdlgCSD"), w);
     QCOMPARE(Form().MdiArea()->subWindowList().size(), 1);
   }
@@ -728,10 +739,9 @@ class MainFormTest : public QObject {
     QVERIFY(!A("CompDef")->isEnabled());
     QVERIFY(!A("ExportExcel")->isEnabled());
     bool plot_asked = false;
-    Form().plot_data_reader = [&, read = Form().plot_data_reader](const QString& plot) {
-      plot_asked = plot == work_->filePath("cantilever.kv5p");
-      return read(plot);
-    };
+    connect(&Form(), &TMainForm::PlotDataRead, this, [&](const QString& plot, bool ok) {
+      plot_asked = ok && plot == work_->filePath("cantilever.kv5p");
+    });
     Form().CompRunClick();
     QVERIFY(Contains(dialogs_.messages,
                      "Computations are completed. Please, check output file for results or "
@@ -904,7 +914,7 @@ class MainFormTest : public QObject {
     QVERIFY(A("CheckforUpdates1")->isEnabled());
   }
 
-  void openAndRunCloseTheChildren() {
+  void openClosesTheChildrenARunKeepsThem() {
     // A dialog left open over another project would store its values into
     // that project on its next deactivation: opening closes it first.
     const QString first = Copy(Example("cantilever-sheet-pile/cantilever.kv5d"), "first.kv5d");
@@ -920,12 +930,21 @@ class MainFormTest : public QObject {
     ProcessDeletes();
     QVERIFY(!prop);
     const std::string title = P().Title;
-    // A run closes every child window.
+    // A run keeps the engineer's windows where they were.
     A("ToolSoilLayers")->trigger();
-    QVERIFY(Form().TableWindow(P().Tables().NewSoil()));
+    QPointer<QMdiSubWindow> soil = Form().TableWindow(P().Tables().NewSoil());
+    QVERIFY(soil);
+    soil->move(40, 30);
+    A("DataProp")->trigger();
+    prop = Form().DialogWindow("TDlgProp");
+    QVERIFY(prop);
     Form().CompRunClick();
     ProcessDeletes();
-    QVERIFY(Form().MdiArea()->subWindowList().isEmpty());
+    QVERIFY(soil);
+    QVERIFY(prop);
+    QCOMPARE(Form().TableWindow(P().Tables().NewSoil()), soil.data());
+    QCOMPARE(soil->pos(), QPoint(40, 30));
+    QCOMPARE(Form().MdiArea()->subWindowList().size(), 2);
     QCOMPARE(P().Title, title);
     QVERIFY(ReadAll(work_->filePath("second.kv5o")).contains("END OF ANALYSIS"));
   }

@@ -22,6 +22,7 @@
 #include "korvex/ui/dlg_staged.h"
 #include "korvex/ui/dlg_tieback.h"
 #include "korvex/ui/dlg_title.h"
+#include "korvex/ui/run_controller.h"
 #include "korvex/ui/table_chart_form.h"
 
 // The icons live in the library's resources; a static library needs them
@@ -53,7 +54,11 @@ class TMainForm::OwnResults final : public ResultReader {
  public:
   explicit OwnResults(TMainForm& form) : form_(form) {}
   bool ReadPlotFile(const QString& plot) override {
-    return form_.graphs_.ReadPlotFile(plot.toStdString(), form_.Project(), form_.plot_errors_to_);
+    return form_.graphs_.ReadPlotFile(plot.toStdString(), form_.Project(), nullptr);
+  }
+  bool FillFromAnalysis(std::shared_ptr<const engine::Analysis> analysis,
+                        const QString& plot) override {
+    return form_.graphs_.FillFromAnalysis(std::move(analysis), form_.Project(), plot.toStdString());
   }
   int GraphLineCount(const QString& item) const override {
     for (const graphs::GraphKind kind : graphs::kAllGraphs)
@@ -136,6 +141,9 @@ TMainForm::TMainForm(std::unique_ptr<project::ProjectTables> tables, QWidget* pa
 }
 
 TMainForm::~TMainForm() {
+  // A run still going is abandoned; its worker is waited for.
+  delete run_;
+  run_ = nullptr;
   // The children reach the project and its tables, which go before the
   // QObject children would.
   delete children_;

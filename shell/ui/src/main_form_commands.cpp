@@ -313,7 +313,8 @@ void TMainForm::CreateResultCommands(QStyle* st) {
                  .icon = st->standardIcon(QStyle::SP_MediaPlay),
                  .tool_tip = tr("Run Analysis"),
                  .status_tip = tr("Save the project and run the analysis"),
-                 .run = call(&TMainForm::CompRunClick)});
+                 .run = call(&TMainForm::CompRunClick),
+                 .enabled = [this] { return !RunInProgress(); }});
   commands_.Add({.name = "CompInput",
                  .caption = tr("Edit I&nput Text"),
                  .run = call(&TMainForm::CompInputClick),

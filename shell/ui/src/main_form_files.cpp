@@ -11,6 +11,7 @@
 #include <exception>
 
 #include "korvex/project/data_file_names.h"
+#include "korvex/project/names_file_writer.h"
 #include "korvex/project/project_files.h"
 #include "korvex/ui/main_form.h"
 
@@ -77,6 +78,7 @@ void TMainForm::AfterProjectReplaced() {
 void TMainForm::FileNewClick() {
   if (!ActiveChildCommits() || !AskToSave()) return;
   if (!children_->CloseAll()) return;  // a child refused to close
+  AbandonRun();
   project_->NewProject();
   results_available_ = false;
   AfterProjectReplaced();
@@ -127,6 +129,7 @@ bool TMainForm::ReadFile(const QString& path, int file_version) {
   }
   // Another project: the windows of this one close.
   if (!children_->CloseAll()) return false;  // a child refused to close
+  AbandonRun();
   try {
     project::OpenDataFileText(*project_, file, *dialogs_);
   } catch (const std::exception& e) {
@@ -214,6 +217,7 @@ void TMainForm::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
+  AbandonRun();
   event->accept();
 }
 

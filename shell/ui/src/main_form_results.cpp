@@ -11,11 +11,25 @@
 #include "korvex/drawings/drawings.h"
 #include "korvex/graphs/plot_form.h"
 #include "korvex/project/data_file_names.h"
+#include "korvex/project/names_file_writer.h"
 #include "korvex/ui/export_dlg.h"
 #include "korvex/ui/main_form.h"
 #include "korvex/ui/text_viewer.h"
 
 namespace korvex::ui {
+
+namespace {
+
+// The deflected wall of the results: from the analysis in memory after a
+// run, else from the plot-data file beside the data file.
+drawings::DeflectionProfile Deflection(const graphs::GraphSet& graphs, bool results,
+                                       const QString& plot) {
+  if (results && graphs.Analysis()) return drawings::LastDeflectionProfile(*graphs.Analysis());
+  return QFileInfo::exists(plot) ? drawings::ReadLastDeflectionProfile(plot.toStdString())
+                                 : drawings::DeflectionProfile{};
+}
+
+}  // namespace
 
 QString TMainForm::DataFilePath(const char* extension) const {
   const QString data_file =
@@ -67,10 +81,15 @@ void TMainForm::ViewOutputClick() {
 // ---------------------------------------------------------------------------
 // Graphs
 
-// Reads the plot-data file into the graphs. Graph windows open meanwhile are
-// made again from the new data where they were, so they stay open and
-// current.
+// Reads the plot-data file beside an opened data file (silently: a file
+// that cannot be read leaves the graphs disabled).
 bool TMainForm::ReadPlotData(const QString& plot_file) {
+  return ShowResults(plot_file,
+                     [this](const QString& file) { return results_->ReadPlotFile(file); });
+}
+
+bool TMainForm::ShowResults(const QString& plot_file,
+                            const std::function<bool(const QString&)>& fill) {
   struct OpenGraph {
     graphs::GraphKind kind;
     QRect geometry;
@@ -86,7 +105,7 @@ bool TMainForm::ReadPlotData(const QString& plot_file) {
                     sub->windowState(), mdi_->activeSubWindow() == sub});
     sub->close();
   }
-  results_available_ = results_->ReadPlotFile(plot_file);
+  results_available_ = fill(plot_file);
   emit PlotDataRead(plot_file, results_available_);
   if (!results_available_) return false;
   QMdiSubWindow* active = nullptr;
@@ -188,10 +207,8 @@ void TMainForm::View3DClick() {
     mdi_->setActiveSubWindow(view_3d_);
     return;
   }
-  const QString plot = DataFilePath(".kv5p");
   const drawings::DeflectionProfile profile =
-      QFileInfo::exists(plot) ? drawings::ReadLastDeflectionProfile(plot.toStdString())
-                              : drawings::DeflectionProfile{};
+      Deflection(graphs_, results_available_, DataFilePath(".kv5p"));
   view_3d_ = children_->Add(drawings::Open3DView(*project_, &profile));
 }
 
@@ -212,12 +229,8 @@ void TMainForm::DrawingsFollowProject() {
 void TMainForm::RefreshDrawings() {
   DrawingsFollowProject();
   if (view_3d_) {
-    if (auto* view = qobject_cast<drawings::TDlgBlock*>(view_3d_->widget())) {
-      const QString plot = DataFilePath(".kv5p");
-      view->SetDeflectionProfile(QFileInfo::exists(plot)
-                                     ? drawings::ReadLastDeflectionProfile(plot.toStdString())
-                                     : drawings::DeflectionProfile{});
-    }
+    if (auto* view = qobject_cast<drawings::TDlgBlock*>(view_3d_->widget()))
+      view->SetDeflectionProfile(Deflection(graphs_, results_available_, DataFilePath(".kv5p")));
   }
 }
 

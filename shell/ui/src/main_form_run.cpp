@@ -1,104 +1,60 @@
-// The run command of the main window: save, check, analyse, then the
-// results; the engineer's windows stay open and show the new results.
-#include <QGuiApplication>
+// The run command of the main window: saved and checked here, analysed in
+// memory on a worker thread (RunController) while the window stays live;
+// the engineer's windows stay open and show the new results.
 #include <exception>
 
-#include "korvex/project/run_folder.h"
+#include "korvex/engine/analysis.h"
 #include "korvex/ui/main_form.h"
+#include "korvex/ui/run_controller.h"
 
 namespace korvex::ui {
 
-namespace {
+RunController& TMainForm::Runs() {
+  if (!run_) {
+    run_ = new RunController(this, current_dialogs_, program_folder_, this);
+    connect(run_, &RunController::RunningChanged, this, &TMainForm::UpdateCommands);
+    connect(run_, &RunController::Finished, this, [this](project::RunOutcome outcome) {
+      if (outcome == project::RunOutcome::kCompleted || outcome == project::RunOutcome::kStopped)
+        results_available_ = run_->Driver().ResultsAvailable();
+      UpdateCaption();
+      UpdateCommands();
+    });
+  }
+  return *run_;
+}
 
-// The busy cursor for the length of a command; message boxes and the file
-// dialog shown meanwhile get the normal cursor back while they are open.
-class BusyCursor {
- public:
-  BusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~BusyCursor() {
-    if (active_) QGuiApplication::restoreOverrideCursor();
+void TMainForm::SetProgramFolder(const std::filesystem::path& folder) {
+  program_folder_ = folder;
+  // The next run loads the engine from there.
+  if (run_ && !run_->IsRunning()) {
+    delete run_;
+    run_ = nullptr;
   }
-  BusyCursor(const BusyCursor&) = delete;
-  BusyCursor& operator=(const BusyCursor&) = delete;
-  void Pause() {
-    if (active_) QGuiApplication::restoreOverrideCursor();
-    active_ = false;
-  }
-  void Resume() {
-    if (!active_) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    active_ = true;
-  }
+}
 
- private:
-  bool active_ = true;
-};
+bool TMainForm::RunInProgress() const {
+  return run_ && run_->IsRunning();
+}
 
-// UserDialogs that pause the busy cursor while a box is open.
-class PausingDialogs final : public project::UserDialogs {
- public:
-  PausingDialogs(project::UserDialogs& inner, BusyCursor& cursor)
-      : inner_(inner), cursor_(cursor) {}
-  void Information(const std::string& text) override {
-    cursor_.Pause();
-    inner_.Information(text);
-    cursor_.Resume();
-  }
-  void Warning(const std::string& text) override {
-    cursor_.Pause();
-    inner_.Warning(text);
-    cursor_.Resume();
-  }
-  bool WarningYesNo(const std::string& text) override {
-    cursor_.Pause();
-    const bool r = inner_.WarningYesNo(text);
-    cursor_.Resume();
-    return r;
-  }
-  bool YesNo(const std::string& text) override {
-    cursor_.Pause();
-    const bool r = inner_.YesNo(text);
-    cursor_.Resume();
-    return r;
-  }
-  project::Answer YesNoCancel(const std::string& text) override {
-    cursor_.Pause();
-    const auto r = inner_.YesNoCancel(text);
-    cursor_.Resume();
-    return r;
-  }
+void TMainForm::WaitForRun() {
+  if (run_) run_->Wait();
+}
 
- private:
-  project::UserDialogs& inner_;
-  BusyCursor& cursor_;
-};
-
-}  // namespace
+void TMainForm::AbandonRun() {
+  if (RunInProgress()) run_->Cancel();
+}
 
 void TMainForm::CompRunClick() {
-  if (!ActiveChildCommits()) return;
-  BusyCursor cursor;
-  PausingDialogs dialogs(*dialogs_, cursor);
-  bool plot_read = false;
-  project::RunHooks hooks;
-  hooks.save = [this, &cursor](project::TProgramData&) {
-    cursor.Pause();
-    FileSaveClick();
-    cursor.Resume();
-  };
-  hooks.read_plot_data = [this, &plot_read, &dialogs](const std::string& plot) {
-    plot_read = true;
-    // After a completed run a plot file that cannot be read is reported
-    // (once); after a run that stopped, the stop's warning has said that
-    // the results are missing.
-    plot_errors_to_ =
-        run_driver_.LastRun().status == project::RunReport::Status::kCompleted ? &dialogs : nullptr;
-    ReadPlotData(QString::fromStdString(plot));
-    plot_errors_to_ = nullptr;
-    return results_available_;
+  if (RunInProgress() || !ActiveChildCommits()) return;
+  project::MemoryRunHooks hooks;
+  hooks.save = [this](project::TProgramData&) { FileSaveClick(); };
+  hooks.show_results = [this](std::shared_ptr<const engine::Analysis> analysis,
+                              const std::string& plot) {
+    return ShowResults(QString::fromStdString(plot), [this, analysis](const QString& file) {
+      return results_->FillFromAnalysis(analysis, file);
+    });
   };
   hooks.after_run = [this] {
-    // The open graphs were made again from the new results; the drawings
-    // show them too.
     UpdateCommands();
     RefreshDrawings();
   };
@@ -106,14 +62,9 @@ void TMainForm::CompRunClick() {
     OpenTextFile(QString::fromStdString(report), QString::fromStdString(place));
   };
   try {
-    project::RunFolder run_folder;
-    project::RunSettings settings;
-    settings.program_folder = program_folder_;
-    settings.run_folder = run_folder.path();
-    const auto outcome = run_driver_.Run(*project_, dialogs, settings, hooks);
-    if (outcome == project::RunOutcome::kCompleted && !plot_read) results_available_ = false;
+    Runs().Start(*project_, std::move(hooks));
   } catch (const std::exception& e) {
-    dialogs.Warning(e.what());
+    dialogs_->Warning(e.what());
   }
   UpdateCaption();
   UpdateCommands();

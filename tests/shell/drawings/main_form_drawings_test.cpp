@@ -26,12 +26,17 @@ namespace {
 // line counts stay the window's own.
 class ResultsAlwaysRead final : public korvex::ui::ResultReader {
  public:
-  explicit ResultsAlwaysRead(const korvex::ui::ResultReader& own) : own_(own) {}
+  explicit ResultsAlwaysRead(korvex::ui::ResultReader& own) : own_(own) {}
   bool ReadPlotFile(const QString&) override { return true; }
+  bool FillFromAnalysis(std::shared_ptr<const korvex::engine::Analysis> analysis,
+                        const QString& plot) override {
+    own_.FillFromAnalysis(std::move(analysis), plot);
+    return true;
+  }
   int GraphLineCount(const QString& item) const override { return own_.GraphLineCount(item); }
 
  private:
-  const korvex::ui::ResultReader& own_;
+  korvex::ui::ResultReader& own_;
 };
 }  // namespace
 
@@ -105,6 +110,7 @@ class MainFormDrawingsTest : public QObject {
     QVERIFY(!view->Action("DeformedShape1")->isEnabled());
     // A run from the main window hands the deflection to the open view.
     form_->CompRunClick();
+    form_->WaitForRun();
     QVERIFY(QFileInfo::exists(work_->filePath("wall.kv5p")));
     QCOMPARE(view->Profile().size(), static_cast<std::size_t>(form_->Project().NodeCount) + 2);
     QVERIFY(view->Action("DeformedShape1")->isEnabled());

@@ -104,6 +104,8 @@ class MainFormEditTest : public QObject {
     QCOMPARE(Form().windowTitle(), QString("KORVEX 2015.5.15 - Renamed.kv5d"));
 
     Form().CompRunClick();
+
+    Form().WaitForRun();
     ProcessDeletes();
     QVERIFY(prop && soil);
     QVERIFY(Form().ResultsAvailable());
@@ -112,6 +114,7 @@ class MainFormEditTest : public QObject {
     // A second run: the deflection graph is still open, made from the
     // new file's results.
     Form().CompRunClick();
+    Form().WaitForRun();
     ProcessDeletes();
     QVERIFY(prop && soil);
     QVERIFY(Form().GraphWindow(korvex::graphs::GraphKind::kDeflection));

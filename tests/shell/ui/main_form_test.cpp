@@ -590,6 +590,7 @@ class MainFormTest : public QObject {
     dialogs_.kinds.clear();
     dialogs_.answers = {Answer::kYes};
     Form().CompRunClick();
+    Form().WaitForRun();
     QCOMPARE(dialogs_.kinds, std::vector<std::string>{"warning-question"});
     QVERIFY(dialogs_.messages[0].rfind("The analysis stopped at an input error", 0) == 0);
     QVERIFY(!Contains(dialogs_.messages, "Computations are completed"));
@@ -743,6 +744,7 @@ class MainFormTest : public QObject {
       plot_asked = ok && plot == work_->filePath("cantilever.kv5p");
     });
     Form().CompRunClick();
+    Form().WaitForRun();
     QVERIFY(Contains(dialogs_.messages,
                      "Computations are completed. Please, check output file for results or "
                      "error messages."));
@@ -831,12 +833,15 @@ class MainFormTest : public QObject {
     QTemporaryDir empty;
     Form().SetProgramFolder(empty.path().toStdString());
     Form().CompRunClick();
+    Form().WaitForRun();
     QCOMPARE(dialogs_.messages.back(), std::string("Attempt to initialize DLL failed"));
     QVERIFY(QGuiApplication::overrideCursor() == nullptr);
     QVERIFY(!QFileInfo::exists(work_->filePath("engine.kv5o")));
 
-    Form().SetProgramFolder((BinDir() + "/../stand-in-engines/not_computed").toStdString());
+    // An engine of another interface version.
+    Form().SetProgramFolder((BinDir() + "/../stand-in-engines/other_version").toStdString());
     Form().CompRunClick();
+    Form().WaitForRun();
     QVERIFY(dialogs_.messages.back().rfind(
                 "Computations can not be performed. Executable files are not consistent.\n"
                 "You may need to reinstall the program.",
@@ -851,12 +856,14 @@ class MainFormTest : public QObject {
     QVERIFY(!P().IsModified());
     Form().SetProgramFolder(BinDir().toStdString());
     Form().CompRunClick();
+    Form().WaitForRun();
     QVERIFY(dialogs_.messages.back().rfind("Computations are completed.", 0) == 0);
     QVERIFY(ReadAll(work_->filePath("engine.kv5o")).contains("END OF ANALYSIS"));
   }
 
   void newProjectIsNotRunWithoutAName() {
     Form().CompRunClick();  // the Save As is cancelled
+    Form().WaitForRun();
     QCOMPARE(dialog_requests_.size(), 1);
     QVERIFY(dialogs_.messages.empty());
   }
@@ -939,6 +946,7 @@ class MainFormTest : public QObject {
     prop = Form().DialogWindow("TDlgProp");
     QVERIFY(prop);
     Form().CompRunClick();
+    Form().WaitForRun();
     ProcessDeletes();
     QVERIFY(soil);
     QVERIFY(prop);

@@ -417,6 +417,7 @@ class Monkey {
   void Run() {
     last_action_ = "run";
     form_.CompRunClick();
+    form_.WaitForRun();
   }
 
   void CloseWindow() {

@@ -18,7 +18,6 @@
 #include "korvex/graphs/graph_set.h"
 #include "korvex/project/program_data.h"
 #include "korvex/project/project_tables.h"
-#include "korvex/project/run_driver.h"
 #include "korvex/ui/child_windows.h"
 #include "korvex/ui/command_table.h"
 #include "korvex/ui/message_box_dialogs.h"
@@ -36,11 +35,15 @@ class QToolBar;
 namespace korvex::graphs {
 class TGraphWindows;
 }
+namespace korvex::engine {
+struct Analysis;
+}
 
 namespace korvex::ui {
 
 class TTextViewer;
 class TExportDlg;
+class RunController;
 
 // What the open and save dialogs are asked (filters in Qt's form, e.g.
 // "Korvex 2015 (*.kv5d)") and what they answer. An empty path is Cancel;
@@ -88,6 +91,10 @@ class ResultReader {
   virtual ~ResultReader() = default;
   // Reads the plot-data file; true when results are available.
   virtual bool ReadPlotFile(const QString& plot_file) = 0;
+  // Takes the results of an analysis in memory; `plot_file` has just been
+  // written from it. True when results are available.
+  virtual bool FillFromAnalysis(std::shared_ptr<const engine::Analysis> analysis,
+                                const QString& plot_file) = 0;
   // Lines of data of graph `item` (the graph command's name, e.g.
   // "CompDef"); more than one enables the graph.
   virtual int GraphLineCount(const QString& item) const = 0;
@@ -117,7 +124,7 @@ class TMainForm : public QMainWindow, public WindowHost {
   // Seams for tests and for the windows of later work.
   void SetDialogs(project::UserDialogs* dialogs);  // nullptr: the message boxes
   void SetFileDialog(FileDialogFunction f) { file_dialog_ = std::move(f); }
-  void SetProgramFolder(const std::filesystem::path& folder) { program_folder_ = folder; }
+  void SetProgramFolder(const std::filesystem::path& folder);
   const std::filesystem::path& ProgramFolder() const noexcept { return program_folder_; }
   // The reader of results: nullptr puts the window's own back (reading into
   // Graphs(); after a run a file it cannot read is reported once, on
@@ -144,6 +151,10 @@ class TMainForm : public QMainWindow, public WindowHost {
   // The first of the files dropped on the window (after the save question).
   bool OpenDroppedFiles(const QList<QUrl>& urls);
   bool AskToSave();  // false: the command stops
+  // Run Analysis goes on after CompRunClick returns, on a worker thread.
+  bool RunInProgress() const;
+  void WaitForRun();  // processes events until the run in progress is over
+  RunController& Runs();
   bool ResultsAvailable() const noexcept { return results_available_; }
   const RecentFiles& Recent() const noexcept { return recent_; }
 
@@ -248,6 +259,9 @@ class TMainForm : public QMainWindow, public WindowHost {
   // main_form_results.cpp
   void OpenTextFile(const QString& path, const QString& place = QString());
   bool ReadPlotData(const QString& plot_file);
+  // Puts results into the graphs with `fill` (given the plot-data file);
+  // the graph windows open meanwhile are made again from them.
+  bool ShowResults(const QString& plot_file, const std::function<bool(const QString&)>& fill);
   bool GraphEnabled(const QString& item) const;
   bool GraphsAvailable() const;
   void ShowGraph(graphs::GraphKind kind);
@@ -260,6 +274,7 @@ class TMainForm : public QMainWindow, public WindowHost {
   void SetUnits(int system);
   void SetEarthPressureOption(int option);
   void SetLongTerm(bool on);
+  void AbandonRun();  // the project it was for goes
   void SwitchToStage(int stage);
   void SaveCurrentStage();
   void CopyPreviousStage();
@@ -270,7 +285,23 @@ class TMainForm : public QMainWindow, public WindowHost {
   std::unique_ptr<project::TProgramData> project_;
   MessageBoxDialogs message_boxes_;
   project::UserDialogs* dialogs_;
-  project::TRunDriver run_driver_;
+  // Forwards to whatever dialogs_ is at the time (the run controller keeps
+  // a reference).
+  class CurrentDialogs final : public project::UserDialogs {
+   public:
+    explicit CurrentDialogs(project::UserDialogs*& dialogs) : dialogs_(dialogs) {}
+    void Information(const std::string& text) override { dialogs_->Information(text); }
+    void Warning(const std::string& text) override { dialogs_->Warning(text); }
+    bool WarningYesNo(const std::string& text) override { return dialogs_->WarningYesNo(text); }
+    bool YesNo(const std::string& text) override { return dialogs_->YesNo(text); }
+    project::Answer YesNoCancel(const std::string& text) override {
+      return dialogs_->YesNoCancel(text);
+    }
+
+   private:
+    project::UserDialogs*& dialogs_;
+  } current_dialogs_{dialogs_};
+  RunController* run_ = nullptr;  // made for the first run
   FileDialogFunction file_dialog_;
   std::filesystem::path program_folder_;
   // The side view and the 3-D view: one of each at a time.
@@ -282,9 +313,6 @@ class TMainForm : public QMainWindow, public WindowHost {
   std::unique_ptr<graphs::TGraphWindows> graph_windows_;
   std::unique_ptr<ResultReader> own_results_;
   ResultReader* results_ = nullptr;
-  // Where the plot-data reader reports a file it cannot read (set only
-  // while the plot data of a run is read).
-  project::UserDialogs* plot_errors_to_ = nullptr;
   QString editor_path_;
   RecentFiles recent_;
 

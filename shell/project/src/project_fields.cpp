@@ -108,4 +108,10 @@ const ProjectOption* FindOption(std::string_view key) {
   return nullptr;
 }
 
+const ProjectOption* FindOption(bool TProgramData::*flag) {
+  for (const ProjectOption& o : kOptions)
+    if (o.flag == flag) return &o;
+  return nullptr;
+}
+
 }  // namespace korvex::project

@@ -274,7 +274,10 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"TooManyNodes", [](ProjectDocument& d) { d.SetField("NodeCount", 301); },
                     "Entry must be less than or equal to 300"},
         RefusedCase{"TwoLineTitle", [](ProjectDocument& d) { d.SetTitle("one\ntwo"); },
-                    "The title must be one line."},
+                    "The title is one line of text."},
+        RefusedCase{"LongTitle",
+                    [](ProjectDocument& d) { d.SetTitle(std::string(80, 'x') + "\xC3\xA9"); },
+                    "The title has at most 80 characters."},
         RefusedCase{"TextInANumberCell",
                     [](ProjectDocument& d) { d.SetCell(d.Tables().SoilLayers(), 1, 0, "deep"); },
                     "Entry could not be evaluated:\ninvalid character(s) in expression"},
@@ -323,6 +326,8 @@ TEST(ProjectFieldsTest, LimitsApplyToTheValueAsShown) {
   EXPECT_DOUBLE_EQ(FindField("SurchargeAtTop")->ShownPerHeld(1), 144);
   EXPECT_DOUBLE_EQ(FindField("SurchargeAtTop")->ShownPerHeld(2), 1);
   EXPECT_EQ(FindField("Nothing"), nullptr);
+  EXPECT_EQ(FindOption(&TProgramData::ApplyTiebacks)->key, "ApplyTiebacks");
+  EXPECT_EQ(FindOption(&TProgramData::UserEarthPressure), nullptr);
   for (const ProjectField& f : ProjectFields()) EXPECT_EQ(FindField(f.key), &f);
 }
 
@@ -466,6 +471,24 @@ TEST_F(DocumentTest, SavingMakesTheHistoryCleanAndUndoingPastItModified) {
   doc.RemoveObserver(&recorder);
 }
 
+TEST_F(DocumentTest, UndoKeepsWhereTheProjectIsSaved) {
+  doc.SaveAs(Path("first.kv5d"));
+  doc.SetOption("GeneratePYCurves", false);
+  doc.SaveAs(Path("second.kv5d"));
+  doc.Undo();
+  EXPECT_EQ(doc.Data().DataFileName, Path("second.kv5d"));
+  EXPECT_TRUE(doc.Data().GeneratePYCurves);
+  doc.Save();
+  EXPECT_EQ(ReadText(Path("second.kv5d")), ReadText(Path("first.kv5d")));
+}
+
+TEST_F(DocumentTest, ATitleOfEightyCharactersIsTaken) {
+  // 80 characters, one of them written in two bytes.
+  const std::string title = std::string(79, 'x') + "\xC3\xA9";
+  doc.SetTitle(title);
+  EXPECT_EQ(doc.DataText().substr(0, title.size() + 1), title + "\n");
+}
+
 TEST_F(DocumentTest, NewAndOpenClearTheHistory) {
   doc.SetField("FreeHeight", 120);
   doc.New();
@@ -538,6 +561,22 @@ TEST_F(DocumentTest, StageFilesAreWrittenOnlyBySave) {
   EXPECT_EQ(stage_files(), 4);
   doc.Save();
   EXPECT_EQ(stage_files(), 0);
+}
+
+// Staged files of the older layouts are converted in memory as they were
+// through their stage files.
+TEST_F(DocumentTest, OpensStagedFilesOfOlderLayouts) {
+  for (const char* name : {"staged-2013.kv4d", "staged-30.kvd"}) {
+    SCOPED_TRACE(name);
+    const fs::path copy = dir / name;
+    fs::copy_file(kDataDir / name, copy, fs::copy_options::overwrite_existing);
+    doc.Open(copy.string(), FileVersionForPath(copy.string()), dialogs);
+    EXPECT_GT(doc.Data().StageCount, 1);
+    EXPECT_FALSE(fs::exists(StageFilePath(copy.string(), 1)));
+    const fs::path expected = kDataDir / fs::path(name).replace_extension(".expected.kv5d");
+    EXPECT_EQ(doc.DataText(), ReadText(expected));
+  }
+  EXPECT_TRUE(dialogs.shown.empty());
 }
 
 TEST_F(DocumentTest, SaveAsTakesTheStageFilesToTheNewName) {

@@ -60,6 +60,8 @@ struct ProjectOption {
 };
 
 std::span<const ProjectOption> ProjectOptions();
+// nullptr for an unknown key or flag.
 const ProjectOption* FindOption(std::string_view key);
+const ProjectOption* FindOption(bool TProgramData::*flag);
 
 }  // namespace korvex::project

@@ -111,4 +111,16 @@ std::string TProgramData::StageFilePath(int k) const {
   return project::StageFilePath(DataFileName, k);
 }
 
+std::unique_ptr<TProgramData> TProgramData::CopyValues() const {
+  std::unique_ptr<TProgramData> copy(new TProgramData(*tables_, 0));
+  *copy = *this;
+  return copy;
+}
+
+void TProgramData::AssignValues(const TProgramData& values) {
+  const auto on_units = std::move(on_units_changed);
+  *this = values;
+  on_units_changed = on_units;
+}
+
 }  // namespace korvex::project

@@ -7,6 +7,7 @@
 // noted; the tables hold display units.
 #include <array>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "korvex/project/project_tables.h"
@@ -45,6 +46,12 @@ class TProgramData {
 
   // Stage file of stage k beside the data file (".st1" .. ".st5").
   std::string StageFilePath(int k) const;
+
+  // A copy of every value of the project (the fields, the unit system and
+  // the ways of its converted values through unit switches) over the same
+  // tables, and taking such a copy back. The tables are not copied.
+  std::unique_ptr<TProgramData> CopyValues() const;
+  void AssignValues(const TProgramData& values);
 
   // Scalar fields.
   std::string DataFileName = kDefaultDataFileName;

@@ -200,8 +200,12 @@ void ChildWindows::ShowDialog(const QString& name, bool modal) {
 bool ChildWindows::CloseAll() {
   for (auto& [name, popup] : popup_dialogs_)
     if (popup) popup->close();
-  for (QMdiSubWindow* w : area_.subWindowList()) w->close();
-  return area_.subWindowList().isEmpty();
+  bool all = true;
+  for (QMdiSubWindow* w : area_.subWindowList()) {
+    if (w->property(kKeepOpen).toBool()) continue;
+    all = w->close() && all;
+  }
+  return all;
 }
 
 bool ChildWindows::ActiveChildCommits() {

@@ -24,6 +24,7 @@
 #include "korvex/ui/dlg_title.h"
 #include "korvex/ui/run_controller.h"
 #include "korvex/ui/table_chart_form.h"
+#include "korvex/ui/undo_stack_history.h"
 
 // The icons live in the library's resources; a static library needs them
 // registered explicitly.
@@ -76,7 +77,8 @@ class TMainForm::OwnResults final : public ResultReader {
 TMainForm::TMainForm(std::unique_ptr<project::ProjectTables> tables, QWidget* parent)
     : QMainWindow(parent),
       tables_(std::move(tables)),
-      project_(std::make_unique<TProgramData>(*tables_)),
+      document_(std::make_unique<project::ProjectDocument>(*tables_)),
+      history_(std::make_unique<UndoStackHistory>(*document_)),
       message_boxes_(this),
       dialogs_(&message_boxes_),
       file_dialog_(RunFileDialog),
@@ -132,11 +134,15 @@ TMainForm::TMainForm(std::unique_ptr<project::ProjectTables> tables, QWidget* pa
     return dialog;
   });
 
-  project_->on_units_changed = [this] { ProjectReloaded(); };
+  // Undo and redo over Qt's undo stack: the Edit menu, the history window
+  // and the document share it.
+  document_->SetHistory(history_.get());
+  document_->AddObserver(this);
   ReadSettings();
-  project_->NewProject();
+  document_->New();
   UpdateCaption();
   UpdateCommands();
+  HistoryChanged();
   resize(1100, 760);
 }
 
@@ -147,7 +153,8 @@ TMainForm::~TMainForm() {
   // The children reach the project and its tables, which go before the
   // QObject children would.
   delete children_;
-  project_->on_units_changed = nullptr;
+  document_->RemoveObserver(this);
+  document_->SetHistory(nullptr);
 }
 
 void TMainForm::SetDialogs(project::UserDialogs* dialogs) {
@@ -190,9 +197,36 @@ void TMainForm::CloseTable(tables::TGridTable& table) {
 }
 
 void TMainForm::ProjectChanged() {
-  project_->SetModified(true);
+  Data().SetModified(true);
+  UpdateCaption();
   UpdateCommands();
   DrawingsFollowProject();
+}
+
+bool TMainForm::IsModified() const {
+  return document_->IsModified() || Data().IsModified();
+}
+
+// ---------------------------------------------------------------------------
+// Following the document
+
+void TMainForm::DocumentChanged(const project::DocumentChange& change) {
+  using What = project::DocumentChange::What;
+  if (change.what != What::kCells && change.what != What::kRows) CloseTablesOfOptionsOff();
+  // Units, another stage or another project: the windows that do not follow
+  // the document themselves load it again.
+  if (change.what == What::kUnits || change.what == What::kStage || change.what == What::kWhole)
+    children_->ReloadAll();
+  UpdateCaption();
+  UpdateCommands();
+  DrawingsFollowProject();
+}
+
+void TMainForm::CloseTablesOfOptionsOff() {
+  for (const project::ProjectOption& option : project::ProjectOptions())
+    if (option.table && !(Data().*(option.flag)))
+      if (TableWindow((tables_.get()->*(option.table))()))
+        CloseTable((tables_.get()->*(option.table))());
 }
 
 QMdiSubWindow* TMainForm::TableWindow(const tables::TGridTable& table) const {

@@ -9,12 +9,16 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QSettings>
+#include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
 #include <algorithm>
 #include <exception>
+#include <functional>
+#include <string>
 
 #include "korvex/graphs/graph_set.h"
+#include "korvex/project/project_fields.h"
 #include "korvex/project/project_stages.h"
 #include "korvex/ui/main_form.h"
 
@@ -27,16 +31,9 @@ QIcon Resource(const char* icon) {
   return QIcon(QStringLiteral(":/korvex/icons/%1.svg").arg(icon));
 }
 
-// Readable names for the tables and dialogs whose inherited names say
-// something else; the inherited names stay where files or settings keep
-// them.
-tables::TGridTable& RestraintsTable(project::ProjectTables& t) {
-  return t.Soillayer();  // restraints on deflection or slope, not a soil layer
-}
-tables::TGridTable& SpringsTable(project::ProjectTables& t) {
-  return t.SoilStrength();  // lateral and rotational springs
-}
-const char* const kSurchargeDialog = "TDlgRebar";  // the additional surcharge loads
+// The dialog of the additional surcharge loads keeps its inherited class
+// name, which the settings and tests know it by.
+const char* const kSurchargeDialog = "TDlgRebar";
 
 }  // namespace
 
@@ -58,6 +55,7 @@ const TMainForm::GraphItem TMainForm::kGraphItems[] = {
 void TMainForm::CreateCommands() {
   QStyle* st = style();
   CreateFileCommands(st);
+  CreateEditCommands();
   CreateDataCommands();
   CreateOptionCommands();
   CreateStageCommands();
@@ -114,7 +112,7 @@ void TMainForm::CreateFileCommands(QStyle* st) {
 }
 
 void TMainForm::CreateDataCommands() {
-  const TProgramData& p = *project_;
+  const TProgramData& p = Data();
   project::ProjectTables& t = *tables_;
   auto dialog = [this](const char* name) {
     return [this, name = QString(name)](bool) { children_->ShowDialog(name); };
@@ -172,7 +170,7 @@ void TMainForm::CreateDataCommands() {
                  .enabled = flag(&TProgramData::ApplyTiebacks)});
   commands_.Add({.name = "DataSoilLayer",
                  .caption = tr("&Boundary Condition on Deflection or Slope"),
-                 .run = table(RestraintsTable(t)),
+                 .run = table(t.Restraints()),
                  .enabled = flag(&TProgramData::ApplyRestraints)});
   commands_.Add({.name = "DataPYMod",
                  .caption = tr("Modification &Factors for p-y Curves"),
@@ -200,8 +198,7 @@ void TMainForm::CreateDataCommands() {
 }
 
 void TMainForm::CreateOptionCommands() {
-  const TProgramData& p = *project_;
-  project::ProjectTables& t = *tables_;
+  const TProgramData& p = Data();
   const char* unit_items[][2] = {{"OptionsEnglish", "&English Units (lbs, in)"},
                                  {"OptionsSI", "&SI Units (kN, m)"},
                                  {"OptionsOtherUnits", "&Other Units (F, L)"}};
@@ -223,42 +220,44 @@ void TMainForm::CreateOptionCommands() {
                    // An option of 0 (read from an older file) shows as the first.
                    .checked = [&p, i] { return std::clamp(p.EarthPressureOption, 1, 3) == i + 1; },
                    .group = "EarthPressure"});
+  // The option switches: item name, menu caption, the document's option,
+  // when it can be switched.
   struct Toggle {
     const char* name;
     const char* caption;
-    bool TProgramData::*flag;
-    tables::TGridTable* table;  // closed when the option goes off
+    const char* option;
+    std::function<bool()> enabled;
   };
   const Toggle toggles[] = {
-      {"OptionsKPYOP", "Generate &p-y Curves", &TProgramData::GeneratePYCurves, nullptr},
-      {"OptionsConcentrate", "Apply &Concentrated Loads", &TProgramData::ApplyConcentratedLoads,
-       &t.BoundCond()},
-      {"ApplyTiebackGroundAnchor1", "Apply Tieback (Ground  Anchor)", &TProgramData::ApplyTiebacks,
-       nullptr},
-      {"OptionsTipRes", "Apply &Restraints on Deflection or Slope", &TProgramData::ApplyRestraints,
-       &RestraintsTable(t)},
-      {"OptionsPYCurves", "Apply User Specified p-y Curves (&External)",
-       &TProgramData::ApplyExternalPYCurves, &t.PYCurves2()},
-      {"OptionsLateralSpring", "Apply &Lateral Springs and Rotation Restraints",
-       &TProgramData::ApplyLateralSprings, &SpringsTable(t)},
-      {"OptionsPYMod", "Apply External p-y &Modification Factors ",
-       &TProgramData::ApplyPYModification, &t.PYMod()},
-      {"OptionsSurcharge", "Apply Additional Surcharge Loads",
-       &TProgramData::ApplyAdditionalSurcharge, &t.SurchargeTable()},
-      {"OptionsEICurves", "Apply Nonlinear Moment vs EI Curves", &TProgramData::ApplyMEICurves,
-       &t.MEICurves2()},
+      {"OptionsKPYOP", "Generate &p-y Curves", "GeneratePYCurves", {}},
+      {"OptionsConcentrate", "Apply &Concentrated Loads", "ApplyConcentratedLoads", {}},
+      {"ApplyTiebackGroundAnchor1", "Apply Tieback (Ground  Anchor)", "ApplyTiebacks", {}},
+      {"OptionsTipRes", "Apply &Restraints on Deflection or Slope", "ApplyRestraints", {}},
+      {"OptionsPYCurves",
+       "Apply User Specified p-y Curves (&External)",
+       "ApplyExternalPYCurves",
+       {}},
+      {"OptionsLateralSpring",
+       "Apply &Lateral Springs and Rotation Restraints",
+       "ApplyLateralSprings",
+       {}},
+      {"OptionsPYMod", "Apply External p-y &Modification Factors ", "ApplyPYModification", {}},
+      {"OptionsSurcharge", "Apply Additional Surcharge Loads", "ApplyAdditionalSurcharge", {}},
+      {"OptionsEICurves", "Apply Nonlinear Moment vs EI Curves", "ApplyMEICurves", {}},
+      // Long-term and staged analyses exclude each other.
+      {"OptionsLong", "Conduct Short-Term and Long-Term &Analyses", "LongTermAnalysis",
+       [&p] { return p.StageCount == 1; }},
   };
-  for (const Toggle& g : toggles)
-    commands_.Add(
-        {.name = g.name,
-         .caption = tr(g.caption),
-         .run = [this, flag = g.flag, table = g.table](bool on) { SetOption(flag, on, table); },
-         .checked = [&p, flag = g.flag] { return p.*flag; }});
-  commands_.Add({.name = "OptionsLong",
-                 .caption = tr("Conduct Short-Term and Long-Term &Analyses"),
-                 .run = [this](bool on) { SetLongTerm(on); },
-                 .enabled = [&p] { return p.StageCount == 1; },
-                 .checked = [&p] { return p.LongTermAnalysis; }});
+  for (const Toggle& g : toggles) {
+    const project::ProjectOption* option = project::FindOption(g.option);
+    if (!option) qFatal("no project option %s", g.option);
+    const auto flag = option->flag;
+    commands_.Add({.name = g.name,
+                   .caption = tr(g.caption),
+                   .run = [this, key = g.option](bool on) { SetOption(key, on); },
+                   .enabled = g.enabled,
+                   .checked = [&p, flag] { return p.*flag; }});
+  }
   commands_.Add({.name = "OptionsStaged",
                  .caption = tr("Conduct &Staged-Construction Analysis..."),
                  .run = [this](bool) { children_->ShowDialog("TDlgStaged", true); },
@@ -276,7 +275,7 @@ void TMainForm::CreateOptionCommands() {
 }
 
 void TMainForm::CreateStageCommands() {
-  const TProgramData& p = *project_;
+  const TProgramData& p = Data();
   for (int k = 1; k <= project::kMaxStages; ++k)
     commands_.Add({.name = QStringLiteral("Stage%1").arg(k),
                    .caption = tr("Stage &%1").arg(k),
@@ -424,6 +423,12 @@ void TMainForm::CreateMenus() {
   commits_first(file);
   connect(file, &QMenu::aboutToShow, this, &TMainForm::UpdateFileMenu);
 
+  QMenu* edit = add_menu(nullptr, "EditMenu", tr("&Edit"));
+  add(edit, {"EditUndo", "EditRedo"});
+  edit->addSeparator();
+  edit->addAction(Action("EditHistory"));
+  commits_first(edit);
+
   QMenu* data_menu = add_menu(nullptr, "DataMenu", tr("&Data"));
   add(data_menu, {"DataTitle", "DataProp", "DataCSD", "DataAxLoads"});
   QMenu* soil = add_menu(data_menu, "SoilLayerDataMenu", tr("&Soil Layer Data"));
@@ -513,7 +518,7 @@ void TMainForm::CreateToolBar() {
 
 void TMainForm::UpdateCommands() {
   commands_.Update();
-  const TProgramData& p = *project_;
+  const TProgramData& p = Data();
   const bool soil = p.EarthPressureFromFile || p.GeneratePYCurves;
   const bool submenus = p.LongTermAnalysis && p.StageCount == 1;
   Menu("SoilLayerDataMenu")->menuAction()->setVisible(submenus);
@@ -568,66 +573,50 @@ void TMainForm::UpdateWindowMenu() {
 // ---------------------------------------------------------------------------
 // Options and stages
 
-void TMainForm::SetOption(bool TProgramData::*flag, bool on, tables::TGridTable* table) {
+void TMainForm::EditDocument(const std::function<void()>& edit) {
   if (!ActiveChildCommits()) return;
-  (*project_).*flag = on;
-  if (!on && table) CloseTable(*table);
-  ProjectChanged();
+  try {
+    edit();
+  } catch (const std::exception& e) {
+    // Refused (a long-term analysis of a staged project, ...): nothing
+    // changed.
+    dialogs_->Warning(e.what());
+  }
 }
 
-void TMainForm::SetLongTerm(bool on) {
-  if (project_->StageCount > 1 || !ActiveChildCommits()) return;
-  project_->LongTermAnalysis = on;
-  project_->NextCaseCode = on ? 9 : 0;
-  ProjectChanged();
+void TMainForm::SetOption(const char* key, bool on) {
+  EditDocument([&] { document_->SetOption(key, on); });
 }
 
 void TMainForm::SetUnits(int system) {
-  if (!ActiveChildCommits() || system == project_->UnitSystem()) return;
-  try {
-    project::SwitchUnitSystem(*project_, system, *dialogs_);
-  } catch (const std::exception& e) {
-    dialogs_->Warning(e.what());
-  }
-  ProjectChanged();
+  EditDocument([&] { document_->SetUnitSystem(system); });
 }
 
 void TMainForm::SetEarthPressureOption(int option) {
-  if (!ActiveChildCommits()) return;
-  project_->EarthPressureOption = option;
-  project_->UserEarthPressure = option == 1;
-  ProjectChanged();
+  EditDocument([&] { document_->SetEarthPressureOption(option); });
 }
 
 void TMainForm::SwitchToStage(int stage) {
-  if (project_->StageCount <= 1 || stage > project_->StageCount || !ActiveChildCommits()) return;
-  try {
-    project::SwitchStage(*project_, stage, *dialogs_);
-  } catch (const std::exception& e) {
-    dialogs_->Warning(e.what());
-  }
-  ProjectReloaded();
+  if (Data().StageCount <= 1 || stage > Data().StageCount) return;
+  EditDocument([&] { document_->ShowStage(stage); });
 }
 
+// The stages live in the project while it is open; Save writes their files.
 void TMainForm::SaveCurrentStage() {
   if (!ActiveChildCommits()) return;
-  const bool modified = project_->IsModified();
-  try {
-    project::SaveStage(*project_);
-  } catch (const std::exception& e) {
-    dialogs_->Warning(e.what());
-  }
-  project_->SetModified(modified);
+  statusBar()->showMessage(tr("Stage %1 is kept in the project as it is edited; Save writes the "
+                              "stage files beside the data file.")
+                               .arg(Data().CurrentStage),
+                           8000);
 }
 
 void TMainForm::CopyPreviousStage() {
-  if (!ActiveChildCommits()) return;
-  try {
-    project::CopyStageFromPrevious(*project_, *dialogs_);
-  } catch (const std::exception& e) {
-    dialogs_->Warning(e.what());
-  }
-  ProjectReloaded();
+  const int k = Data().CurrentStage;
+  if (Data().StageCount < 2 || k < 2 || !ActiveChildCommits()) return;
+  if (!dialogs_->YesNo("Do you want to copy all information from Stage " + std::to_string(k - 1) +
+                       " to Stage " + std::to_string(k)))
+    return;
+  EditDocument([&] { document_->CopyPreviousStage(); });
 }
 
 void TMainForm::ProjectReloaded() {

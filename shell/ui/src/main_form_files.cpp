@@ -49,16 +49,18 @@ FileDialogAnswer RunFileDialog(QWidget* parent, const FileDialogRequest& request
   return answer;
 }
 
+// The caption with the platform's mark of unsaved changes ("[*]").
 void TMainForm::UpdateCaption() {
-  setWindowTitle(kCaptionPrefix +
-                 DataFileDisplayName(QString::fromStdString(project_->DataFileName)));
+  setWindowTitle(kCaptionPrefix + DataFileDisplayName(QString::fromStdString(Data().DataFileName)) +
+                 "[*]");
+  setWindowModified(IsModified());
 }
 
 bool TMainForm::AskToSave() {
-  if (!project_->IsModified()) return true;
+  if (!IsModified()) return true;
   switch (dialogs_->YesNoCancel(kSaveQuestion)) {
     case project::Answer::kYes:
-      return FileSaveClick() && project_->DataFileName != project::kDefaultDataFileName;
+      return FileSaveClick() && Data().DataFileName != project::kDefaultDataFileName;
     case project::Answer::kNo:
       return true;
     case project::Answer::kCancel:
@@ -70,16 +72,17 @@ bool TMainForm::AskToSave() {
 // What every command that makes another project the open one does after.
 void TMainForm::AfterProjectReplaced() {
   UpdateCaption();
+  HistoryChanged();
   UpdateCommands();
   RefreshDrawings();
-  emit ProjectOpened(QString::fromStdString(project_->DataFileName));
+  emit ProjectOpened(QString::fromStdString(Data().DataFileName));
 }
 
 void TMainForm::FileNewClick() {
   if (!ActiveChildCommits() || !AskToSave()) return;
   if (!children_->CloseAll()) return;  // a child refused to close
   AbandonRun();
-  project_->NewProject();
+  document_->New();
   results_available_ = false;
   AfterProjectReplaced();
 }
@@ -118,9 +121,8 @@ bool TMainForm::ReadFile(const QString& path, int file_version) {
   const auto version = static_cast<project::FileVersion>(file_version);
   // The whole file is read aside first: one that cannot be read completely
   // changes nothing, not even the caption or the open windows.
-  project::DataFileText file;
   try {
-    file = project::ReadDataFileCompletely(project_->Tables(), absolute.toStdString(), version);
+    project::ReadDataFileCompletely(Data().Tables(), absolute.toStdString(), version);
   } catch (const std::exception& e) {
     dialogs_->Warning(e.what());
     // A file that is gone leaves the recent-file list after its message.
@@ -131,10 +133,9 @@ bool TMainForm::ReadFile(const QString& path, int file_version) {
   if (!children_->CloseAll()) return false;  // a child refused to close
   AbandonRun();
   try {
-    project::OpenDataFileText(*project_, file, *dialogs_);
+    document_->Open(absolute.toStdString(), version, *dialogs_);
   } catch (const std::exception& e) {
-    // The stage files could not be written beside it; the project is as
-    // it was.
+    // Changed between the two reads: the project is as it was.
     dialogs_->Warning(e.what());
     return false;
   }
@@ -152,9 +153,9 @@ bool TMainForm::ReadFile(const QString& path, int file_version) {
 
 bool TMainForm::FileSaveClick() {
   if (!ActiveChildCommits()) return false;
-  if (project::NeedsSaveAs(*project_)) return FileSaveAsClick();
+  if (project::NeedsSaveAs(Data())) return FileSaveAsClick();
   try {
-    project::SaveProject(*project_);
+    document_->Save();
   } catch (const std::exception& e) {
     dialogs_->Warning(e.what());
     return false;
@@ -183,19 +184,20 @@ bool TMainForm::FileSaveAsClick() {
 // and show it; only the results beside the old name are left behind.
 bool TMainForm::SaveTo(const QString& path) {
   const QString absolute = QFileInfo(path).absoluteFilePath();
-  const std::string previous = project_->DataFileName;
+  const std::string previous = Data().DataFileName;
   try {
-    project::SaveProjectAs(*project_, absolute.toStdString());
+    document_->SaveAs(absolute.toStdString());
   } catch (const std::exception& e) {
     // Nothing was written under the new name (a failed write keeps what
     // was there, stage files move only after it): the old name stays.
-    project_->DataFileName = previous;
-    project_->SaveTargetName = previous;
+    Data().DataFileName = previous;
+    Data().SaveTargetName = previous;
     UpdateCaption();
     dialogs_->Warning(e.what());
     return false;
   }
   UpdateCaption();
+  HistoryChanged();  // the history window's start names the file
   AddRecent(absolute);
   results_available_ = false;
   UpdateCommands();

@@ -33,7 +33,7 @@ drawings::DeflectionProfile Deflection(const graphs::GraphSet& graphs, bool resu
 
 QString TMainForm::DataFilePath(const char* extension) const {
   const QString data_file =
-      QFileInfo(QString::fromStdString(project_->DataFileName)).absoluteFilePath();
+      QFileInfo(QString::fromStdString(Data().DataFileName)).absoluteFilePath();
   return extension
              ? QString::fromStdString(project::with_extension(data_file.toStdString(), extension))
              : data_file;
@@ -199,7 +199,7 @@ void TMainForm::CompLayersClick() {
     mdi_->setActiveSubWindow(side_view_);
     return;
   }
-  side_view_ = children_->Add(drawings::OpenSideView(*project_));
+  side_view_ = children_->Add(drawings::OpenSideView(Data()));
 }
 
 void TMainForm::View3DClick() {
@@ -209,7 +209,7 @@ void TMainForm::View3DClick() {
   }
   const drawings::DeflectionProfile profile =
       Deflection(graphs_, results_available_, DataFilePath(".kv5p"));
-  view_3d_ = children_->Add(drawings::Open3DView(*project_, &profile));
+  view_3d_ = children_->Add(drawings::Open3DView(Data(), &profile));
 }
 
 QMdiSubWindow* TMainForm::SideViewWindow() const {

@@ -48,6 +48,8 @@ void TMainForm::CompRunClick() {
   if (RunInProgress() || !ActiveChildCommits()) return;
   project::MemoryRunHooks hooks;
   hooks.save = [this](project::TProgramData&) { FileSaveClick(); };
+  // The engine analyses the data file as Save wrote it, every stage joined.
+  hooks.data_text = [this](const project::TProgramData&) { return document_->DataText(); };
   hooks.show_results = [this](std::shared_ptr<const engine::Analysis> analysis,
                               const std::string& plot) {
     return ShowResults(QString::fromStdString(plot), [this, analysis](const QString& file) {
@@ -62,7 +64,7 @@ void TMainForm::CompRunClick() {
     OpenTextFile(QString::fromStdString(report), QString::fromStdString(place));
   };
   try {
-    Runs().Start(*project_, std::move(hooks));
+    Runs().Start(Data(), std::move(hooks));
   } catch (const std::exception& e) {
     dialogs_->Warning(e.what());
   }

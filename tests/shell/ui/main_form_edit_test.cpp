@@ -101,7 +101,7 @@ class MainFormEditTest : public QObject {
     ProcessDeletes();
     QVERIFY(prop && soil);
     QCOMPARE(soil->pos(), QPoint(50, 40));
-    QCOMPARE(Form().windowTitle(), QString("KORVEX 2015.5.15 - Renamed.kv5d"));
+    QCOMPARE(Form().windowTitle(), QString("KORVEX 2015.5.15 - Renamed.kv5d[*]"));
 
     Form().CompRunClick();
 

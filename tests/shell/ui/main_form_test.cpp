@@ -96,10 +96,9 @@ class MainFormTest : public QObject {
     return a;
   }
   void Show(const char* menu) { emit form_->Menu(menu)->aboutToShow(); }
-  // Changes the project as an edit does: the window follows.
+  // Changes the project through the document: the window follows.
   void Change(const std::function<void(korvex::project::TProgramData&)>& change) {
-    change(P());
-    Form().UpdateCommands();
+    Form().Document().Edit("Change", change);
   }
 
  private slots:
@@ -139,7 +138,7 @@ class MainFormTest : public QObject {
   }
 
   void captionAndDisplayName() {
-    QCOMPARE(Form().windowTitle(), QString("KORVEX 2015.5.15 - NewWall.kv5d"));
+    QCOMPARE(Form().windowTitle(), QString("KORVEX 2015.5.15 - NewWall.kv5d[*]"));
     QCOMPARE(QGuiApplication::applicationDisplayName(), QString("KORVEX 2015"));
     QCOMPARE(korvex::ui::DataFileDisplayName("/a/b/wall.KVD"), QString("Wall"));
     QCOMPARE(korvex::ui::DataFileDisplayName("/a/b/wall.kv4d"), QString("Wall.kv4d"));
@@ -190,7 +189,7 @@ class MainFormTest : public QObject {
     QVERIFY(P().UserEarthPressure);
     Show("DataMenu");
     QVERIFY(A("DistributedActiveEarthPressureMenu")->isEnabled());
-    QVERIFY(P().IsModified());
+    QVERIFY(Form().IsModified());
   }
 
   void optionsMenuShowsFlags() {
@@ -547,7 +546,7 @@ class MainFormTest : public QObject {
     QVERIFY(!Form().OpenCommandLineFile(cut));
     QCOMPARE(dialogs_.kinds, std::vector<std::string>{"warning"});
     QVERIFY(dialogs_.messages[0].find("cannot be read.\nError after Line ") != std::string::npos);
-    QCOMPARE(Form().windowTitle(), QString("KORVEX 2015.5.15 - NewWall.kv5d"));
+    QCOMPARE(Form().windowTitle(), QString("KORVEX 2015.5.15 - NewWall.kv5d[*]"));
     QCOMPARE(P().DataFileName, std::string("NewWall.kv5d"));
     // A missing one is named too.
     dialogs_.messages.clear();
@@ -622,7 +621,7 @@ class MainFormTest : public QObject {
     Form().FileNewClick();
     QCOMPARE(dialogs_.questions.back(), std::string("Do you want to save any changes?"));
     QCOMPARE(P().Title, std::string("Changed"));
-    QVERIFY(P().IsModified());
+    QVERIFY(Form().IsModified());
     // No goes on without saving.
     dialogs_.answers = {Answer::kNo};
     Form().FileNewClick();
@@ -658,7 +657,7 @@ class MainFormTest : public QObject {
     file_answers_ << work_->filePath("no-such-folder/other.kv5d");
     QVERIFY(!Form().FileSaveAsClick());
     QCOMPARE(QString::fromStdString(P().DataFileName), file);
-    QCOMPARE(Form().windowTitle(), QString("KORVEX 2015.5.15 - Kept.kv5d"));
+    QCOMPARE(Form().windowTitle(), QString("KORVEX 2015.5.15 - Kept.kv5d[*]"));
     QVERIFY(!dialogs_.messages.empty());
     QVERIFY(Form().FileSaveClick());  // the old name still saves
   }
@@ -689,7 +688,7 @@ class MainFormTest : public QObject {
     QCOMPARE(QString::fromStdString(P().DataFileName), work_->filePath("curves.kv5d"));
     QVERIFY(QFileInfo::exists(work_->filePath("curves.kv5d")));
     QCOMPARE(ReadAll(old), before);
-    QCOMPARE(Form().windowTitle(), QString("KORVEX 2015.5.15 - Curves.kv5d"));
+    QCOMPARE(Form().windowTitle(), QString("KORVEX 2015.5.15 - Curves.kv5d[*]"));
     QCOMPARE(Form().Recent().Paths().first(), work_->filePath("curves.kv5d"));
     // Saving again writes without asking.
     QVERIFY(Form().FileSaveClick());
@@ -851,9 +850,9 @@ class MainFormTest : public QObject {
 
     // The window still works: edit, save, and run with the real engine.
     A("OptionsConcentrate")->trigger();
-    QVERIFY(P().IsModified());
+    QVERIFY(Form().IsModified());
     QVERIFY(Form().FileSaveClick());
-    QVERIFY(!P().IsModified());
+    QVERIFY(!Form().IsModified());
     Form().SetProgramFolder(BinDir().toStdString());
     Form().CompRunClick();
     Form().WaitForRun();
@@ -906,7 +905,7 @@ class MainFormTest : public QObject {
         {QUrl::fromLocalFile(file), QUrl::fromLocalFile(work_->filePath("other.kv5d"))}));
     QCOMPARE(dialogs_.questions.size(), std::size_t{1});
     QCOMPARE(QString::fromStdString(P().DataFileName), file);
-    QCOMPARE(Form().windowTitle(), QString("KORVEX 2015.5.15 - Dropped.kv5d"));
+    QCOMPARE(Form().windowTitle(), QString("KORVEX 2015.5.15 - Dropped.kv5d[*]"));
   }
 
   void updateCheckNeedsAnAddress() {

@@ -51,7 +51,11 @@ class ChildWindows : public QObject {
   // Adds `widget` as a child window of the area, deleted when closed, and
   // brings it to the front.
   QMdiSubWindow* Add(QWidget* widget);
-  // Closes every child; false when one refused (its input not accepted).
+  // A child window with this property set stays open through CloseAll
+  // (it shows nothing of one project in particular).
+  static constexpr const char* kKeepOpen = "korvexKeepOpen";
+  // Closes every child but those kept open; false when one refused (its
+  // input not accepted).
   bool CloseAll();
   // Asks the active child (or the last one active) to commit its input;
   // false when it refused (its message shown).

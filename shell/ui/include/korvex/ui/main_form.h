@@ -17,6 +17,7 @@
 
 #include "korvex/graphs/graph_set.h"
 #include "korvex/project/program_data.h"
+#include "korvex/project/project_document.h"
 #include "korvex/project/project_tables.h"
 #include "korvex/ui/child_windows.h"
 #include "korvex/ui/command_table.h"
@@ -31,6 +32,7 @@ class QMdiSubWindow;
 class QMenu;
 class QStyle;
 class QToolBar;
+class QUndoStack;
 
 namespace korvex::graphs {
 class TGraphWindows;
@@ -44,6 +46,7 @@ namespace korvex::ui {
 class TTextViewer;
 class TExportDlg;
 class RunController;
+class UndoStackHistory;
 
 // What the open and save dialogs are asked (filters in Qt's form, e.g.
 // "Korvex 2015 (*.kv5d)") and what they answer. An empty path is Cancel;
@@ -105,7 +108,7 @@ class ResultReader {
 // windows (child_windows.cpp), file commands (main_form_files.cpp), the run
 // (main_form_run.cpp), results, graphs and drawings (main_form_results.cpp)
 // and help (main_form_help.cpp).
-class TMainForm : public QMainWindow, public WindowHost {
+class TMainForm : public QMainWindow, public WindowHost, private project::DocumentObserver {
   Q_OBJECT
  public:
   // The window reads its settings and starts with a new project.
@@ -113,7 +116,8 @@ class TMainForm : public QMainWindow, public WindowHost {
   ~TMainForm() override;
 
   // WindowHost
-  project::TProgramData& Project() override { return *project_; }
+  project::ProjectDocument& Document() override { return *document_; }
+  project::TProgramData& Project() override { return document_->Data(); }
   project::UserDialogs& Dialogs() override { return *dialogs_; }
   void ShowTable(tables::TGridTable& table, bool modal = false) override;
   void CloseTable(tables::TGridTable& table) override;
@@ -167,6 +171,14 @@ class TMainForm : public QMainWindow, public WindowHost {
   QAction* Action(const QString& name) const;  // by the item name, e.g. "FileSave"
   QMenu* Menu(const QString& name) const;      // "FileMenu", "DataMenu", ...
   QString StatusText() const;                  // the stage text of the status bar
+  // Whether the project has changes not saved: the history away from its
+  // saved state, or a window that changed the data without the document.
+  bool IsModified() const;
+  // The undo stack under the document's history (the Edit menu and the
+  // history window show it).
+  QUndoStack& UndoStack() const;
+  // The undo history window (null when not open).
+  QWidget* HistoryWindow() const;
 
   // Reads and writes the per-user settings.
   void ReadSettings();
@@ -208,6 +220,9 @@ class TMainForm : public QMainWindow, public WindowHost {
   void TechnicalManualClick();
   void CheckForUpdatesClick();
   void HelpAboutClick();
+  void EditUndoClick();
+  void EditRedoClick();
+  void EditHistoryClick();
   // Applies the rules of every command: enabled, checked, visible (the
   // menus, the result and stage buttons, the long-term submenus), and the
   // stage text of the status bar.
@@ -237,9 +252,17 @@ class TMainForm : public QMainWindow, public WindowHost {
   };
   static const GraphItem kGraphItems[8];
 
+  // project::DocumentObserver
+  void DocumentChanged(const project::DocumentChange& change) override;
+  void HistoryChanged() override;
+  QString HistoryStartLabel() const;
+  const project::TProgramData& Data() const { return document_->Data(); }
+  project::TProgramData& Data() { return document_->Data(); }
+
   // main_form_commands.cpp
   void CreateCommands();
   void CreateFileCommands(QStyle* style);
+  void CreateEditCommands();
   void CreateDataCommands();
   void CreateOptionCommands();
   void CreateStageCommands();
@@ -270,7 +293,11 @@ class TMainForm : public QMainWindow, public WindowHost {
   // main_form_help.cpp
   void OpenDocument(const QString& file_name, const QString& tip);
   // Options and stages (main_form_commands.cpp).
-  void SetOption(bool project::TProgramData::*flag, bool on, tables::TGridTable* table);
+  void SetOption(const char* key, bool on);
+  // Runs a document edit; a refused one shows its message.
+  void EditDocument(const std::function<void()>& edit);
+  // Closes the table windows of the options that are off.
+  void CloseTablesOfOptionsOff();
   void SetUnits(int system);
   void SetEarthPressureOption(int option);
   void SetLongTerm(bool on);
@@ -282,7 +309,9 @@ class TMainForm : public QMainWindow, public WindowHost {
   bool ActiveChildCommits();
 
   std::unique_ptr<project::ProjectTables> tables_;
-  std::unique_ptr<project::TProgramData> project_;
+  std::unique_ptr<project::ProjectDocument> document_;
+  std::unique_ptr<UndoStackHistory> history_;  // the document's, over a QUndoStack
+  QPointer<QMdiSubWindow> history_window_;
   MessageBoxDialogs message_boxes_;
   project::UserDialogs* dialogs_;
   // Forwards to whatever dialogs_ is at the time (the run controller keeps

@@ -198,13 +198,14 @@ void TMainForm::CloseTable(tables::TGridTable& table) {
 
 void TMainForm::ProjectChanged() {
   Data().SetModified(true);
+  changed_outside_history_ = true;
   UpdateCaption();
   UpdateCommands();
   DrawingsFollowProject();
 }
 
 bool TMainForm::IsModified() const {
-  return document_->IsModified() || Data().IsModified();
+  return document_->IsModified() || changed_outside_history_;
 }
 
 // ---------------------------------------------------------------------------

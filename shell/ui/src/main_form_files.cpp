@@ -71,6 +71,7 @@ bool TMainForm::AskToSave() {
 
 // What every command that makes another project the open one does after.
 void TMainForm::AfterProjectReplaced() {
+  changed_outside_history_ = false;
   UpdateCaption();
   HistoryChanged();
   UpdateCommands();
@@ -160,6 +161,8 @@ bool TMainForm::FileSaveClick() {
     dialogs_->Warning(e.what());
     return false;
   }
+  changed_outside_history_ = false;
+  UpdateCaption();
   emit ProjectSaved(DataFilePath(nullptr));
   return true;
 }
@@ -196,6 +199,7 @@ bool TMainForm::SaveTo(const QString& path) {
     dialogs_->Warning(e.what());
     return false;
   }
+  changed_outside_history_ = false;
   UpdateCaption();
   HistoryChanged();  // the history window's start names the file
   AddRecent(absolute);

@@ -207,6 +207,27 @@ class MainFormEditTest : public QObject {
     QCOMPARE(Form().UndoStack().count(), 0);
   }
 
+  // Undo survives stage switches: undoing an edit of another stage shows
+  // that stage, and the stage buttons and status text follow.
+  void undoReachesBackIntoAnotherStage() {
+    QVERIFY(Form().OpenFileByName(Copy("three-stage-excavation/excavation.kv5d", "stages.kv5d")));
+    A("ToolStage2")->trigger();
+    QCOMPARE(P().CurrentStage, 2);
+    const double height = P().FreeHeight;
+    Doc().SetField("FreeHeight", height + 36);
+    A("ToolStage1")->trigger();
+    QCOMPARE(Form().StatusText(), QString("Construction Stage Number: 1"));
+    QVERIFY(A("EditUndo")->isEnabled());
+    A("EditUndo")->trigger();
+    QCOMPARE(P().CurrentStage, 2);
+    QCOMPARE(P().FreeHeight, height);
+    QVERIFY(A("ToolStage2")->isChecked());
+    QVERIFY(A("Stage2")->isChecked());
+    QVERIFY(A("CopyPreviousStage")->isEnabled());
+    QCOMPARE(Form().StatusText(), QString("Construction Stage Number: 2"));
+    QVERIFY(!Form().isWindowModified());
+  }
+
   // The history window lists the edits; choosing one goes back to it. It
   // stays open through New.
   void theHistoryWindow() {

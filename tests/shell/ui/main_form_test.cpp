@@ -528,7 +528,7 @@ class MainFormTest : public QObject {
     QCOMPARE(P().Title, std::string("Edited title"));
     QCOMPARE(Form().Recent().Paths(), (QStringList{good, spoilt}));  // still there to mend
     // Save writes the open project to its own file, never to the bad one.
-    P().SetModified(true);
+    Form().ProjectChanged();
     QVERIFY(Form().FileSaveClick());
     QCOMPARE(ReadAll(bad), QByteArray("Notes on the wall\nnot a data file\n"));
     QVERIFY(ReadAll(good).startsWith("Edited title\n"));
@@ -616,7 +616,7 @@ class MainFormTest : public QObject {
   void saveQuestion() {
     // Cancel stops the command: the project stays as it is.
     P().Title = "Changed";
-    P().SetModified(true);
+    Form().ProjectChanged();
     dialogs_.answers = {Answer::kCancel};
     Form().FileNewClick();
     QCOMPARE(dialogs_.questions.back(), std::string("Do you want to save any changes?"));
@@ -629,7 +629,7 @@ class MainFormTest : public QObject {
     QVERIFY(dialog_requests_.isEmpty());
     // Yes saves (a new project asks for a name) and goes on.
     P().Title = "Saved one";
-    P().SetModified(true);
+    Form().ProjectChanged();
     dialogs_.answers = {Answer::kYes};
     const QString target = work_->filePath("saved.kv5d");
     file_answers_ << target;
@@ -640,12 +640,13 @@ class MainFormTest : public QObject {
     QCOMPARE(P().Title, std::string("New Wall"));
     // Yes with the Save As cancelled stops the command.
     P().Title = "Not saved";
-    P().SetModified(true);
+    Form().ProjectChanged();
     dialogs_.answers = {Answer::kYes};
     Form().FileNewClick();
     QCOMPARE(P().Title, std::string("Not saved"));
     // Nothing asked when nothing changed.
-    P().SetModified(false);
+    dialogs_.answers = {Answer::kNo};  // the change is dropped
+    Form().FileNewClick();
     const auto asked = dialogs_.questions.size();
     Form().FileNewClick();
     QCOMPARE(dialogs_.questions.size(), asked);
@@ -663,7 +664,7 @@ class MainFormTest : public QObject {
   }
 
   void closingAsks() {
-    P().SetModified(true);
+    Form().ProjectChanged();
     dialogs_.answers = {Answer::kCancel};
     QVERIFY(!Form().close());
     dialogs_.answers = {Answer::kNo};
@@ -898,7 +899,7 @@ class MainFormTest : public QObject {
 
   void droppedFileIsOpened() {
     const QString file = Copy(Example("cantilever-sheet-pile/cantilever.kv5d"), "dropped.kv5d");
-    P().SetModified(true);
+    Form().ProjectChanged();
     dialogs_.answers = {Answer::kNo};
     QVERIFY(Form().acceptDrops());
     QVERIFY(Form().OpenDroppedFiles(

@@ -338,6 +338,9 @@ class TMainForm : public QMainWindow, public WindowHost, private project::Docume
   QPointer<QMdiSubWindow> view_3d_;
   QPointer<TExportDlg> export_dlg_;  // made on first use, reused
   bool results_available_ = false;
+  // A window changed the project without the document (ProjectChanged)
+  // since it was opened or saved.
+  bool changed_outside_history_ = false;
   graphs::GraphSet graphs_;
   std::unique_ptr<graphs::TGraphWindows> graph_windows_;
   std::unique_ptr<ResultReader> own_results_;

@@ -233,7 +233,8 @@ QString DataFileDisplayName(const QString& path) {
 TMainForm::TMainForm(std::unique_ptr<project::ProjectTables> tables, QWidget* parent)
     : QMainWindow(parent),
       tables_(std::move(tables)),
-      project_(std::make_unique<TProgramData>(*tables_)),
+      document_(std::make_unique<project::ProjectDocument>(*tables_)),
+      project_(&document_->Data()),
       message_boxes_(this),
       dialogs_(&message_boxes_),
       file_dialog_(RunFileDialog),

@@ -167,7 +167,8 @@ void TableFormTest::RowButtonsFollowTheLimits() {
   QVERIFY(soil->Grid()->sizeHint().height() >
           8 * soil->Grid()->verticalHeader()->defaultSectionSize());
   QVERIFY(host.dialogs.messages.empty());
-  QVERIFY(host.changes > 0);
+  QVERIFY(host.Document().IsModified());
+  QCOMPARE(host.Document().UndoText(), std::string("Delete Rows"));
 }
 
 void TableFormTest::RowGroupsAreAddedInsertedAndDeletedTogether() {

@@ -17,6 +17,7 @@
 
 #include "korvex/graphs/graph_set.h"
 #include "korvex/project/program_data.h"
+#include "korvex/project/project_document.h"
 #include "korvex/project/project_tables.h"
 #include "korvex/project/run_driver.h"
 #include "korvex/ui/message_box_dialogs.h"
@@ -85,6 +86,7 @@ class TMainForm : public QMainWindow, public WindowHost {
 
   // WindowHost
   project::TProgramData& Project() override { return *project_; }
+  project::ProjectDocument& Document() override { return *document_; }
   project::UserDialogs& Dialogs() override { return *dialogs_; }
   void ShowTable(tables::TGridTable& table, bool modal = false) override;
   void CloseTable(tables::TGridTable& table) override;
@@ -229,7 +231,9 @@ class TMainForm : public QMainWindow, public WindowHost {
   void UpdateWindowMenu();
 
   std::unique_ptr<project::ProjectTables> tables_;
-  std::unique_ptr<project::TProgramData> project_;
+  // The document owns the project; project_ is its data.
+  std::unique_ptr<project::ProjectDocument> document_;
+  project::TProgramData* project_;
   MessageBoxDialogs message_boxes_;
   project::UserDialogs* dialogs_;
   project::TRunDriver run_driver_;

@@ -6,6 +6,7 @@
 #include <QString>
 
 namespace korvex::project {
+class ProjectDocument;
 class TProgramData;
 class UserDialogs;
 }  // namespace korvex::project
@@ -19,6 +20,7 @@ class WindowHost {
  public:
   virtual ~WindowHost() = default;
   virtual project::TProgramData& Project() = 0;
+  virtual project::ProjectDocument& Document() = 0;
   virtual project::UserDialogs& Dialogs() = 0;
   // Shows the table's window (creates it on first use, else brings it to
   // the front); modal windows return when closed.

@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QShowEvent>
+#include <cmath>
 
 #include "korvex/numeric/number_text.h"
 #include "korvex/project/program_data.h"
@@ -15,6 +16,10 @@ namespace {
 
 constexpr long double kFieldLimit = 1.0E300L;
 constexpr int kDoubleDigits = 15;
+
+bool SameValue(double a, double b) {
+  return a == b || (std::isnan(a) && std::isnan(b));
+}
 
 }  // namespace
 
@@ -37,11 +42,12 @@ project::TProgramData& TChildDialog::Project() const {
 void TChildDialog::LoadFromProject() {
   const int units = Project().UnitSystem();
   for (TDataEdit* field : findChildren<TDataEdit*>()) field->SetUnits(units);
-  for (const Bound& bound : bound_) LoadBound(bound);
+  for (Bound& bound : bound_) LoadBound(bound);
 }
 
-void TChildDialog::LoadBound(const Bound& bound) {
-  ShowValue(*bound.edit, ShownOf(*bound.field, bound.field->get(Project())));
+void TChildDialog::LoadBound(Bound& bound) {
+  bound.loaded = bound.field->get(Project());
+  ShowValue(*bound.edit, ShownOf(*bound.field, bound.loaded));
 }
 
 bool TChildDialog::CommitInput() {
@@ -64,7 +70,7 @@ bool TChildDialog::CommitInput() {
 }
 
 bool TChildDialog::StoreBound() {
-  for (const Bound& bound : bound_) {
+  for (Bound& bound : bound_) {
     if (!Edited(*bound.edit)) continue;
     const double held = HeldOf(*bound.field, ValueOf(*bound.edit));
     try {
@@ -85,7 +91,7 @@ void TChildDialog::DocumentChanged(const project::DocumentChange& change) {
   using What = project::DocumentChange::What;
   switch (change.what) {
     case What::kField:
-      for (const Bound& bound : bound_) {
+      for (Bound& bound : bound_) {
         if (bound.field->key == change.field) LoadBound(bound);
       }
       return;
@@ -98,10 +104,15 @@ void TChildDialog::DocumentChanged(const project::DocumentChange& change) {
       return;
     case What::kStage:
     case What::kWhole: {
+      // The entry being typed stays unless its own field changed.
       TDataEdit* pending = PendingField();
       const QString typed = pending != nullptr ? pending->text() : QString();
+      bool keep = pending != nullptr;
+      for (const Bound& bound : bound_) {
+        if (bound.edit == pending) keep = SameValue(bound.field->get(Project()), bound.loaded);
+      }
       LoadFromProject();
-      if (pending != nullptr) pending->setText(typed);
+      if (keep) pending->setText(typed);
       return;
     }
   }
@@ -131,7 +142,7 @@ TDataEdit* TChildDialog::BindField(std::string_view key, const QString& caption)
   constexpr double kNoLimit = static_cast<double>(kFieldLimit);
   field->SetMinVal(f->min <= -kNoLimit ? -kFieldLimit : f->min);
   field->SetMaxVal(f->max >= kNoLimit ? kFieldLimit : f->max);
-  bound_.push_back({field, f});
+  bound_.push_back({field, f, f->get(Project())});
   return field;
 }
 

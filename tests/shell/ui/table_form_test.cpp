@@ -481,8 +481,7 @@ void TableFormTest::DeletedLayerClosesItsParameterWindow() {
   QCOMPARE(layers.RowCount(), 3);
   QTRY_VERIFY(second_window.isNull());
   QVERIFY(!fourth_window.isNull());
-  // Renumbered: the former fourth layer is the third.
-  fourth_window->Refresh();
+  // Renumbered at once: the former fourth layer is the third.
   QCOMPARE(fourth_window->windowTitle(), QStringLiteral("Clay 3"));
   auto* button = qobject_cast<QPushButton*>(form->Grid()->indexWidget(Cell(*form, 2, 2)));
   QVERIFY(button != nullptr);

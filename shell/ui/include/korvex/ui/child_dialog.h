@@ -85,8 +85,9 @@ class TChildDialog : public QWidget, public InputWindow, public project::Documen
   struct Bound {
     TDataEdit* edit;
     const project::ProjectField* field;
+    double loaded;  // the held value last shown
   };
-  void LoadBound(const Bound& bound);
+  void LoadBound(Bound& bound);
   // Stores every edited bound field; false (message shown, field focused)
   // when the document refuses one.
   bool StoreBound();

@@ -583,6 +583,9 @@ void DialogsTest::TextEditorPath() {
   box->setFocus();
   box->selectAll();
   QTest::keyClicks(box, QStringLiteral("/opt/editor/bin/edit"));
+  // A change of the project (here its units) leaves the typed path alone.
+  host.Document().SetUnitSystem(2);
+  QCOMPARE(box->text(), QStringLiteral("/opt/editor/bin/edit"));
   QVERIFY(options.CommitInput());
   QCOMPARE(host.editor_path, QStringLiteral("/opt/editor/bin/edit"));
 

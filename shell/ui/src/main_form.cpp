@@ -240,6 +240,8 @@ TMainForm::TMainForm(std::unique_ptr<project::ProjectTables> tables, QWidget* pa
       file_dialog_(RunFileDialog),
       program_folder_(S(QCoreApplication::applicationDirPath())) {
   InitUiResources();
+  modified_mark_.form = this;
+  document_->AddObserver(&modified_mark_);
   QGuiApplication::setApplicationDisplayName(kApplicationTitle);
   setObjectName("MainForm");
   setAcceptDrops(true);
@@ -313,6 +315,7 @@ TMainForm::~TMainForm() {
   for (QMdiSubWindow* w : mdi_->findChildren<QMdiSubWindow*>()) w->disconnect(this);
   for (QMdiSubWindow* w : mdi_->subWindowList()) delete w;
   project_->on_units_changed = nullptr;
+  document_->RemoveObserver(&modified_mark_);
 }
 
 void TMainForm::SetDialogs(project::UserDialogs* dialogs) {

@@ -234,6 +234,13 @@ class TMainForm : public QMainWindow, public WindowHost {
   // The document owns the project; project_ is its data.
   std::unique_ptr<project::ProjectDocument> document_;
   project::TProgramData* project_;
+  // Every change of the document marks the project modified.
+  struct ModifiedMark : project::DocumentObserver {
+    TMainForm* form = nullptr;
+    void DocumentChanged(const project::DocumentChange& /*change*/) override {
+      form->ProjectChanged();
+    }
+  } modified_mark_;
   MessageBoxDialogs message_boxes_;
   project::UserDialogs* dialogs_;
   project::TRunDriver run_driver_;

@@ -4,6 +4,7 @@
 // a unit switch and another stage reload the dialogs. Edits made in the
 // windows are undone by the names the Edit menu gives them.
 #include <QApplication>
+#include <QCategoryAxis>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
@@ -15,6 +16,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -290,6 +292,14 @@ void LiveWindowsTest::CellTypedInATableShowsInItsChart() {
   host.Document().Undo();
   QCOMPARE(points().size(), 3);
   QCOMPARE(form.Grid()->model()->rowCount(), 3);
+
+  // A unit switch converts the points and names the axes anew.
+  host.Document().SetUnitSystem(2);
+  QCOMPARE(form.Chart()->LeftAxis()->titleText(), QStringLiteral("Flexural rigidity (kN-m^2)"));
+  QVERIFY(std::abs(points()[2].y() - 4e6 * 0.0254 * 0.0254 * 0.0044482216152605) < 1e-3);
+  host.Document().Undo();
+  QCOMPARE(form.Chart()->LeftAxis()->titleText(), QStringLiteral("Flexural rigidity (lbs-in^2)"));
+  QCOMPARE(points()[2], QPointF(200, 4e6));
 }
 
 enum class TableEdit { kTyped, kPaste, kAddRow, kInsertRow, kDeleteRow };

@@ -14,8 +14,9 @@
 // down a column; from the last row to the first row of the next typed
 // column; from the last column back to the first. Ctrl+C copies the selected
 // range as tab and newline separated text, Ctrl+V pastes such a block at the
-// current cell (rows are added as needed within the table's limits; a value
-// that is refused stops the paste, the cells already entered stay).
+// current cell (rows are added as needed within the table's limits; the
+// block is all or nothing: a value that is refused leaves the table as it
+// was, with one message naming the cell).
 //
 // Every edit goes through the project document as one undoable edit: a
 // typed cell, a pasted block, a row added, inserted or deleted. The window

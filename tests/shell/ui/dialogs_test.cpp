@@ -31,46 +31,23 @@
 #include "korvex/ui/dlg_staged.h"
 #include "korvex/ui/dlg_tieback.h"
 #include "korvex/ui/dlg_title.h"
+#include "typing.h"
 
 namespace fs = std::filesystem;
 using namespace korvex::ui;
 using korvex::project::TProgramData;
 using korvex::tables::TGridTable;
 using korvex::ui::test::DialogTestHost;
+using korvex::ui::test::Field;
+using korvex::ui::test::ShowActive;
+using korvex::ui::test::TypeInto;
+using korvex::ui::test::TypeOnly;
 
 int RunDataEditTests(int argc, char** argv);
 
 namespace {
 
 const QString kShots = QStringLiteral("/tmp/shots-ui-dialogs");
-
-// Shows a dialog as an active window so focus and keys work.
-void ShowActive(QWidget& w) {
-  w.show();
-  QApplication::setActiveWindow(&w);
-  (void)QTest::qWaitForWindowActive(&w);
-}
-
-TDataEdit* Field(QWidget& dialog, const char* name) {
-  auto* field = dialog.findChild<TDataEdit*>(QString::fromLatin1(name));
-  if (field == nullptr) qFatal("no field %s", name);
-  return field;
-}
-
-// Focuses the field, clears it and types `text`, then tabs out of it.
-void TypeInto(TDataEdit* field, const QString& text) {
-  field->setFocus(Qt::MouseFocusReason);
-  field->clear();
-  QTest::keyClicks(field, text);
-  QTest::keyClick(field, Qt::Key_Tab);
-}
-
-// Only types: the field keeps the focus.
-void TypeOnly(TDataEdit* field, const QString& text) {
-  field->setFocus(Qt::MouseFocusReason);
-  field->clear();
-  QTest::keyClicks(field, text);
-}
 
 bool Contains(const std::vector<TGridTable*>& list, const TGridTable& table) {
   return std::find(list.begin(), list.end(), &table) != list.end();

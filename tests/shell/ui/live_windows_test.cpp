@@ -32,48 +32,22 @@
 #include "korvex/ui/table_chart_form.h"
 #include "korvex/ui/table_form.h"
 #include "test_window_host.h"
+#include "typing.h"
 
 using korvex::project::DocumentChange;
 using korvex::project::TProgramData;
 using korvex::tables::TGridTable;
 using korvex::tables::TGridTableChart;
 using namespace korvex::ui;
+using korvex::ui::test::Field;
+using korvex::ui::test::ShowActive;
 using korvex::ui::test::TestWindowHost;
+using korvex::ui::test::Type;
+using korvex::ui::test::TypeOnly;
 
 namespace {
 
 const QString kShots = QStringLiteral("/tmp/shots-ui-live");
-
-void ShowActive(QWidget& w) {
-  w.show();
-  QApplication::setActiveWindow(&w);
-  (void)QTest::qWaitForWindowActive(&w);
-}
-
-TDataEdit* Field(QWidget& dialog, const char* name) {
-  auto* field = dialog.findChild<TDataEdit*>(QString::fromLatin1(name));
-  if (field == nullptr) qFatal("no field %s", name);
-  return field;
-}
-
-// Types into a field and leaves it focused (the entry is still pending).
-void TypeOnly(TDataEdit* field, const QString& text) {
-  field->setFocus(Qt::MouseFocusReason);
-  field->clear();
-  QTest::keyClicks(field, text);
-}
-
-// Types into a cell of a table window as a user does, then Enter.
-void Type(TTableForm& form, int row, int column, const QString& text) {
-  QTableView* grid = form.Grid();
-  grid->setFocus();
-  grid->setCurrentIndex(grid->model()->index(row, column));
-  QTest::keyClicks(grid, text.left(1));
-  QWidget* editor = QApplication::focusWidget();
-  QVERIFY(qobject_cast<QLineEdit*>(editor) != nullptr);
-  QTest::keyClicks(editor, text.mid(1));
-  QTest::keyClick(editor, Qt::Key_Return);
-}
 
 // Every cell text the window's grid shows, row by row.
 std::vector<QStringList> GridTexts(const TTableForm& form) {

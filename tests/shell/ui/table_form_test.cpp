@@ -26,11 +26,13 @@
 #include "korvex/tables/grid_table.h"
 #include "korvex/ui/table_model.h"
 #include "test_window_host.h"
+#include "typing.h"
 
 using korvex::tables::TGridTable;
 using korvex::ui::TableModel;
 using korvex::ui::TTableForm;
 using korvex::ui::test::TestWindowHost;
+using korvex::ui::test::Type;
 
 namespace {
 
@@ -56,19 +58,6 @@ TTableForm* Open(TestWindowHost& host, TGridTable& table) {
   form->activateWindow();
   if (!QTest::qWaitForWindowActive(form)) return nullptr;
   return form;
-}
-
-// Types `text` into a cell as a user does: the first key on the grid opens
-// the cell's editor, the rest goes to the editor, then Enter (optional).
-void Type(TTableForm& form, int row, int column, const QString& text, bool enter = true) {
-  QTableView* grid = form.Grid();
-  grid->setFocus();
-  grid->setCurrentIndex(Cell(form, row, column));
-  QTest::keyClicks(grid, text.left(1));
-  QWidget* editor = QApplication::focusWidget();
-  QVERIFY(qobject_cast<QLineEdit*>(editor) != nullptr);
-  QTest::keyClicks(editor, text.mid(1));
-  if (enter) QTest::keyClick(editor, Qt::Key_Return);
 }
 
 void Save(QWidget& widget, const QString& name) {

@@ -306,7 +306,7 @@ INSTANTIATE_TEST_SUITE_P(
                       d.SetStageCount(2);
                       d.GetHistory().Clear();
                     }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 // ---------------------------------------------------------------------------
 // The field registry

@@ -613,6 +613,84 @@ TEST_F(DocumentTest, SavesStagedProjectsAsTheStageFilesDid) {
   EXPECT_TRUE(dialogs.shown.empty());
 }
 
+// The stage commands in memory against the same steps through the stage
+// files: the saved files are the same.
+struct StageSteps {
+  const char* name;
+  std::function<void(ProjectDocument&)> in_memory;
+  std::function<void(TProgramData&, UserDialogs&)> through_files;
+};
+
+void PrintTo(const StageSteps& s, std::ostream* out) {
+  *out << s.name;
+}
+
+class StageStepsTest : public ::testing::TestWithParam<StageSteps>, public DocumentFixture {};
+
+TEST_P(StageStepsTest, SaveTheFilesTheStageFilesGave) {
+  const StageSteps& steps = GetParam();
+  OpenExample("three-stage-excavation/excavation.kv5d");
+  steps.in_memory(doc);
+  doc.SaveAs(Path("document.kv5d"));
+
+  const auto old_tables = tables().Blank();
+  TProgramData old(*old_tables);
+  OpenProject(old, Path("excavation.kv5d"), FileVersion::k2015, dialogs);
+  dialogs.answers = {Answer::kYes};
+  steps.through_files(old, dialogs);
+  SaveProjectAs(old, Path("stage-files.kv5d"));
+  EXPECT_EQ(ReadText(Path("document.kv5d")), ReadText(Path("stage-files.kv5d")));
+  for (int k = 1; k <= kMaxStages; ++k)
+    EXPECT_EQ(fs::exists(StageFilePath(Path("document.kv5d"), k)),
+              fs::exists(StageFilePath(Path("stage-files.kv5d"), k)))
+        << k;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stages, StageStepsTest,
+    ::testing::Values(StageSteps{"MoreStages",
+                                 [](ProjectDocument& d) {
+                                   d.ShowStage(3);
+                                   d.SetField("FreeHeight", 200);
+                                   d.SetStageCount(5);
+                                 },
+                                 [](TProgramData& p, UserDialogs& u) {
+                                   SwitchStage(p, 3, u);
+                                   p.FreeHeight = 200;
+                                   ChangeStageCount(p, 5, u);
+                                 }},
+                      StageSteps{"FewerStages",
+                                 [](ProjectDocument& d) {
+                                   d.ShowStage(2);
+                                   d.SetStageCount(2);
+                                 },
+                                 [](TProgramData& p, UserDialogs& u) {
+                                   SwitchStage(p, 2, u);
+                                   ChangeStageCount(p, 2, u);
+                                 }},
+                      StageSteps{
+                          "OneStage", [](ProjectDocument& d) { d.SetStageCount(1); },
+                          [](TProgramData& p, UserDialogs& u) { ChangeStageCount(p, 1, u); }},
+                      StageSteps{"CopyPrevious",
+                                 [](ProjectDocument& d) {
+                                   d.ShowStage(3);
+                                   d.CopyPreviousStage();
+                                 },
+                                 [](TProgramData& p, UserDialogs& u) {
+                                   SwitchStage(p, 3, u);
+                                   CopyStageFromPrevious(p, u);
+                                 }},
+                      StageSteps{"SI",
+                                 [](ProjectDocument& d) {
+                                   d.ShowStage(2);
+                                   d.SetUnitSystem(2);
+                                 },
+                                 [](TProgramData& p, UserDialogs& u) {
+                                   SwitchStage(p, 2, u);
+                                   SwitchUnitSystem(p, 2, u);
+                                 }}),
+    [](const auto& p) { return std::string(p.param.name); });
+
 TEST_F(DocumentTest, NumbersInTheFileKeepTheirPointUnderADecimalCommaLocale) {
   doc.SetField("IncrementLength", 2.5);
   const std::string point = doc.DataText();

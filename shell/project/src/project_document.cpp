@@ -154,8 +154,15 @@ void ProjectDocument::SetField(std::string_view key, double value) {
 }
 
 void ProjectDocument::SetTitle(std::string title) {
+  // As the title dialog takes it: record 1 of the data file is the whole
+  // line.
   if (title.find_first_of("\r\n") != std::string::npos)
-    throw FieldError("The title must be one line.");
+    throw FieldError("The title is one line of text.");
+  const auto characters = std::count_if(title.begin(), title.end(), [](char ch) {
+    return (static_cast<unsigned char>(ch) & 0xC0) != 0x80;  // UTF-8 lead bytes
+  });
+  if (characters > kMaxTitleLength)
+    throw FieldError("The title has at most " + std::to_string(kMaxTitleLength) + " characters.");
   if (title == data_->Title) return;
   std::string before = data_->Title;
   data_->Title = title;
@@ -422,6 +429,8 @@ void ProjectDocument::CopyPreviousStage() {
 void ProjectDocument::LoadStageText(int stage) {
   TProgramData& p = *data_;
   p.StageFileName = p.StageFilePath(stage);
+  // Every stage text is in the layout this program writes.
+  p.HasMEICount = p.HasTiebackCount = true;
   const std::string& text = stages_.at(static_cast<std::size_t>(stage - 1));
   if (text.empty()) return;
   // The texts were written by this program: they always read.
@@ -451,7 +460,12 @@ void ProjectDocument::ShowStageOf(int stage) {
 std::string ProjectDocument::StageText(int stage) const {
   const TProgramData& p = *data_;
   if (p.StageCount < 2 || stage < 1 || stage > p.StageCount) return {};
-  if (stage != p.CurrentStage) return stages_.at(static_cast<std::size_t>(stage - 1));
+  if (stage != p.CurrentStage) {
+    if (static_cast<std::size_t>(stage) > stages_.size())
+      throw ProjectFileError("Stage " + std::to_string(stage) + " of " +
+                             std::to_string(p.StageCount) + " is not held by the project.");
+    return stages_[static_cast<std::size_t>(stage - 1)];
+  }
   // Writing tidies the project (tables of options that are off, the last
   // stiffness row); what it changes is taken back.
   const ProjectState state = ProjectState::Of(p, stages_);

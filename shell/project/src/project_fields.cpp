@@ -7,7 +7,7 @@
 namespace korvex::project {
 namespace {
 
-constexpr double kNoLimit = 1.0E300;
+constexpr long double kNoLimit = 1.0E300L;
 
 #define KORVEX_REAL_FIELD(name)                                      \
   [](const TProgramData& p) { return static_cast<double>(p.name); }, \
@@ -105,6 +105,12 @@ std::span<const ProjectOption> ProjectOptions() {
 const ProjectOption* FindOption(std::string_view key) {
   for (const ProjectOption& o : kOptions)
     if (o.key == key) return &o;
+  return nullptr;
+}
+
+const ProjectOption* FindOption(bool TProgramData::*flag) {
+  for (const ProjectOption& o : kOptions)
+    if (o.flag == flag) return &o;
   return nullptr;
 }
 

@@ -143,7 +143,15 @@ void ProjectState::RestoreTo(TProgramData& data, std::vector<std::string>& stage
   for (TGridTable* t : data.Tables().AllTables()) t->SetUnits(values_->UnitSystem());
   for (std::size_t i = 0; i < list.size() && i < tables_.size(); ++i)
     tables_[i].RestoreTo(*list[i]);
+  // Where the project is saved is no edit: the names stay.
+  std::string data_file = std::move(data.DataFileName);
+  std::string target = std::move(data.SaveTargetName);
+  std::string source = std::move(data.StageSourceName);
   data.AssignValues(*values_);
+  data.DataFileName = std::move(data_file);
+  data.SaveTargetName = std::move(target);
+  data.StageSourceName = std::move(source);
+  data.StageFileName = data.StageCount > 1 ? data.StageFilePath(data.CurrentStage) : std::string();
   stages = stages_;
 }
 

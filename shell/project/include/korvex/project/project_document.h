@@ -58,7 +58,10 @@ class EditCommand {
   virtual void Undo(ProjectDocument& doc) = 0;
 };
 
-// Where executed commands go.
+// Where executed commands go. A history other than UndoHistory (the
+// program's, over its undo stack) calls ProjectDocument::NotifyHistoryChanged
+// whenever its texts or its clean state change, and leaves the document's
+// IsModified to its IsClean.
 class History {
  public:
   virtual ~History() = default;
@@ -104,6 +107,9 @@ class UndoHistory : public History {
   long clean_ = 0;  // -1: the saved state was dropped
 };
 
+// The title dialog's limit: record 1 of the data file.
+inline constexpr int kMaxTitleLength = 80;
+
 class ProjectDocument {
  public:
   // Owns its TProgramData over `tables` (which must outlive it); starts as
@@ -131,6 +137,7 @@ class ProjectDocument {
   // which notifies the observers.
   // A registry field (project_fields.h), the value as TProgramData holds it.
   void SetField(std::string_view key, double value);
+  // One line of at most kMaxTitleLength characters.
   void SetTitle(std::string title);
   // Typed text into a cell of a project table or of one of its sub-tables.
   // A choice change that replaces the row's sub-table keeps it for Undo.
@@ -160,7 +167,9 @@ class ProjectDocument {
   void CopyPreviousStage();
   // Any other edit: `change` runs against Data() and the tables; the
   // command keeps the whole state before and after. An exception of
-  // `change` takes everything back and escapes; nothing is pushed.
+  // `change` takes everything back and escapes; nothing is pushed. The
+  // stages are changed only by SetStageCount, CopyPreviousStage and
+  // ShowStage, not here (StageCount and CurrentStage stay as they are).
   void Edit(std::string text, std::function<void(TProgramData&)> change, DocumentChange what = {});
 
   // Not edits (no command, history kept).

@@ -49,7 +49,8 @@ class TablePath {
 };
 
 // The whole document: the project's values, every table and the texts of
-// the stages not shown.
+// the stages not shown. Where the project is saved (DataFileName and the
+// names that follow it) is not part of it: taking a state back keeps them.
 class ProjectState {
  public:
   static ProjectState Of(const TProgramData& data, const std::vector<std::string>& stages);

@@ -7,7 +7,7 @@
 namespace korvex::project {
 namespace {
 
-constexpr double kNoLimit = 1.0E300;
+constexpr long double kNoLimit = 1.0E300L;
 
 #define KORVEX_REAL_FIELD(name)                                      \
   [](const TProgramData& p) { return static_cast<double>(p.name); }, \

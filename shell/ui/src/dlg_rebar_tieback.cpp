@@ -26,7 +26,7 @@ QPushButton* PictureAndButton(QWidget* dialog, TDialogPicture::Kind kind, const 
 
 }  // namespace
 
-TDlgRebar::TDlgRebar(WindowHost& host, QWidget* parent) : TChildDialog(host, parent) {
+TDlgSurcharge::TDlgSurcharge(WindowHost& host, QWidget* parent) : TChildDialog(host, parent) {
   setWindowTitle(QStringLiteral("Additional Surcharge"));
   edit_ = PictureAndButton(this, TDialogPicture::Kind::kSurcharge,
                            QStringLiteral("&Edit Surcharge Loads"));

@@ -30,8 +30,18 @@ void TdlgTitle::LoadFromProject() {
 void TdlgTitle::StoreToProject() {
   const std::string text = title_->text().toStdString();
   if (text == Project().Title) return;
-  Project().Title = text;
-  MarkChanged();
+  Document().SetTitle(text);
+}
+
+void TdlgTitle::DocumentChanged(const project::DocumentChange& change) {
+  TChildDialog::DocumentChanged(change);
+  using What = project::DocumentChange::What;
+  const bool title = change.what == What::kField && change.field == "Title";
+  const bool whole = change.what == What::kWhole || change.what == What::kStage;
+  // A title being typed stays unless the title itself changed.
+  if (title || (whole && !(title_->hasFocus() && title_->isModified()))) {
+    title_->setText(QString::fromStdString(Project().Title));
+  }
 }
 
 }  // namespace korvex::ui

@@ -306,7 +306,7 @@ INSTANTIATE_TEST_SUITE_P(
                       d.SetStageCount(2);
                       d.GetHistory().Clear();
                     }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 // ---------------------------------------------------------------------------
 // The field registry
@@ -511,6 +511,82 @@ TEST_F(DocumentTest, AFileThatCannotBeReadChangesNothing) {
   EXPECT_TRUE(doc.CanUndo());
 }
 
+// Random edits, stage switches among them, then every edit undone and redone
+// again: each step gives back the file it had (a fixed seed: the same steps
+// every run).
+TEST_F(DocumentTest, AnyRunOfEditsUndoesAndRedoesStepByStep) {
+  OpenExample("three-stage-excavation/excavation.kv5d");
+  std::mt19937 random(23);
+  auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  std::vector<std::string> files = {doc.DataText()};
+  const char* const options[] = {"ApplyTiebacks", "ApplyConcentratedLoads", "GeneratePYCurves",
+                                 "ApplyPYModification", "ApplyRestraints"};
+  for (int step = 0; step < 120; ++step) {
+    SCOPED_TRACE(step);
+    TProgramData& p = doc.Data();
+    const std::string before = doc.DataText();
+    TGridTable& layers = tables().SoilLayers();
+    TGridTable& stiffness = tables().WallStiffness();
+    switch (pick(11)) {
+      case 0:
+        doc.ShowStage(1 + pick(std::max(1, p.StageCount)));
+        EXPECT_EQ(doc.DataText(), before) << "showing a stage is no edit";
+        continue;
+      case 1:
+        doc.SetField("FreeHeight", 12.0 * (1 + pick(30)));
+        break;
+      case 2:
+        doc.SetCell(layers, kLayerTypeColumn, pick(layers.RowCount()), std::to_string(1 + pick(7)));
+        break;
+      case 3:
+        doc.SetCell(*layers.Cell(kLayerParametersColumn, 0).GetSubTable(), 0, pick(2),
+                    std::to_string(100 + pick(50)));
+        break;
+      case 4:
+        if (layers.CanAddRows()) doc.InsertRows(layers, pick(layers.RowCount() + 1), 1);
+        break;
+      case 5:
+        if (layers.CanDeleteRows()) doc.DeleteRows(layers, pick(layers.RowCount()), 1);
+        break;
+      case 6:
+        doc.SetCells(stiffness, 0, 3, {{std::to_string(1e9 + pick(1000))}});
+        break;
+      case 7: {
+        const char* key = options[pick(5)];
+        doc.SetOption(key, !(p.*(FindOption(key)->flag)));
+        break;
+      }
+      case 8:
+        doc.SetUnitSystem(p.UnitSystem() == 1 ? 2 : 1);
+        break;
+      case 9:
+        doc.SetStageCount(1 + pick(kMaxStages));
+        break;
+      case 10:
+        doc.CopyPreviousStage();
+        break;
+    }
+    const std::string after = doc.DataText();
+    if (after != files.back()) files.push_back(after);
+  }
+  ASSERT_GT(files.size(), 40u);
+  // An edit that changed nothing in the file (a value written only in a
+  // table that is not saved) still undoes: compare at every distinct file.
+  std::vector<std::string> seen = {doc.DataText()};
+  while (doc.CanUndo()) {
+    doc.Undo();
+    if (doc.DataText() != seen.back()) seen.push_back(doc.DataText());
+  }
+  std::vector<std::string> reversed(files.rbegin(), files.rend());
+  EXPECT_EQ(seen, reversed);
+  seen = {doc.DataText()};
+  while (doc.CanRedo()) {
+    doc.Redo();
+    if (doc.DataText() != seen.back()) seen.push_back(doc.DataText());
+  }
+  EXPECT_EQ(seen, files);
+}
+
 // ---------------------------------------------------------------------------
 // Stages in memory
 
@@ -612,6 +688,84 @@ TEST_F(DocumentTest, SavesStagedProjectsAsTheStageFilesDid) {
   }
   EXPECT_TRUE(dialogs.shown.empty());
 }
+
+// The stage commands in memory against the same steps through the stage
+// files: the saved files are the same.
+struct StageSteps {
+  const char* name;
+  std::function<void(ProjectDocument&)> in_memory;
+  std::function<void(TProgramData&, UserDialogs&)> through_files;
+};
+
+void PrintTo(const StageSteps& s, std::ostream* out) {
+  *out << s.name;
+}
+
+class StageStepsTest : public ::testing::TestWithParam<StageSteps>, public DocumentFixture {};
+
+TEST_P(StageStepsTest, SaveTheFilesTheStageFilesGave) {
+  const StageSteps& steps = GetParam();
+  OpenExample("three-stage-excavation/excavation.kv5d");
+  steps.in_memory(doc);
+  doc.SaveAs(Path("document.kv5d"));
+
+  const auto old_tables = tables().Blank();
+  TProgramData old(*old_tables);
+  OpenProject(old, Path("excavation.kv5d"), FileVersion::k2015, dialogs);
+  dialogs.answers = {Answer::kYes};
+  steps.through_files(old, dialogs);
+  SaveProjectAs(old, Path("stage-files.kv5d"));
+  EXPECT_EQ(ReadText(Path("document.kv5d")), ReadText(Path("stage-files.kv5d")));
+  for (int k = 1; k <= kMaxStages; ++k)
+    EXPECT_EQ(fs::exists(StageFilePath(Path("document.kv5d"), k)),
+              fs::exists(StageFilePath(Path("stage-files.kv5d"), k)))
+        << k;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stages, StageStepsTest,
+    ::testing::Values(StageSteps{"MoreStages",
+                                 [](ProjectDocument& d) {
+                                   d.ShowStage(3);
+                                   d.SetField("FreeHeight", 200);
+                                   d.SetStageCount(5);
+                                 },
+                                 [](TProgramData& p, UserDialogs& u) {
+                                   SwitchStage(p, 3, u);
+                                   p.FreeHeight = 200;
+                                   ChangeStageCount(p, 5, u);
+                                 }},
+                      StageSteps{"FewerStages",
+                                 [](ProjectDocument& d) {
+                                   d.ShowStage(2);
+                                   d.SetStageCount(2);
+                                 },
+                                 [](TProgramData& p, UserDialogs& u) {
+                                   SwitchStage(p, 2, u);
+                                   ChangeStageCount(p, 2, u);
+                                 }},
+                      StageSteps{
+                          "OneStage", [](ProjectDocument& d) { d.SetStageCount(1); },
+                          [](TProgramData& p, UserDialogs& u) { ChangeStageCount(p, 1, u); }},
+                      StageSteps{"CopyPrevious",
+                                 [](ProjectDocument& d) {
+                                   d.ShowStage(3);
+                                   d.CopyPreviousStage();
+                                 },
+                                 [](TProgramData& p, UserDialogs& u) {
+                                   SwitchStage(p, 3, u);
+                                   CopyStageFromPrevious(p, u);
+                                 }},
+                      StageSteps{"SI",
+                                 [](ProjectDocument& d) {
+                                   d.ShowStage(2);
+                                   d.SetUnitSystem(2);
+                                 },
+                                 [](TProgramData& p, UserDialogs& u) {
+                                   SwitchStage(p, 2, u);
+                                   SwitchUnitSystem(p, 2, u);
+                                 }}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(DocumentTest, NumbersInTheFileKeepTheirPointUnderADecimalCommaLocale) {
   doc.SetField("IncrementLength", 2.5);

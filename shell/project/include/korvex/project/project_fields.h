@@ -27,8 +27,8 @@ struct ProjectField {
   std::string_view key;      // "FreeHeight"
   std::string_view caption;  // "Free Height of Wall"
   std::string_view units;    // units code of the shown value ("L2"), empty: none
-  double min;                // limits of the shown value
-  double max;
+  long double min;           // limits of the shown value
+  long double max;
   bool integer;
   double (*get)(const TProgramData&);
   void (*set)(TProgramData&, double);

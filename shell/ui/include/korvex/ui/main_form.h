@@ -305,7 +305,6 @@ class TMainForm : public QMainWindow, public WindowHost, private project::Docume
   void SwitchToStage(int stage);
   void SaveCurrentStage();
   void CopyPreviousStage();
-  void ProjectReloaded();  // units, stage or the whole project changed
   bool ActiveChildCommits();
 
   std::unique_ptr<project::ProjectTables> tables_;

@@ -1,0 +1,219 @@
+// Run Analysis off the interface thread: the analysis runs on a worker while
+// the interface thread goes on processing events, a busy dialog offers
+// Cancel, and an abandoned run writes nothing.
+#include "korvex/ui/run_controller.h"
+
+#include <QElapsedTimer>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QSemaphore>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+#include <QWidget>
+#include <QtTest>
+#include <algorithm>
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "korvex/project/project_files.h"
+#include "korvex/project/project_tables.h"
+#include "recording_dialogs.h"
+
+namespace fs = std::filesystem;
+using korvex::project::AnalysedRun;
+using korvex::project::MemoryRunDriver;
+using korvex::project::MemoryRunHooks;
+using korvex::project::PreparedRun;
+using korvex::project::RunOutcome;
+using korvex::ui::RunController;
+using korvex::ui::test::RecordingDialogs;
+
+Q_DECLARE_METATYPE(korvex::project::RunOutcome)
+
+namespace {
+
+const fs::path kSource = KORVEX_SOURCE_DIR;
+const fs::path kEngineFolder = KORVEX_ENGINE_FOLDER;
+
+std::string ReadText(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+}  // namespace
+
+class RunControllerTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() { qRegisterMetaType<RunOutcome>(); }
+
+  void init() {
+    dir_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir_->isValid());
+    tables_ = korvex::project::ProjectTables::FromFile(kSource / "shell" / "tables" /
+                                                       "definitions" / "project_tables.ktd");
+    project_ = std::make_unique<korvex::project::TProgramData>(*tables_);
+    data_file_ = fs::path(dir_->path().toStdString()) / "cantilever.kv5d";
+    fs::copy_file(kSource / "examples" / "cantilever-sheet-pile" / "cantilever.kv5d", data_file_);
+    korvex::project::OpenProject(*project_, data_file_.string(),
+                                 korvex::project::FileVersion::k2015, dialogs_);
+    dialogs_ = RecordingDialogs{};
+    shown_ = 0;
+    window_ = std::make_unique<QWidget>();
+    window_->show();
+  }
+
+  void cleanup() {
+    window_.reset();
+    project_.reset();
+    tables_.reset();
+    dir_.reset();
+  }
+
+  // The interface thread's timer keeps firing while the worker holds the
+  // run: the worker is released only after the timer has fired five times,
+  // which needs the event loop to run during the analysis.
+  void theAnalysisRunsOnAWorkerWhileTheEventLoopRuns() {
+    RunController controller(window_.get(), dialogs_, kEngineFolder);
+    controller.SetBusyDelay(0);
+    QSemaphore gate;
+    std::atomic<QThread*> worker{nullptr};
+    controller.SetAnalyser([&](PreparedRun run) {
+      worker = QThread::currentThread();
+      gate.acquire();
+      return MemoryRunDriver::Analyse(std::move(run));
+    });
+    QSignalSpy running(&controller, &RunController::RunningChanged);
+    QSignalSpy finished(&controller, &RunController::Finished);
+
+    int ticks = 0;
+    bool busy_seen = false;
+    qint64 largest_gap = 0;
+    QElapsedTimer since_last;
+    QTimer timer;
+    timer.setInterval(10);
+    connect(&timer, &QTimer::timeout, this, [&] {
+      if (since_last.isValid())
+        largest_gap = std::max(largest_gap, since_last.restart());
+      else
+        since_last.start();
+      if (!controller.IsRunning()) return;
+      ++ticks;
+      if (controller.BusyDialog() && controller.BusyDialog()->isVisible()) busy_seen = true;
+      if (ticks == 5) gate.release();
+    });
+    timer.start();
+
+    QVERIFY(controller.Start(*project_, Hooks()));
+    QVERIFY(controller.IsRunning());
+    QVERIFY(!controller.Start(*project_, Hooks()));  // one run at a time
+    QVERIFY(finished.wait(10000));
+    timer.stop();
+
+    QVERIFY(worker.load() != nullptr);
+    QVERIFY(worker.load() != QThread::currentThread());
+    QCOMPARE(ticks, 5);
+    QVERIFY(busy_seen);
+    QVERIFY(!controller.BusyDialog());
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(finished.at(0).at(0).value<RunOutcome>(), RunOutcome::kCompleted);
+    QCOMPARE(running.count(), 2);
+    QCOMPARE(running.at(0).at(0).toBool(), true);
+    QCOMPARE(running.at(1).at(0).toBool(), false);
+    QVERIFY(dialogs_.kinds == std::vector<std::string>{"information"});
+    QVERIFY(dialogs_.messages[0].rfind("Computations are completed.", 0) == 0);
+    QCOMPARE(shown_, 1);
+    QVERIFY(controller.Driver().LastAnalysis() != nullptr);
+    QVERIFY(ReadText(Result(".kv5p")) == controller.Driver().LastAnalysis()->plot);
+    // As data, not as a pass mark: how long the interface thread went
+    // without its timer during the run.
+    qInfo("largest gap between the interface thread's timer ticks: %lld ms", largest_gap);
+  }
+
+  // Cancel in the busy dialog abandons the run: no messages, no results
+  // shown, the previous result files as they were.
+  void cancelAbandonsTheRun() {
+    for (const char* ext : {".kv5o", ".kv5p", ".kv5r"})
+      std::ofstream(Result(ext), std::ios::binary) << "the previous run's " << ext;
+    RunController controller(window_.get(), dialogs_, kEngineFolder);
+    controller.SetBusyDelay(0);
+    QSemaphore gate;
+    controller.SetAnalyser([&](PreparedRun run) {
+      gate.acquire();
+      return MemoryRunDriver::Analyse(std::move(run));
+    });
+    QSignalSpy finished(&controller, &RunController::Finished);
+    QSignalSpy cancelled(&controller, &RunController::Cancelled);
+
+    QVERIFY(controller.Start(*project_, Hooks()));
+    QTRY_VERIFY(controller.BusyDialog() && controller.BusyDialog()->isVisible());
+    QPushButton* cancel = controller.BusyDialog()->findChild<QPushButton*>();
+    QVERIFY(cancel);
+    QCOMPARE(cancel->text(), QStringLiteral("Cancel"));
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    QCOMPARE(cancelled.count(), 1);
+    QVERIFY(!controller.IsRunning());
+
+    gate.release();  // the engine finishes after all
+    controller.Wait();
+    QCOMPARE(finished.count(), 0);
+    QVERIFY(dialogs_.messages.empty());
+    QCOMPARE(shown_, 0);
+    for (const char* ext : {".kv5o", ".kv5p", ".kv5r"})
+      QVERIFY(ReadText(Result(ext)) == std::string("the previous run's ") + ext);
+  }
+
+  // Runs that end in their preparation start no worker and say why at once.
+  void aRunEndedBeforeTheEngineStartsNoWorker() {
+    RunController controller(window_.get(), dialogs_, dir_->path().toStdString());
+    bool analysed = false;
+    controller.SetAnalyser([&](PreparedRun run) {
+      analysed = true;
+      return AnalysedRun{std::move(run), nullptr};
+    });
+    QSignalSpy finished(&controller, &RunController::Finished);
+    // No engine library in that folder.
+    QVERIFY(!controller.Start(*project_, Hooks()));
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(finished.at(0).at(0).value<RunOutcome>(), RunOutcome::kEngineNotLoaded);
+    QVERIFY(dialogs_.messages == std::vector<std::string>{"Attempt to initialize DLL failed"});
+    QVERIFY(!controller.IsRunning());
+    QVERIFY(!controller.BusyDialog());
+    QVERIFY(!analysed);
+  }
+
+ private:
+  MemoryRunHooks Hooks() {
+    MemoryRunHooks hooks;
+    hooks.save = [](korvex::project::TProgramData& p) { korvex::project::SaveProject(p); };
+    hooks.show_results = [this](std::shared_ptr<const korvex::engine::Analysis> a,
+                                const std::string&) {
+      ++shown_;
+      return a != nullptr;
+    };
+    return hooks;
+  }
+  fs::path Result(const char* ext) const {
+    fs::path p = data_file_;
+    return p.replace_extension(ext);
+  }
+
+  std::unique_ptr<QTemporaryDir> dir_;
+  std::unique_ptr<korvex::project::ProjectTables> tables_;
+  std::unique_ptr<korvex::project::TProgramData> project_;
+  std::unique_ptr<QWidget> window_;
+  RecordingDialogs dialogs_;
+  fs::path data_file_;
+  int shown_ = 0;
+};
+
+QTEST_MAIN(RunControllerTest)
+#include "run_controller_test.moc"

@@ -155,6 +155,9 @@ class RunControllerTest : public QObject {
 
     QVERIFY(controller.Start(*project_, Hooks()));
     QTRY_VERIFY(controller.BusyDialog() && controller.BusyDialog()->isVisible());
+    // KORVEX_SCREENSHOTS=folder keeps a picture of the busy dialog to look at.
+    if (const QString shots = qEnvironmentVariable("KORVEX_SCREENSHOTS"); !shots.isEmpty())
+      QVERIFY(controller.BusyDialog()->grab().save(shots + "/run-busy-dialog.png"));
     QPushButton* cancel = controller.BusyDialog()->findChild<QPushButton*>();
     QVERIFY(cancel);
     QCOMPARE(cancel->text(), QStringLiteral("Cancel"));

@@ -66,13 +66,18 @@ bool RunController::Start(project::TProgramData& project, project::MemoryRunHook
 
 void RunController::OnAnalysed(const project::AnalysedRun& analysed) {
   CloseBusy();
+  // The run stays "running" until its messages have been answered, so that
+  // no second run starts from inside them; it can no longer be abandoned.
+  finishing_ = true;
+  const project::MemoryRunHooks hooks = hooks_;
+  const project::RunOutcome outcome = driver_.Finish(analysed, dialogs_, hooks);
+  finishing_ = false;
   SetRunning(false);
-  const project::RunOutcome outcome = driver_.Finish(analysed, dialogs_, hooks_);
   emit Finished(outcome);
 }
 
 void RunController::Cancel() {
-  if (!running_) return;
+  if (!running_ || finishing_) return;
   ++generation_;  // the worker's result is dropped when it comes
   CloseBusy();
   SetRunning(false);

@@ -17,6 +17,7 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 
@@ -172,6 +173,39 @@ class RunControllerTest : public QObject {
     QCOMPARE(shown_, 0);
     for (const char* ext : {".kv5o", ".kv5p", ".kv5r"})
       QVERIFY(ReadText(Result(ext)) == std::string("the previous run's ") + ext);
+  }
+
+  // While the outcome of a run is shown, the run is still going: a second
+  // run cannot start from inside its messages, and Cancel is too late.
+  void theOutcomeIsShownBeforeTheRunEnds() {
+    struct Answering : korvex::project::UserDialogs {
+      std::function<void()> on_message;
+      void Information(const std::string&) override { on_message(); }
+      void Warning(const std::string&) override { on_message(); }
+      bool YesNo(const std::string&) override { return false; }
+      korvex::project::Answer YesNoCancel(const std::string&) override {
+        return korvex::project::Answer::kNo;
+      }
+    } answering;
+    RunController controller(window_.get(), answering, kEngineFolder);
+    QSignalSpy finished(&controller, &RunController::Finished);
+    QSignalSpy cancelled(&controller, &RunController::Cancelled);
+    int messages = 0;
+    bool started_inside = true;
+    answering.on_message = [&] {
+      ++messages;
+      QVERIFY(controller.IsRunning());
+      started_inside = controller.Start(*project_, Hooks());
+      controller.Cancel();
+    };
+    QVERIFY(controller.Start(*project_, Hooks()));
+    QVERIFY(finished.wait(10000));
+    QCOMPARE(messages, 1);
+    QVERIFY(!started_inside);
+    QCOMPARE(cancelled.count(), 0);
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(shown_, 1);
+    QVERIFY(!controller.IsRunning());
   }
 
   // Runs that end in their preparation start no worker and say why at once.

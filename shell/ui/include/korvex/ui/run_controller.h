@@ -48,8 +48,10 @@ class RunController : public QObject {
   // going, or the preparation ended the run (Finished has been emitted with
   // its outcome, e.g. kNotSaved or kCheckFailed).
   bool Start(project::TProgramData& project, project::MemoryRunHooks hooks);
+  // From Start until the outcome has been shown (or the run abandoned).
   bool IsRunning() const noexcept { return running_; }
-  // Abandons the run in progress (the busy dialog's Cancel).
+  // Abandons the run in progress (the busy dialog's Cancel); too late once
+  // its result files are being written.
   void Cancel();
   // Waits until the run in progress is over (finished or abandoned) while
   // processing events; for closing the window and for tests.
@@ -88,6 +90,7 @@ class RunController : public QObject {
   int busy_delay_ms_ = 250;
   int generation_ = 0;  // of the run in progress; abandoning one moves it on
   bool running_ = false;
+  bool finishing_ = false;  // writing the files and showing the outcome
 };
 
 }  // namespace korvex::ui

@@ -33,15 +33,9 @@ std::vector<fs::path> Examples() {
   return data_files(KORVEX_SOURCE_DIR, {"examples"});
 }
 
+// The clock of the harness's runs, so that the texts compare whole.
 std::tm FixedClock() {
-  std::tm t{};
-  t.tm_year = 2015 - 1900;
-  t.tm_mon = 4;
-  t.tm_mday = 15;
-  t.tm_hour = 9;
-  t.tm_min = 30;
-  t.tm_sec = 5;
-  return t;
+  return fixed_clock();
 }
 
 // The options under which the texts equal what run_engine_on writes.

@@ -8,30 +8,16 @@
 #include <cstring>
 #include <locale>
 
+#include "engine_harness.h"
 #include "korvex/engine/run_sequence.h"
 #include "korvex/project/names_file_writer.h"
 #include "korvex/project/project_files.h"
 #include "korvex/project/run_folder.h"
 #include "project_fixture.h"
+#include "run_fixture.h"
 
 namespace korvex::project::testing {
 namespace {
-
-const fs::path kEngineFolder = KORVEX_ENGINE_FOLDER;
-const fs::path kStandIns = KORVEX_STAND_IN_FOLDER;
-constexpr const char* kCompleted =
-    "Computations are completed. Please, check output file for results or error messages.";
-
-std::tm FixedTime() {
-  std::tm t{};
-  t.tm_year = 2026 - 1900;
-  t.tm_mon = 11;
-  t.tm_mday = 13;
-  t.tm_hour = 9;
-  t.tm_min = 41;
-  t.tm_sec = 7;
-  return t;
-}
 
 class MemoryRunTest : public ProjectTest {
  protected:
@@ -76,7 +62,7 @@ class MemoryRunTest : public ProjectTest {
 TEST_F(MemoryRunTest, ResultFilesAreThoseOfTheEntryPointForEveryExample) {
   const auto engine = EngineLibrary::LoadFrom(kEngineFolder);
   ASSERT_EQ(engine->GetStatus(), EngineLibrary::Status::kLoaded) << engine->Why();
-  const std::tm now = FixedTime();
+  const std::tm now = test::fixed_clock();
   for (const std::string& example : Examples()) {
     SCOPED_TRACE(example);
     const std::string data = CopyExample(example);

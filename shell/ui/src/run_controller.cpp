@@ -1,6 +1,7 @@
 #include "korvex/ui/run_controller.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QProgressDialog>
 #include <QThread>
 #include <QWidget>
@@ -10,14 +11,21 @@ namespace korvex::ui {
 
 RunController::RunController(QWidget* window, project::UserDialogs& dialogs,
                              std::filesystem::path program_folder, QObject* parent)
+    : RunController(
+          window, [&dialogs]() -> project::UserDialogs& { return dialogs; },
+          std::move(program_folder), parent) {}
+
+RunController::RunController(QWidget* window, std::function<project::UserDialogs&()> dialogs,
+                             std::filesystem::path program_folder, QObject* parent)
     : QObject(parent),
       window_(window),
-      dialogs_(dialogs),
+      dialogs_(std::move(dialogs)),
       program_folder_(std::move(program_folder)) {}
 
 RunController::~RunController() {
   ++generation_;
   CloseBusy();
+  SetBusyCursor(false);
   // Abandoned or not, a worker still holds the engine's analysis: wait for it.
   for (QThread* worker : workers_) {
     worker->disconnect(this);
@@ -30,7 +38,7 @@ bool RunController::Start(project::TProgramData& project, project::MemoryRunHook
   if (running_) return false;
   project::PreparedRun prepared;
   const project::RunOutcome outcome =
-      driver_.Prepare(project, dialogs_, program_folder_, hooks, prepared);
+      driver_.Prepare(project, dialogs_(), program_folder_, hooks, prepared);
   if (outcome != project::RunOutcome::kCompleted) {
     emit Finished(outcome);
     return false;
@@ -59,6 +67,7 @@ bool RunController::Start(project::TProgramData& project, project::MemoryRunHook
   });
   workers_.append(worker);
   SetRunning(true);
+  SetBusyCursor(true);
   ShowBusy(data_file);
   worker->start();
   return true;
@@ -66,11 +75,12 @@ bool RunController::Start(project::TProgramData& project, project::MemoryRunHook
 
 void RunController::OnAnalysed(const project::AnalysedRun& analysed) {
   CloseBusy();
+  SetBusyCursor(false);
   // The run stays "running" until its messages have been answered, so that
   // no second run starts from inside them; it can no longer be abandoned.
   finishing_ = true;
   const project::MemoryRunHooks hooks = hooks_;
-  const project::RunOutcome outcome = driver_.Finish(analysed, dialogs_, hooks);
+  const project::RunOutcome outcome = driver_.Finish(analysed, dialogs_(), hooks);
   finishing_ = false;
   SetRunning(false);
   emit Finished(outcome);
@@ -80,6 +90,7 @@ void RunController::Cancel() {
   if (!running_ || finishing_) return;
   ++generation_;  // the worker's result is dropped when it comes
   CloseBusy();
+  SetBusyCursor(false);
   SetRunning(false);
   emit Cancelled();
 }
@@ -124,6 +135,15 @@ void RunController::SetRunning(bool running) {
   if (running_ == running) return;
   running_ = running;
   emit RunningChanged(running);
+}
+
+void RunController::SetBusyCursor(bool on) {
+  if (on == cursor_set_) return;
+  cursor_set_ = on;
+  if (on)
+    QGuiApplication::setOverrideCursor(Qt::BusyCursor);
+  else
+    QGuiApplication::restoreOverrideCursor();
 }
 
 }  // namespace korvex::ui

@@ -494,6 +494,16 @@ TEST(DeflectionProfileTest, TheLastProblemOfAnAnalysisAtFullPrecision) {
     ASSERT_EQ(rounded.size(), p.size());
     for (std::size_t j = 0; j < p.size(); ++j)
       EXPECT_NEAR(p[j].deflection, rounded[j].deflection, 5e-4 * std::fabs(rounded[j].deflection));
+    // The results shown: the analysis when there is one, else the file.
+    const DeflectionProfile shown = ResultDeflectionProfile(&a, file.string());
+    ASSERT_EQ(shown.size(), p.size());
+    EXPECT_TRUE(std::equal(shown.begin(), shown.end(), p.begin(), [](const auto& x, const auto& y) {
+      return x.depth == y.depth && x.deflection == y.deflection;
+    }));
+    const DeflectionProfile from_file = ResultDeflectionProfile(nullptr, file.string());
+    ASSERT_EQ(from_file.size(), rounded.size());
+    EXPECT_EQ(from_file.back().deflection, rounded.back().deflection);
+    EXPECT_TRUE(ResultDeflectionProfile(nullptr, (folder.path() / "none.kv5p").string()).empty());
   }
   EXPECT_TRUE(LastDeflectionProfile(engine::Analysis{}).empty());
 }

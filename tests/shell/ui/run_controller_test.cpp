@@ -3,7 +3,9 @@
 // Cancel, and an abandoned run writes nothing.
 #include "korvex/ui/run_controller.h"
 
+#include <QCursor>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QSemaphore>
@@ -97,6 +99,7 @@ class RunControllerTest : public QObject {
 
     int ticks = 0;
     bool busy_seen = false;
+    bool busy_cursor_seen = false;
     qint64 largest_gap = 0;
     QElapsedTimer since_last;
     QTimer timer;
@@ -109,6 +112,8 @@ class RunControllerTest : public QObject {
       if (!controller.IsRunning()) return;
       ++ticks;
       if (controller.BusyDialog() && controller.BusyDialog()->isVisible()) busy_seen = true;
+      const QCursor* cursor = QGuiApplication::overrideCursor();
+      if (cursor && cursor->shape() == Qt::BusyCursor) busy_cursor_seen = true;
       if (ticks == 5) gate.release();
     });
     timer.start();
@@ -123,6 +128,8 @@ class RunControllerTest : public QObject {
     QVERIFY(worker.load() != QThread::currentThread());
     QCOMPARE(ticks, 5);
     QVERIFY(busy_seen);
+    QVERIFY(busy_cursor_seen);
+    QVERIFY(!QGuiApplication::overrideCursor());
     QVERIFY(!controller.BusyDialog());
     QCOMPARE(finished.count(), 1);
     QCOMPARE(finished.at(0).at(0).value<RunOutcome>(), RunOutcome::kCompleted);
@@ -165,6 +172,7 @@ class RunControllerTest : public QObject {
     QTest::mouseClick(cancel, Qt::LeftButton);
     QCOMPARE(cancelled.count(), 1);
     QVERIFY(!controller.IsRunning());
+    QVERIFY(!QGuiApplication::overrideCursor());
 
     gate.release();  // the engine finishes after all
     controller.Wait();

@@ -9,7 +9,9 @@
 // outcome is shown with the usual messages and the results are handed on
 // (hooks.show_results), all on the interface thread; then Finished(outcome)
 // is emitted. Cancel abandons the run: nothing is written (the previous
-// result files stay), nothing is shown, Cancelled() is emitted.
+// result files stay), nothing is shown, Cancelled() is emitted. The
+// application shows the busy cursor (the arrow with a wait sign) while the
+// engine works.
 //
 // Wiring in the main window (one controller for the window's lifetime):
 //   run_ = new RunController(this, *dialogs_, program_folder_, this);
@@ -38,8 +40,12 @@ class RunController : public QObject {
   Q_OBJECT
 
  public:
-  // `window` parents the busy dialog; `dialogs` shows the run's messages.
+  // `window` parents the busy dialog; `dialogs` shows the run's messages;
+  // the engine library is loaded from `program_folder`.
   RunController(QWidget* window, project::UserDialogs& dialogs,
+                std::filesystem::path program_folder, QObject* parent = nullptr);
+  // The same with the window's current message boxes, asked for at each use.
+  RunController(QWidget* window, std::function<project::UserDialogs&()> dialogs,
                 std::filesystem::path program_folder, QObject* parent = nullptr);
   // Abandons a run in progress and waits for its worker.
   ~RunController() override;
@@ -56,6 +62,9 @@ class RunController : public QObject {
   // Waits until the run in progress is over (finished or abandoned) while
   // processing events; for closing the window and for tests.
   void Wait();
+
+  void SetProgramFolder(std::filesystem::path folder) { program_folder_ = std::move(folder); }
+  const std::filesystem::path& ProgramFolder() const noexcept { return program_folder_; }
 
   // Delay before the busy dialog appears (milliseconds).
   void SetBusyDelay(int ms) { busy_delay_ms_ = ms; }
@@ -78,9 +87,10 @@ class RunController : public QObject {
   void ShowBusy(const std::string& data_file);
   void CloseBusy();
   void SetRunning(bool running);
+  void SetBusyCursor(bool on);
 
   QWidget* window_;
-  project::UserDialogs& dialogs_;
+  std::function<project::UserDialogs&()> dialogs_;
   std::filesystem::path program_folder_;
   project::MemoryRunDriver driver_;
   project::MemoryRunHooks hooks_;
@@ -91,6 +101,7 @@ class RunController : public QObject {
   int generation_ = 0;  // of the run in progress; abandoning one moves it on
   bool running_ = false;
   bool finishing_ = false;  // writing the files and showing the outcome
+  bool cursor_set_ = false;
 };
 
 }  // namespace korvex::ui

@@ -127,6 +127,10 @@ void RunController::CloseBusy() {
   QProgressDialog* busy = busy_;
   busy_ = nullptr;
   busy->disconnect(this);
+  // reset() stops the dialog's timer that would show it after its delay:
+  // deleteLater() waits for this event loop, and the outcome's message box
+  // runs one of its own first.
+  busy->reset();
   busy->hide();
   busy->deleteLater();
 }

@@ -3,8 +3,10 @@
 // Cancel, and an abandoned run writes nothing.
 #include "korvex/ui/run_controller.h"
 
+#include <QApplication>
 #include <QCursor>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -214,6 +216,39 @@ class RunControllerTest : public QObject {
     QCOMPARE(finished.count(), 1);
     QCOMPARE(shown_, 1);
     QVERIFY(!controller.IsRunning());
+  }
+
+  // A run quicker than the busy dialog's delay never shows it, not even while
+  // the outcome's message box waits for an answer.
+  void aQuickRunShowsNoBusyDialog() {
+    struct Waiting : korvex::project::UserDialogs {
+      bool busy_visible = false;
+      int messages = 0;
+      void Information(const std::string&) override { Wait(); }
+      void Warning(const std::string&) override { Wait(); }
+      bool YesNo(const std::string&) override { return false; }
+      korvex::project::Answer YesNoCancel(const std::string&) override {
+        return korvex::project::Answer::kNo;
+      }
+      void Wait() {  // as a message box does, with its own event loop
+        ++messages;
+        QEventLoop loop;
+        QTimer::singleShot(150, &loop, &QEventLoop::quit);
+        loop.exec();
+        for (QWidget* w : QApplication::topLevelWidgets())
+          if (qobject_cast<QProgressDialog*>(w) && w->isVisible()) busy_visible = true;
+      }
+    } waiting;
+    RunController controller(window_.get(), waiting, kEngineFolder);
+    controller.SetBusyDelay(50);
+    QSignalSpy finished(&controller, &RunController::Finished);
+    QVERIFY(controller.Start(*project_, Hooks()));
+    QVERIFY(finished.wait(10000));
+    QCOMPARE(waiting.messages, 1);
+    QVERIFY(!waiting.busy_visible);
+    QTest::qWait(100);
+    for (QWidget* w : QApplication::topLevelWidgets())
+      QVERIFY(!(qobject_cast<QProgressDialog*>(w) && w->isVisible()));
   }
 
   // Runs that end in their preparation start no worker and say why at once.

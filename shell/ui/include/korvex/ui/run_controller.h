@@ -14,13 +14,15 @@
 // engine works.
 //
 // Wiring in the main window (one controller for the window's lifetime):
-//   run_ = new RunController(this, *dialogs_, program_folder_, this);
+//   run_ = new RunController(this, [this]() -> UserDialogs& { return *dialogs_; },
+//                            program_folder_, this);
 //   connect(run_, &RunController::RunningChanged, ...);   // disable Run
 //   connect(run_, &RunController::Finished, ...);         // caption, buttons
-//   void CompRunClick() { if (ActiveChildCommits()) run_->Start(*project_, hooks); }
-// with hooks.save = FileSaveClick, hooks.data_text = the document's text,
+//   CompRunClick: run_->SetProgramFolder(program_folder_); run_->Start(*project_, hooks);
+// with hooks.save = the Save command, hooks.data_text = the document's text,
 // hooks.show_results = graphs_.FillFromAnalysis(...), hooks.open_report =
-// OpenTextFile (see memory_run.h).
+// the text viewer (see memory_run.h). New, Open and closing the window
+// call Cancel() first, so that no result lands on another project.
 #include <QList>
 #include <QObject>
 #include <QPointer>

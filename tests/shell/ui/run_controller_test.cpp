@@ -52,6 +52,15 @@ std::string ReadText(const fs::path& file) {
   return s.str();
 }
 
+// A gate a worker waits at; opened for good when the test ends, so that a
+// failing test never leaves a worker waiting for the controller to join.
+struct Gate {
+  QSemaphore semaphore;
+  void Acquire() { semaphore.acquire(); }
+  void Release() { semaphore.release(); }
+  ~Gate() { semaphore.release(1000); }
+};
+
 }  // namespace
 
 class RunControllerTest : public QObject {
@@ -89,11 +98,11 @@ class RunControllerTest : public QObject {
   void theAnalysisRunsOnAWorkerWhileTheEventLoopRuns() {
     RunController controller(window_.get(), dialogs_, kEngineFolder);
     controller.SetBusyDelay(0);
-    QSemaphore gate;
+    Gate gate;
     std::atomic<QThread*> worker{nullptr};
     controller.SetAnalyser([&](PreparedRun run) {
       worker = QThread::currentThread();
-      gate.acquire();
+      gate.Acquire();
       return MemoryRunDriver::Analyse(std::move(run));
     });
     QSignalSpy running(&controller, &RunController::RunningChanged);
@@ -116,7 +125,7 @@ class RunControllerTest : public QObject {
       if (controller.BusyDialog() && controller.BusyDialog()->isVisible()) busy_seen = true;
       const QCursor* cursor = QGuiApplication::overrideCursor();
       if (cursor && cursor->shape() == Qt::BusyCursor) busy_cursor_seen = true;
-      if (ticks == 5) gate.release();
+      if (ticks == 5) gate.Release();
     });
     timer.start();
 
@@ -155,9 +164,9 @@ class RunControllerTest : public QObject {
       std::ofstream(Result(ext), std::ios::binary) << "the previous run's " << ext;
     RunController controller(window_.get(), dialogs_, kEngineFolder);
     controller.SetBusyDelay(0);
-    QSemaphore gate;
+    Gate gate;
     controller.SetAnalyser([&](PreparedRun run) {
-      gate.acquire();
+      gate.Acquire();
       return MemoryRunDriver::Analyse(std::move(run));
     });
     QSignalSpy finished(&controller, &RunController::Finished);
@@ -176,13 +185,52 @@ class RunControllerTest : public QObject {
     QVERIFY(!controller.IsRunning());
     QVERIFY(!QGuiApplication::overrideCursor());
 
-    gate.release();  // the engine finishes after all
+    gate.Release();  // the engine finishes after all
     controller.Wait();
     QCOMPARE(finished.count(), 0);
     QVERIFY(dialogs_.messages.empty());
     QCOMPARE(shown_, 0);
     for (const char* ext : {".kv5o", ".kv5p", ".kv5r"})
       QVERIFY(ReadText(Result(ext)) == std::string("the previous run's ") + ext);
+  }
+
+  // A run started after a cancelled one gets its own results, whenever the
+  // abandoned engine call comes back.
+  void anAbandonedRunDoesNotDisturbTheNextOne() {
+    RunController controller(window_.get(), dialogs_, kEngineFolder);
+    Gate first_gate, second_gate;
+    std::atomic<bool> first_done{false};
+    controller.SetAnalyser([&](PreparedRun run) {
+      first_gate.Acquire();
+      run.data_text.replace(0, run.data_text.find('\n'), "THE ABANDONED RUN");
+      AnalysedRun analysed = MemoryRunDriver::Analyse(std::move(run));
+      first_done = true;
+      return analysed;
+    });
+    QSignalSpy finished(&controller, &RunController::Finished);
+    QVERIFY(controller.Start(*project_, Hooks()));
+    controller.Cancel();
+
+    controller.SetAnalyser([&](PreparedRun run) {
+      second_gate.Acquire();
+      return MemoryRunDriver::Analyse(std::move(run));
+    });
+    QVERIFY(controller.Start(*project_, Hooks()));
+    // The abandoned call comes back while the new run is going.
+    first_gate.Release();
+    QTRY_VERIFY(first_done.load());
+    QTest::qWait(50);
+    QCOMPARE(finished.count(), 0);
+    QVERIFY(controller.IsRunning());
+    second_gate.Release();
+    QVERIFY(finished.wait(10000));
+    controller.Wait();
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(shown_, 1);
+    QVERIFY(dialogs_.kinds == std::vector<std::string>{"information"});
+    const std::string report = ReadText(Result(".kv5o"));
+    QVERIFY(report.find("END OF ANALYSIS") != std::string::npos);
+    QVERIFY(report.find("THE ABANDONED RUN") == std::string::npos);
   }
 
   // While the outcome of a run is shown, the run is still going: a second

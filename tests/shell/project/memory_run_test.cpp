@@ -98,6 +98,37 @@ TEST_F(MemoryRunTest, ResultFilesAreThoseOfTheEntryPointForEveryExample) {
   }
 }
 
+// The whole command on every example, opened and saved as the program does
+// (staged projects included): the plot-data and monitor files of the run in
+// memory are those of the run through names.dat and the entry point.
+TEST_F(MemoryRunTest, TheCommandWritesWhatTheFileDrivenCommandWrote) {
+  for (const std::string& example : Examples()) {
+    SCOPED_TRACE(example);
+    OpenExample(example);
+    RunSettings settings;
+    settings.program_folder = kEngineFolder;
+    settings.run_folder = dir / "run";
+    fs::create_directories(settings.run_folder);
+    RunHooks old_hooks;
+    old_hooks.save = [](TProgramData& p) { SaveProject(p); };
+    TRunDriver file_driven;
+    ASSERT_EQ(file_driven.Run(project, dialogs, settings, old_hooks), RunOutcome::kCompleted);
+    const ResultFiles files = ResultFilesOf(data_file);
+    const std::string plot = ReadText(files.plot), monitor = ReadText(files.monitor);
+    const std::string message = dialogs.shown.at(0).text;
+    for (const std::string& f : {files.report, files.plot, files.monitor}) fs::remove(f);
+    dialogs.shown.clear();
+
+    MemoryRunDriver in_memory;
+    ASSERT_EQ(in_memory.Run(project, dialogs, kEngineFolder, Hooks()), RunOutcome::kCompleted);
+    EXPECT_EQ(ReadText(files.plot), plot);
+    EXPECT_EQ(ReadText(files.monitor), monitor);
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].text, message);
+    dialogs.shown.clear();
+  }
+}
+
 TEST_F(MemoryRunTest, ACompletedRunWritesTheFilesWithoutNamesFileOrFolderChange) {
   OpenExample("cantilever-sheet-pile/cantilever.kv5d");
   const fs::path cwd = fs::current_path();

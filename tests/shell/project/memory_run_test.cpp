@@ -9,7 +9,9 @@
 #include <locale>
 
 #include "engine_harness.h"
+#include "korvex/engine/entry_point.h"
 #include "korvex/engine/run_sequence.h"
+#include "korvex/project/dynlib.h"
 #include "korvex/project/names_file_writer.h"
 #include "korvex/project/project_files.h"
 #include "korvex/project/run_folder.h"
@@ -301,6 +303,49 @@ TEST_F(MemoryRunTest, AnAnalysisOutlivesTheLibraryObjectThatMadeIt) {
   EXPECT_FALSE(analysis->problems.empty());
   EXPECT_NE(analysis->report.find(fs::path(data).filename().string()), std::string::npos);
   EXPECT_FALSE(analysis->problems.back().tiebacks.empty());
+}
+
+// The library's exported functions as any host binds them.
+TEST(EngineInterface, TheExportedFunctionsWithoutOptionsOrText) {
+  TDynamicLibrary lib;
+  lib.SetLibraryName((kEngineFolder / engine_library_file_name()).string());
+  lib.Load();
+  const auto version =
+      reinterpret_cast<std::int32_t (*)()>(lib.GetEntry("korvex_interface_version"));
+  const auto engine = reinterpret_cast<const char* (*)()>(lib.GetEntry("korvex_engine_version"));
+  const auto analyse =
+      reinterpret_cast<KorvexAnalysis* (*)(const char*, std::size_t, const KorvexRunOptions*)>(
+          lib.GetEntry("korvex_analyse"));
+  const auto data = reinterpret_cast<const engine::Analysis* (*)(const KorvexAnalysis*)>(
+      lib.GetEntry("korvex_analysis_data"));
+  const auto release = reinterpret_cast<void (*)(KorvexAnalysis*)>(lib.GetEntry("korvex_release"));
+  ASSERT_TRUE(version && engine && analyse && data && release);
+  EXPECT_EQ(version(), KORVEX_INTERFACE_VERSION);
+  EXPECT_STREQ(engine(), "2015.5.15");
+  EXPECT_EQ(data(nullptr), nullptr);
+  release(nullptr);  // nothing to free
+
+  // No text: the analysis says where the data ended; no options: the
+  // report names the default files and keeps no texts.
+  KorvexAnalysis* empty = analyse(nullptr, 0, nullptr);
+  ASSERT_NE(empty, nullptr);
+  EXPECT_EQ(data(empty)->status, engine::AnalysisStatus::InputError);
+  EXPECT_EQ(data(empty)->error->message,
+            "ERROR -- DATA FILE ENDS IN RECORD 1 (TITLE) AFTER LINE 0");
+  EXPECT_TRUE(data(empty)->report.empty());
+  EXPECT_TRUE(data(empty)->plot_values.empty());
+  release(empty);
+
+  KorvexRunOptions options{};
+  options.keep_texts = 1;
+  const std::string text =
+      ReadText(kSourceDir / "examples" / "cantilever-sheet-pile" / "cantilever.kv5d");
+  KorvexAnalysis* named = analyse(text.data(), text.size(), &options);
+  EXPECT_TRUE(data(named)->ok());
+  for (const char* name : {"wall.kv5d", "wall.kv5o", "wall.kv5p"})
+    EXPECT_NE(data(named)->report.find(name), std::string::npos) << name;
+  EXPECT_FALSE(data(named)->plot_values.empty());
+  release(named);
 }
 
 }  // namespace

@@ -246,6 +246,25 @@ TEST_F(MemoryRunTest, AResultFileThatCannotBeWrittenIsReportedNotShown) {
   EXPECT_EQ(after_runs, 1);
 }
 
+// An engine that could not even start its analysis (out of memory): a
+// warning, nothing written, nothing shown.
+TEST_F(MemoryRunTest, NoAnalysisAtAllIsAWarningAndWritesNothing) {
+  OpenExample("cantilever-sheet-pile/cantilever.kv5d");
+  AnalysedRun none;
+  none.run.data_file = data_file;
+  EXPECT_EQ(driver.Finish(none, dialogs, Hooks()), RunOutcome::kStopped);
+  ASSERT_EQ(dialogs.shown.size(), 1u);
+  EXPECT_EQ(dialogs.shown[0].kind, "warning");
+  EXPECT_EQ(dialogs.shown[0].text,
+            "The analysis of cantilever.kv5d could not be carried out: there was not enough "
+            "memory for it.\nNothing was written; the results of the last run stay as they are. "
+            "Close other programs and run the analysis again.");
+  EXPECT_FALSE(fs::exists(ResultFilesOf(data_file).report));
+  EXPECT_TRUE(plots_shown.empty());
+  EXPECT_FALSE(driver.ResultsAvailable());
+  EXPECT_EQ(after_runs, 1);
+}
+
 // The engine library missing, without the program interface, or of another
 // interface version: the run ends before any analysis with its message.
 TEST_F(MemoryRunTest, AnEngineThatCannotServeTheProgramEndsTheRun) {

@@ -185,6 +185,18 @@ class MainFormEditTest : public QObject, korvex::ui::test::MainWindowFixture {
     QVERIFY(A("CopyPreviousStage")->isEnabled());
     QCOMPARE(Form().StatusText(), QString("Construction Stage Number: 2"));
     QVERIFY(!Form().isWindowModified());
+    // Copy Previous Stage asks first, then is one edit.
+    const std::string stage_2 = Doc().StageText(2);
+    dialogs_.answers = {korvex::project::Answer::kNo};
+    A("CopyPreviousStage")->trigger();
+    QCOMPARE(dialogs_.questions.back(),
+             std::string("Do you want to copy all information from Stage 1 to Stage 2"));
+    QVERIFY(!A("EditUndo")->isEnabled());
+    A("CopyPreviousStage")->trigger();  // Yes
+    QCOMPARE(A("EditUndo")->text(), QString("&Undo Copy Previous Stage"));
+    QVERIFY(Doc().StageText(2) != stage_2);
+    A("EditUndo")->trigger();
+    QCOMPARE(Doc().StageText(2), stage_2);
   }
 
   // The history window lists the edits; choosing one goes back to it. It

@@ -470,14 +470,14 @@ void TMainForm::CreateMenus() {
   add(comp, {"CompLayers", "View3D"});
   commits_first(comp);
   // The result files come and go outside the project.
-  connect(comp, &QMenu::aboutToShow, this, &TMainForm::UpdateComputationMenu);
+  connect(comp, &QMenu::aboutToShow, this, &TMainForm::UpdateResultFileCommands);
 
   QMenu* graphics = add_menu(nullptr, "GraphicsMenu", tr("&Graphics"));
   for (const GraphItem& g : kGraphItems) graphics->addAction(Action(g.name));
   graphics->addSeparator();
   graphics->addAction(Action("ExportExcel"));
   commits_first(graphics);
-  connect(graphics, &QMenu::aboutToShow, this, &TMainForm::UpdateComputationMenu);
+  connect(graphics, &QMenu::aboutToShow, this, &TMainForm::UpdateResultFileCommands);
 
   QMenu* window = add_menu(nullptr, "ArrangeMenu", tr("&Window"));
   add(window, {"WindowCascade", "WindowTile", "WindowArrangeIcons"});
@@ -542,7 +542,7 @@ void TMainForm::UpdateFileMenu() {
   recent_separator_->setVisible(recent_.Count() > 0);
 }
 
-void TMainForm::UpdateComputationMenu() {
+void TMainForm::UpdateResultFileCommands() {
   commands_.Update();
 }
 

@@ -271,7 +271,7 @@ class TMainForm : public QMainWindow, public WindowHost, private project::Docume
   void CreateMenus();
   void CreateToolBar();
   void UpdateFileMenu();
-  void UpdateComputationMenu();
+  void UpdateResultFileCommands();
   void UpdateWindowMenu();
   // main_form_files.cpp
   bool ReadFile(const QString& path, int file_version);

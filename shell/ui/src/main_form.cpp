@@ -294,7 +294,6 @@ TMainForm::TMainForm(std::unique_ptr<project::ProjectTables> tables, QWidget* pa
     return dialog;
   });
 
-  project_->on_units_changed = [this] { OnUnitsChanged(); };
   ReadSettings();
   project_->NewProject();
   UpdateCaption();
@@ -311,7 +310,6 @@ TMainForm::~TMainForm() {
   // No window left reaches back into the frame while it goes.
   for (QMdiSubWindow* w : mdi_->findChildren<QMdiSubWindow*>()) w->disconnect(this);
   for (QMdiSubWindow* w : mdi_->subWindowList()) delete w;
-  project_->on_units_changed = nullptr;
 }
 
 void TMainForm::SetDialogs(project::UserDialogs* dialogs) {
@@ -980,6 +978,7 @@ void TMainForm::SetUnits(int system) {
   } catch (const std::exception& e) {
     dialogs_->Warning(e.what());
   }
+  OnUnitsChanged();
   ProjectChanged();
 }
 

@@ -440,7 +440,12 @@ TEST_F(DocumentTest, UnitSwitchesUndoBitForBit) {
   doc.SetField("IncrementLength", 7.3);
   doc.SetCell(tables().SoilLayers(), kLayerDepthColumn, 0, "33.3");
   const long double depth = tables().SoilLayers().Cell(kLayerDepthColumn, 0).GetReal();
+  Recorder recorder;
+  doc.AddObserver(&recorder);
   doc.SetUnitSystem(2);
+  doc.RemoveObserver(&recorder);
+  ASSERT_EQ(recorder.changes.size(), 1u);
+  EXPECT_EQ(recorder.changes[0].what, DocumentChange::What::kUnits);
   EXPECT_DOUBLE_EQ(doc.Data().IncrementLength, 7.3 * 0.0254);
   doc.Undo();
   EXPECT_EQ(doc.Data().IncrementLength, 7.3);

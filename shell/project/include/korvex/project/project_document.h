@@ -188,7 +188,10 @@ class ProjectDocument {
   // old name go to the new one.
   void SaveAs(const std::string& path);
   // The data file exactly as Save writes it, every stage joined. Changes
-  // nothing.
+  // nothing: what writing tidies (the tables of options that are off, the
+  // mode of the last wall-stiffness row) is put back at once, which the
+  // tables' observers may see. Call it where the edits are made (the
+  // interface thread), and hand the text to other threads.
   std::string DataText() const;
   // The text stage `stage`'s file holds (the stage shown written afresh).
   std::string StageText(int stage) const;

@@ -292,6 +292,11 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"DeletingTheLastLayer",
                     [](ProjectDocument& d) { d.DeleteRows(d.Tables().SoilLayers(), 0, 1); },
                     "Soil Layers needs at least 1 rows."},
+        RefusedCase{"MovingARowOfAGroup",
+                    [](ProjectDocument& d) { d.MoveRow(d.Tables().DistributedLoads(), 0, 1); },
+                    "The rows of Distributed Loads go in groups of 2; they are not moved one by "
+                    "one.",
+                    [](ProjectDocument& d) { d.Tables().DistributedLoads().SetRowGroup(2); }},
         RefusedCase{"SixStages", [](ProjectDocument& d) { d.SetStageCount(6); },
                     "Entry must be between 1 and 5."},
         RefusedCase{"StagesWithALongTermAnalysis", [](ProjectDocument& d) { d.SetStageCount(2); },

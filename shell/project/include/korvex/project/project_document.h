@@ -150,6 +150,7 @@ class ProjectDocument {
   // `count` row groups at the group holding `row` (row == RowCount appends).
   void InsertRows(tables::TGridTable& table, int row, int count);
   void DeleteRows(tables::TGridTable& table, int row, int count);
+  // Row `from` to `to`, the rows between shifted (tables of single rows).
   void MoveRow(tables::TGridTable& table, int from, int to);
   // An option of ProjectOptions() ("ApplyTiebacks", ...). Off drops the rows
   // of its table; Undo gives them back.

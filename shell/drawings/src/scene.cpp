@@ -681,6 +681,12 @@ DeflectionProfile LastDeflectionProfile(const engine::Analysis& analysis) {
   return {};
 }
 
+DeflectionProfile ResultDeflectionProfile(const engine::Analysis* analysis,
+                                          const std::string& plot_file) {
+  if (analysis) return LastDeflectionProfile(*analysis);
+  return ReadLastDeflectionProfile(plot_file);
+}
+
 Scene BuildScene(const project::TProgramData& project, const SceneOptions& options,
                  const DeflectionProfile* profile) {
   return Builder(project, options, profile).Build();

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 #include <system_error>
+#include <type_traits>
 
 #include "korvex/engine/entry_point.h"
 #include "korvex/project/dynlib.h"
@@ -172,17 +173,21 @@ RunOutcome MemoryRunDriver::Finish(const AnalysedRun& analysed, UserDialogs& dia
   last_run_ = RunReportOf(analysed.analysis.get());
   RunOutcome outcome;
   bool open_report = false;
-  bool written = false;
+  results_available_ = false;
+  if (!analysed.analysis) {
+    dialogs.Warning("The analysis of " + FileName(data_file) +
+                    " could not be carried out: there was not enough memory for it.\n"
+                    "Nothing was written; the results of the last run stay as they are. Close "
+                    "other programs and run the analysis again.");
+    if (hooks.after_run) hooks.after_run();
+    return RunOutcome::kStopped;
+  }
   try {
-    if (analysed.analysis) {
-      WriteResultFiles(*analysed.analysis, files);
-      written = true;
-    }
+    WriteResultFiles(*analysed.analysis, files);
   } catch (const ProjectFileError& e) {
     dialogs.Warning(std::string(e.what()) + ".\nThe results of " + FileName(data_file) +
                     " could not be saved beside it. Check that the folder is writable and that "
                     "no other program holds the file open, then run the analysis again.");
-    results_available_ = false;
     if (hooks.after_run) hooks.after_run();
     return RunOutcome::kStopped;
   }
@@ -190,12 +195,10 @@ RunOutcome MemoryRunDriver::Finish(const AnalysedRun& analysed, UserDialogs& dia
     dialogs.Information(CompletedRunText(last_run_.summary));
     outcome = RunOutcome::kCompleted;
   } else {
-    open_report = written && dialogs.WarningYesNo(StoppedRunText(last_run_, data_file));
+    open_report = dialogs.WarningYesNo(StoppedRunText(last_run_, data_file));
     outcome = RunOutcome::kStopped;
   }
-  results_available_ = false;
-  if (written && hooks.show_results)
-    results_available_ = hooks.show_results(analysed.analysis, files.plot);
+  if (hooks.show_results) results_available_ = hooks.show_results(analysed.analysis, files.plot);
   if (hooks.after_run) hooks.after_run();
   if (open_report && hooks.open_report) hooks.open_report(files.report, ReportPlace(last_run_));
   return outcome;

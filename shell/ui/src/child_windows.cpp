@@ -9,8 +9,6 @@
 #include <vector>
 
 #include "korvex/tables/grid_table.h"
-#include "korvex/ui/child_dialog.h"
-#include "korvex/ui/dlg_staged.h"
 #include "korvex/ui/table_form.h"
 #include "korvex/ui/text_viewer.h"
 #include "korvex/ui/window_host.h"
@@ -214,18 +212,6 @@ bool ChildWindows::ActiveChildCommits() {
   if (!w) return true;
   auto* input = dynamic_cast<InputWindow*>(w->widget());
   return !input || input->CommitInput();
-}
-
-void ChildWindows::ReloadAll() {
-  for (auto& [name, window] : dialog_windows_)
-    if (window)
-      if (auto* dialog = dynamic_cast<TChildDialog*>(window->widget())) dialog->LoadFromProject();
-  for (auto& [name, popup] : popup_dialogs_)
-    if (auto* staged = qobject_cast<TDlgStaged*>(popup.data())) staged->LoadFromProject();
-  for (auto& [table, window] : table_windows_)
-    if (window)
-      if (auto* form = qobject_cast<TTableForm*>(window->widget()); form && form->HasTable())
-        form->Refresh();
 }
 
 void ChildWindows::OnActivated(QMdiSubWindow* window) {

@@ -35,12 +35,6 @@ static void InitUiResources() {
 namespace korvex::ui {
 using project::TProgramData;
 
-namespace {
-// The dialog of the additional surcharge loads (its class keeps the
-// inherited name).
-using TDlgSurcharge = TDlgRebar;
-}  // namespace
-
 QString DataFileDisplayName(const QString& path) {
   const QFileInfo info(path);
   QString name = info.fileName();
@@ -128,11 +122,7 @@ TMainForm::TMainForm(std::unique_ptr<project::ProjectTables> tables, QWidget* pa
   RegisterDialog("TDlgTieback", [](WindowHost& h) { return new TDlgTieback(h); });
   RegisterDialog("TDlgSpring", [](WindowHost& h) { return new TDlgSpring(h); });
   RegisterDialog("TDlgOptions", [](WindowHost& h) { return new TDlgOptions(h); });
-  RegisterDialog("TDlgStaged", [this](WindowHost& h) {
-    auto* dialog = new TDlgStaged(h);
-    connect(dialog, &TDlgStaged::StageCountChanged, this, &TMainForm::ProjectReloaded);
-    return dialog;
-  });
+  RegisterDialog("TDlgStaged", [](WindowHost& h) { return new TDlgStaged(h); });
 
   // Undo and redo over Qt's undo stack: the Edit menu, the history window
   // and the document share it.
@@ -213,11 +203,9 @@ bool TMainForm::IsModified() const {
 
 void TMainForm::DocumentChanged(const project::DocumentChange& change) {
   using What = project::DocumentChange::What;
+  // The windows follow the document themselves; the frame shows what it
+  // enables and the drawings.
   if (change.what != What::kCells && change.what != What::kRows) CloseTablesOfOptionsOff();
-  // Units, another stage or another project: the windows that do not follow
-  // the document themselves load it again.
-  if (change.what == What::kUnits || change.what == What::kStage || change.what == What::kWhole)
-    children_->ReloadAll();
   UpdateCaption();
   UpdateCommands();
   DrawingsFollowProject();

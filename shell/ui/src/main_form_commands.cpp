@@ -619,11 +619,4 @@ void TMainForm::CopyPreviousStage() {
   EditDocument([&] { document_->CopyPreviousStage(); });
 }
 
-void TMainForm::ProjectReloaded() {
-  // The windows that do not follow the project themselves load it again.
-  children_->ReloadAll();
-  UpdateCommands();
-  DrawingsFollowProject();
-}
-
 }  // namespace korvex::ui

@@ -11,7 +11,8 @@ namespace korvex::ui {
 
 RunController& TMainForm::Runs() {
   if (!run_) {
-    run_ = new RunController(this, current_dialogs_, program_folder_, this);
+    run_ = new RunController(
+        this, [this]() -> project::UserDialogs& { return *dialogs_; }, program_folder_, this);
     connect(run_, &RunController::RunningChanged, this, &TMainForm::UpdateCommands);
     connect(run_, &RunController::Finished, this, [this](project::RunOutcome outcome) {
       if (outcome == project::RunOutcome::kCompleted || outcome == project::RunOutcome::kStopped)
@@ -26,10 +27,7 @@ RunController& TMainForm::Runs() {
 void TMainForm::SetProgramFolder(const std::filesystem::path& folder) {
   program_folder_ = folder;
   // The next run loads the engine from there.
-  if (run_ && !run_->IsRunning()) {
-    delete run_;
-    run_ = nullptr;
-  }
+  if (run_) run_->SetProgramFolder(folder);
 }
 
 bool TMainForm::RunInProgress() const {

@@ -1,6 +1,7 @@
 #include "korvex/ui/run_controller.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QProgressDialog>
 #include <QThread>
 #include <QWidget>
@@ -10,14 +11,21 @@ namespace korvex::ui {
 
 RunController::RunController(QWidget* window, project::UserDialogs& dialogs,
                              std::filesystem::path program_folder, QObject* parent)
+    : RunController(
+          window, [&dialogs]() -> project::UserDialogs& { return dialogs; },
+          std::move(program_folder), parent) {}
+
+RunController::RunController(QWidget* window, std::function<project::UserDialogs&()> dialogs,
+                             std::filesystem::path program_folder, QObject* parent)
     : QObject(parent),
       window_(window),
-      dialogs_(dialogs),
+      dialogs_(std::move(dialogs)),
       program_folder_(std::move(program_folder)) {}
 
 RunController::~RunController() {
   ++generation_;
   CloseBusy();
+  SetBusyCursor(false);
   // Abandoned or not, a worker still holds the engine's analysis: wait for it.
   for (QThread* worker : workers_) {
     worker->disconnect(this);
@@ -30,7 +38,7 @@ bool RunController::Start(project::TProgramData& project, project::MemoryRunHook
   if (running_) return false;
   project::PreparedRun prepared;
   const project::RunOutcome outcome =
-      driver_.Prepare(project, dialogs_, program_folder_, hooks, prepared);
+      driver_.Prepare(project, dialogs_(), program_folder_, hooks, prepared);
   if (outcome != project::RunOutcome::kCompleted) {
     emit Finished(outcome);
     return false;
@@ -59,6 +67,7 @@ bool RunController::Start(project::TProgramData& project, project::MemoryRunHook
   });
   workers_.append(worker);
   SetRunning(true);
+  SetBusyCursor(true);
   ShowBusy(data_file);
   worker->start();
   return true;
@@ -66,15 +75,22 @@ bool RunController::Start(project::TProgramData& project, project::MemoryRunHook
 
 void RunController::OnAnalysed(const project::AnalysedRun& analysed) {
   CloseBusy();
+  SetBusyCursor(false);
+  // The run stays "running" until its messages have been answered, so that
+  // no second run starts from inside them; it can no longer be abandoned.
+  finishing_ = true;
+  const project::MemoryRunHooks hooks = hooks_;
+  const project::RunOutcome outcome = driver_.Finish(analysed, dialogs_(), hooks);
+  finishing_ = false;
   SetRunning(false);
-  const project::RunOutcome outcome = driver_.Finish(analysed, dialogs_, hooks_);
   emit Finished(outcome);
 }
 
 void RunController::Cancel() {
-  if (!running_) return;
+  if (!running_ || finishing_) return;
   ++generation_;  // the worker's result is dropped when it comes
   CloseBusy();
+  SetBusyCursor(false);
   SetRunning(false);
   emit Cancelled();
 }
@@ -111,6 +127,10 @@ void RunController::CloseBusy() {
   QProgressDialog* busy = busy_;
   busy_ = nullptr;
   busy->disconnect(this);
+  // reset() stops the dialog's timer that would show it after its delay:
+  // deleteLater() waits for this event loop, and the outcome's message box
+  // runs one of its own first.
+  busy->reset();
   busy->hide();
   busy->deleteLater();
 }
@@ -119,6 +139,15 @@ void RunController::SetRunning(bool running) {
   if (running_ == running) return;
   running_ = running;
   emit RunningChanged(running);
+}
+
+void RunController::SetBusyCursor(bool on) {
+  if (on == cursor_set_) return;
+  cursor_set_ = on;
+  if (on)
+    QGuiApplication::setOverrideCursor(Qt::BusyCursor);
+  else
+    QGuiApplication::restoreOverrideCursor();
 }
 
 }  // namespace korvex::ui

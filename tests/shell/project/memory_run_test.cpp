@@ -8,30 +8,18 @@
 #include <cstring>
 #include <locale>
 
+#include "engine_harness.h"
+#include "korvex/engine/entry_point.h"
 #include "korvex/engine/run_sequence.h"
+#include "korvex/project/dynlib.h"
 #include "korvex/project/names_file_writer.h"
 #include "korvex/project/project_files.h"
 #include "korvex/project/run_folder.h"
 #include "project_fixture.h"
+#include "run_fixture.h"
 
 namespace korvex::project::testing {
 namespace {
-
-const fs::path kEngineFolder = KORVEX_ENGINE_FOLDER;
-const fs::path kStandIns = KORVEX_STAND_IN_FOLDER;
-constexpr const char* kCompleted =
-    "Computations are completed. Please, check output file for results or error messages.";
-
-std::tm FixedTime() {
-  std::tm t{};
-  t.tm_year = 2026 - 1900;
-  t.tm_mon = 11;
-  t.tm_mday = 13;
-  t.tm_hour = 9;
-  t.tm_min = 41;
-  t.tm_sec = 7;
-  return t;
-}
 
 class MemoryRunTest : public ProjectTest {
  protected:
@@ -76,7 +64,7 @@ class MemoryRunTest : public ProjectTest {
 TEST_F(MemoryRunTest, ResultFilesAreThoseOfTheEntryPointForEveryExample) {
   const auto engine = EngineLibrary::LoadFrom(kEngineFolder);
   ASSERT_EQ(engine->GetStatus(), EngineLibrary::Status::kLoaded) << engine->Why();
-  const std::tm now = FixedTime();
+  const std::tm now = test::fixed_clock();
   for (const std::string& example : Examples()) {
     SCOPED_TRACE(example);
     const std::string data = CopyExample(example);
@@ -109,6 +97,37 @@ TEST_F(MemoryRunTest, ResultFilesAreThoseOfTheEntryPointForEveryExample) {
     EXPECT_EQ(ReadText(files.monitor), monitor);
     EXPECT_FALSE(analysis->plot_values.empty());
     fs::remove_all(run);
+  }
+}
+
+// The whole command on every example, opened and saved as the program does
+// (staged projects included): the plot-data and monitor files of the run in
+// memory are those of the run through names.dat and the entry point.
+TEST_F(MemoryRunTest, TheCommandWritesWhatTheFileDrivenCommandWrote) {
+  for (const std::string& example : Examples()) {
+    SCOPED_TRACE(example);
+    OpenExample(example);
+    RunSettings settings;
+    settings.program_folder = kEngineFolder;
+    settings.run_folder = dir / "run";
+    fs::create_directories(settings.run_folder);
+    RunHooks old_hooks;
+    old_hooks.save = [](TProgramData& p) { SaveProject(p); };
+    TRunDriver file_driven;
+    ASSERT_EQ(file_driven.Run(project, dialogs, settings, old_hooks), RunOutcome::kCompleted);
+    const ResultFiles files = ResultFilesOf(data_file);
+    const std::string plot = ReadText(files.plot), monitor = ReadText(files.monitor);
+    const std::string message = dialogs.shown.at(0).text;
+    for (const std::string& f : {files.report, files.plot, files.monitor}) fs::remove(f);
+    dialogs.shown.clear();
+
+    MemoryRunDriver in_memory;
+    ASSERT_EQ(in_memory.Run(project, dialogs, kEngineFolder, Hooks()), RunOutcome::kCompleted);
+    EXPECT_EQ(ReadText(files.plot), plot);
+    EXPECT_EQ(ReadText(files.monitor), monitor);
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].text, message);
+    dialogs.shown.clear();
   }
 }
 
@@ -227,6 +246,25 @@ TEST_F(MemoryRunTest, AResultFileThatCannotBeWrittenIsReportedNotShown) {
   EXPECT_EQ(after_runs, 1);
 }
 
+// An engine that could not even start its analysis (out of memory): a
+// warning, nothing written, nothing shown.
+TEST_F(MemoryRunTest, NoAnalysisAtAllIsAWarningAndWritesNothing) {
+  OpenExample("cantilever-sheet-pile/cantilever.kv5d");
+  AnalysedRun none;
+  none.run.data_file = data_file;
+  EXPECT_EQ(driver.Finish(none, dialogs, Hooks()), RunOutcome::kStopped);
+  ASSERT_EQ(dialogs.shown.size(), 1u);
+  EXPECT_EQ(dialogs.shown[0].kind, "warning");
+  EXPECT_EQ(dialogs.shown[0].text,
+            "The analysis of cantilever.kv5d could not be carried out: there was not enough "
+            "memory for it.\nNothing was written; the results of the last run stay as they are. "
+            "Close other programs and run the analysis again.");
+  EXPECT_FALSE(fs::exists(ResultFilesOf(data_file).report));
+  EXPECT_TRUE(plots_shown.empty());
+  EXPECT_FALSE(driver.ResultsAvailable());
+  EXPECT_EQ(after_runs, 1);
+}
+
 // The engine library missing, without the program interface, or of another
 // interface version: the run ends before any analysis with its message.
 TEST_F(MemoryRunTest, AnEngineThatCannotServeTheProgramEndsTheRun) {
@@ -284,6 +322,49 @@ TEST_F(MemoryRunTest, AnAnalysisOutlivesTheLibraryObjectThatMadeIt) {
   EXPECT_FALSE(analysis->problems.empty());
   EXPECT_NE(analysis->report.find(fs::path(data).filename().string()), std::string::npos);
   EXPECT_FALSE(analysis->problems.back().tiebacks.empty());
+}
+
+// The library's exported functions as any host binds them.
+TEST(EngineInterface, TheExportedFunctionsWithoutOptionsOrText) {
+  TDynamicLibrary lib;
+  lib.SetLibraryName((kEngineFolder / engine_library_file_name()).string());
+  lib.Load();
+  const auto version =
+      reinterpret_cast<std::int32_t (*)()>(lib.GetEntry("korvex_interface_version"));
+  const auto engine = reinterpret_cast<const char* (*)()>(lib.GetEntry("korvex_engine_version"));
+  const auto analyse =
+      reinterpret_cast<KorvexAnalysis* (*)(const char*, std::size_t, const KorvexRunOptions*)>(
+          lib.GetEntry("korvex_analyse"));
+  const auto data = reinterpret_cast<const engine::Analysis* (*)(const KorvexAnalysis*)>(
+      lib.GetEntry("korvex_analysis_data"));
+  const auto release = reinterpret_cast<void (*)(KorvexAnalysis*)>(lib.GetEntry("korvex_release"));
+  ASSERT_TRUE(version && engine && analyse && data && release);
+  EXPECT_EQ(version(), KORVEX_INTERFACE_VERSION);
+  EXPECT_STREQ(engine(), "2015.5.15");
+  EXPECT_EQ(data(nullptr), nullptr);
+  release(nullptr);  // nothing to free
+
+  // No text: the analysis says where the data ended; no options: the
+  // report names the default files and keeps no texts.
+  KorvexAnalysis* empty = analyse(nullptr, 0, nullptr);
+  ASSERT_NE(empty, nullptr);
+  EXPECT_EQ(data(empty)->status, engine::AnalysisStatus::InputError);
+  EXPECT_EQ(data(empty)->error->message,
+            "ERROR -- DATA FILE ENDS IN RECORD 1 (TITLE) AFTER LINE 0");
+  EXPECT_TRUE(data(empty)->report.empty());
+  EXPECT_TRUE(data(empty)->plot_values.empty());
+  release(empty);
+
+  KorvexRunOptions options{};
+  options.keep_texts = 1;
+  const std::string text =
+      ReadText(kSourceDir / "examples" / "cantilever-sheet-pile" / "cantilever.kv5d");
+  KorvexAnalysis* named = analyse(text.data(), text.size(), &options);
+  EXPECT_TRUE(data(named)->ok());
+  for (const char* name : {"wall.kv5d", "wall.kv5o", "wall.kv5p"})
+    EXPECT_NE(data(named)->report.find(name), std::string::npos) << name;
+  EXPECT_FALSE(data(named)->plot_values.empty());
+  release(named);
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 #pragma once
 // DialogTestHost: a WindowHost for the dialog tests. It owns the project's
 // tables (made from the definition file the build copies beside the
-// executables), one project, recording message boxes, and records the table
-// windows the dialogs ask to show or close.
+// executables), the project document with its own undo history, recording
+// message boxes, and records the table windows the dialogs ask to show or
+// close.
 #include <QByteArray>
 #include <QString>
 #include <filesystem>
@@ -27,14 +28,14 @@ class DialogTestHost final : public WindowHost {
       : tables_(project::ProjectTables::FromFile(BinDir() / "project_tables.ktd")),
         document_(*tables_) {}
 
-  project::ProjectDocument& Document() override { return document_; }
   project::TProgramData& Project() override { return document_.Data(); }
+  project::ProjectDocument& Document() override { return document_; }
   project::UserDialogs& Dialogs() override { return dialogs; }
   void ShowTable(tables::TGridTable& table, bool /*modal*/) override { shown.push_back(&table); }
   void CloseTable(tables::TGridTable& table) override { closed.push_back(&table); }
   void ProjectChanged() override {
     ++changes;
-    Project().SetModified(true);
+    document_.Data().SetModified(true);
   }
   QString EditorPath() const override { return editor_path; }
   void SetEditorPath(const QString& path) override { editor_path = path; }

@@ -4,8 +4,9 @@
 // toggling options, switching units and stages, saving, reopening and
 // running, undoing and redoing). After every save the file must reopen, a
 // second save must give the same bytes, and the engine must read it without
-// an unreadable value. After every undo or redo the file Save would write
-// must be the one it wrote at that position of the history.
+// an unreadable value. Every change of the project is an edit in the
+// history, and after every undo or redo the file Save would write must be
+// the one it wrote at that position of the history.
 //
 // KORVEX_MONKEY_SEED and KORVEX_MONKEY_ACTIONS choose the session (default:
 // seed 5, 300 actions: it types an overflowing number and saves early);
@@ -30,7 +31,6 @@
 #include <map>
 #include <memory>
 #include <random>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -145,6 +145,14 @@ class Monkey {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
     RememberPosition();
+    if (edits_outside_history != 0) {
+      failure = QStringLiteral(
+                    "after action %1 (%2): the project changed without an edit in the "
+                    "history; Undo and Redo would lose the change")
+                    .arg(index)
+                    .arg(last_action_);
+      return false;
+    }
     if (!CheckSaved()) {
       failure = QStringLiteral("after action %1 (%2): %3\nlast messages:\n")
                     .arg(index)
@@ -475,28 +483,19 @@ class Monkey {
 
  private:
   // The data file as Save writes it now, at this position of the history.
-  // A change that moved no position (a window that changed the project
-  // without a command) makes the other positions unknown, and its own one
-  // ambiguous for good: undone to from above it has the change, redone to
-  // from below it has not.
+  // A change that moved no position is a window that changed the project
+  // without an edit (counted: the session fails on it).
   void RememberPosition() {
     const QUndoStack& stack = form_.UndoStack();
     const int position = stack.index();
     const std::string text = form_.Document().DataText();
-    if (&form_.Document().Data() != data_ || stack.count() == 0) {
-      texts_.clear();
-      ambiguous_.clear();
-    }
+    if (&form_.Document().Data() != data_ || stack.count() == 0) texts_.clear();
     data_ = &form_.Document().Data();
-    if (position == position_ && texts_.count(position) != 0 && texts_[position] != text) {
+    if (position == position_ && texts_.count(position) != 0 && texts_[position] != text)
       ++edits_outside_history;
-      texts_.clear();
-      ambiguous_.insert(position);
-    }
     // Positions above the last one are gone once an edit was pushed.
     texts_.erase(texts_.upper_bound(stack.count()), texts_.end());
-    ambiguous_.erase(ambiguous_.upper_bound(stack.count()), ambiguous_.end());
-    if (ambiguous_.count(position) == 0) texts_[position] = text;
+    texts_[position] = text;
     position_ = position;
   }
 
@@ -522,7 +521,6 @@ class Monkey {
     const auto known = texts_.find(position);
     const std::string text = form_.Document().DataText();
     position_ = position;
-    if (ambiguous_.count(position) != 0) return true;
     if (known != texts_.end()) {
       ++undos_checked;
       if (known->second != text) {
@@ -594,7 +592,6 @@ class Monkey {
   int files_ = 0;
   std::mt19937_64 undo_random_{11};
   std::map<int, std::string> texts_;  // the data file at each history position
-  std::set<int> ambiguous_;           // positions a change outside the history was made at
   int position_ = 0;
   const korvex::project::TProgramData* data_ = nullptr;
 };

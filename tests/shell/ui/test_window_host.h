@@ -1,7 +1,8 @@
 #pragma once
 // TestWindowHost: a WindowHost for widget tests. It holds the project's
 // tables (made from the definition file beside the executables,
-// KORVEX_BIN_DIR/project_tables.ktd) and a project document, shows table windows
+// KORVEX_BIN_DIR/project_tables.ktd) and a new project document (with its own
+// undo history), shows table windows
 // as plain top-level TTableForms, records which tables were shown, closed
 // and destroyed, and answers every message box through RecordingDialogs.
 #include <QByteArray>
@@ -41,8 +42,8 @@ class TestWindowHost final : public WindowHost {
 
   project::ProjectTables& Tables() const { return *tables_; }
 
-  project::ProjectDocument& Document() override { return document_; }
   project::TProgramData& Project() override { return document_.Data(); }
+  project::ProjectDocument& Document() override { return document_; }
   project::UserDialogs& Dialogs() override { return dialogs; }
 
   void ShowTable(tables::TGridTable& table, bool modal = false) override {

@@ -121,7 +121,8 @@ class MemoryRunDriver {
   // Step 2; any thread, any number at once.
   static AnalysedRun Analyse(PreparedRun run);
   // Step 3: kCompleted or kStopped. A result file that cannot be written is
-  // reported as a warning naming it (kStopped; no results shown).
+  // reported as a warning naming it, a run without any analysis (out of
+  // memory) as a warning saying so; both kStopped, with no results shown.
   RunOutcome Finish(const AnalysedRun& analysed, UserDialogs& dialogs, const MemoryRunHooks& hooks);
 
   // All three steps on the calling thread.

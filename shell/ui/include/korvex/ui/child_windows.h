@@ -60,9 +60,6 @@ class ChildWindows : public QObject {
   // Asks the active child (or the last one active) to commit its input;
   // false when it refused (its message shown).
   bool ActiveChildCommits();
-  // Reloads the open dialogs and table windows from the project (after a
-  // change they do not follow themselves).
-  void ReloadAll();
 
   QMdiSubWindow* TableWindow(const tables::TGridTable& table) const;
   QMdiSubWindow* DialogWindow(const QString& name) const;

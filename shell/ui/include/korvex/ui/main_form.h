@@ -305,7 +305,6 @@ class TMainForm : public QMainWindow, public WindowHost, private project::Docume
   void SwitchToStage(int stage);
   void SaveCurrentStage();
   void CopyPreviousStage();
-  void ProjectReloaded();  // units, stage or the whole project changed
   bool ActiveChildCommits();
 
   std::unique_ptr<project::ProjectTables> tables_;
@@ -314,22 +313,6 @@ class TMainForm : public QMainWindow, public WindowHost, private project::Docume
   QPointer<QMdiSubWindow> history_window_;
   MessageBoxDialogs message_boxes_;
   project::UserDialogs* dialogs_;
-  // Forwards to whatever dialogs_ is at the time (the run controller keeps
-  // a reference).
-  class CurrentDialogs final : public project::UserDialogs {
-   public:
-    explicit CurrentDialogs(project::UserDialogs*& dialogs) : dialogs_(dialogs) {}
-    void Information(const std::string& text) override { dialogs_->Information(text); }
-    void Warning(const std::string& text) override { dialogs_->Warning(text); }
-    bool WarningYesNo(const std::string& text) override { return dialogs_->WarningYesNo(text); }
-    bool YesNo(const std::string& text) override { return dialogs_->YesNo(text); }
-    project::Answer YesNoCancel(const std::string& text) override {
-      return dialogs_->YesNoCancel(text);
-    }
-
-   private:
-    project::UserDialogs*& dialogs_;
-  } current_dialogs_{dialogs_};
   RunController* run_ = nullptr;  // made for the first run
   FileDialogFunction file_dialog_;
   std::filesystem::path program_folder_;

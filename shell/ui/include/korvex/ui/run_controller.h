@@ -9,16 +9,20 @@
 // outcome is shown with the usual messages and the results are handed on
 // (hooks.show_results), all on the interface thread; then Finished(outcome)
 // is emitted. Cancel abandons the run: nothing is written (the previous
-// result files stay), nothing is shown, Cancelled() is emitted.
+// result files stay), nothing is shown, Cancelled() is emitted. The
+// application shows the busy cursor (the arrow with a wait sign) while the
+// engine works.
 //
 // Wiring in the main window (one controller for the window's lifetime):
-//   run_ = new RunController(this, *dialogs_, program_folder_, this);
+//   run_ = new RunController(this, [this]() -> UserDialogs& { return *dialogs_; },
+//                            program_folder_, this);
 //   connect(run_, &RunController::RunningChanged, ...);   // disable Run
 //   connect(run_, &RunController::Finished, ...);         // caption, buttons
-//   void CompRunClick() { if (ActiveChildCommits()) run_->Start(*project_, hooks); }
-// with hooks.save = FileSaveClick, hooks.data_text = the document's text,
+//   CompRunClick: run_->SetProgramFolder(program_folder_); run_->Start(*project_, hooks);
+// with hooks.save = the Save command, hooks.data_text = the document's text,
 // hooks.show_results = graphs_.FillFromAnalysis(...), hooks.open_report =
-// OpenTextFile (see memory_run.h).
+// the text viewer (see memory_run.h). New, Open and closing the window
+// call Cancel() first, so that no result lands on another project.
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -38,8 +42,12 @@ class RunController : public QObject {
   Q_OBJECT
 
  public:
-  // `window` parents the busy dialog; `dialogs` shows the run's messages.
+  // `window` parents the busy dialog; `dialogs` shows the run's messages;
+  // the engine library is loaded from `program_folder`.
   RunController(QWidget* window, project::UserDialogs& dialogs,
+                std::filesystem::path program_folder, QObject* parent = nullptr);
+  // The same with the window's current message boxes, asked for at each use.
+  RunController(QWidget* window, std::function<project::UserDialogs&()> dialogs,
                 std::filesystem::path program_folder, QObject* parent = nullptr);
   // Abandons a run in progress and waits for its worker.
   ~RunController() override;
@@ -48,12 +56,17 @@ class RunController : public QObject {
   // going, or the preparation ended the run (Finished has been emitted with
   // its outcome, e.g. kNotSaved or kCheckFailed).
   bool Start(project::TProgramData& project, project::MemoryRunHooks hooks);
+  // From Start until the outcome has been shown (or the run abandoned).
   bool IsRunning() const noexcept { return running_; }
-  // Abandons the run in progress (the busy dialog's Cancel).
+  // Abandons the run in progress (the busy dialog's Cancel); too late once
+  // its result files are being written.
   void Cancel();
   // Waits until the run in progress is over (finished or abandoned) while
   // processing events; for closing the window and for tests.
   void Wait();
+
+  void SetProgramFolder(std::filesystem::path folder) { program_folder_ = std::move(folder); }
+  const std::filesystem::path& ProgramFolder() const noexcept { return program_folder_; }
 
   // Delay before the busy dialog appears (milliseconds).
   void SetBusyDelay(int ms) { busy_delay_ms_ = ms; }
@@ -76,9 +89,10 @@ class RunController : public QObject {
   void ShowBusy(const std::string& data_file);
   void CloseBusy();
   void SetRunning(bool running);
+  void SetBusyCursor(bool on);
 
   QWidget* window_;
-  project::UserDialogs& dialogs_;
+  std::function<project::UserDialogs&()> dialogs_;
   std::filesystem::path program_folder_;
   project::MemoryRunDriver driver_;
   project::MemoryRunHooks hooks_;
@@ -88,6 +102,8 @@ class RunController : public QObject {
   int busy_delay_ms_ = 250;
   int generation_ = 0;  // of the run in progress; abandoning one moves it on
   bool running_ = false;
+  bool finishing_ = false;  // writing the files and showing the outcome
+  bool cursor_set_ = false;
 };
 
 }  // namespace korvex::ui

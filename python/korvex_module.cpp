@@ -401,7 +401,8 @@ const std::vector<Scalar>& ScalarList() {
   return list;
 }
 
-// The limits of the numbers are the registry's, which the dialogs check.
+// The limits and units of the numbers are the registry's, which the dialogs
+// check and show.
 const std::vector<Scalar>& Scalars() {
   static const std::vector<Scalar> list = [] {
     std::vector<Scalar> scalars = ScalarList();
@@ -426,6 +427,12 @@ const std::vector<Scalar>& Scalars() {
           s.key = key;
           s.min = field->min;
           s.max = field->max;
+          const std::string_view units = field->units;
+          s.quantity = units == "L"        ? Quantity::kLength
+                       : units == "L2"     ? Quantity::kLengthFeet
+                       : units == "F/L2^2" ? Quantity::kPressure
+                       : units == "deg."   ? Quantity::kAngle
+                                           : Quantity::kNone;
         }
     return scalars;
   }();

@@ -290,6 +290,9 @@ void ProjectDocument::MoveRow(TGridTable& table, int from, int to) {
   CheckCell(table, 0, from);
   CheckCell(table, 0, to);
   if (from == to) return;
+  if (table.RowGroup() != 1)
+    throw TableError("The rows of " + table.Caption() + " go in groups of " +
+                     std::to_string(table.RowGroup()) + "; they are not moved one by one.");
   DocumentChange what = Change(DocumentChange::What::kRows);
   what.first_row = std::min(from, to);
   what.last_row = std::max(from, to);

@@ -292,6 +292,11 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"DeletingTheLastLayer",
                     [](ProjectDocument& d) { d.DeleteRows(d.Tables().SoilLayers(), 0, 1); },
                     "Soil Layers needs at least 1 rows."},
+        RefusedCase{"MovingARowOfAGroup",
+                    [](ProjectDocument& d) { d.MoveRow(d.Tables().DistributedLoads(), 0, 1); },
+                    "The rows of Distributed Loads go in groups of 2; they are not moved one by "
+                    "one.",
+                    [](ProjectDocument& d) { d.Tables().DistributedLoads().SetRowGroup(2); }},
         RefusedCase{"SixStages", [](ProjectDocument& d) { d.SetStageCount(6); },
                     "Entry must be between 1 and 5."},
         RefusedCase{"StagesWithALongTermAnalysis", [](ProjectDocument& d) { d.SetStageCount(2); },
@@ -440,7 +445,12 @@ TEST_F(DocumentTest, UnitSwitchesUndoBitForBit) {
   doc.SetField("IncrementLength", 7.3);
   doc.SetCell(tables().SoilLayers(), kLayerDepthColumn, 0, "33.3");
   const long double depth = tables().SoilLayers().Cell(kLayerDepthColumn, 0).GetReal();
+  Recorder recorder;
+  doc.AddObserver(&recorder);
   doc.SetUnitSystem(2);
+  doc.RemoveObserver(&recorder);
+  ASSERT_EQ(recorder.changes.size(), 1u);
+  EXPECT_EQ(recorder.changes[0].what, DocumentChange::What::kUnits);
   EXPECT_DOUBLE_EQ(doc.Data().IncrementLength, 7.3 * 0.0254);
   doc.Undo();
   EXPECT_EQ(doc.Data().IncrementLength, 7.3);

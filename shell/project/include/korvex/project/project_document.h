@@ -150,6 +150,7 @@ class ProjectDocument {
   // `count` row groups at the group holding `row` (row == RowCount appends).
   void InsertRows(tables::TGridTable& table, int row, int count);
   void DeleteRows(tables::TGridTable& table, int row, int count);
+  // Row `from` to `to`, the rows between shifted (tables of single rows).
   void MoveRow(tables::TGridTable& table, int from, int to);
   // An option of ProjectOptions() ("ApplyTiebacks", ...). Off drops the rows
   // of its table; Undo gives them back.
@@ -188,7 +189,10 @@ class ProjectDocument {
   // old name go to the new one.
   void SaveAs(const std::string& path);
   // The data file exactly as Save writes it, every stage joined. Changes
-  // nothing.
+  // nothing: what writing tidies (the tables of options that are off, the
+  // mode of the last wall-stiffness row) is put back at once, which the
+  // tables' observers may see. Call it where the edits are made (the
+  // interface thread), and hand the text to other threads.
   std::string DataText() const;
   // The text stage `stage`'s file holds (the stage shown written afresh).
   std::string StageText(int stage) const;

@@ -21,15 +21,11 @@
 #include "korvex/project/project_document.h"
 #include "korvex/project/project_tables.h"
 #include "korvex/ui/main_form.h"
+#include "main_window_fixture.h"
 #include "recording_dialogs.h"
 #include "scratch_settings.h"
 
-using korvex::ui::FileDialogAnswer;
-using korvex::ui::FileDialogRequest;
-using korvex::ui::TMainForm;
-using korvex::ui::test::BinDir;
 using korvex::ui::test::ReadAll;
-using korvex::ui::test::SourceDir;
 
 namespace {
 void ProcessDeletes() {
@@ -38,66 +34,26 @@ void ProcessDeletes() {
 }
 }  // namespace
 
-class MainFormEditTest : public QObject {
+class MainFormEditTest : public QObject, korvex::ui::test::MainWindowFixture {
   Q_OBJECT
 
  private:
-  std::unique_ptr<QTemporaryDir> scratch_;
-  std::unique_ptr<QTemporaryDir> work_;
-  std::unique_ptr<TMainForm> form_;
-  korvex::ui::test::RecordingDialogs dialogs_;
-  QStringList file_answers_;  // paths the file dialog answers (empty: Cancel)
-
-  TMainForm& Form() { return *form_; }
-  korvex::project::ProjectDocument& Doc() { return form_->Document(); }
   // What Save writes now.
   QByteArray Saved() {
     if (!Form().FileSaveClick()) qFatal("the project was not saved");
     return ReadAll(QString::fromStdString(P().DataFileName));
   }
-  korvex::project::TProgramData& P() { return form_->Project(); }
-  QAction* A(const char* name) {
-    QAction* a = form_->Action(name);
-    if (!a) qFatal("no action %s", name);
-    return a;
-  }
-  QString Copy(const QString& relative, const QString& name) {
-    const QString target = work_->filePath(name);
-    if (!QFile::copy(SourceDir() + "/examples/" + relative, target))
-      qFatal("cannot copy %s", qPrintable(relative));
-    QFile(target).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    return target;
+  QString CopyExample(const QString& relative, const QString& name) {
+    return Copy(Example(relative), name);
   }
 
  private slots:
   void initTestCase() {
     QDir().mkpath("/tmp/shots-c");
-    scratch_ = std::make_unique<QTemporaryDir>();
-    korvex::ui::test::UseScratchSettings(*scratch_);
+    StartSession();
   }
-
-  void init() {
-    QSettings(korvex::ui::kSettingsOrganization, korvex::ui::kSettingsApplication).clear();
-    work_ = std::make_unique<QTemporaryDir>();
-    dialogs_ = korvex::ui::test::RecordingDialogs();
-    file_answers_.clear();
-    form_ = std::make_unique<TMainForm>(korvex::ui::LoadProjectTables(BinDir().toStdString()));
-    form_->SetDialogs(&dialogs_);
-    form_->SetProgramFolder(BinDir().toStdString());
-    form_->SetFileDialog([this](QWidget*, const FileDialogRequest&) {
-      FileDialogAnswer a;
-      if (!file_answers_.isEmpty()) a.path = file_answers_.takeFirst();
-      return a;
-    });
-  }
-
-  void cleanup() {
-    form_->SetDialogs(nullptr);
-    P().SetModified(false);
-    Doc().GetHistory().SetClean();
-    form_.reset();
-    QDir::setCurrent(QDir::tempPath());
-  }
+  void init() { SetUpWindow(); }
+  void cleanup() { TearDownWindow(); }
 
   // Each command from the menus and windows, in both unit systems: undo gives
   // back the file saved before it, redo the file saved after it, byte for
@@ -109,7 +65,7 @@ class MainFormEditTest : public QObject {
   }
   void undoAndRedoGiveBackTheSavedFile() {
     QFETCH(QString, example);
-    QVERIFY(Form().OpenFileByName(Copy(example, "undo.kv5d")));
+    QVERIFY(Form().OpenFileByName(CopyExample(example, "undo.kv5d")));
     korvex::project::ProjectTables& t = Doc().Tables();
     struct Case {
       const char* menu_text;  // the Edit menu's Undo item after it
@@ -165,7 +121,8 @@ class MainFormEditTest : public QObject {
 
   // The caption's mark of unsaved changes follows the history's saved state.
   void theModifiedMarkFollowsTheSavedState() {
-    QVERIFY(Form().OpenFileByName(Copy("cantilever-sheet-pile/cantilever.kv5d", "mark.kv5d")));
+    QVERIFY(
+        Form().OpenFileByName(CopyExample("cantilever-sheet-pile/cantilever.kv5d", "mark.kv5d")));
     QCOMPARE(Form().windowTitle(), QString("KORVEX 2015.5.15 - Mark.kv5d[*]"));
     QVERIFY(!Form().isWindowModified());
     A("OptionsConcentrate")->trigger();
@@ -202,7 +159,8 @@ class MainFormEditTest : public QObject {
     A("OptionsSurcharge")->trigger();
     QVERIFY(A("EditUndo")->isEnabled());
     dialogs_.answers = {korvex::project::Answer::kNo};
-    QVERIFY(Form().OpenFileByName(Copy("cantilever-sheet-pile/cantilever.kv5d", "open.kv5d")));
+    QVERIFY(
+        Form().OpenFileByName(CopyExample("cantilever-sheet-pile/cantilever.kv5d", "open.kv5d")));
     QVERIFY(!A("EditUndo")->isEnabled());
     QCOMPARE(Form().UndoStack().count(), 0);
   }
@@ -210,7 +168,8 @@ class MainFormEditTest : public QObject {
   // Undo survives stage switches: undoing an edit of another stage shows
   // that stage, and the stage buttons and status text follow.
   void undoReachesBackIntoAnotherStage() {
-    QVERIFY(Form().OpenFileByName(Copy("three-stage-excavation/excavation.kv5d", "stages.kv5d")));
+    QVERIFY(Form().OpenFileByName(
+        CopyExample("three-stage-excavation/excavation.kv5d", "stages.kv5d")));
     A("ToolStage2")->trigger();
     QCOMPARE(P().CurrentStage, 2);
     const double height = P().FreeHeight;
@@ -226,12 +185,25 @@ class MainFormEditTest : public QObject {
     QVERIFY(A("CopyPreviousStage")->isEnabled());
     QCOMPARE(Form().StatusText(), QString("Construction Stage Number: 2"));
     QVERIFY(!Form().isWindowModified());
+    // Copy Previous Stage asks first, then is one edit.
+    const std::string stage_2 = Doc().StageText(2);
+    dialogs_.answers = {korvex::project::Answer::kNo};
+    A("CopyPreviousStage")->trigger();
+    QCOMPARE(dialogs_.questions.back(),
+             std::string("Do you want to copy all information from Stage 1 to Stage 2"));
+    QVERIFY(!A("EditUndo")->isEnabled());
+    A("CopyPreviousStage")->trigger();  // Yes
+    QCOMPARE(A("EditUndo")->text(), QString("&Undo Copy Previous Stage"));
+    QVERIFY(Doc().StageText(2) != stage_2);
+    A("EditUndo")->trigger();
+    QCOMPARE(Doc().StageText(2), stage_2);
   }
 
   // The history window lists the edits; choosing one goes back to it. It
   // stays open through New.
   void theHistoryWindow() {
-    QVERIFY(Form().OpenFileByName(Copy("cantilever-sheet-pile/cantilever.kv5d", "hist.kv5d")));
+    QVERIFY(
+        Form().OpenFileByName(CopyExample("cantilever-sheet-pile/cantilever.kv5d", "hist.kv5d")));
     Form().show();
     const double height = P().FreeHeight;
     Doc().SetField("FreeHeight", height + 12);
@@ -260,7 +232,8 @@ class MainFormEditTest : public QObject {
   // Save As and Run keep every child window where the engineer put it; the
   // graph windows show the results of the new run.
   void saveAsAndRunKeepTheWindows() {
-    QVERIFY(Form().OpenFileByName(Copy("cantilever-sheet-pile/cantilever.kv5d", "wall.kv5d")));
+    QVERIFY(
+        Form().OpenFileByName(CopyExample("cantilever-sheet-pile/cantilever.kv5d", "wall.kv5d")));
     Form().show();
     QVERIFY(QTest::qWaitForWindowExposed(&Form()));
     A("DataProp")->trigger();

@@ -37,6 +37,7 @@
 #include "korvex/ui/export_dlg.h"
 #include "korvex/ui/table_chart_form.h"
 #include "korvex/ui/text_viewer.h"
+#include "main_window_fixture.h"
 #include "recording_dialogs.h"
 #include "scratch_settings.h"
 
@@ -52,9 +53,6 @@ using korvex::ui::test::SourceDir;
 
 namespace {
 
-QString Example(const QString& relative) {
-  return SourceDir() + "/examples/" + relative;
-}
 bool Contains(const std::vector<std::string>& list, const std::string& part) {
   for (const auto& s : list)
     if (s.find(part) != std::string::npos) return true;
@@ -67,34 +65,10 @@ void ProcessDeletes() {
 
 }  // namespace
 
-class MainFormTest : public QObject {
+class MainFormTest : public QObject, korvex::ui::test::MainWindowFixture {
   Q_OBJECT
 
  private:
-  std::unique_ptr<QTemporaryDir> scratch_;
-  std::unique_ptr<QTemporaryDir> work_;
-  std::unique_ptr<TMainForm> form_;
-  RecordingDialogs dialogs_;
-  QStringList dialog_requests_;  // titles of the file dialogs shown
-  QStringList dialog_initial_;   // their starting paths
-  QStringList file_answers_;     // paths the file dialog answers (empty: Cancel)
-  int filter_answer_ = 1;        // the filter position it answers
-  QStringList dialog_filters_;   // the filters of the last one
-
-  QString Copy(const QString& source, const QString& name) {
-    const QString target = work_->filePath(name);
-    QFile::remove(target);
-    if (!QFile::copy(source, target)) qFatal("cannot copy %s", qPrintable(source));
-    QFile(target).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    return target;
-  }
-  TMainForm& Form() { return *form_; }
-  korvex::project::TProgramData& P() { return form_->Project(); }
-  QAction* A(const char* name) {
-    QAction* a = form_->Action(name);
-    if (!a) qFatal("no action %s", name);
-    return a;
-  }
   void Show(const char* menu) { emit form_->Menu(menu)->aboutToShow(); }
   // Changes the project through the document: the window follows.
   void Change(const std::function<void(korvex::project::TProgramData&)>& change) {
@@ -102,40 +76,9 @@ class MainFormTest : public QObject {
   }
 
  private slots:
-  void initTestCase() {
-    scratch_ = std::make_unique<QTemporaryDir>();
-    korvex::ui::test::UseScratchSettings(*scratch_);
-  }
-
-  void init() {
-    QSettings(korvex::ui::kSettingsOrganization, korvex::ui::kSettingsApplication).clear();
-    work_ = std::make_unique<QTemporaryDir>();
-    dialogs_ = RecordingDialogs();
-    dialog_requests_.clear();
-    dialog_initial_.clear();
-    file_answers_.clear();
-    filter_answer_ = 1;
-    form_ = std::make_unique<TMainForm>(korvex::ui::LoadProjectTables(BinDir().toStdString()));
-    form_->SetDialogs(&dialogs_);
-    form_->SetProgramFolder(BinDir().toStdString());
-    form_->SetFileDialog([this](QWidget*, const FileDialogRequest& r) {
-      dialog_requests_ << r.title;
-      dialog_initial_ << r.initial_path;
-      FileDialogAnswer a;
-      if (!file_answers_.isEmpty()) a.path = file_answers_.takeFirst();
-      a.filter_index = filter_answer_;
-      dialog_filters_ = r.filters;
-      return a;
-    });
-  }
-
-  void cleanup() {
-    form_->SetDialogs(nullptr);
-    // Closing must not ask anything: the tests leave nothing to save.
-    P().SetModified(false);
-    form_.reset();
-    QDir::setCurrent(QDir::tempPath());
-  }
+  void initTestCase() { StartSession(); }
+  void init() { SetUpWindow(); }
+  void cleanup() { TearDownWindow(); }
 
   void captionAndDisplayName() {
     QCOMPARE(Form().windowTitle(), QString("KORVEX 2015.5.15 - NewWall.kv5d[*]"));

@@ -64,9 +64,7 @@ bool TChildDialog::CommitInput() {
       return false;
     }
   }
-  if (!StoreBound()) return false;
-  StoreToProject();
-  return true;
+  return StoreBound() && StoreToProject();
 }
 
 bool TChildDialog::StoreBound() {

@@ -23,7 +23,7 @@ TDlgProp::TDlgProp(WindowHost& host, QWidget* parent) : TChildDialog(host, paren
   section_->setAutoDefault(false);
   form->addRow(new QLabel(QStringLiteral("Wall Stiffness (EI)"), this), section_);
   connect(section_, &QPushButton::clicked, this,
-          [this] { Host().ShowTable(Project().Tables().PileSect()); });
+          [this] { Host().ShowTable(Project().Tables().WallStiffness()); });
 
   increment_length_ = BindField("IncrementLength", QStringLiteral("Increment Length"));
   form->addRow(increment_length_->EditLabel(), increment_length_);

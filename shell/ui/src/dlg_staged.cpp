@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "korvex/project/program_data.h"
+#include "korvex/project/user_dialogs.h"
 
 namespace korvex::ui {
 namespace {
@@ -95,7 +96,14 @@ void TDlgStaged::StagedClicked(bool checked) {
 void TDlgStaged::Ok() {
   project::ProjectDocument& document = host_->Document();
   const int count = staged_->isChecked() ? stages_->value() : 1;
-  if (count != document.Data().StageCount) document.SetStageCount(count);
+  try {
+    if (count != document.Data().StageCount) document.SetStageCount(count);
+  } catch (const project::FieldError& e) {
+    // Refused (a project with a long-term analysis has no stages): the
+    // dialog stays for another choice or Cancel.
+    host_->Dialogs().Warning(e.what());
+    return;
+  }
   emit StageCountChanged();
   accept();
 }

@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 
 #include "korvex/project/program_data.h"
+#include "korvex/project/user_dialogs.h"
 
 namespace korvex::ui {
 
@@ -27,10 +28,17 @@ void TdlgTitle::LoadFromProject() {
   title_->setText(QString::fromStdString(Project().Title));
 }
 
-void TdlgTitle::StoreToProject() {
+bool TdlgTitle::StoreToProject() {
   const std::string text = title_->text().toStdString();
-  if (text == Project().Title) return;
-  Document().SetTitle(text);
+  if (text == Project().Title) return true;
+  try {
+    Document().SetTitle(text);
+  } catch (const project::FieldError& e) {
+    Host().Dialogs().Warning(e.what());
+    title_->setFocus(Qt::OtherFocusReason);
+    return false;
+  }
+  return true;
 }
 
 void TdlgTitle::DocumentChanged(const project::DocumentChange& change) {

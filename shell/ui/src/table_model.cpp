@@ -223,8 +223,9 @@ bool TableModel::PasteBlock(int row, int column, const QList<QStringList>& lines
     return false;
   }
   // The block spans the table's columns from the first pasted one to the
-  // last; cells with controls (and hidden columns) get the text they hold,
-  // or hold in a new row, so they keep their values.
+  // last. A choice cell gets the number it holds, or holds in a new row, so
+  // it keeps its value; sub-table cells are passed over. (A hidden column,
+  // which no table of the program has, would get its cell text.)
   const int first = columns_[static_cast<std::size_t>(column)];
   int last_model = column;
   for (const QStringList& texts : lines) {

@@ -384,6 +384,16 @@ void DialogsTest::TitleStoredOnlyWhenChanged() {
   host.Document().Undo();
   QVERIFY(!host.Document().CanUndo());
   QCOMPARE(host.Project().Title, std::string("New Wall"));
+
+  // A title the data file cannot keep as its one line is refused, and the
+  // dialog stays.
+  ShowActive(title);
+  box->setText(QStringLiteral("two\nlines"));
+  QVERIFY(!title.close());
+  QCOMPARE(host.dialogs.messages, std::vector<std::string>{"The title is one line of text."});
+  QCOMPARE(host.dialogs.kinds.back(), std::string("warning"));
+  QCOMPARE(host.Project().Title, std::string("New Wall"));
+  QVERIFY(!host.Document().CanUndo());
 }
 
 void DialogsTest::OptionDialogsOpenAndCloseTheirTables_data() {
@@ -547,6 +557,19 @@ void DialogsTest::StagedDialogOkChangesTheCountAndCancelDoesNot() {
   QCOMPARE(changed.count(), 2);
   host.Document().Save();
   for (int k = 1; k <= 3; ++k) QVERIFY(!fs::exists(host.Project().StageFilePath(k)));
+
+  // A project with a long-term analysis has no stages: OK is refused with
+  // the reason, and the dialog stays for Cancel.
+  host.Project().LongTermAnalysis = true;
+  ShowActive(staged);
+  staged.StagedBox()->click();
+  staged.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+  QVERIFY(staged.isVisible());
+  QCOMPARE(host.Project().StageCount, 1);
+  QCOMPARE(changed.count(), 2);
+  QCOMPARE(host.dialogs.kinds.back(), std::string("warning"));
+  QVERIFY(QString::fromStdString(host.dialogs.messages.back())
+              .startsWith(QStringLiteral("A project with a long-term analysis has no stages.")));
 }
 
 void DialogsTest::TextEditorPath() {

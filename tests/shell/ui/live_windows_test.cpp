@@ -115,6 +115,7 @@ class LiveWindowsTest : public QObject {
   void TableEditsAreUndoneByName_data();
   void TableEditsAreUndoneByName();
   void SoilTypeChangeUndoneGivesBackTheLayer();
+  void PasteKeepsTheListsAndParameterTables();
 };
 
 void LiveWindowsTest::FieldStoredInOneDialogShowsInTheOther_data() {
@@ -376,6 +377,41 @@ void LiveWindowsTest::SoilTypeChangeUndoneGivesBackTheLayer() {
       qobject_cast<QPushButton*>(form->Grid()->indexWidget(form->Grid()->model()->index(0, 2)));
   QVERIFY(button != nullptr);
   QCOMPARE(button->text(), QStringLiteral("1: Clay"));
+}
+
+// A block pasted over the soil layers takes the depths; the soil type lists
+// and the parameter tables keep theirs (a new layer its defaults), and one
+// undo takes the whole block back.
+void LiveWindowsTest::PasteKeepsTheListsAndParameterTables() {
+  TestWindowHost host;
+  TGridTable& layers = host.Tables().NewSoil();
+  constexpr int kParams = korvex::project::kLayerParametersColumn;
+  layers.Cell(1, 0).SetReal(5);
+  TGridTable* clay = layers.Cell(kParams, 0).GetSubTable();
+  clay->Cell(0, 0).SetReal(110);
+  host.ShowTable(layers);
+  TTableForm* form = host.Window(layers);
+  QVERIFY(form != nullptr && QTest::qWaitForWindowExposed(form));
+  const std::vector<QStringList> before = GridTexts(*form);
+  QTableView* grid = form->Grid();
+  QApplication::clipboard()->setText(QStringLiteral("4\t10\tx\n7\t25\ty\n"));
+  grid->setFocus();
+  grid->setCurrentIndex(grid->model()->index(0, 0));
+  QTest::keyClick(grid, Qt::Key_V, Qt::ControlModifier);
+  QVERIFY(host.dialogs.messages.empty());
+  QCOMPARE(layers.RowCount(), 2);
+  QCOMPARE(layers.Cell(0, 0).GetInteger(), 1);
+  QCOMPARE(layers.Cell(0, 1).GetInteger(), 1);
+  QCOMPARE(static_cast<double>(layers.Cell(1, 0).GetReal()), 10.0);
+  QCOMPARE(static_cast<double>(layers.Cell(1, 1).GetReal()), 25.0);
+  QCOMPARE(layers.Cell(kParams, 0).GetSubTable(), clay);
+  QCOMPARE(static_cast<double>(clay->Cell(0, 0).GetReal()), 110.0);
+  QCOMPARE(layers.Cell(kParams, 1).GetSubTable()->Caption(), std::string("Clay"));
+  QCOMPARE(host.Document().UndoText(), std::string("Paste"));
+  host.Document().Undo();
+  QCOMPARE(layers.RowCount(), 1);
+  QCOMPARE(GridTexts(*form), before);
+  QCOMPARE(static_cast<double>(layers.Cell(kParams, 0).GetSubTable()->Cell(0, 0).GetReal()), 110.0);
 }
 
 QTEST_MAIN(LiveWindowsTest)

@@ -273,6 +273,15 @@ class TableChartFormTest : public QObject {
     QCOMPARE(Points(*form), (QList<QPointF>{{0, 0}, {2, 300}}));
     QVERIFY(host.dialogs.messages.empty());
 
+    // Each fill is one edit of the project, undone by its name.
+    QCOMPARE(host.Document().UndoText(), std::string("Paste values from Clipboard"));
+    host.Document().Undo();
+    QCOMPARE(py.RowCount(), 3);
+    QCOMPARE(Points(*form), (QList<QPointF>{{0, 0}, {0.5, 100}, {1.0, 150}}));
+    QCOMPARE(host.Document().UndoText(), std::string("Read values from File"));
+    host.Document().Redo();
+    QCOMPARE(Points(*form), (QList<QPointF>{{0, 0}, {2, 300}}));
+
     QApplication::clipboard()->clear();
     QTest::mouseClick(form->PasteButton(), Qt::LeftButton);
     QCOMPARE(host.dialogs.messages, std::vector<std::string>{"There is no text on the Clipboard"});

@@ -52,8 +52,9 @@ class TChildDialog : public QWidget, public InputWindow, public project::Documen
 
  protected:
   // Stores the controls that are not bound fields; runs after every edited
-  // bound field was stored.
-  virtual void StoreToProject() {}
+  // bound field was stored. False (its message shown) when the document
+  // refuses a value: the dialog stays.
+  virtual bool StoreToProject() { return true; }
 
   WindowHost& Host() const { return *host_; }
   project::ProjectDocument& Document() const;

@@ -30,7 +30,7 @@ class TDlgOptions : public TChildDialog {
   void Browse();
 
  protected:
-  void StoreToProject() override;
+  bool StoreToProject() override;
 
  private:
   QLineEdit* path_;

@@ -1,6 +1,7 @@
 #pragma once
 // TDlgSurcharge, "Additional Surcharge": a picture of the surcharge loads and
-// the button that opens the surcharge table (SurchargeTable).
+// the button that opens the surcharge table (Surcharges, stored as
+// SurchargeTable).
 //
 // The inherited name of this dialog is TDlgRebar (it has nothing to do with
 // reinforcement); the main window registers it under "TDlgRebar" and its

@@ -17,7 +17,7 @@ class TdlgTitle : public TChildDialog {
   void DocumentChanged(const project::DocumentChange& change) override;
 
  protected:
-  void StoreToProject() override;
+  bool StoreToProject() override;
 
  private:
   QLineEdit* title_;

@@ -10,6 +10,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QUndoStack>
 #include <QUndoView>
@@ -17,6 +18,7 @@
 #include <functional>
 #include <memory>
 
+#include "korvex/drawings/drawings.h"
 #include "korvex/graphs/graph_set.h"
 #include "korvex/project/project_document.h"
 #include "korvex/project/project_tables.h"
@@ -197,6 +199,24 @@ class MainFormEditTest : public QObject, korvex::ui::test::MainWindowFixture {
     QVERIFY(Doc().StageText(2) != stage_2);
     A("EditUndo")->trigger();
     QCOMPARE(Doc().StageText(2), stage_2);
+  }
+
+  // The 3-D view is rebuilt by each edit, undo and redo as it is made,
+  // without being activated.
+  void theDrawingsFollowEachEdit() {
+    QVERIFY(Form().OpenFileByName(CopyExample("cantilever-sheet-pile/cantilever.kv5d", "d.kv5d")));
+    A("View3D")->trigger();
+    A("CompLayers")->trigger();  // active: the 3-D view is not
+    auto* view = qobject_cast<korvex::drawings::TDlgBlock*>(Form().View3DWindow()->widget());
+    QVERIFY(view);
+    QCoreApplication::processEvents();
+    QSignalSpy rebuilt(view, &korvex::drawings::TDlgBlock::sceneChanged);
+    Doc().SetField("FreeHeight", P().FreeHeight + 60);
+    QCOMPARE(rebuilt.count(), 1);
+    A("EditUndo")->trigger();
+    QCOMPARE(rebuilt.count(), 2);
+    A("OptionsSI")->trigger();
+    QCOMPARE(rebuilt.count(), 3);
   }
 
   // The history window lists the edits; choosing one goes back to it. It

@@ -79,7 +79,10 @@ double ProjectField::ShownPerHeld(int system) const {
 }
 
 void ProjectField::Check(double held, int system) const {
-  const double shown = held * ShownPerHeld(system);
+  // Feet from inches as the dialogs compute them: divided by 12, the exact
+  // inverse of the feet they multiply by 12.
+  const double k = ShownPerHeld(system);
+  const double shown = k < 1 ? held / (1 / k) : held * k;
   numeric::DataEditRules rules;
   if (!std::isfinite(shown)) throw FieldError("Entry could not be evaluated.");
   if (integer && shown != std::trunc(shown)) throw FieldError("Entry must be an integer.");

@@ -324,6 +324,8 @@ TEST(ProjectFieldsTest, LimitsApplyToTheValueAsShown) {
   // A million feet is twelve million inches as held in English, a million
   // metres in SI.
   EXPECT_NO_THROW(free_height->Check(12.0e6, 1));
+  EXPECT_NO_THROW(free_height->Check(-12.0e6, 1));
+  EXPECT_THROW(free_height->Check(-12.0e6 - 1, 1), FieldError);
   EXPECT_THROW(free_height->Check(12.0e6 + 1, 1), FieldError);
   EXPECT_NO_THROW(free_height->Check(1.0e6, 2));
   EXPECT_THROW(free_height->Check(1.0e6 + 1, 2), FieldError);

@@ -21,12 +21,14 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <regex>
 #include <sstream>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "korvex/engine/analysis.h"
@@ -38,7 +40,10 @@
 #include "korvex/project/data_file_reader.h"
 #include "korvex/project/data_file_writer.h"
 #include "korvex/project/program_data.h"
+#include "korvex/project/project_document.h"
+#include "korvex/project/project_fields.h"
 #include "korvex/project/project_files.h"
+#include "korvex/project/project_state.h"
 #include "korvex/project/project_tables.h"
 #include "korvex/project/replacing_file.h"
 #include "korvex/project/staged_file.h"
@@ -274,6 +279,8 @@ struct Scalar {
   long double min = -1.0E300L;
   long double max = 1.0E300L;
   const char* note = "";  // after the caption in the property's doc
+  // The registry's field (project_fields.h) whose limits the value takes.
+  const char* key = nullptr;
 
   bool Limited() const { return kind == kReal || kind == kInt || kind == kUnitSystem; }
   bool ReadOnly() const { return kind == kStageCount; }
@@ -332,7 +339,7 @@ struct Scalar {
 };
 
 using PD = project::TProgramData;
-const std::vector<Scalar>& Scalars() {
+const std::vector<Scalar>& ScalarList() {
   using Q = Quantity;
   static const std::vector<Scalar> list = {
       {"title", "Title of the project, one line of at most 80 characters", Scalar::kText},
@@ -394,6 +401,44 @@ const std::vector<Scalar>& Scalars() {
   return list;
 }
 
+// The limits and units of the numbers are the registry's, which the dialogs
+// check and show.
+const std::vector<Scalar>& Scalars() {
+  static const std::vector<Scalar> list = [] {
+    std::vector<Scalar> scalars = ScalarList();
+    const std::pair<const char*, const char*> keys[] = {
+        {"node_count", "NodeCount"},
+        {"increment_length", "IncrementLength"},
+        {"free_height", "FreeHeight"},
+        {"max_deflection", "MaxDeflection"},
+        {"closure_tolerance", "ClosureTolerance"},
+        {"active_width", "ActiveWidth"},
+        {"py_width", "PYWidth"},
+        {"water_depth_backfill", "WaterDepthBackfill"},
+        {"water_depth_excavation", "WaterDepthExcavation"},
+        {"active_pressure_factor", "ActivePressureFactor"},
+        {"backfill_slope", "BackfillSlope"},
+        {"surcharge_at_top", "SurchargeAtTop"}};
+    for (Scalar& s : scalars)
+      for (const auto& [name, key] : keys)
+        if (std::string_view(s.name) == name) {
+          const project::ProjectField* field = project::FindField(key);
+          if (field == nullptr) continue;
+          s.key = key;
+          s.min = field->min;
+          s.max = field->max;
+          const std::string_view units = field->units;
+          s.quantity = units == "L"        ? Quantity::kLength
+                       : units == "L2"     ? Quantity::kLengthFeet
+                       : units == "F/L2^2" ? Quantity::kPressure
+                       : units == "deg."   ? Quantity::kAngle
+                                           : Quantity::kNone;
+        }
+    return scalars;
+  }();
+  return list;
+}
+
 std::string CellText(const py::object& cell) {
   return py::isinstance<py::str>(cell) ? cell.cast<std::string>()
                                        : py::str(cell).cast<std::string>();
@@ -430,11 +475,36 @@ std::unique_ptr<project::ProjectTables> TakeTables() {
   return tables;
 }
 
+// An edit of a Python project, in its project's history: the closures put
+// back the state before and after (the first Redo finds it done).
+class ScriptCommand : public project::EditCommand {
+ public:
+  ScriptCommand(std::string text, std::function<void()> undo, std::function<void()> redo)
+      : text_(std::move(text)), undo_(std::move(undo)), redo_(std::move(redo)) {}
+  std::string Text() const override { return text_; }
+  void Redo(project::ProjectDocument&) override {
+    if (done_)
+      done_ = false;
+    else
+      redo_();
+  }
+  void Undo(project::ProjectDocument&) override { undo_(); }
+
+ private:
+  std::string text_;
+  std::function<void()> undo_, redo_;
+  bool done_ = true;
+};
+
 class Project {
  public:
-  Project() : tables_(TakeTables()) { data_ = std::make_unique<project::TProgramData>(*tables_); }
+  Project()
+      : tables_(TakeTables()),
+        doc_(std::make_unique<project::ProjectDocument>(*tables_)),
+        data_(&doc_->Data()) {}
   ~Project() {
-    data_.reset();
+    data_ = nullptr;
+    doc_.reset();
     if (tables_ && SpareTables().size() < 16) SpareTables().push_back(std::move(tables_));
   }
   Project(const Project&) = delete;
@@ -465,6 +535,7 @@ class Project {
     }
     for (Project* stage : p->Stages()) stage->data_->SetModified(IsModified());
     p->messages_ = messages_;
+    p->shown_ = shown_;
     return p;
   }
 
@@ -504,6 +575,33 @@ class Project {
   int Stage() const { return data_->CurrentStage; }
   bool IsStage() const { return root_ != nullptr; }
 
+  // The whole project (a later stage's, or this one).
+  Project& Root() { return root_ ? *root_ : *this; }
+  const Project& Root() const { return root_ ? *root_ : *this; }
+  // Where values and tables are read and set: a stage's own, and for the
+  // whole project its current stage.
+  const Project& Shown() const {
+    if (root_ || shown_ <= 1 || shown_ - 2 >= static_cast<int>(later_.size())) return *this;
+    return *later_[static_cast<std::size_t>(shown_ - 2)];
+  }
+  Project& Shown() { return const_cast<Project&>(std::as_const(*this).Shown()); }
+  int CurrentStage() const { return Root().shown_; }
+  void SetCurrentStage(int stage) {
+    Project& root = Root();
+    const int count = std::max(1, root.data_->StageCount);
+    if (stage < 1 || stage > count)
+      throw py::value_error("current_stage: the project has stages 1 to " + std::to_string(count));
+    root.shown_ = stage;
+  }
+
+  // The whole project's history of edits.
+  void Undo() { Root().doc_->Undo(); }
+  void Redo() { Root().doc_->Redo(); }
+  bool CanUndo() const { return Root().doc_->CanUndo(); }
+  bool CanRedo() const { return Root().doc_->CanRedo(); }
+  std::string UndoText() const { return Root().doc_->UndoText(); }
+  std::string RedoText() const { return Root().doc_->RedoText(); }
+
   bool IsModified() const {
     const Project& root = root_ ? *root_ : *this;
     if (root.data_->IsModified()) return true;
@@ -522,7 +620,8 @@ class Project {
     const Scalar* s = FindScalar(name);
     if (!s) throw py::key_error("no project value named " + name);
     // The title, units and stages are the whole project's.
-    const PD& d = root_ ? *root_->data_ : *data_;
+    const PD& d = *Root().data_;
+    const PD& stage = *Shown().data_;
     switch (s->kind) {
       case Scalar::kText:
         return py::str(d.Title);
@@ -531,11 +630,11 @@ class Project {
       case Scalar::kStageCount:
         return py::int_(d.StageCount);
       case Scalar::kInt:
-        return py::int_((*data_).*(s->integer));
+        return py::int_(stage.*(s->integer));
       case Scalar::kBool:
-        return py::bool_((*data_).*(s->flag));
+        return py::bool_(stage.*(s->flag));
       default:
-        return py::float_((*data_).*(s->real));
+        return py::float_(stage.*(s->real));
     }
   }
 
@@ -545,6 +644,10 @@ class Project {
     const bool whole = found->kind == Scalar::kText || found->kind == Scalar::kUnitSystem;
     if (root_ && whole) {
       root_->Set(name, value);
+      return;
+    }
+    if (!root_ && !whole && &Shown() != this) {
+      Shown().Set(name, value);
       return;
     }
     PD& d = *data_;
@@ -558,21 +661,40 @@ class Project {
         throw py::value_error("title: the title is one line of text");
       if (py::len(py::str(value)) > 80)
         throw py::value_error("title: the title has at most 80 characters");
-      for (Project* stage : Stages()) stage->data_->Title = title;
+      const std::string before = d.Title;
+      if (title == before) return;
+      auto set_title = [this](const std::string& t) {
+        for (Project* stage : Stages()) stage->data_->Title = t;
+      };
+      set_title(title);
       d.SetModified(true);
+      Record(
+          "Title", [=] { set_title(before); }, [=] { set_title(title); });
       return;
     }
     if (found->kind == Scalar::kUnitSystem) {
       const int n = value.cast<int>();
       if (n < 1 || n > 3) throw py::value_error("unit_system is 1 (English), 2 (SI) or 3");
+      if (n == d.UnitSystem()) return;
       // Every stage, so that no stage is left in the old system.
+      auto before = std::make_shared<std::vector<project::ProjectState>>(States());
       for (Project* stage : Stages()) stage->data_->SetUnitSystem(n);
+      auto after = std::make_shared<std::vector<project::ProjectState>>(States());
+      Record(
+          "Units", [this, before] { Restore(*before); }, [this, after] { Restore(*after); });
       return;
     }
     const Scalar* s = found;
     if (s->kind == Scalar::kBool) {
-      d.*(s->flag) = value.cast<bool>();
+      const bool on = value.cast<bool>(), before = d.*(s->flag);
+      d.*(s->flag) = on;
       d.SetModified(true);
+      if (on == before) return;
+      const auto flag = s->flag;
+      const project::ProjectOption* option = project::FindOption(flag);
+      Record(
+          option ? std::string(option->caption) : std::string(s->caption),
+          [&d, flag, before] { d.*flag = before; }, [&d, flag, on] { d.*flag = on; });
       return;
     }
     // The value as the dialog field would take it: typed text (an
@@ -601,11 +723,56 @@ class Project {
     }
     if (!check.valid) throw py::value_error(std::string(s->name) + ": " + check.message);
     const long double shown = rules.GetNumber();
-    if (s->kind == Scalar::kInt)
-      d.*(s->integer) = static_cast<int>(std::lround(static_cast<double>(shown)));
-    else
-      d.*(s->real) = static_cast<double>(shown) / shown_per_held;
+    const std::string text_of_edit =
+        s->key ? std::string(project::FindField(s->key)->caption) : std::string(s->caption);
+    if (s->kind == Scalar::kInt) {
+      const auto member = s->integer;
+      const int before = d.*member;
+      const int after = static_cast<int>(std::lround(static_cast<double>(shown)));
+      d.*member = after;
+      if (after != before)
+        Record(
+            text_of_edit, [&d, member, before] { d.*member = before; },
+            [&d, member, after] { d.*member = after; });
+    } else {
+      const auto member = s->real;
+      const double before = d.*member;
+      const double after = static_cast<double>(shown) / shown_per_held;
+      d.*member = after;
+      if (after != before)
+        Record(
+            text_of_edit, [&d, member, before] { d.*member = before; },
+            [&d, member, after] { d.*member = after; });
+    }
     d.SetModified(true);
+  }
+
+  // Types rows into a table of the current stage as the table window takes
+  // them, as one edit.
+  void SetTableRows(const std::string& name, const py::list& rows) {
+    if (!root_ && &Shown() != this) {
+      Shown().SetTableRows(name, rows);
+      return;
+    }
+    tables::TGridTable& t = Table(name);
+    auto before = std::make_shared<project::TableState>(project::TableState::Of(t));
+    try {
+      SetRows(t, rows);
+    } catch (...) {
+      before->RestoreTo(t);
+      throw;
+    }
+    auto after = std::make_shared<project::TableState>(project::TableState::Of(t));
+    if (*after == *before) return;
+    project::ProjectTables* tables = tables_.get();
+    auto table = [tables, name]() -> tables::TGridTable& {
+      for (tables::TGridTable* x : tables->ProjectTableList())
+        if (x->Name() == name) return *x;
+      throw std::logic_error("no project table named " + name);
+    };
+    Record(
+        t.Caption(), [before, table] { before->RestoreTo(table()); },
+        [after, table] { after->RestoreTo(table()); });
   }
 
   std::vector<std::string> TableNames() const {
@@ -615,7 +782,7 @@ class Project {
   }
 
   tables::TGridTable& Table(const std::string& name) const {
-    for (tables::TGridTable* t : tables_->ProjectTableList())
+    for (tables::TGridTable* t : Shown().tables_->ProjectTableList())
       if (t->Name() == name) return *t;
     throw py::key_error("no project table named " + name);
   }
@@ -827,9 +994,33 @@ class Project {
     return std::nullopt;
   }
 
+  // One edit in the whole project's history; `undo` and `redo` put back
+  // the state before and after it.
+  void Record(std::string text, std::function<void()> undo, std::function<void()> redo) {
+    Root().doc_->GetHistory().Push(
+        std::make_shared<ScriptCommand>(std::move(text), std::move(undo), std::move(redo)));
+  }
+  // Every stage's values and tables.
+  std::vector<project::ProjectState> States() {
+    std::vector<project::ProjectState> states;
+    for (Project* stage : Stages()) states.push_back(project::ProjectState::Of(*stage->data_, {}));
+    return states;
+  }
+  void Restore(const std::vector<project::ProjectState>& states) {
+    const std::vector<Project*> stages = Stages();
+    for (std::size_t i = 0; i < stages.size() && i < states.size(); ++i) {
+      std::vector<std::string> none;
+      states[i].RestoreTo(*stages[i]->data_, none);
+    }
+  }
+
   std::unique_ptr<project::ProjectTables> tables_;
-  std::unique_ptr<project::TProgramData> data_;
+  // The project's document: its values, and for the whole project the
+  // history of its edits.
+  std::unique_ptr<project::ProjectDocument> doc_;
+  project::TProgramData* data_;
   std::vector<std::string> messages_;
+  int shown_ = 1;                                // the whole project's current stage
   Project* root_ = nullptr;                      // the whole project of a later stage
   std::vector<std::unique_ptr<Project>> later_;  // stages 2..StageCount
 };
@@ -1032,7 +1223,7 @@ PYBIND11_MODULE(_korvex, m) {
       .def(
           "set_rows",
           [](Project& p, const std::string& name, const py::list& rows) {
-            Project::SetRows(p.Table(name), rows);
+            p.SetTableRows(name, rows);
           },
           py::arg("table"), py::arg("rows"),
           "Types the rows into the table as the table window takes them; a refused cell raises "
@@ -1061,6 +1252,22 @@ PYBIND11_MODULE(_korvex, m) {
           "the unit system are the whole project's, and save(), analyse(), data_text() and "
           "copy() of a stage act on the whole project. An unstaged project is its one stage.")
       .def_property_readonly("stage", &Project::Stage, "The stage number (1 for the project).")
+      .def_property("current_stage", &Project::CurrentStage, &Project::SetCurrentStage,
+                    "The stage whose values and tables the project's properties, rows() and "
+                    "set_rows() read and set, as the program's tables show the current stage: 1 "
+                    "when opened. The later stages of stages always read and set their own; "
+                    "stages[0] is the project, so it reads the current stage. Shared by the "
+                    "project and its stages.")
+      .def("undo", &Project::Undo,
+           "Takes back the last edit of the whole project (a value or a table of any stage); "
+           "nothing when there is none.")
+      .def("redo", &Project::Redo, "Does the last edit taken back again.")
+      .def_property_readonly("can_undo", &Project::CanUndo)
+      .def_property_readonly("can_redo", &Project::CanRedo)
+      .def_property_readonly("undo_text", &Project::UndoText,
+                             "What undo() takes back, as the program's Edit menu names it "
+                             "(\"Free Height of Wall\"); empty when nothing.")
+      .def_property_readonly("redo_text", &Project::RedoText)
       .def_property_readonly("messages", &Project::Messages)
       .def(
           "analyse",

@@ -44,6 +44,17 @@ fs::path fresh_folder(const std::string& hint) {
   return p;
 }
 
+std::tm fixed_clock() {
+  std::tm t{};
+  t.tm_year = 2015 - 1900;
+  t.tm_mon = 4;
+  t.tm_mday = 15;
+  t.tm_hour = 9;
+  t.tm_min = 30;
+  t.tm_sec = 5;
+  return t;
+}
+
 EngineOutput run_engine_on(const std::string& data_text, const std::string& name) {
   EngineOutput out;
   out.folder = fresh_folder(name);
@@ -55,16 +66,7 @@ EngineOutput run_engine_on(const std::string& data_text, const std::string& name
   engine::RunEnvironment env;
   env.work_dir = out.folder;
   env.console = &console;
-  env.now = [] {
-    std::tm t{};
-    t.tm_year = 2015 - 1900;
-    t.tm_mon = 4;
-    t.tm_mday = 15;
-    t.tm_hour = 9;
-    t.tm_min = 30;
-    t.tm_sec = 5;
-    return t;
-  };
+  env.now = fixed_clock;
   out.result = engine::run_engine(15, env);
   out.report = read_file(out.folder / (name + ".kv5o"));
   out.plot = read_file(out.folder / (name + ".kv5p"));

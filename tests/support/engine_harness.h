@@ -1,6 +1,7 @@
 #pragma once
 // Runs the engine in-process on a data file in a fresh scratch folder, with
 // a fixed clock, and hands back the three output files.
+#include <ctime>
 #include <filesystem>
 #include <initializer_list>
 #include <string>
@@ -17,6 +18,9 @@ struct EngineOutput {
   std::filesystem::path
       folder;  // where the run happened; removed unless KORVEX_KEEP_TEST_FILES is set
 };
+
+// The date and time the harness's runs print in their reports.
+std::tm fixed_clock();
 
 // Runs `data_text` as "<name>.kv5d" with relative names in names.dat.
 EngineOutput run_engine_on(const std::string& data_text, const std::string& name = "wall");

@@ -88,7 +88,7 @@ void keep_curves(const RunState& s, int users, ProblemResult& p) {
 class Run {
  public:
   Run(const AnalysisOptions& options, Analysis& result, std::istream& data,
-      std::ostream& report_out, std::ostream& plot, std::ostream& monitor, std::ostream& console)
+      std::ostream& report_out, PlotOut& plot, std::ostream& monitor, std::ostream& console)
       : options_(options),
         result_(result),
         reader_(data),
@@ -283,7 +283,8 @@ Analysis analyse(std::istream& data, const AnalysisOptions& options) noexcept {
       s->imbue(std::locale::classic());
     const bool keep = options.keep_texts;
     std::ostream& report_out = keep ? static_cast<std::ostream&>(report_text) : discard;
-    std::ostream& plot = keep ? static_cast<std::ostream&>(plot_text) : discard;
+    PlotOut plot{keep ? static_cast<std::ostream&>(plot_text) : discard,
+                 keep ? &result.plot_values : nullptr};
     std::ostream& monitor = keep ? static_cast<std::ostream&>(monitor_text) : discard;
     std::ostream& console = options.console ? *options.console : discard;
     data.imbue(std::locale::classic());

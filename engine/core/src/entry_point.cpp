@@ -1,7 +1,9 @@
 #include "korvex/engine/entry_point.h"
 
 #include <exception>
+#include <new>
 #include <optional>
+#include <string_view>
 
 #include "korvex/engine/run_sequence.h"
 
@@ -15,6 +17,46 @@ std::optional<korvex::engine::Analysis>& last_analysis() {
 }
 
 }  // namespace
+
+struct KorvexAnalysis {
+  korvex::engine::Analysis analysis;
+};
+
+extern "C" std::int32_t korvex_interface_version(void) {
+  return KORVEX_INTERFACE_VERSION;
+}
+
+extern "C" const char* korvex_engine_version(void) {
+  return korvex::engine::kEngineVersion;
+}
+
+extern "C" KorvexAnalysis* korvex_analyse(const char* text, std::size_t size,
+                                          const KorvexRunOptions* options) {
+  try {
+    korvex::engine::AnalysisOptions o;
+    if (options) {
+      o.keep_texts = options->keep_texts != 0;
+      if (options->data_file) o.data_file = options->data_file;
+      if (options->report_file) o.report_file = options->report_file;
+      if (options->plot_file) o.plot_file = options->plot_file;
+      if (options->now) o.now = [now = *options->now] { return now; };
+    }
+    auto* handle = new KorvexAnalysis;
+    handle->analysis =
+        korvex::engine::analyse(std::string_view(text ? text : "", text ? size : 0), o);
+    return handle;
+  } catch (...) {
+    return nullptr;  // out of memory before the analysis could start
+  }
+}
+
+extern "C" const korvex::engine::Analysis* korvex_analysis_data(const KorvexAnalysis* analysis) {
+  return analysis ? &analysis->analysis : nullptr;
+}
+
+extern "C" void korvex_release(KorvexAnalysis* analysis) {
+  delete analysis;
+}
 
 extern "C" std::int32_t IKORVEX(std::int32_t interface_code) {
   last_analysis().reset();

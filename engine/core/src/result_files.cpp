@@ -6,15 +6,23 @@ namespace korvex::engine {
 
 using namespace fmt;
 
-void write_pressure_section(std::ostream& out, int kep, const PressurePoint* points, int count,
+void write_pressure_section(PlotOut& plot, int kep, const PressurePoint* points, int count,
                             int unit_system) {
-  if (!out) return;  // a discarded text: nothing to format
   if (kep == 0) {
-    out << list(0) << '\n';
+    plot.whole(0);
+    if (plot.text) plot.text << list(0) << '\n';
     return;
   }
   const bool thin = kep > 1;
   const int rows = for_each_thinned_point(count, unit_system, thin, [](int) {});
+  plot.whole(rows);
+  for_each_thinned_point(count, unit_system, thin, [&](int i) {
+    const PressurePoint& p = points[i];
+    const double soil = p.soil == 0.0 ? 1.0E-07 : p.soil;
+    for (const double v : {p.depth, p.total, soil, p.surcharge}) plot.real(v);
+  });
+  std::ostream& out = plot.text;
+  if (!out) return;  // a discarded text: nothing to format
   out << list(rows) << '\n';
   for_each_thinned_point(count, unit_system, thin, [&](int i) {
     const PressurePoint& p = points[i];
@@ -23,28 +31,48 @@ void write_pressure_section(std::ostream& out, int kep, const PressurePoint* poi
   });
 }
 
-void write_py_header(std::ostream& out, int unit_system, int curves) {
+void write_py_header(PlotOut& plot, int unit_system, int curves) {
+  plot.whole(unit_system);
+  plot.whole(curves);
+  std::ostream& out = plot.text;
   if (!out) return;  // a discarded text: nothing to format
   out << list_record(unit_system, curves) << '\n';
 }
 
-void write_generated_curve_header(std::ostream& out, double depth, int points) {
+void write_generated_curve_header(PlotOut& plot, double depth, int points) {
+  plot.real(depth);
+  plot.whole(points);
+  std::ostream& out = plot.text;
   if (!out) return;  // a discarded text: nothing to format
   out << X(1) << F(10, 2, depth) << X(1) << I(5, points) << '\n';
 }
 
-void write_curve_header(std::ostream& out, int station, int points) {
+void write_curve_header(PlotOut& plot, int station, int points) {
+  plot.whole(station);
+  plot.whole(points);
+  std::ostream& out = plot.text;
   if (!out) return;  // a discarded text: nothing to format
   out << list_record(station, points) << '\n';
 }
 
-void write_curve_point(std::ostream& out, double y, double p) {
+void write_curve_point(PlotOut& plot, double y, double p) {
+  plot.real(y);
+  plot.real(p);
+  std::ostream& out = plot.text;
   if (!out) return;  // a discarded text: nothing to format
   out << list_record(y, p) << '\n';
 }
 
-void write_result_block(std::ostream& out, int ncases, const ProfileRow* rows, int count,
+void write_result_block(PlotOut& plot, int ncases, const ProfileRow* rows, int count,
                         int unit_system) {
+  plot.whole(ncases);
+  plot.whole(count);
+  plot.whole(unit_system);
+  for (int i = 0; i < count; ++i)
+    for (const double v :
+         {rows[i].depth, rows[i].deflection, rows[i].moment, rows[i].shear, rows[i].reaction})
+      plot.real(v);
+  std::ostream& out = plot.text;
   if (!out) return;  // a discarded text: nothing to format
   out << list_record(ncases, count, unit_system) << '\n';
   for (int i = 0; i < count; ++i) {

@@ -55,7 +55,8 @@ int run_engine(int interface_code, const RunEnvironment& env) {
     ReportWriter report(report_file);
     report.error("ERROR -- CANNOT OPEN THE INPUT DATA FILE " + names->data);
     report.end_of_analysis();
-    write_result_block(plot, 1, nullptr, 0, 1);
+    PlotOut out{plot};
+    write_result_block(out, 1, nullptr, 0, 1);
     if (env.keep) {
       Analysis& kept = env.keep->emplace();
       kept.status = AnalysisStatus::InputError;
@@ -90,6 +91,7 @@ int run_engine(int interface_code, const RunEnvironment& env) {
     run.report.clear();
     run.plot.clear();
     run.monitor.clear();
+    run.plot_values.clear();
     run.pressure_scratch.reset();
     run.curve_scratch.reset();
     *env.keep = std::move(run);

@@ -8,6 +8,7 @@
 #include <numbers>
 #include <sstream>
 
+#include "korvex/engine/analysis.h"
 #include "korvex/project/program_data.h"
 #include "korvex/project/project_tables.h"
 
@@ -661,6 +662,29 @@ DeflectionProfile ReadLastDeflectionProfile(const std::string& plot_file) {
     return profile;
   }
   return {};
+}
+
+DeflectionProfile LastDeflectionProfile(const engine::Analysis& analysis) {
+  const auto& v = analysis.plot_values;
+  // The last block: the whole numbers NCASES, NROWS and the unit system,
+  // then NROWS rows of five reals, up to the end.
+  for (std::size_t i = v.size() >= 3 ? v.size() - 3 : 0; v.size() >= 3; --i) {
+    if (v[i].integer && v[i + 1].integer && v[i + 2].integer && v[i + 1].value >= 0 &&
+        i + 3 + 5 * static_cast<std::size_t>(v[i + 1].value) == v.size()) {
+      DeflectionProfile profile;
+      for (std::size_t r = i + 3; r < v.size(); r += 5)
+        profile.push_back({v[r].value, v[r + 1].value});
+      return profile;
+    }
+    if (i == 0) break;
+  }
+  return {};
+}
+
+DeflectionProfile ResultDeflectionProfile(const engine::Analysis* analysis,
+                                          const std::string& plot_file) {
+  if (analysis) return LastDeflectionProfile(*analysis);
+  return ReadLastDeflectionProfile(plot_file);
 }
 
 Scene BuildScene(const project::TProgramData& project, const SceneOptions& options,

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "korvex/engine/analysis.h"
 #include "korvex/graphs/plot_scale.h"
 #include "korvex/project/program_data.h"
 #include "korvex/project/project_tables.h"
@@ -25,10 +26,35 @@ constexpr const char* kIncomplete = "This file either invalid or incomplete.";
 // announces counts no engine run writes.
 constexpr double kMaxGraphPoints = 16.0 * 1024 * 1024;
 
-// The word reader with a count of the words still in the file, so that a
-// count announced by the file is checked against what can follow it before
-// anything is allocated.
-class PlotTokens {
+}  // namespace
+
+// Where the reader takes the plot file's values from: the file's words, or
+// the values the engine wrote into it at full precision. Both count what is
+// still to come, so that a count announced by the file is checked against
+// what can follow it before anything is allocated.
+class PlotSource {
+ public:
+  virtual ~PlotSource() = default;
+  virtual double Real() = 0;
+  virtual int Integer() = 0;
+  // The first value of a curve header: a depth, or a station number (a
+  // whole number written without a decimal point).
+  virtual double CurveKey(bool& station) = 0;
+  virtual long long Remaining() const noexcept = 0;
+  // A count that needs `per_item` further values per item (and `extra`
+  // values after them); an incomplete-file error when they cannot follow.
+  int Count(long long per_item, long long extra = 0) {
+    const int n = Integer();
+    if (n > 0 && static_cast<long long>(n) * per_item + extra > Remaining())
+      throw InputOutputError(kIncomplete);
+    return n;
+  }
+};
+
+namespace {
+
+// The words of a plot-data file, through the word reader.
+class PlotTokens : public PlotSource {
  public:
   explicit PlotTokens(const std::string& text) : in_(text), reader_(in_) {
     bool in_word = false;
@@ -38,30 +64,27 @@ class PlotTokens {
       in_word = !sep;
     }
   }
-  double Real() {
+  double Real() override {
     const double v = reader_.ReadReal();
     Take();
     return v;
   }
-  std::string Word() {
-    std::string w = reader_.NextWord();
-    Take();
-    return w;
-  }
-  int Integer() {
+  int Integer() override {
     const int v = reader_.ReadInteger();
     Take();
     return v;
   }
-  // A count that needs `per_item` further words per item (and `extra`
-  // words after them); an incomplete-file error when they cannot follow.
-  int Count(long long per_item, long long extra = 0) {
-    const int n = Integer();
-    if (n > 0 && static_cast<long long>(n) * per_item + extra > remaining_)
+  double CurveKey(bool& station) override {
+    const std::string word = reader_.NextWord();
+    Take();
+    station = word.find_first_of(".eE") == std::string::npos;
+    try {
+      return std::stod(word);
+    } catch (const std::exception&) {
       throw InputOutputError(kIncomplete);
-    return n;
+    }
   }
-  long long Remaining() const noexcept { return remaining_; }
+  long long Remaining() const noexcept override { return remaining_; }
 
  private:
   void Take() noexcept {
@@ -70,6 +93,34 @@ class PlotTokens {
   std::istringstream in_;
   TWordReader reader_;
   long long remaining_ = 0;
+};
+
+// The values the engine wrote into the plot-data file, as doubles.
+class PlotValues : public PlotSource {
+ public:
+  explicit PlotValues(const std::vector<engine::PlotValue>& values) : values_(values) {}
+  double Real() override { return Next().value; }
+  int Integer() override {
+    const engine::PlotValue& v = Next();
+    if (!v.integer) throw InputOutputError("An integer was expected but not found.");
+    return static_cast<int>(v.value);
+  }
+  double CurveKey(bool& station) override {
+    const engine::PlotValue& v = Next();
+    station = v.integer;
+    return v.value;
+  }
+  long long Remaining() const noexcept override {
+    return static_cast<long long>(values_.size() - next_);
+  }
+
+ private:
+  const engine::PlotValue& Next() {
+    if (next_ >= values_.size()) throw InputOutputError(kIncomplete);
+    return values_[next_++];
+  }
+  const std::vector<engine::PlotValue>& values_;
+  std::size_t next_ = 0;
 };
 
 void CheckPoints(double lines, double points) {
@@ -94,7 +145,7 @@ void ReplaceZeroPoints(std::vector<TLine>& lines) {
 
 class PlotReader {
  public:
-  PlotReader(GraphSet& g, const PlotProject& p, const std::string& text) : g_(g), p_(p), t_(text) {}
+  PlotReader(GraphSet& g, const PlotProject& p, PlotSource& source) : g_(g), p_(p), t_(source) {}
 
   void Read() {
     for (const GraphKind k : kAllGraphs)
@@ -140,7 +191,9 @@ class PlotReader {
     int largest = 0;
     for (int i = 0; i < count; ++i) {
       TLine& line = py.Line(kMain, i);
-      NameCurve(line, t_.Word());
+      bool station = false;
+      const double key = t_.CurveKey(station);
+      NameCurve(line, key, station);
       const int np = t_.Count(2);
       largest = std::max(largest, np);
       line.Points.assign(static_cast<std::size_t>(std::max(np, 0)), {});
@@ -161,14 +214,7 @@ class PlotReader {
   // Its header gives a depth in engine units (generated curves alone, a
   // real such as "120.10") or a station number (user curves, or user and
   // generated curves together: an integer).
-  void NameCurve(TLine& line, const std::string& word) {
-    const bool station = word.find_first_of(".eE") == std::string::npos;
-    double value = 0;
-    try {
-      value = std::stod(word);
-    } catch (const std::exception&) {
-      throw InputOutputError(kIncomplete);
-    }
+  void NameCurve(TLine& line, double value, bool station) {
     if (station && !(p_.increment_length > 0)) {
       line.Value = value;
       line.Name = "Station " + FormatGeneral(value, 15);
@@ -347,7 +393,7 @@ class PlotReader {
 
   GraphSet& g_;
   const PlotProject& p_;
-  PlotTokens t_;
+  PlotSource& t_;
   int flag_ = 0;
   int max_e_ = 0;
   int max_m_ = 0;
@@ -485,9 +531,14 @@ GraphSet::GraphSet() {
 }
 
 bool GraphSet::ReadPlotText(const std::string& text, const PlotProject& project) {
+  PlotTokens tokens(text);
+  return Fill(tokens, project);
+}
+
+bool GraphSet::Fill(PlotSource& source, const PlotProject& project) {
   last_error_.clear();
   try {
-    PlotReader reader(*this, project, text);
+    PlotReader reader(*this, project, source);
     reader.Read();
     loaded_ = true;
   } catch (const InputOutputError& e) {
@@ -500,6 +551,7 @@ bool GraphSet::ReadPlotText(const std::string& text, const PlotProject& project)
 bool GraphSet::ReadPlotFile(const std::string& path, const PlotProject& project,
                             project::UserDialogs* report_errors) {
   plot_file_ = path;
+  analysis_.reset();
   std::ifstream in(path, std::ios::binary);
   bool ok = false;
   if (!in) {
@@ -522,7 +574,27 @@ bool GraphSet::ReadPlotFile(const std::string& path, const project::TProgramData
   return ReadPlotFile(path, PlotProjectOf(project), report_errors);
 }
 
+bool GraphSet::FillFromAnalysis(std::shared_ptr<const engine::Analysis> analysis,
+                                const PlotProject& project, const std::string& plot_file) {
+  plot_file_ = plot_file;
+  analysis_ = std::move(analysis);
+  if (!analysis_) {
+    last_error_ = "No analysis";
+    loaded_ = false;
+    return false;
+  }
+  PlotValues values(analysis_->plot_values);
+  return Fill(values, project);
+}
+
+bool GraphSet::FillFromAnalysis(std::shared_ptr<const engine::Analysis> analysis,
+                                const project::TProgramData& project,
+                                const std::string& plot_file) {
+  return FillFromAnalysis(std::move(analysis), PlotProjectOf(project), plot_file);
+}
+
 void GraphSet::Clear() {
+  analysis_.reset();
   loaded_ = false;
   for (auto& g : graphs_)
     for (int group = 0; group < kLineGroupCount; ++group)

@@ -39,9 +39,7 @@ TProgramData::TProgramData(ProjectTables& tables) : tables_(&tables) {
 }
 
 void TProgramData::NewProject() {
-  const auto on_units = std::move(on_units_changed);
   *this = TProgramData(*tables_, 0);
-  on_units_changed = on_units;
   const auto& list = tables_->ProjectTableList();
   for (TGridTable* t : list) t->SetRowCount(0);
   for (TGridTable* t : tables_->AllTables()) t->SetUnits(1);
@@ -92,7 +90,6 @@ void TProgramData::SetUnitSystem(int n) {
   }
   unit_system_ = n;
   for (TGridTable* t : tables_->AllTables()) t->SetUnits(n);
-  if (on_units_changed) on_units_changed();
 }
 
 bool TProgramData::IsModified() const {
@@ -109,6 +106,16 @@ void TProgramData::SetModified(bool modified) {
 
 std::string TProgramData::StageFilePath(int k) const {
   return project::StageFilePath(DataFileName, k);
+}
+
+std::unique_ptr<TProgramData> TProgramData::CopyValues() const {
+  std::unique_ptr<TProgramData> copy(new TProgramData(*tables_, 0));
+  *copy = *this;
+  return copy;
+}
+
+void TProgramData::AssignValues(const TProgramData& values) {
+  *this = values;
 }
 
 }  // namespace korvex::project

@@ -120,6 +120,31 @@ DataFileText ReadDataFileCompletely(const ProjectTables& tables, const std::stri
   return file;
 }
 
+std::vector<std::string> StageTextsOf(const ProjectTables& tables, const DataFileText& file) {
+  const auto blank = tables.Blank();
+  TProgramData scratch(*blank);
+  ReadWholeFileText(scratch, file.text, file.version);
+  if (scratch.StageCount < 2) return {};
+  std::vector<std::string> stages = StagesOf(file.text);
+  stages.resize(static_cast<std::size_t>(scratch.StageCount));
+  if (file.version == FileVersion::k2015) return stages;
+  // As the stage files of an older layout are converted when a file is
+  // opened: each read in its layout over the one before and written back.
+  int first_line = 1;
+  for (int k = 1; k <= scratch.StageCount; ++k) {
+    std::string& stage = stages[static_cast<std::size_t>(k - 1)];
+    scratch.CurrentStage = k;
+    scratch.HasTiebackCount = false;
+    scratch.HasMEICount = file.version == FileVersion::k2013;
+    ReadStageFileText(scratch, stage, first_line);
+    first_line += LineCount(stage);
+    std::ostringstream out;
+    WriteStageFile(out, scratch);
+    stage = out.str();
+  }
+  return stages;
+}
+
 void OpenDataFileText(TProgramData& project, const DataFileText& file, UserDialogs& dialogs,
                       const std::string& data_file_name) {
   const std::string name = data_file_name.empty() ? file.path : data_file_name;

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <system_error>
 
 #include "korvex/project/data_file_names.h"
@@ -32,6 +33,18 @@ void JoinStageFiles(std::ostream& out, const std::string& data_file, int count,
     if (!in) throw ProjectFileError("Cannot open file " + stage);
     std::string line;
     for (bool first = k == 1; std::getline(in, line); first = false) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      out << (first ? title : line) << '\n';
+    }
+  }
+}
+
+void JoinStageTexts(std::ostream& out, const std::vector<std::string>& stages,
+                    const std::string& title) {
+  for (std::size_t k = 0; k < stages.size(); ++k) {
+    std::istringstream in(stages[k]);
+    std::string line;
+    for (bool first = k == 0; std::getline(in, line); first = false) {
       if (!line.empty() && line.back() == '\r') line.pop_back();
       out << (first ? title : line) << '\n';
     }

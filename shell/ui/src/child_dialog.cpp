@@ -3,9 +3,12 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QShowEvent>
+#include <cmath>
 
 #include "korvex/numeric/number_text.h"
 #include "korvex/project/program_data.h"
+#include "korvex/project/project_fields.h"
+#include "korvex/project/user_dialogs.h"
 #include "korvex/ui/data_edit.h"
 
 namespace korvex::ui {
@@ -14,21 +17,37 @@ namespace {
 constexpr long double kFieldLimit = 1.0E300L;
 constexpr int kDoubleDigits = 15;
 
-}  // namespace
-
-TChildDialog::TChildDialog(WindowHost& host, QWidget* parent) : QWidget(parent), host_(&host) {}
-
-project::TProgramData& TChildDialog::Project() const {
-  return host_->Project();
+bool SameValue(double a, double b) {
+  return a == b || (std::isnan(a) && std::isnan(b));
 }
 
-void TChildDialog::MarkChanged() {
-  host_->ProjectChanged();
+}  // namespace
+
+TChildDialog::TChildDialog(WindowHost& host, QWidget* parent) : QWidget(parent), host_(&host) {
+  host.Document().AddObserver(this);
+}
+
+TChildDialog::~TChildDialog() {
+  host_->Document().RemoveObserver(this);
+}
+
+project::ProjectDocument& TChildDialog::Document() const {
+  return host_->Document();
+}
+
+project::TProgramData& TChildDialog::Project() const {
+  return host_->Document().Data();
 }
 
 void TChildDialog::LoadFromProject() {
   const int units = Project().UnitSystem();
   for (TDataEdit* field : findChildren<TDataEdit*>()) field->SetUnits(units);
+  for (Bound& bound : bound_) LoadBound(bound);
+}
+
+void TChildDialog::LoadBound(Bound& bound) {
+  bound.loaded = bound.field->get(Project());
+  ShowValue(*bound.edit, ShownOf(*bound.field, bound.loaded));
 }
 
 bool TChildDialog::CommitInput() {
@@ -45,8 +64,56 @@ bool TChildDialog::CommitInput() {
       return false;
     }
   }
-  StoreToProject();
+  return StoreBound() && StoreToProject();
+}
+
+bool TChildDialog::StoreBound() {
+  for (Bound& bound : bound_) {
+    if (!Edited(*bound.edit)) continue;
+    const double held = HeldOf(*bound.field, ValueOf(*bound.edit));
+    try {
+      // A value equal to the one held is no edit.
+      if (held != bound.field->get(Project())) Document().SetField(bound.field->key, held);
+    } catch (const project::FieldError& e) {
+      Host().Dialogs().Warning(e.what());
+      bound.edit->setFocus(Qt::OtherFocusReason);
+      bound.edit->selectAll();
+      return false;
+    }
+    if (Edited(*bound.edit)) LoadBound(bound);
+  }
   return true;
+}
+
+void TChildDialog::DocumentChanged(const project::DocumentChange& change) {
+  using What = project::DocumentChange::What;
+  switch (change.what) {
+    case What::kField:
+      for (Bound& bound : bound_) {
+        if (bound.field->key == change.field) LoadBound(bound);
+      }
+      return;
+    case What::kCells:
+    case What::kRows:
+      return;
+    case What::kUnits:
+      // Every shown value means something else now.
+      LoadFromProject();
+      return;
+    case What::kStage:
+    case What::kWhole: {
+      // The entry being typed stays unless its own field changed.
+      TDataEdit* pending = PendingField();
+      const QString typed = pending != nullptr ? pending->text() : QString();
+      bool keep = pending != nullptr;
+      for (const Bound& bound : bound_) {
+        if (bound.edit == pending) keep = SameValue(bound.field->get(Project()), bound.loaded);
+      }
+      LoadFromProject();
+      if (keep) pending->setText(typed);
+      return;
+    }
+  }
 }
 
 TDataEdit* TChildDialog::MakeField(const QString& caption, const QString& units_code) {
@@ -59,8 +126,34 @@ TDataEdit* TChildDialog::MakeField(const QString& caption, const QString& units_
   field->SetUnits(Project().UnitSystem());
   field->SetEditLabel(label);
   field->setMinimumWidth(field->fontMetrics().averageCharWidth() * 14);
-  connect(field, &QLineEdit::textEdited, this, [this] { MarkChanged(); });
   return field;
+}
+
+TDataEdit* TChildDialog::BindField(std::string_view key, const QString& caption) {
+  const project::ProjectField* f = project::FindField(key);
+  if (f == nullptr) qFatal("no project field %s", std::string(key).c_str());
+  TDataEdit* field = MakeField(
+      caption, QString::fromUtf8(f->units.data(), static_cast<qsizetype>(f->units.size())));
+  field->setObjectName(QString::fromUtf8(key.data(), static_cast<qsizetype>(key.size())));
+  field->SetIntegerOnly(f->integer);
+  // The registry's "no limit" is the fields' own 1E300.
+  constexpr double kNoLimit = static_cast<double>(kFieldLimit);
+  field->SetMinVal(f->min <= -kNoLimit ? -kFieldLimit : f->min);
+  field->SetMaxVal(f->max >= kNoLimit ? kFieldLimit : f->max);
+  bound_.push_back({field, f, f->get(Project())});
+  return field;
+}
+
+double TChildDialog::HeldOf(const project::ProjectField& field, double shown) const {
+  const double k = field.ShownPerHeld(Project().UnitSystem());
+  // 1 / (1 / 12.0) is 12 exactly: a length in feet times 12 is what the
+  // project always held.
+  return k < 1 ? shown * (1 / k) : shown / k;
+}
+
+double TChildDialog::ShownOf(const project::ProjectField& field, double held) const {
+  const double k = field.ShownPerHeld(Project().UnitSystem());
+  return k < 1 ? held / (1 / k) : held * k;
 }
 
 void TChildDialog::ShowValue(TDataEdit& field, double value) {
@@ -79,12 +172,10 @@ double TChildDialog::ValueOf(const TDataEdit& field) {
   return static_cast<double>(field.GetNumber());
 }
 
-double TChildDialog::HeldPerShownLength() const {
-  return Project().UnitSystem() == 1 ? 12.0 : 1.0;
-}
-
-double TChildDialog::ShownPerHeldPressure() const {
-  return Project().UnitSystem() == 1 ? 144.0 : 1.0;
+TDataEdit* TChildDialog::PendingField() const {
+  auto* field = qobject_cast<TDataEdit*>(focusWidget());
+  if (field == nullptr || !isAncestorOf(field) || !Edited(*field)) return nullptr;
+  return field;
 }
 
 void TChildDialog::showEvent(QShowEvent* event) {

@@ -4,16 +4,13 @@
 namespace korvex::ui {
 
 TDlgConLoads::TDlgConLoads(WindowHost& host, QWidget* parent)
-    : TOptionTableDialog(
-          host, parent, QStringLiteral("Concentrated Loads"),
-          QStringLiteral("Apply &Concentrated Loads"), QStringLiteral("&Edit Concentrated Loads"),
-          &project::TProgramData::ApplyConcentratedLoads, &project::ProjectTables::BoundCond) {}
+    : TOptionTableDialog(host, parent, QStringLiteral("Concentrated Loads"),
+                         QStringLiteral("Apply &Concentrated Loads"),
+                         QStringLiteral("&Edit Concentrated Loads"), "ApplyConcentratedLoads") {}
 
 TDlgSpring::TDlgSpring(WindowHost& host, QWidget* parent)
     : TOptionTableDialog(host, parent, QStringLiteral("Lateral & Rotational Springs"),
                          QStringLiteral("&Lateral and Rotational Springs"),
-                         QStringLiteral("&Edit Spring Stiffness"),
-                         &project::TProgramData::ApplyLateralSprings,
-                         &project::ProjectTables::SoilStrength) {}
+                         QStringLiteral("&Edit Spring Stiffness"), "ApplyLateralSprings") {}
 
 }  // namespace korvex::ui

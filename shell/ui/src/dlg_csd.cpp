@@ -7,7 +7,6 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "korvex/project/program_data.h"
 #include "korvex/ui/dialog_pictures.h"
 
 namespace korvex::ui {
@@ -36,63 +35,45 @@ TdlgCSD::TdlgCSD(WindowHost& host, QWidget* parent) : TChildDialog(host, parent)
   form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
   left->addWidget(group);
 
-  free_height_ = MakeField(QStringLiteral("&Free Height of Wall, H"), QStringLiteral("L2"));
-  free_height_->setObjectName(QStringLiteral("FreeHeight"));
-  free_height_->SetMinVal(-1000000);
-  free_height_->SetMaxVal(1000000);
+  free_height_ = BindField("FreeHeight", QStringLiteral("&Free Height of Wall, H"));
   form->addRow(free_height_->EditLabel(), free_height_);
 
-  active_width_ = MakeField(QStringLiteral("&Width for Active Earth Press. Calculation, Wa"),
-                            QStringLiteral("L"));
-  active_width_->setObjectName(QStringLiteral("ActiveWidth"));
-  active_width_->SetMinVal(0);
-  active_width_->SetMaxVal(1200);
+  active_width_ =
+      BindField("ActiveWidth", QStringLiteral("&Width for Active Earth Press. Calculation, Wa"));
   form->addRow(active_width_->EditLabel(), active_width_);
   form->addRow(
       Note(QStringLiteral("Typically Wa is the center-to-center spacing of wall units."), group));
 
-  py_width_ = MakeField(QStringLiteral("Width for Generating &p-y Soil Resistance, Wp"),
-                        QStringLiteral("L"));
-  py_width_->setObjectName(QStringLiteral("PYWidth"));
-  py_width_->SetMinVal(0);
-  py_width_->SetMaxVal(120);
+  py_width_ = BindField("PYWidth", QStringLiteral("Width for Generating &p-y Soil Resistance, Wp"));
   form->addRow(py_width_->EditLabel(), py_width_);
   form->addRow(Note(QStringLiteral("Typically Wp is the selected width (diameter) of each wall "
                                    "unit.\nWhen Wa<=3Wp, the multipliers of the soil resistance "
                                    "are computed\nas group reduction factors."),
                     group));
 
-  water_backfill_ = MakeField(QStringLiteral("&Depth to the Water Table in backfill side, DWb"),
-                              QStringLiteral("L2"));
-  water_backfill_->setObjectName(QStringLiteral("WaterDepthBackfill"));
+  water_backfill_ = BindField("WaterDepthBackfill",
+                              QStringLiteral("&Depth to the Water Table in backfill side, DWb"));
   form->addRow(water_backfill_->EditLabel(), water_backfill_);
 
-  water_excavation_ = MakeField(QStringLiteral("&Depth to the Water Table in excavation side, DWe"),
-                                QStringLiteral("L2"));
-  water_excavation_->setObjectName(QStringLiteral("WaterDepthExcavation"));
+  water_excavation_ = BindField(
+      "WaterDepthExcavation", QStringLiteral("&Depth to the Water Table in excavation side, DWe"));
   form->addRow(water_excavation_->EditLabel(), water_excavation_);
 
   auto* rest = new QFormLayout;
   rest->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
   left->addLayout(rest);
 
-  pressure_factor_ = MakeField(QStringLiteral("Modification Factor for Active Earth Pressure"));
-  pressure_factor_->setObjectName(QStringLiteral("ActivePressureFactor"));
-  pressure_factor_->SetMaxVal(1000);
+  pressure_factor_ = BindField("ActivePressureFactor",
+                               QStringLiteral("Modification Factor for Active Earth Pressure"));
   rest->addRow(pressure_factor_->EditLabel(), pressure_factor_);
   rest->addRow(
       Note(QStringLiteral("The factor multiplies the generated active earth pressure."), this));
 
-  backfill_slope_ =
-      MakeField(QStringLiteral("Slope of the backfill, Beta"), QStringLiteral("deg."));
-  backfill_slope_->setObjectName(QStringLiteral("BackfillSlope"));
-  backfill_slope_->SetMinVal(-45);
-  backfill_slope_->SetMaxVal(45);
+  backfill_slope_ = BindField("BackfillSlope", QStringLiteral("Slope of the backfill, Beta"));
   rest->addRow(backfill_slope_->EditLabel(), backfill_slope_);
 
-  surcharge_ = MakeField(QStringLiteral("Uniform Distributed Load at the top of backfill side "),
-                         QStringLiteral("F/L2^2"));
-  surcharge_->setObjectName(QStringLiteral("SurchargeAtTop"));
+  surcharge_ = BindField("SurchargeAtTop",
+                         QStringLiteral("Uniform Distributed Load at the top of backfill side "));
   rest->addRow(surcharge_->EditLabel(), surcharge_);
   left->addStretch(1);
 
@@ -121,33 +102,6 @@ TdlgCSD::TdlgCSD(WindowHost& host, QWidget* parent) : TChildDialog(host, parent)
   pictures->addWidget(new TDialogPicture(TDialogPicture::Kind::kWallSection, this));
   pictures->addWidget(new TDialogPicture(TDialogPicture::Kind::kWallPlan, this));
   pictures->addStretch(1);
-}
-
-void TdlgCSD::LoadFromProject() {
-  TChildDialog::LoadFromProject();
-  const project::TProgramData& p = Project();
-  const double feet = HeldPerShownLength();
-  ShowValue(*free_height_, p.FreeHeight / feet);
-  ShowValue(*active_width_, p.ActiveWidth);
-  ShowValue(*py_width_, p.PYWidth);
-  ShowValue(*water_backfill_, p.WaterDepthBackfill / feet);
-  ShowValue(*water_excavation_, p.WaterDepthExcavation / feet);
-  ShowValue(*pressure_factor_, p.ActivePressureFactor);
-  ShowValue(*backfill_slope_, p.BackfillSlope);
-  ShowValue(*surcharge_, p.SurchargeAtTop * ShownPerHeldPressure());
-}
-
-void TdlgCSD::StoreToProject() {
-  project::TProgramData& p = Project();
-  const double feet = HeldPerShownLength();
-  if (Edited(*free_height_)) p.FreeHeight = ValueOf(*free_height_) * feet;
-  if (Edited(*active_width_)) p.ActiveWidth = ValueOf(*active_width_);
-  if (Edited(*py_width_)) p.PYWidth = ValueOf(*py_width_);
-  if (Edited(*water_backfill_)) p.WaterDepthBackfill = ValueOf(*water_backfill_) * feet;
-  if (Edited(*water_excavation_)) p.WaterDepthExcavation = ValueOf(*water_excavation_) * feet;
-  if (Edited(*pressure_factor_)) p.ActivePressureFactor = ValueOf(*pressure_factor_);
-  if (Edited(*backfill_slope_)) p.BackfillSlope = ValueOf(*backfill_slope_);
-  if (Edited(*surcharge_)) p.SurchargeAtTop = ValueOf(*surcharge_) / ShownPerHeldPressure();
 }
 
 }  // namespace korvex::ui

@@ -62,8 +62,9 @@ void TDlgOptions::LoadFromProject() {
   path_->setText(Host().EditorPath());
 }
 
-void TDlgOptions::StoreToProject() {
+bool TDlgOptions::StoreToProject() {
   Host().SetEditorPath(path_->text().trimmed());
+  return true;
 }
 
 void TDlgOptions::Browse() {

@@ -26,12 +26,12 @@ QPushButton* PictureAndButton(QWidget* dialog, TDialogPicture::Kind kind, const 
 
 }  // namespace
 
-TDlgRebar::TDlgRebar(WindowHost& host, QWidget* parent) : TChildDialog(host, parent) {
+TDlgSurcharge::TDlgSurcharge(WindowHost& host, QWidget* parent) : TChildDialog(host, parent) {
   setWindowTitle(QStringLiteral("Additional Surcharge"));
   edit_ = PictureAndButton(this, TDialogPicture::Kind::kSurcharge,
                            QStringLiteral("&Edit Surcharge Loads"));
   connect(edit_, &QPushButton::clicked, this,
-          [this] { Host().ShowTable(Project().Tables().SurchargeTable()); });
+          [this] { Host().ShowTable(Project().Tables().Surcharges()); });
 }
 
 TDlgTieback::TDlgTieback(WindowHost& host, QWidget* parent) : TChildDialog(host, parent) {
@@ -39,7 +39,7 @@ TDlgTieback::TDlgTieback(WindowHost& host, QWidget* parent) : TChildDialog(host,
   edit_ =
       PictureAndButton(this, TDialogPicture::Kind::kTieback, QStringLiteral("&Enter Tieback data"));
   connect(edit_, &QPushButton::clicked, this,
-          [this] { Host().ShowTable(Project().Tables().TiebackTable1()); });
+          [this] { Host().ShowTable(Project().Tables().Tiebacks()); });
 }
 
 }  // namespace korvex::ui

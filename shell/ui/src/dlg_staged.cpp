@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 
 #include "korvex/project/program_data.h"
-#include "korvex/project/project_stages.h"
+#include "korvex/project/user_dialogs.h"
 
 namespace korvex::ui {
 namespace {
@@ -59,10 +59,20 @@ TDlgStaged::TDlgStaged(WindowHost& host, QWidget* parent) : QDialog(parent), hos
   connect(staged_, &QCheckBox::clicked, this, &TDlgStaged::StagedClicked);
   connect(buttons_, &QDialogButtonBox::accepted, this, &TDlgStaged::Ok);
   connect(buttons_, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  host.Document().AddObserver(this);
+}
+
+TDlgStaged::~TDlgStaged() {
+  host_->Document().RemoveObserver(this);
+}
+
+void TDlgStaged::DocumentChanged(const project::DocumentChange& change) {
+  using What = project::DocumentChange::What;
+  if (change.what == What::kStage || change.what == What::kWhole) LoadFromProject();
 }
 
 void TDlgStaged::LoadFromProject() {
-  const int count = host_->Project().StageCount;
+  const int count = host_->Document().Data().StageCount;
   const bool staged = count > 1;
   staged_->setChecked(staged);
   // While staged the arrows stay within 2 and 5; unstaged the field shows 1.
@@ -84,11 +94,16 @@ void TDlgStaged::StagedClicked(bool checked) {
 }
 
 void TDlgStaged::Ok() {
-  project::TProgramData& project = host_->Project();
-  const int before = project.StageCount;
+  project::ProjectDocument& document = host_->Document();
   const int count = staged_->isChecked() ? stages_->value() : 1;
-  project::ChangeStageCount(project, count, host_->Dialogs());
-  if (project.StageCount != before) host_->ProjectChanged();
+  try {
+    if (count != document.Data().StageCount) document.SetStageCount(count);
+  } catch (const project::FieldError& e) {
+    // Refused (a project with a long-term analysis has no stages): the
+    // dialog stays for another choice or Cancel.
+    host_->Dialogs().Warning(e.what());
+    return;
+  }
   emit StageCountChanged();
   accept();
 }

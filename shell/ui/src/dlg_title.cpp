@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 
 #include "korvex/project/program_data.h"
+#include "korvex/project/user_dialogs.h"
 
 namespace korvex::ui {
 
@@ -27,11 +28,28 @@ void TdlgTitle::LoadFromProject() {
   title_->setText(QString::fromStdString(Project().Title));
 }
 
-void TdlgTitle::StoreToProject() {
+bool TdlgTitle::StoreToProject() {
   const std::string text = title_->text().toStdString();
-  if (text == Project().Title) return;
-  Project().Title = text;
-  MarkChanged();
+  if (text == Project().Title) return true;
+  try {
+    Document().SetTitle(text);
+  } catch (const project::FieldError& e) {
+    Host().Dialogs().Warning(e.what());
+    title_->setFocus(Qt::OtherFocusReason);
+    return false;
+  }
+  return true;
+}
+
+void TdlgTitle::DocumentChanged(const project::DocumentChange& change) {
+  TChildDialog::DocumentChanged(change);
+  using What = project::DocumentChange::What;
+  const bool title = change.what == What::kField && change.field == "Title";
+  const bool whole = change.what == What::kWhole || change.what == What::kStage;
+  // A title being typed stays unless the title itself changed.
+  if (title || (whole && !(title_->hasFocus() && title_->isModified()))) {
+    title_->setText(QString::fromStdString(Project().Title));
+  }
 }
 
 }  // namespace korvex::ui

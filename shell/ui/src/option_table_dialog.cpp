@@ -2,13 +2,17 @@
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
+#include <string>
 
 namespace korvex::ui {
 
 TOptionTableDialog::TOptionTableDialog(WindowHost& host, QWidget* parent, const QString& caption,
                                        const QString& box_text, const QString& button_text,
-                                       Flag flag, TableOf table)
-    : TChildDialog(host, parent), flag_(flag), table_(table) {
+                                       std::string_view option)
+    : TChildDialog(host, parent), option_(project::FindOption(option)) {
+  if (option_ == nullptr || option_->table == nullptr) {
+    qFatal("no option with a table: %s", std::string(option).c_str());
+  }
   setWindowTitle(caption);
   auto* layout = new QVBoxLayout(this);
   box_ = new QCheckBox(box_text, this);
@@ -25,22 +29,38 @@ TOptionTableDialog::TOptionTableDialog(WindowHost& host, QWidget* parent, const 
   layout->addStretch(1);
   // clicked, not toggled: loading the box from the project is no change.
   connect(box_, &QCheckBox::clicked, this, &TOptionTableDialog::OptionClicked);
-  connect(edit_, &QPushButton::clicked, this,
-          [this] { Host().ShowTable((Project().Tables().*table_)()); });
+  connect(edit_, &QPushButton::clicked, this, [this] { Host().ShowTable(Table()); });
+}
+
+tables::TGridTable& TOptionTableDialog::Table() const {
+  return (Project().Tables().*(option_->table))();
 }
 
 void TOptionTableDialog::LoadFromProject() {
   TChildDialog::LoadFromProject();
-  const bool on = Project().*flag_;
+  const bool on = Project().*(option_->flag);
   box_->setChecked(on);
   edit_->setEnabled(on);
 }
 
+void TOptionTableDialog::DocumentChanged(const project::DocumentChange& change) {
+  TChildDialog::DocumentChanged(change);
+  using What = project::DocumentChange::What;
+  if ((change.what == What::kField && change.field == option_->key) ||
+      change.what == What::kWhole || change.what == What::kStage) {
+    const bool on = Project().*(option_->flag);
+    box_->setChecked(on);
+    edit_->setEnabled(on);
+  }
+}
+
 void TOptionTableDialog::OptionClicked(bool checked) {
-  Project().*flag_ = checked;
-  edit_->setEnabled(checked);
-  MarkChanged();
-  if (!checked) Host().CloseTable((Project().Tables().*table_)());
+  if (!checked) Host().CloseTable(Table());
+  if (Project().*(option_->flag) != checked) Document().SetOption(option_->key, checked);
+  // The document told the box; a refused switch puts the box back too.
+  const bool on = Project().*(option_->flag);
+  box_->setChecked(on);
+  edit_->setEnabled(on);
 }
 
 }  // namespace korvex::ui

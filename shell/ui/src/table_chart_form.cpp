@@ -243,9 +243,7 @@ TTableChartForm::TTableChartForm(tables::TGridTableChart& table, WindowHost& hos
     return QProcess::startDetached(editor, {path});
   };
   if (tables::CurveKindOf(table)) {
-    seen_ = PointTexts();
-    seen_units_ = table.UnitSystem();
-    connect(Model(), &TableModel::TableChanged, this, &TTableChartForm::NoteStoredCells);
+    connect(Model(), &TableModel::CellsEntered, this, &TTableChartForm::NoteEnteredCells);
   }
   UpdateChart();
   if (chart_ != nullptr) {
@@ -287,28 +285,14 @@ void TTableChartForm::UpdateFileButtons() {
   read_file_->setEnabled(exists);
 }
 
-std::vector<std::string> TTableChartForm::PointTexts() const {
-  std::vector<std::string> texts;
-  if (!HasTable() || Table().ColumnCount() < 2) return texts;
-  const tables::TGridTable& t = Table();
-  texts.reserve(static_cast<std::size_t>(2 * t.RowCount()));
-  for (int r = 0; r < t.RowCount(); ++r)
-    for (int c = 0; c < 2; ++c) texts.push_back(t.Cell(c, r).GetText());
-  return texts;
-}
-
-void TTableChartForm::NoteStoredCells() {
+void TTableChartForm::NoteEnteredCells(int top, int left, int bottom, int right) {
   if (!HasTable()) return;
-  std::vector<std::string> now = PointTexts();
-  const int units = Table().UnitSystem();
-  // Rows added or deleted and units converted store no typed value.
-  if (!filling_ && units == seen_units_ && now.size() == seen_.size()) {
-    for (std::size_t i = 0; i < now.size(); ++i)
-      if (now[i] != seen_[i])
-        stored_.emplace_back(static_cast<int>(i % 2), static_cast<int>(i / 2));
+  for (int row = top; row <= bottom; ++row) {
+    for (int c = left; c <= right; ++c) {
+      const int column = Model()->Column(c).Index();
+      if (column < 2) stored_.emplace_back(column, row);
+    }
   }
-  seen_ = std::move(now);
-  seen_units_ = units;
   if (stored_.empty() || check_pending_) return;
   // Once the commit (or the paste) is done, so that the message does not
   // come between the cell and the grid.
@@ -333,18 +317,17 @@ void TTableChartForm::CheckStoredCells() {
 }
 
 template <class Fill>
-void TTableChartForm::FillTable(Fill&& fill) {
+void TTableChartForm::FillTable(const char* text, Fill&& fill) {
   if (!HasTable() || !CommitInput()) return;
   project::UserDialogs& dialogs = host_ref_.Dialogs();
-  // Values read from a file or pasted are checked before the run, not cell
-  // by cell.
-  struct Filling {
-    bool& flag;
-    explicit Filling(bool& f) : flag(f) { flag = true; }
-    ~Filling() { flag = false; }
-  } filling(filling_);
+  tables::TGridTable& table = Table();
+  project::DocumentChange change;
+  change.what = project::DocumentChange::What::kRows;
+  change.table = &table;
   try {
-    fill(Table());
+    // One edit of the document; a file that fails part way changes nothing.
+    host_ref_.Document().Edit(
+        text, [&](project::TProgramData&) { fill(table); }, change);
   } catch (const tables::CurveFileError& e) {
     dialogs.Warning(e.what());
   } catch (const numeric::NumericError& e) {
@@ -358,7 +341,8 @@ void TTableChartForm::FillTable(Fill&& fill) {
 void TTableChartForm::ReadFileClick() {
   if (file_name_ == nullptr) return;
   const std::string path = file_name_->text().toStdString();
-  FillTable([&path](tables::TGridTable& t) { tables::ReadCurveFile(t, path); });
+  FillTable("Read values from File",
+            [&path](tables::TGridTable& t) { tables::ReadCurveFile(t, path); });
   UpdateFileButtons();
 }
 
@@ -369,7 +353,8 @@ void TTableChartForm::PasteClick() {
     return;
   }
   const std::string text = mime->text().toStdString();
-  FillTable([&text](tables::TGridTable& t) { tables::PasteCurveText(t, text); });
+  FillTable("Paste values from Clipboard",
+            [&text](tables::TGridTable& t) { tables::PasteCurveText(t, text); });
 }
 
 void TTableChartForm::BrowseClick() {

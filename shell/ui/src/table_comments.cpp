@@ -26,22 +26,22 @@ void Set(project::ProjectTables& tables, std::string_view name, std::string text
 }  // namespace
 
 void SetTableComments(project::ProjectTables& tables) {
-  tables.PileSect().SetComments(
+  tables.WallStiffness().SetComments(
       std::string("The nodal number at the top of the wall is set to be 0.\n"
                   "Values of Flexural Stiffness (EI) must be specified for all nodes of the "
                   "wall.\n") +
       kInterpolationLine);
-  tables.BoundCond().SetComments(
+  tables.ConcentratedLoads().SetComments(
       std::string("The concentrated loads are applied at nodal points only (including the "
                   "specified START and END nodes).\n") +
       kInterpolationLine);
-  tables.SoilStrength().SetComments(
+  tables.Springs().SetComments(
       std::string("The spring stiffnesses are applied at nodal points only (including the "
                   "specified START and END nodes).\n") +
       kInterpolationLine);
   Set(tables, "TblRock2",
       "* krm is a strain constant that seve to establish the overall stiffness of the curves");
-  tables.SurchargeTable().SetComments(
+  tables.Surcharges().SetComments(
       "The unit for point load is lbs or kN \n"
       "The unit for line load is lbs/in. or kN/m \n"
       "The unit for strip load is lbs/in^2 or kN/m^2 \n"
@@ -55,9 +55,9 @@ void SetTableComments(project::ProjectTables& tables) {
       "* p-values are multiplied by the set's p-multiplier, y-values by its y-multiplier.");
   for (const char* name : {"TblSand1", "TblClay1", "TblSilt1"}) Set(tables, name, kCoefficientNote);
   // Help pictures beside the grids (resources of this library).
-  tables.DistLoad().SetHelpPicture(":/korvex/icons/help_distributed_load.svg");
-  tables.LongDist().SetHelpPicture(":/korvex/icons/help_distributed_load.svg");
-  tables.SoilStrength().SetHelpPicture(":/korvex/icons/help_springs.svg");
+  tables.DistributedLoads().SetHelpPicture(":/korvex/icons/help_distributed_load.svg");
+  tables.LongTermDistributedLoads().SetHelpPicture(":/korvex/icons/help_distributed_load.svg");
+  tables.Springs().SetHelpPicture(":/korvex/icons/help_springs.svg");
   for (tables::TGridTable* t : tables.AllTables())
     if (t->Name() == "PYCurve2") t->SetHelpPicture(":/korvex/icons/help_py_convention.svg");
 }

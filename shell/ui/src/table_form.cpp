@@ -25,6 +25,7 @@
 #include <string>
 
 #include "korvex/numeric/numeric_error.h"
+#include "korvex/project/project_document.h"
 #include "korvex/project/user_dialogs.h"
 #include "korvex/tables/column.h"
 #include "korvex/tables/grid_table.h"
@@ -390,10 +391,10 @@ class TableGridView : public QTableView {
     QApplication::clipboard()->setText(lines.join(QLatin1Char('\n')));
   }
 
-  // Pastes a tab/newline block at the top-left of the selection. Cells with
-  // controls keep their values. The block is all or nothing: every cell is
-  // checked first, and one refused cell leaves the table as it was, with one
-  // message that names it.
+  // Pastes a tab/newline block at the top-left of the selection, as one
+  // edit of the document. Cells with controls keep their values. The block
+  // is all or nothing: every cell is checked first, and one refused cell
+  // leaves the table as it was, with one message that names it.
   void Paste() {
     if (!CommitEditor()) return;
     QString text = QApplication::clipboard()->text();
@@ -438,30 +439,19 @@ class TableGridView : public QTableView {
         return;
       }
     }
-    try {
-      while (table != nullptr && table->RowCount() < rows && table->CanAddRows()) {
-        table->AppendGroup();
-      }
-    } catch (const tables::TableError& e) {
-      dialogs_.Information(e.what());
+    // Rows added for the block fill their last row group.
+    const int end =
+        rows > model_.rowCount() ? rows : std::min(rows, top + static_cast<int>(lines.size()));
+    QList<QStringList> block;
+    for (int i = 0; i < end - top; ++i) {
+      block << (i < lines.size() ? lines[i].split(QLatin1Char('\t')) : QStringList());
     }
+    if (block.isEmpty() || !model_.PasteBlock(top, left, block)) return;
     int last_row = top, last_column = left;
-    for (int i = 0; i < lines.size(); ++i) {
-      const QStringList texts = lines[i].split(QLatin1Char('\t'));
-      const int r = top + i;
-      if (r >= model_.rowCount()) break;
-      for (int j = 0; j < texts.size(); ++j) {
-        const int c = left + j;
-        if (c >= model_.columnCount()) break;
-        if (model_.ColumnKind(c) != TableModel::Kind::kText) continue;
-        const QModelIndex cell = model_.index(r, c);
-        if (!model_.SetCellText(cell, texts[j].trimmed())) {
-          SetCurrent(r, c);
-          return;
-        }
-        last_row = r;
-        last_column = std::max(last_column, c);
-      }
+    for (int i = 0; i < lines.size() && top + i < rows; ++i) {
+      const int width = static_cast<int>(lines[i].split(QLatin1Char('\t')).size());
+      last_row = top + i;
+      last_column = std::max(last_column, std::min(model_.columnCount() - 1, left + width - 1));
     }
     model_.Refresh();
     selectionModel()->setCurrentIndex(model_.index(top, left), QItemSelectionModel::NoUpdate);
@@ -486,8 +476,8 @@ class TableGridView : public QTableView {
 TTableForm::TTableForm(tables::TGridTable& table, WindowHost& host, QWidget* parent)
     : QWidget(parent), table_(&table), host_(host) {
   setObjectName(QStringLiteral("TableForm"));
-  if (table.RowCount() < table.MinRows()) table.SetRowCount(table.MinRows());
-  model_ = new TableModel(table, host.Dialogs(), this);
+  RaiseToMinRows();
+  model_ = new TableModel(table, host.Document(), host.Dialogs(), this);
   grid_ = new TableGridView(*model_, host.Dialogs(), this);
 
   comments_ = new QLabel(this);
@@ -527,19 +517,46 @@ TTableForm::TTableForm(tables::TGridTable& table, WindowHost& host, QWidget* par
   connect(delete_row_, &QPushButton::clicked, this, &TTableForm::DeleteRowClick);
   connect(grid_->Buttons(), &SubTableButtonDelegate::ButtonClicked, this,
           &TTableForm::SubTableClick);
-  connect(model_, &TableModel::TableChanged, this, [this] {
-    host_.ProjectChanged();
-    UpdateButtons();
-  });
+  connect(model_, &TableModel::TableChanged, this, &TTableForm::UpdateButtons);
   connect(model_, &TableModel::TableGone, this, &TTableForm::OnTableGone);
 
   setFocusProxy(grid_);
   Refresh();
   grid_->SetCurrent(0, grid_->FirstTypedColumn());
+  host_.Document().AddObserver(this);
 }
 
 TTableForm::~TTableForm() {
+  host_.Document().RemoveObserver(this);
   if (table_ != nullptr) table_->SetWindowOpen(false);
+}
+
+void TTableForm::RaiseToMinRows() {
+  if (table_ == nullptr || table_->RowCount() >= table_->MinRows()) return;
+  const int group = std::max(1, table_->RowGroup());
+  const int groups = (table_->MinRows() - table_->RowCount() + group - 1) / group;
+  RowOperation(
+      [this, groups] { host_.Document().InsertRows(*table_, table_->RowCount(), groups); });
+}
+
+void TTableForm::DocumentChanged(const project::DocumentChange& change) {
+  if (table_ == nullptr) return;
+  using What = project::DocumentChange::What;
+  switch (change.what) {
+    case What::kRows:
+      // Rows inserted or deleted above the row that owns this sub-table
+      // renumber it.
+      UpdateCaption();
+      return;
+    case What::kUnits:
+    case What::kStage:
+    case What::kWhole:
+      Refresh();
+      return;
+    case What::kField:
+    case What::kCells:
+      return;
+  }
 }
 
 tables::TGridTable& TTableForm::Table() const {
@@ -587,17 +604,10 @@ void TTableForm::UpdateButtons() {
   delete_row_->setEnabled(table_->CanDeleteRows());
 }
 
-bool TTableForm::event(QEvent* event) {
-  // A sub-table's number changes when rows above its owning row are
-  // deleted or inserted.
-  if (event->type() == QEvent::WindowActivate) UpdateCaption();
-  return QWidget::event(event);
-}
-
 void TTableForm::showEvent(QShowEvent* event) {
   if (table_ != nullptr) {
     table_->SetWindowOpen(true);
-    if (table_->RowCount() < table_->MinRows()) table_->SetRowCount(table_->MinRows());
+    RaiseToMinRows();
     Refresh();
   }
   QWidget::showEvent(event);
@@ -645,7 +655,9 @@ void TTableForm::AddRowClick() {
   const int before = table_->RowCount();
   const int column =
       grid_->currentIndex().isValid() ? grid_->currentIndex().column() : grid_->FirstTypedColumn();
-  if (!RowOperation([this] { table_->AppendGroup(); })) return;
+  if (!RowOperation([this] { host_.Document().InsertRows(*table_, table_->RowCount(), 1); })) {
+    return;
+  }
   grid_->SetCurrent(before, column);
   GrowToRows(before);
   UpdateButtons();
@@ -661,7 +673,7 @@ void TTableForm::InsertRowClick() {
   }
   const int before = table_->RowCount();
   const int row = current.row() - current.row() % table_->RowGroup();
-  if (!RowOperation([this, row] { table_->InsertGroup(row); })) return;
+  if (!RowOperation([this, row] { host_.Document().InsertRows(*table_, row, 1); })) return;
   grid_->SetCurrent(row, current.column());
   GrowToRows(before);
   UpdateButtons();
@@ -677,7 +689,7 @@ void TTableForm::DeleteRowClick() {
   }
   const int row = current.row() - current.row() % table_->RowGroup();
   const int column = current.column();
-  if (!RowOperation([this, row] { table_->DeleteGroup(row); })) return;
+  if (!RowOperation([this, row] { host_.Document().DeleteRows(*table_, row, 1); })) return;
   if (table_ == nullptr) return;
   grid_->SetCurrent(std::min(row, table_->RowCount() - 1), column);
   UpdateButtons();

@@ -1,8 +1,11 @@
 #include "korvex/ui/table_model.h"
 
+#include <algorithm>
+#include <memory>
 #include <string>
 
 #include "korvex/numeric/numeric_error.h"
+#include "korvex/project/project_document.h"
 #include "korvex/project/user_dialogs.h"
 #include "korvex/tables/column.h"
 #include "korvex/tables/enum_column.h"
@@ -28,10 +31,18 @@ bool IsNumberColumn(int type_code) {
   return type_code == 0 || type_code == 1 || type_code == 2;
 }
 
+// The text a cell of `column` holds in a row just added.
+std::string NewRowText(const tables::TColumn& column) {
+  std::unique_ptr<tables::TColumn> probe = column.Clone();
+  probe->InsertRows(0, 1);
+  return probe->GetText(0);
+}
+
 }  // namespace
 
-TableModel::TableModel(tables::TGridTable& table, project::UserDialogs& dialogs, QObject* parent)
-    : QAbstractTableModel(parent), table_(&table), dialogs_(dialogs) {
+TableModel::TableModel(tables::TGridTable& table, project::ProjectDocument& document,
+                       project::UserDialogs& dialogs, QObject* parent)
+    : QAbstractTableModel(parent), table_(&table), document_(document), dialogs_(dialogs) {
   MapColumns();
   unit_system_ = table.UnitSystem();
   table.SetObserver(this);
@@ -186,18 +197,68 @@ bool TableModel::setData(const QModelIndex& index, const QVariant& value, int ro
     return false;
   }
   tables::TColumn& column = Column(index.column());
+  const int table_column = columns_[static_cast<std::size_t>(index.column())];
   const int row = index.row();
   const Kind kind = ColumnKind(index.column());
   if (kind == Kind::kSubTable) return false;
+  std::string text;
   if (kind == Kind::kChoice && value.typeId() == QMetaType::Int) {
     const int choice = value.toInt();
     if (choice == column.GetInteger(row)) return true;
-    return Enter([&] { column.SetInteger(row, choice); });
+    text = std::to_string(choice);
+  } else {
+    const QString typed = value.toString();
+    text = IsNumberColumn(column.TypeCode()) ? ToProgramNumberText(typed) : typed.toStdString();
   }
-  const QString typed = value.toString();
-  const std::string text =
-      IsNumberColumn(column.TypeCode()) ? ToProgramNumberText(typed) : typed.toStdString();
-  return Enter([&] { column.SetText(row, text); });
+  tables::TGridTable& table = *table_;
+  if (!Enter([&] { document_.SetCell(table, table_column, row, text); })) return false;
+  emit CellsEntered(row, index.column(), row, index.column());
+  return true;
+}
+
+bool TableModel::PasteBlock(int row, int column, const QList<QStringList>& lines) {
+  last_refused_ = false;
+  if (table_ == nullptr || lines.isEmpty() || column < 0 || column >= columnCount() || row < 0 ||
+      row > rowCount()) {
+    return false;
+  }
+  // The block spans the table's columns from the first pasted one to the
+  // last. A choice cell gets the number it holds, or holds in a new row, so
+  // it keeps its value; sub-table cells are passed over. (A hidden column,
+  // which no table of the program has, would get its cell text.)
+  const int first = columns_[static_cast<std::size_t>(column)];
+  int last_model = column;
+  for (const QStringList& texts : lines) {
+    last_model = std::max(last_model,
+                          std::min(columnCount() - 1, column + static_cast<int>(texts.size()) - 1));
+  }
+  const int last = columns_[static_cast<std::size_t>(last_model)];
+  std::vector<std::vector<std::string>> block;
+  block.reserve(static_cast<std::size_t>(lines.size()));
+  for (int i = 0; i < lines.size(); ++i) {
+    const int r = row + i;
+    std::vector<std::string> cells;
+    for (int c = first; c <= last; ++c) {
+      const tables::TColumn& col = table_->Column(c);
+      const auto shown = std::find(columns_.begin(), columns_.end(), c);
+      const int m = shown == columns_.end() ? -1 : static_cast<int>(shown - columns_.begin());
+      const int j = m - column;
+      if (m >= 0 && ColumnKind(m) == Kind::kText && j < lines[i].size()) {
+        const QString typed = lines[i][j].trimmed();
+        cells.push_back(IsNumberColumn(col.TypeCode()) ? ToProgramNumberText(typed)
+                                                       : typed.toStdString());
+      } else if (col.TypeCode() == tables::TTableColumn::kTypeCode) {
+        cells.emplace_back();  // passed over
+      } else {
+        cells.push_back(r < table_->RowCount() ? col.GetText(r) : NewRowText(col));
+      }
+    }
+    block.push_back(std::move(cells));
+  }
+  tables::TGridTable& table = *table_;
+  if (!Enter([&] { document_.SetCells(table, row, first, block); })) return false;
+  emit CellsEntered(row, column, row + static_cast<int>(lines.size()) - 1, last_model);
+  return true;
 }
 
 Qt::ItemFlags TableModel::flags(const QModelIndex& index) const {

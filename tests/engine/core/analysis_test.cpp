@@ -33,15 +33,9 @@ std::vector<fs::path> Examples() {
   return data_files(KORVEX_SOURCE_DIR, {"examples"});
 }
 
+// The clock of the harness's runs, so that the texts compare whole.
 std::tm FixedClock() {
-  std::tm t{};
-  t.tm_year = 2015 - 1900;
-  t.tm_mon = 4;
-  t.tm_mday = 15;
-  t.tm_hour = 9;
-  t.tm_min = 30;
-  t.tm_sec = 5;
-  return t;
+  return fixed_clock();
 }
 
 // The options under which the texts equal what run_engine_on writes.
@@ -446,6 +440,67 @@ TEST(Analysis, WarningsAsDataInTheReportsWords) {
   EXPECT_EQ(zero.problems[0].warnings,
             std::vector<std::string>{"**** WARNING **** LAYER  1: THE SUBGRADE MODULUS k IS 0 "
                                      "ITS P-Y CURVES GIVE NO SOIL RESISTANCE TO THE WALL"});
+}
+
+}  // namespace
+}  // namespace korvex::test
+
+namespace korvex::test {
+namespace {
+
+// The plot-data file's values kept at full precision: value for value the
+// file's words (whole numbers where the file writes whole numbers), each
+// within half a unit of the word's last digit, and the result profile
+// exactly the problem's doubles.
+TEST(Analysis, PlotValuesAreTheFilesWordsAtFullPrecision) {
+  const std::vector<fs::path> files = Examples();
+  for (const auto& file : files) {
+    SCOPED_TRACE(file.string());
+    const Analysis a = engine::analyse(read_file(file), TextOptions());
+    std::istringstream words(a.plot);
+    std::vector<std::string> word_list;
+    for (std::string w; words >> w;) word_list.push_back(w);
+    ASSERT_EQ(word_list.size(), a.plot_values.size());
+    bool finer = false;
+    for (std::size_t i = 0; i < word_list.size(); ++i) {
+      const std::string& w = word_list[i];
+      const engine::PlotValue& v = a.plot_values[i];
+      const bool whole = w.find_first_of(".eE") == std::string::npos;
+      ASSERT_EQ(v.integer, whole) << "value " << i << ": " << w;
+      const double printed = std::stod(w);
+      if (whole) {
+        EXPECT_EQ(v.value, printed) << "value " << i;
+        continue;
+      }
+      // Half a unit of the last printed digit of the mantissa.
+      const auto e = w.find_first_of("eE");
+      const std::string mantissa = w.substr(0, e);
+      const auto dot = mantissa.find('.');
+      const int decimals = static_cast<int>(mantissa.size() - dot - 1);
+      const int exponent = e == std::string::npos ? 0 : std::stoi(w.substr(e + 1));
+      EXPECT_LE(std::fabs(v.value - printed), 0.5000001 * std::pow(10.0, exponent - decimals))
+          << "value " << i << ": " << v.value << " written as " << w;
+      if (v.value != printed) finer = true;
+    }
+    EXPECT_TRUE(finer);
+    // The last result block holds the last problem's stations 0..N (and the
+    // fictitious one below the tip) as the solver left them.
+    const auto& last = a.problems.back();
+    const std::size_t rows = last.deflection.size() + 1;
+    ASSERT_GE(a.plot_values.size(), 3 + 5 * rows);
+    const std::size_t head = a.plot_values.size() - 5 * rows;
+    EXPECT_EQ(a.plot_values[head - 2].value, static_cast<double>(rows));
+    for (std::size_t j = 0; j + 1 < rows; ++j) {
+      const engine::PlotValue* row = &a.plot_values[head + 5 * j];
+      EXPECT_EQ(row[0].value, last.depth[j]);
+      EXPECT_EQ(row[1].value, last.deflection[j]);
+      EXPECT_EQ(row[2].value, last.moment[j]);
+      EXPECT_EQ(row[3].value, last.shear[j]);
+      EXPECT_EQ(row[4].value, last.reaction[j]);
+    }
+  }
+  // Without the texts nothing is kept.
+  EXPECT_TRUE(engine::analyse(read_file(files.front()), AnalysisOptions{}).plot_values.empty());
 }
 
 }  // namespace

@@ -21,6 +21,25 @@
 
 using korvex::ui::TMainForm;
 
+namespace {
+// Results count as read whatever the plot-data file holds; the graphs'
+// line counts stay the window's own.
+class ResultsAlwaysRead final : public korvex::ui::ResultReader {
+ public:
+  explicit ResultsAlwaysRead(korvex::ui::ResultReader& own) : own_(own) {}
+  bool ReadPlotFile(const QString&) override { return true; }
+  bool FillFromAnalysis(std::shared_ptr<const korvex::engine::Analysis> analysis,
+                        const QString& plot) override {
+    own_.FillFromAnalysis(std::move(analysis), plot);
+    return true;
+  }
+  int GraphLineCount(const QString& item) const override { return own_.GraphLineCount(item); }
+
+ private:
+  korvex::ui::ResultReader& own_;
+};
+}  // namespace
+
 using korvex::ui::test::BinDir;
 using korvex::ui::test::SourceDir;
 
@@ -30,6 +49,7 @@ class MainFormDrawingsTest : public QObject {
   std::unique_ptr<QTemporaryDir> scratch_;
   std::unique_ptr<QTemporaryDir> work_;
   std::unique_ptr<TMainForm> form_;
+  std::unique_ptr<ResultsAlwaysRead> results_;
   korvex::ui::test::RecordingDialogs dialogs_;
 
  private slots:
@@ -43,7 +63,8 @@ class MainFormDrawingsTest : public QObject {
     form_ = std::make_unique<TMainForm>(korvex::ui::LoadProjectTables(BinDir().toStdString()));
     form_->SetDialogs(&dialogs_);
     form_->SetProgramFolder(BinDir().toStdString());
-    form_->plot_data_reader = [](const QString&) { return true; };
+    results_ = std::make_unique<ResultsAlwaysRead>(form_->Results());
+    form_->SetResultReader(results_.get());
   }
 
   void cleanup() {
@@ -89,6 +110,7 @@ class MainFormDrawingsTest : public QObject {
     QVERIFY(!view->Action("DeformedShape1")->isEnabled());
     // A run from the main window hands the deflection to the open view.
     form_->CompRunClick();
+    form_->WaitForRun();
     QVERIFY(QFileInfo::exists(work_->filePath("wall.kv5p")));
     QCOMPARE(view->Profile().size(), static_cast<std::size_t>(form_->Project().NodeCount) + 2);
     QVERIFY(view->Action("DeformedShape1")->isEnabled());

@@ -11,8 +11,10 @@
 #include <fstream>
 #include <numbers>
 #include <set>
+#include <sstream>
 
 #include "drawings_fixture.h"
+#include "korvex/engine/analysis.h"
 
 namespace korvex::drawings {
 namespace {
@@ -461,6 +463,49 @@ TEST(DeflectionProfileTest, TheLastResultBlockOfAPlotFileIsRead) {
   }
   EXPECT_TRUE(ReadLastDeflectionProfile(file.string()).empty());
   EXPECT_TRUE(ReadLastDeflectionProfile((folder.path() / "none.kv5p").string()).empty());
+}
+
+// From an analysis in memory: the last problem's stations exactly (and the
+// one below the tip), where the plot file gives them to four digits.
+TEST(DeflectionProfileTest, TheLastProblemOfAnAnalysisAtFullPrecision) {
+  for (const char* example :
+       {"three-stage-excavation/excavation.kv5d", "cantilever-sheet-pile/cantilever.kv5d"}) {
+    SCOPED_TRACE(example);
+    std::ifstream in(std::filesystem::path(KORVEX_SOURCE_DIR) / "examples" / example);
+    std::ostringstream text;
+    text << in.rdbuf();
+    engine::AnalysisOptions options;
+    options.keep_texts = true;
+    const engine::Analysis a = engine::analyse(text.str(), options);
+    ASSERT_TRUE(a.ok());
+    const engine::ProblemResult& last = a.problems.back();
+    const DeflectionProfile p = LastDeflectionProfile(a);
+    ASSERT_EQ(p.size(), last.deflection.size() + 1);
+    for (std::size_t j = 0; j < last.deflection.size(); ++j) {
+      EXPECT_EQ(p[j].depth, last.depth[j]);
+      EXPECT_EQ(p[j].deflection, last.deflection[j]);
+    }
+    EXPECT_EQ(p.back().depth, last.increment_length * (last.increments + 1));
+
+    testing::TempFolder folder("analysis-profile");
+    const auto file = folder.path() / "wall.kv5p";
+    std::ofstream(file, std::ios::binary) << a.plot;
+    const DeflectionProfile rounded = ReadLastDeflectionProfile(file.string());
+    ASSERT_EQ(rounded.size(), p.size());
+    for (std::size_t j = 0; j < p.size(); ++j)
+      EXPECT_NEAR(p[j].deflection, rounded[j].deflection, 5e-4 * std::fabs(rounded[j].deflection));
+    // The results shown: the analysis when there is one, else the file.
+    const DeflectionProfile shown = ResultDeflectionProfile(&a, file.string());
+    ASSERT_EQ(shown.size(), p.size());
+    EXPECT_TRUE(std::equal(shown.begin(), shown.end(), p.begin(), [](const auto& x, const auto& y) {
+      return x.depth == y.depth && x.deflection == y.deflection;
+    }));
+    const DeflectionProfile from_file = ResultDeflectionProfile(nullptr, file.string());
+    ASSERT_EQ(from_file.size(), rounded.size());
+    EXPECT_EQ(from_file.back().deflection, rounded.back().deflection);
+    EXPECT_TRUE(ResultDeflectionProfile(nullptr, (folder.path() / "none.kv5p").string()).empty());
+  }
+  EXPECT_TRUE(LastDeflectionProfile(engine::Analysis{}).empty());
 }
 
 TEST(DeflectionProfileTest, InterpolatesBetweenStationsAndHoldsTheEnds) {

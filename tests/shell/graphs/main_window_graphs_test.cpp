@@ -35,6 +35,30 @@ int Count(const std::vector<std::string>& list, const std::string& text) {
       list.begin(), list.end(), [&](const std::string& m) { return m.rfind(text, 0) == 0; }));
 }
 
+// Spoils the plot-data file before the window's own reader takes the
+// results.
+class SpoilingReader final : public korvex::ui::ResultReader {
+ public:
+  explicit SpoilingReader(korvex::ui::ResultReader& own) : own_(own) {}
+  static void Spoil(const QString& plot) {
+    QFile f(plot);
+    if (f.open(QIODevice::WriteOnly)) f.write("1 2\n");
+  }
+  bool ReadPlotFile(const QString& plot) override {
+    Spoil(plot);
+    return own_.ReadPlotFile(plot);
+  }
+  bool FillFromAnalysis(std::shared_ptr<const korvex::engine::Analysis> analysis,
+                        const QString& plot) override {
+    Spoil(plot);
+    return own_.FillFromAnalysis(std::move(analysis), plot);
+  }
+  int GraphLineCount(const QString& item) const override { return own_.GraphLineCount(item); }
+
+ private:
+  korvex::ui::ResultReader& own_;
+};
+
 }  // namespace
 
 class MainWindowGraphsTest : public QObject {
@@ -142,6 +166,7 @@ class MainWindowGraphsTest : public QObject {
     QVERIFY(form_->OpenFileByName(data));
     QVERIFY(!form_->ResultsAvailable());
     form_->CompRunClick();
+    form_->WaitForRun();
     QCOMPARE(Count(dialogs_.messages, kReadFailed), 0);
     QVERIFY(form_->ResultsAvailable());
     // SI units: captions in metres and kilonewtons, layers from the project.
@@ -156,30 +181,25 @@ class MainWindowGraphsTest : public QObject {
     form_->grab().save(QStringLiteral("/tmp/shots-graphs/main-window-py-curves.png"));
   }
 
-  // After a completed run, a plot file that cannot be read is named, with
-  // why, in a warning.
-  void AnUnreadablePlotFileAfterACompletedRunIsNamed() {
+  // After a run the graphs take the analysis in memory: a plot file spoilt
+  // between the engine and the graphs does not reach them, and nothing is
+  // reported about it.
+  void APlotFileSpoiltAfterTheRunDoesNotReachTheGraphs() {
     const QString data = Copy(Source("examples/soldier-pile-stiff-clay-si/soldier-pile-clay.kv5d"),
                               "spoilt-plot.kv5d");
     QVERIFY(form_->OpenFileByName(data));
-    // The plot file is spoilt between the engine and the reader.
-    form_->plot_data_reader = [read = form_->plot_data_reader](const QString& plot) {
-      QFile f(plot);
-      if (f.open(QIODevice::WriteOnly)) f.write("1 2\n");
-      f.close();
-      return read(plot);
-    };
+    SpoilingReader spoiling(form_->Results());
+    form_->SetResultReader(&spoiling);
     dialogs_.messages.clear();
     dialogs_.kinds.clear();
     form_->CompRunClick();
-    QCOMPARE(dialogs_.messages.size(), std::size_t{2});
+    form_->WaitForRun();
+    QCOMPARE(dialogs_.messages.size(), std::size_t{1});
     QVERIFY(dialogs_.messages[0].rfind("Computations are completed.", 0) == 0);
-    QCOMPARE(dialogs_.kinds[1], std::string("warning"));
-    const std::string plot = work_->filePath("spoilt-plot.kv5p").toStdString();
-    QVERIFY(dialogs_.messages[1].rfind(
-                std::string(kReadFailed) + "\nThe plot-data file " + plot + " cannot be read:\n",
-                0) == 0);
-    QVERIFY(!form_->ResultsAvailable());
+    QCOMPARE(Count(dialogs_.messages, kReadFailed), 0);
+    QVERIFY(form_->ResultsAvailable());
+    QVERIFY(form_->Graphs().HasData(g::GraphKind::kDeflection));
+    form_->SetResultReader(nullptr);
   }
 
   void ARunThatLeavesABrokenPlotFileSaysSoOnce() {
@@ -191,6 +211,7 @@ class MainWindowGraphsTest : public QObject {
     QVERIFY(form_->OpenFileByName(data));
     dialogs_.answers = {korvex::project::Answer::kNo};
     form_->CompRunClick();
+    form_->WaitForRun();
     QCOMPARE(Count(dialogs_.messages, "The soil stage stopped the analysis: there are no results."),
              1);
     QCOMPARE(Count(dialogs_.messages, kReadFailed), 0);

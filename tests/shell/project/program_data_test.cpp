@@ -124,8 +124,6 @@ TEST_F(ProgramDataTest, SurchargeMagnitudesConvertByLoadType) {
 TEST_F(ProgramDataTest, SymbolicUnitsConvertNothing) {
   project.IncrementLength = 6;
   tables().DistLoad().Cell(0, 1).SetReal(10);
-  int refreshed = 0;
-  project.on_units_changed = [&] { ++refreshed; };
   project.SetUnitSystem(3);
   EXPECT_EQ(project.IncrementLength, 6);
   EXPECT_EQ(tables().DistLoad().Cell(0, 1).GetReal(), 10);
@@ -134,7 +132,6 @@ TEST_F(ProgramDataTest, SymbolicUnitsConvertNothing) {
   project.SetUnitSystem(7);  // clamped to 3
   EXPECT_EQ(project.UnitSystem(), 3);
   EXPECT_EQ(project.IncrementLength, 6);
-  EXPECT_EQ(refreshed, 3);
 }
 
 TEST_F(ProgramDataTest, ModifiedByTheFlagOrAnyChangedCell) {

@@ -8,14 +8,10 @@
 #include "korvex/project/project_files.h"
 #include "korvex/project/replacing_file.h"
 #include "project_fixture.h"
+#include "run_fixture.h"
 
 namespace korvex::project::testing {
 namespace {
-
-const fs::path kEngineFolder = KORVEX_ENGINE_FOLDER;
-const fs::path kStandIns = KORVEX_STAND_IN_FOLDER;
-constexpr const char* kCompleted =
-    "Computations are completed. Please, check output file for results or error messages.";
 
 class RunDriverTest : public ProjectTest {
  protected:

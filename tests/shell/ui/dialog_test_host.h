@@ -1,8 +1,9 @@
 #pragma once
 // DialogTestHost: a WindowHost for the dialog tests. It owns the project's
 // tables (made from the definition file the build copies beside the
-// executables), one project, recording message boxes, and records the table
-// windows the dialogs ask to show or close.
+// executables), the project document with its own undo history, recording
+// message boxes, and records the table windows the dialogs ask to show or
+// close.
 #include <QByteArray>
 #include <QString>
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "korvex/project/program_data.h"
+#include "korvex/project/project_document.h"
 #include "korvex/project/project_tables.h"
 #include "korvex/ui/window_host.h"
 #include "recording_dialogs.h"
@@ -24,15 +26,16 @@ class DialogTestHost final : public WindowHost {
  public:
   DialogTestHost()
       : tables_(project::ProjectTables::FromFile(BinDir() / "project_tables.ktd")),
-        project_(*tables_) {}
+        document_(*tables_) {}
 
-  project::TProgramData& Project() override { return project_; }
+  project::TProgramData& Project() override { return document_.Data(); }
+  project::ProjectDocument& Document() override { return document_; }
   project::UserDialogs& Dialogs() override { return dialogs; }
   void ShowTable(tables::TGridTable& table, bool /*modal*/) override { shown.push_back(&table); }
   void CloseTable(tables::TGridTable& table) override { closed.push_back(&table); }
   void ProjectChanged() override {
     ++changes;
-    project_.SetModified(true);
+    document_.Data().SetModified(true);
   }
   QString EditorPath() const override { return editor_path; }
   void SetEditorPath(const QString& path) override { editor_path = path; }
@@ -45,7 +48,7 @@ class DialogTestHost final : public WindowHost {
 
  private:
   std::unique_ptr<project::ProjectTables> tables_;
-  project::TProgramData project_;
+  project::ProjectDocument document_;
 };
 
 }  // namespace korvex::ui::test

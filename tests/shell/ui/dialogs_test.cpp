@@ -31,46 +31,23 @@
 #include "korvex/ui/dlg_staged.h"
 #include "korvex/ui/dlg_tieback.h"
 #include "korvex/ui/dlg_title.h"
+#include "typing.h"
 
 namespace fs = std::filesystem;
 using namespace korvex::ui;
 using korvex::project::TProgramData;
 using korvex::tables::TGridTable;
 using korvex::ui::test::DialogTestHost;
+using korvex::ui::test::Field;
+using korvex::ui::test::ShowActive;
+using korvex::ui::test::TypeInto;
+using korvex::ui::test::TypeOnly;
 
 int RunDataEditTests(int argc, char** argv);
 
 namespace {
 
 const QString kShots = QStringLiteral("/tmp/shots-ui-dialogs");
-
-// Shows a dialog as an active window so focus and keys work.
-void ShowActive(QWidget& w) {
-  w.show();
-  QApplication::setActiveWindow(&w);
-  (void)QTest::qWaitForWindowActive(&w);
-}
-
-TDataEdit* Field(QWidget& dialog, const char* name) {
-  auto* field = dialog.findChild<TDataEdit*>(QString::fromLatin1(name));
-  if (field == nullptr) qFatal("no field %s", name);
-  return field;
-}
-
-// Focuses the field, clears it and types `text`, then tabs out of it.
-void TypeInto(TDataEdit* field, const QString& text) {
-  field->setFocus(Qt::MouseFocusReason);
-  field->clear();
-  QTest::keyClicks(field, text);
-  QTest::keyClick(field, Qt::Key_Tab);
-}
-
-// Only types: the field keeps the focus.
-void TypeOnly(TDataEdit* field, const QString& text) {
-  field->setFocus(Qt::MouseFocusReason);
-  field->clear();
-  QTest::keyClicks(field, text);
-}
 
 bool Contains(const std::vector<TGridTable*>& list, const TGridTable& table) {
   return std::find(list.begin(), list.end(), &table) != list.end();
@@ -183,7 +160,8 @@ void DialogsTest::NewProjectDefaults() {
   // Committing a dialog that nobody touched does not mark the project.
   QVERIFY(csd.CommitInput());
   QVERIFY(title.CommitInput());
-  QCOMPARE(host.changes, 0);
+  QVERIFY(!host.Document().CanUndo());
+  QVERIFY(!host.Document().IsModified());
   QVERIFY(host.dialogs.messages.empty());
 }
 
@@ -372,14 +350,20 @@ void DialogsTest::FieldLeftInvalidWithoutFocusIsRefusedToo() {
   QCOMPARE(host.Project().BackfillSlope, 0.0);
 }
 
+// A committed entry is an edit of the document: the project is modified and
+// the edit is undone by its caption; undone, the project is as saved.
 void DialogsTest::TypingMarksTheProjectModified() {
   DialogTestHost host;
   TdlgCSD csd(host);
   ShowActive(csd);
-  QVERIFY(!host.Project().IsModified());
+  QVERIFY(!host.Document().IsModified());
   TypeInto(Field(csd, "BackfillSlope"), QStringLiteral("10"));
-  QVERIFY(host.changes > 0);
-  QVERIFY(host.Project().IsModified());
+  QVERIFY(csd.CommitInput());
+  QVERIFY(host.Document().IsModified());
+  QCOMPARE(host.Document().UndoText(), std::string("Slope of the backfill, Beta"));
+  host.Document().Undo();
+  QVERIFY(!host.Document().IsModified());
+  QCOMPARE(host.Project().BackfillSlope, 0.0);
 }
 
 void DialogsTest::TitleStoredOnlyWhenChanged() {
@@ -389,14 +373,27 @@ void DialogsTest::TitleStoredOnlyWhenChanged() {
   QCOMPARE(title.windowTitle(), QStringLiteral("Project Title"));
   auto* box = title.findChild<QLineEdit*>("Title");
   QVERIFY(title.CommitInput());
-  QCOMPARE(host.changes, 0);
+  QVERIFY(!host.Document().CanUndo());
   box->setFocus();
   box->selectAll();
   QTest::keyClicks(box, QString(90, QLatin1Char('x')));
   QCOMPARE(box->text().size(), 80);
   QVERIFY(title.close());
   QCOMPARE(host.Project().Title, std::string(80, 'x'));
-  QCOMPARE(host.changes, 1);
+  QCOMPARE(host.Document().UndoText(), std::string("Title"));
+  host.Document().Undo();
+  QVERIFY(!host.Document().CanUndo());
+  QCOMPARE(host.Project().Title, std::string("New Wall"));
+
+  // A title the data file cannot keep as its one line is refused, and the
+  // dialog stays.
+  ShowActive(title);
+  box->setText(QStringLiteral("two\nlines"));
+  QVERIFY(!title.close());
+  QCOMPARE(host.dialogs.messages, std::vector<std::string>{"The title is one line of text."});
+  QCOMPARE(host.dialogs.kinds.back(), std::string("warning"));
+  QCOMPARE(host.Project().Title, std::string("New Wall"));
+  QVERIFY(!host.Document().CanUndo());
 }
 
 void DialogsTest::OptionDialogsOpenAndCloseTheirTables_data() {
@@ -427,7 +424,7 @@ void DialogsTest::OptionDialogsOpenAndCloseTheirTables() {
   QVERIFY(dialog->OptionBox()->isChecked());
   QVERIFY(host.Project().*flag);
   QVERIFY(dialog->EditButton()->isEnabled());
-  QVERIFY(host.Project().IsModified());
+  QVERIFY(host.Document().IsModified());
   QTest::mouseClick(dialog->EditButton(), Qt::LeftButton);
   QVERIFY(Contains(host.shown, table));
   QVERIFY(host.closed.empty());
@@ -441,16 +438,18 @@ void DialogsTest::OptionDialogsOpenAndCloseTheirTables() {
 
   // Loading from the project is no change of the control.
   host.Project().*flag = true;
-  const int changes = host.changes;
+  const std::string undo = host.Document().UndoText();
   dialog->LoadFromProject();
   QVERIFY(dialog->OptionBox()->isChecked());
   QVERIFY(dialog->EditButton()->isEnabled());
-  QCOMPARE(host.changes, changes);
+  QCOMPARE(host.Document().UndoText(), undo);
   QCOMPARE(host.closed.size(), size_t{1});
 
-  // The Options menu switches the option off while the dialog still shows
-  // it on: committing the dialog does not switch it back.
-  host.Project().*flag = false;
+  // The Options menu switches the option off: the dialog shows it at once,
+  // and committing the dialog does not switch it back.
+  host.Document().SetOption(springs ? "ApplyLateralSprings" : "ApplyConcentratedLoads", false);
+  QVERIFY(!dialog->OptionBox()->isChecked());
+  QVERIFY(!dialog->EditButton()->isEnabled());
   QVERIFY(dialog->CommitInput());
   QVERIFY(!(host.Project().*flag));
 }
@@ -499,7 +498,7 @@ void DialogsTest::StagedDialogArrowsAndCheckBox() {
   QVERIFY(staged.StagedBox()->isChecked());
   QVERIFY(field->isEnabled());
   QCOMPARE(field->value(), 3);
-  QCOMPARE(host.changes, 0);
+  QVERIFY(!host.Document().CanUndo());
 }
 
 void DialogsTest::StagedDialogOkChangesTheCountAndCancelDoesNot() {
@@ -518,7 +517,7 @@ void DialogsTest::StagedDialogOkChangesTheCountAndCancelDoesNot() {
   QVERIFY(!staged.isVisible());
   QCOMPARE(host.Project().StageCount, 1);
   QCOMPARE(changed.count(), 0);
-  QVERIFY(!fs::exists(host.Project().StageFilePath(1)));
+  QVERIFY(!host.Document().CanUndo());
 
   // Shown again it starts from the project, not from what was cancelled.
   ShowActive(staged);
@@ -531,18 +530,46 @@ void DialogsTest::StagedDialogOkChangesTheCountAndCancelDoesNot() {
   QVERIFY(!staged.isVisible());
   QCOMPARE(host.Project().StageCount, 3);
   QCOMPARE(changed.count(), 1);
-  QVERIFY(host.Project().IsModified());
+  QVERIFY(host.Document().IsModified());
+  QCOMPARE(host.Document().UndoText(), std::string("Stages"));
+  // The stages are held in memory; Save writes their files.
+  QVERIFY(!fs::exists(host.Project().StageFilePath(1)));
+  host.Document().Save();
   for (int k = 1; k <= 3; ++k) QVERIFY(fs::exists(host.Project().StageFilePath(k)));
   QVERIFY(!fs::exists(host.Project().StageFilePath(4)));
 
-  // Unchecked, OK makes the project unstaged again and deletes the files.
+  // Undone and redone, the dialog shows the count at once.
+  host.Document().Undo();
+  QCOMPARE(host.Project().StageCount, 1);
+  QVERIFY(!staged.StagedBox()->isChecked());
+  QCOMPARE(staged.StageField()->value(), 1);
+  host.Document().Redo();
+  QVERIFY(staged.StagedBox()->isChecked());
+  QCOMPARE(staged.StageField()->value(), 3);
+
+  // Unchecked, OK makes the project unstaged again; saved, the stage files
+  // are gone.
   ShowActive(staged);
   QVERIFY(staged.StagedBox()->isChecked());
   staged.StagedBox()->click();
   staged.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
   QCOMPARE(host.Project().StageCount, 1);
   QCOMPARE(changed.count(), 2);
+  host.Document().Save();
   for (int k = 1; k <= 3; ++k) QVERIFY(!fs::exists(host.Project().StageFilePath(k)));
+
+  // A project with a long-term analysis has no stages: OK is refused with
+  // the reason, and the dialog stays for Cancel.
+  host.Project().LongTermAnalysis = true;
+  ShowActive(staged);
+  staged.StagedBox()->click();
+  staged.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+  QVERIFY(staged.isVisible());
+  QCOMPARE(host.Project().StageCount, 1);
+  QCOMPARE(changed.count(), 2);
+  QCOMPARE(host.dialogs.kinds.back(), std::string("warning"));
+  QVERIFY(QString::fromStdString(host.dialogs.messages.back())
+              .startsWith(QStringLiteral("A project with a long-term analysis has no stages.")));
 }
 
 void DialogsTest::TextEditorPath() {
@@ -556,6 +583,9 @@ void DialogsTest::TextEditorPath() {
   box->setFocus();
   box->selectAll();
   QTest::keyClicks(box, QStringLiteral("/opt/editor/bin/edit"));
+  // A change of the project (here its units) leaves the typed path alone.
+  host.Document().SetUnitSystem(2);
+  QCOMPARE(box->text(), QStringLiteral("/opt/editor/bin/edit"));
   QVERIFY(options.CommitInput());
   QCOMPARE(host.editor_path, QStringLiteral("/opt/editor/bin/edit"));
 

@@ -115,6 +115,7 @@ class MainFormScreens : public QObject {
 
   void reportAfterRun() {
     form_->CompRunClick();
+    form_->WaitForRun();
     QVERIFY(!dialogs_.messages.empty());
     QVERIFY(dialogs_.messages.back().rfind("Computations are completed.", 0) == 0);
     form_->SetEditorPath(QString());

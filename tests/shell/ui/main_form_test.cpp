@@ -37,6 +37,7 @@
 #include "korvex/ui/export_dlg.h"
 #include "korvex/ui/table_chart_form.h"
 #include "korvex/ui/text_viewer.h"
+#include "main_window_fixture.h"
 #include "recording_dialogs.h"
 #include "scratch_settings.h"
 
@@ -52,9 +53,6 @@ using korvex::ui::test::SourceDir;
 
 namespace {
 
-QString Example(const QString& relative) {
-  return SourceDir() + "/examples/" + relative;
-}
 bool Contains(const std::vector<std::string>& list, const std::string& part) {
   for (const auto& s : list)
     if (s.find(part) != std::string::npos) return true;
@@ -67,74 +65,23 @@ void ProcessDeletes() {
 
 }  // namespace
 
-class MainFormTest : public QObject {
+class MainFormTest : public QObject, korvex::ui::test::MainWindowFixture {
   Q_OBJECT
 
  private:
-  std::unique_ptr<QTemporaryDir> scratch_;
-  std::unique_ptr<QTemporaryDir> work_;
-  std::unique_ptr<TMainForm> form_;
-  RecordingDialogs dialogs_;
-  QStringList dialog_requests_;  // titles of the file dialogs shown
-  QStringList dialog_initial_;   // their starting paths
-  QStringList file_answers_;     // paths the file dialog answers (empty: Cancel)
-  int filter_answer_ = 1;        // the filter position it answers
-  QStringList dialog_filters_;   // the filters of the last one
-
-  QString Copy(const QString& source, const QString& name) {
-    const QString target = work_->filePath(name);
-    QFile::remove(target);
-    if (!QFile::copy(source, target)) qFatal("cannot copy %s", qPrintable(source));
-    QFile(target).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    return target;
-  }
-  TMainForm& Form() { return *form_; }
-  korvex::project::TProgramData& P() { return form_->Project(); }
-  QAction* A(const char* name) {
-    QAction* a = form_->Action(name);
-    if (!a) qFatal("no action %s", name);
-    return a;
-  }
   void Show(const char* menu) { emit form_->Menu(menu)->aboutToShow(); }
+  // Changes the project through the document: the window follows.
+  void Change(const std::function<void(korvex::project::TProgramData&)>& change) {
+    Form().Document().Edit("Change", change);
+  }
 
  private slots:
-  void initTestCase() {
-    scratch_ = std::make_unique<QTemporaryDir>();
-    korvex::ui::test::UseScratchSettings(*scratch_);
-  }
-
-  void init() {
-    QSettings(korvex::ui::kSettingsOrganization, korvex::ui::kSettingsApplication).clear();
-    work_ = std::make_unique<QTemporaryDir>();
-    dialogs_ = RecordingDialogs();
-    dialog_requests_.clear();
-    dialog_initial_.clear();
-    file_answers_.clear();
-    filter_answer_ = 1;
-    form_ = std::make_unique<TMainForm>(korvex::ui::LoadProjectTables(BinDir().toStdString()));
-    form_->SetDialogs(&dialogs_);
-    form_->SetProgramFolder(BinDir().toStdString());
-    form_->SetFileDialog([this](QWidget*, const FileDialogRequest& r) {
-      dialog_requests_ << r.title;
-      dialog_initial_ << r.initial_path;
-      FileDialogAnswer a;
-      if (!file_answers_.isEmpty()) a.path = file_answers_.takeFirst();
-      a.filter_index = filter_answer_;
-      dialog_filters_ = r.filters;
-      return a;
-    });
-  }
-
-  void cleanup() {
-    form_->SetDialogs(nullptr);
-    // Closing must not ask anything: the tests leave nothing to save.
-    P().SetModified(false);
-    form_.reset();
-    QDir::setCurrent(QDir::tempPath());
-  }
+  void initTestCase() { StartSession(); }
+  void init() { SetUpWindow(); }
+  void cleanup() { TearDownWindow(); }
 
   void captionAndDisplayName() {
-    QCOMPARE(Form().windowTitle(), QString("KORVEX 2015.5.15 - NewWall.kv5d"));
+    QCOMPARE(Form().windowTitle(), QString("KORVEX 2015.5.15 - NewWall.kv5d[*]"));
     QCOMPARE(QGuiApplication::applicationDisplayName(), QString("KORVEX 2015"));
     QCOMPARE(korvex::ui::DataFileDisplayName("/a/b/wall.KVD"), QString("Wall"));
     QCOMPARE(korvex::ui::DataFileDisplayName("/a/b/wall.kv4d"), QString("Wall.kv4d"));
@@ -157,22 +104,24 @@ class MainFormTest : public QObject {
         {&korvex::project::TProgramData::ApplyAdditionalSurcharge, "DataRebar"},
     };
     for (const Case& c : cases) {
-      P().*c.flag = true;
+      Change([&](auto& p) { p.*c.flag = true; });
       Show("DataMenu");
       QVERIFY2(A(c.item)->isEnabled(), c.item);
-      P().*c.flag = false;
+      Change([&](auto& p) { p.*c.flag = false; });
       Show("DataMenu");
       QVERIFY2(!A(c.item)->isEnabled(), c.item);
     }
     // Soil layers and wall configuration need generated p-y curves or
     // earth pressure from the file.
-    P().GeneratePYCurves = false;
-    P().EarthPressureFromFile = false;
+    Change([](auto& p) {
+      p.GeneratePYCurves = false;
+      p.EarthPressureFromFile = false;
+    });
     Show("DataMenu");
     QVERIFY(!A("DataAxLoads")->isEnabled());
     QVERIFY(!A("DataCSD")->isEnabled());
     QVERIFY(A("DataTitle")->isEnabled());
-    P().EarthPressureFromFile = true;
+    Change([](auto& p) { p.EarthPressureFromFile = true; });
     Show("DataMenu");
     QVERIFY(A("DataAxLoads")->isEnabled());
     QVERIFY(A("DataCSD")->isEnabled());
@@ -183,28 +132,30 @@ class MainFormTest : public QObject {
     QVERIFY(P().UserEarthPressure);
     Show("DataMenu");
     QVERIFY(A("DistributedActiveEarthPressureMenu")->isEnabled());
-    QVERIFY(P().IsModified());
+    QVERIFY(Form().IsModified());
   }
 
   void optionsMenuShowsFlags() {
-    P().ApplyTiebacks = true;
-    P().GeneratePYCurves = false;
+    Change([](auto& p) {
+      p.ApplyTiebacks = true;
+      p.GeneratePYCurves = false;
+    });
     Show("OptionsMenu");
     QVERIFY(A("ApplyTiebackGroundAnchor1")->isChecked());
     QVERIFY(!A("OptionsKPYOP")->isChecked());
     QVERIFY(A("OptionsEnglish")->isChecked());
-    // An earth-pressure option of 0 shows as user-specified.
-    P().EarthPressureOption = 0;
+    // An earth-pressure option of 0 (an older file) shows as user-specified;
+    // opening the menu changes nothing in the project.
+    Change([](auto& p) { p.EarthPressureOption = 0; });
     Show("OptionsKoutpt");
-    QCOMPARE(P().EarthPressureOption, 1);
+    Show("OptionsMenu");
+    QCOMPARE(P().EarthPressureOption, 0);
     QVERIFY(A("OptionsPressureUser")->isChecked());
-    QVERIFY(P().UserEarthPressure);
     // Units: a radio group that converts the project.
-    P().FreeHeight = 240;
+    Change([](auto& p) { p.FreeHeight = 240; });
     A("OptionsSI")->trigger();
     QCOMPARE(P().UnitSystem(), 2);
     QVERIFY(qAbs(P().FreeHeight - 240 * 0.0254) < 1e-12);
-    Show("OptionsMenu");
     QVERIFY(A("OptionsSI")->isChecked());
     QVERIFY(!A("OptionsEnglish")->isChecked());
   }
@@ -363,7 +314,9 @@ class MainFormTest : public QObject {
     QVERIFY(Form().OpenFileByName(file));
     Form().show();
     QVERIFY(QTest::qWaitForWindowExposed(&Form()));
-    A("DataCSD")->trigger();
+    // (The Data menu offers it only with generated earth pressure or p-y
+    // curves; this file has neither.)
+    Form().Children().ShowDialog("TdlgCSD");
     QMdiSubWindow* w = Form().DialogWindow("TdlgCSD");
     QVERIFY(w);
     korvex::ui::TDataEdit* free_height = nullptr;
@@ -374,7 +327,7 @@ class MainFormTest : public QObject {
     A("OptionsSI")->trigger();
     QCOMPARE(free_height->text(), QString("3.6576"));
     // The same dialog is reused.
-    A("DataCSD")->trigger();
+    Form().Children().ShowDialog("TdlgCSD");
     QCOMPARE(Form().DialogWindow("TdlgCSD"), w);
     QCOMPARE(Form().MdiArea()->subWindowList().size(), 1);
   }
@@ -518,7 +471,7 @@ class MainFormTest : public QObject {
     QCOMPARE(P().Title, std::string("Edited title"));
     QCOMPARE(Form().Recent().Paths(), (QStringList{good, spoilt}));  // still there to mend
     // Save writes the open project to its own file, never to the bad one.
-    P().SetModified(true);
+    Form().ProjectChanged();
     QVERIFY(Form().FileSaveClick());
     QCOMPARE(ReadAll(bad), QByteArray("Notes on the wall\nnot a data file\n"));
     QVERIFY(ReadAll(good).startsWith("Edited title\n"));
@@ -536,7 +489,7 @@ class MainFormTest : public QObject {
     QVERIFY(!Form().OpenCommandLineFile(cut));
     QCOMPARE(dialogs_.kinds, std::vector<std::string>{"warning"});
     QVERIFY(dialogs_.messages[0].find("cannot be read.\nError after Line ") != std::string::npos);
-    QCOMPARE(Form().windowTitle(), QString("KORVEX 2015.5.15 - NewWall.kv5d"));
+    QCOMPARE(Form().windowTitle(), QString("KORVEX 2015.5.15 - NewWall.kv5d[*]"));
     QCOMPARE(P().DataFileName, std::string("NewWall.kv5d"));
     // A missing one is named too.
     dialogs_.messages.clear();
@@ -579,6 +532,7 @@ class MainFormTest : public QObject {
     dialogs_.kinds.clear();
     dialogs_.answers = {Answer::kYes};
     Form().CompRunClick();
+    Form().WaitForRun();
     QCOMPARE(dialogs_.kinds, std::vector<std::string>{"warning-question"});
     QVERIFY(dialogs_.messages[0].rfind("The analysis stopped at an input error", 0) == 0);
     QVERIFY(!Contains(dialogs_.messages, "Computations are completed"));
@@ -605,12 +559,12 @@ class MainFormTest : public QObject {
   void saveQuestion() {
     // Cancel stops the command: the project stays as it is.
     P().Title = "Changed";
-    P().SetModified(true);
+    Form().ProjectChanged();
     dialogs_.answers = {Answer::kCancel};
     Form().FileNewClick();
     QCOMPARE(dialogs_.questions.back(), std::string("Do you want to save any changes?"));
     QCOMPARE(P().Title, std::string("Changed"));
-    QVERIFY(P().IsModified());
+    QVERIFY(Form().IsModified());
     // No goes on without saving.
     dialogs_.answers = {Answer::kNo};
     Form().FileNewClick();
@@ -618,7 +572,7 @@ class MainFormTest : public QObject {
     QVERIFY(dialog_requests_.isEmpty());
     // Yes saves (a new project asks for a name) and goes on.
     P().Title = "Saved one";
-    P().SetModified(true);
+    Form().ProjectChanged();
     dialogs_.answers = {Answer::kYes};
     const QString target = work_->filePath("saved.kv5d");
     file_answers_ << target;
@@ -629,12 +583,13 @@ class MainFormTest : public QObject {
     QCOMPARE(P().Title, std::string("New Wall"));
     // Yes with the Save As cancelled stops the command.
     P().Title = "Not saved";
-    P().SetModified(true);
+    Form().ProjectChanged();
     dialogs_.answers = {Answer::kYes};
     Form().FileNewClick();
     QCOMPARE(P().Title, std::string("Not saved"));
     // Nothing asked when nothing changed.
-    P().SetModified(false);
+    dialogs_.answers = {Answer::kNo};  // the change is dropped
+    Form().FileNewClick();
     const auto asked = dialogs_.questions.size();
     Form().FileNewClick();
     QCOMPARE(dialogs_.questions.size(), asked);
@@ -646,13 +601,13 @@ class MainFormTest : public QObject {
     file_answers_ << work_->filePath("no-such-folder/other.kv5d");
     QVERIFY(!Form().FileSaveAsClick());
     QCOMPARE(QString::fromStdString(P().DataFileName), file);
-    QCOMPARE(Form().windowTitle(), QString("KORVEX 2015.5.15 - Kept.kv5d"));
+    QCOMPARE(Form().windowTitle(), QString("KORVEX 2015.5.15 - Kept.kv5d[*]"));
     QVERIFY(!dialogs_.messages.empty());
     QVERIFY(Form().FileSaveClick());  // the old name still saves
   }
 
   void closingAsks() {
-    P().SetModified(true);
+    Form().ProjectChanged();
     dialogs_.answers = {Answer::kCancel};
     QVERIFY(!Form().close());
     dialogs_.answers = {Answer::kNo};
@@ -677,7 +632,7 @@ class MainFormTest : public QObject {
     QCOMPARE(QString::fromStdString(P().DataFileName), work_->filePath("curves.kv5d"));
     QVERIFY(QFileInfo::exists(work_->filePath("curves.kv5d")));
     QCOMPARE(ReadAll(old), before);
-    QCOMPARE(Form().windowTitle(), QString("KORVEX 2015.5.15 - Curves.kv5d"));
+    QCOMPARE(Form().windowTitle(), QString("KORVEX 2015.5.15 - Curves.kv5d[*]"));
     QCOMPARE(Form().Recent().Paths().first(), work_->filePath("curves.kv5d"));
     // Saving again writes without asking.
     QVERIFY(Form().FileSaveClick());
@@ -728,11 +683,11 @@ class MainFormTest : public QObject {
     QVERIFY(!A("CompDef")->isEnabled());
     QVERIFY(!A("ExportExcel")->isEnabled());
     bool plot_asked = false;
-    Form().plot_data_reader = [&, read = Form().plot_data_reader](const QString& plot) {
-      plot_asked = plot == work_->filePath("cantilever.kv5p");
-      return read(plot);
-    };
+    connect(&Form(), &TMainForm::PlotDataRead, this, [&](const QString& plot, bool ok) {
+      plot_asked = ok && plot == work_->filePath("cantilever.kv5p");
+    });
     Form().CompRunClick();
+    Form().WaitForRun();
     QVERIFY(Contains(dialogs_.messages,
                      "Computations are completed. Please, check output file for results or "
                      "error messages."));
@@ -821,12 +776,15 @@ class MainFormTest : public QObject {
     QTemporaryDir empty;
     Form().SetProgramFolder(empty.path().toStdString());
     Form().CompRunClick();
+    Form().WaitForRun();
     QCOMPARE(dialogs_.messages.back(), std::string("Attempt to initialize DLL failed"));
     QVERIFY(QGuiApplication::overrideCursor() == nullptr);
     QVERIFY(!QFileInfo::exists(work_->filePath("engine.kv5o")));
 
-    Form().SetProgramFolder((BinDir() + "/../stand-in-engines/not_computed").toStdString());
+    // An engine of another interface version.
+    Form().SetProgramFolder((BinDir() + "/../stand-in-engines/other_version").toStdString());
     Form().CompRunClick();
+    Form().WaitForRun();
     QVERIFY(dialogs_.messages.back().rfind(
                 "Computations can not be performed. Executable files are not consistent.\n"
                 "You may need to reinstall the program.",
@@ -836,17 +794,19 @@ class MainFormTest : public QObject {
 
     // The window still works: edit, save, and run with the real engine.
     A("OptionsConcentrate")->trigger();
-    QVERIFY(P().IsModified());
+    QVERIFY(Form().IsModified());
     QVERIFY(Form().FileSaveClick());
-    QVERIFY(!P().IsModified());
+    QVERIFY(!Form().IsModified());
     Form().SetProgramFolder(BinDir().toStdString());
     Form().CompRunClick();
+    Form().WaitForRun();
     QVERIFY(dialogs_.messages.back().rfind("Computations are completed.", 0) == 0);
     QVERIFY(ReadAll(work_->filePath("engine.kv5o")).contains("END OF ANALYSIS"));
   }
 
   void newProjectIsNotRunWithoutAName() {
     Form().CompRunClick();  // the Save As is cancelled
+    Form().WaitForRun();
     QCOMPARE(dialog_requests_.size(), 1);
     QVERIFY(dialogs_.messages.empty());
   }
@@ -882,14 +842,14 @@ class MainFormTest : public QObject {
 
   void droppedFileIsOpened() {
     const QString file = Copy(Example("cantilever-sheet-pile/cantilever.kv5d"), "dropped.kv5d");
-    P().SetModified(true);
+    Form().ProjectChanged();
     dialogs_.answers = {Answer::kNo};
     QVERIFY(Form().acceptDrops());
     QVERIFY(Form().OpenDroppedFiles(
         {QUrl::fromLocalFile(file), QUrl::fromLocalFile(work_->filePath("other.kv5d"))}));
     QCOMPARE(dialogs_.questions.size(), std::size_t{1});
     QCOMPARE(QString::fromStdString(P().DataFileName), file);
-    QCOMPARE(Form().windowTitle(), QString("KORVEX 2015.5.15 - Dropped.kv5d"));
+    QCOMPARE(Form().windowTitle(), QString("KORVEX 2015.5.15 - Dropped.kv5d[*]"));
   }
 
   void updateCheckNeedsAnAddress() {
@@ -904,7 +864,7 @@ class MainFormTest : public QObject {
     QVERIFY(A("CheckforUpdates1")->isEnabled());
   }
 
-  void openAndRunCloseTheChildren() {
+  void openClosesTheChildrenARunKeepsThem() {
     // A dialog left open over another project would store its values into
     // that project on its next deactivation: opening closes it first.
     const QString first = Copy(Example("cantilever-sheet-pile/cantilever.kv5d"), "first.kv5d");
@@ -920,12 +880,22 @@ class MainFormTest : public QObject {
     ProcessDeletes();
     QVERIFY(!prop);
     const std::string title = P().Title;
-    // A run closes every child window.
+    // A run keeps the engineer's windows where they were.
     A("ToolSoilLayers")->trigger();
-    QVERIFY(Form().TableWindow(P().Tables().NewSoil()));
+    QPointer<QMdiSubWindow> soil = Form().TableWindow(P().Tables().NewSoil());
+    QVERIFY(soil);
+    soil->move(40, 30);
+    A("DataProp")->trigger();
+    prop = Form().DialogWindow("TDlgProp");
+    QVERIFY(prop);
     Form().CompRunClick();
+    Form().WaitForRun();
     ProcessDeletes();
-    QVERIFY(Form().MdiArea()->subWindowList().isEmpty());
+    QVERIFY(soil);
+    QVERIFY(prop);
+    QCOMPARE(Form().TableWindow(P().Tables().NewSoil()), soil.data());
+    QCOMPARE(soil->pos(), QPoint(40, 30));
+    QCOMPARE(Form().MdiArea()->subWindowList().size(), 2);
     QCOMPARE(P().Title, title);
     QVERIFY(ReadAll(work_->filePath("second.kv5o")).contains("END OF ANALYSIS"));
   }

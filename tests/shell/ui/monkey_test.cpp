@@ -2,8 +2,11 @@
 // window through what a user does (typing valid, invalid and extreme text
 // into cells and fields, adding, inserting and deleting rows, pasting blocks,
 // toggling options, switching units and stages, saving, reopening and
-// running). After every save the file must reopen, a second save must give
-// the same bytes, and the engine must read it without an unreadable value.
+// running, undoing and redoing). After every save the file must reopen, a
+// second save must give the same bytes, and the engine must read it without
+// an unreadable value. Every change of the project is an edit in the
+// history, and after every undo or redo the file Save would write must be
+// the one it wrote at that position of the history.
 //
 // KORVEX_MONKEY_SEED and KORVEX_MONKEY_ACTIONS choose the session (default:
 // seed 5, 300 actions: it types an overflowing number and saves early);
@@ -21,9 +24,11 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QUndoStack>
 #include <QtTest>
 #include <cstdio>
 #include <deque>
+#include <map>
 #include <memory>
 #include <random>
 #include <string>
@@ -32,6 +37,7 @@
 #include "korvex/engine/analysis.h"
 #include "korvex/project/data_file_names.h"
 #include "korvex/project/program_data.h"
+#include "korvex/project/project_document.h"
 #include "korvex/project/project_files.h"
 #include "korvex/project/user_dialogs.h"
 #include "korvex/ui/data_edit.h"
@@ -92,6 +98,15 @@ class Monkey {
 
   // One random action; false with `failure` set when a check failed.
   bool Step(long index) {
+    // Undo and redo come from a generator of their own, so the other
+    // actions of a seed stay what they were.
+    if (undo_random_() % 8 == 0) {
+      if (!UndoOrRedo()) {
+        failure = QStringLiteral("after action %1 (%2): %3").arg(index).arg(last_action_, failure);
+        return false;
+      }
+      QCoreApplication::processEvents();
+    }
     const int kind = Int(0, 99);
     if (kind < 26) {
       TypeIntoCell();
@@ -129,6 +144,15 @@ class Monkey {
     // Windows closed with WA_DeleteOnClose go as in the event loop.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
+    RememberPosition();
+    if (edits_outside_history != 0) {
+      failure = QStringLiteral(
+                    "after action %1 (%2): the project changed without an edit in the "
+                    "history; Undo and Redo would lose the change")
+                    .arg(index)
+                    .arg(last_action_);
+      return false;
+    }
     if (!CheckSaved()) {
       failure = QStringLiteral("after action %1 (%2): %3\nlast messages:\n")
                     .arg(index)
@@ -142,6 +166,8 @@ class Monkey {
   QString failure;
   long saves_checked = 0;
   long cells_typed = 0;
+  long undos_checked = 0;
+  long edits_outside_history = 0;  // changes made by a window without a command
 
  private:
   int Int(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random_); }
@@ -417,6 +443,7 @@ class Monkey {
   void Run() {
     last_action_ = "run";
     form_.CompRunClick();
+    form_.WaitForRun();
   }
 
   void CloseWindow() {
@@ -455,6 +482,58 @@ class Monkey {
   }
 
  private:
+  // The data file as Save writes it now, at this position of the history.
+  // A change that moved no position is a window that changed the project
+  // without an edit (counted: the session fails on it).
+  void RememberPosition() {
+    const QUndoStack& stack = form_.UndoStack();
+    const int position = stack.index();
+    const std::string text = form_.Document().DataText();
+    if (&form_.Document().Data() != data_ || stack.count() == 0) texts_.clear();
+    data_ = &form_.Document().Data();
+    if (position == position_ && texts_.count(position) != 0 && texts_[position] != text)
+      ++edits_outside_history;
+    // Positions above the last one are gone once an edit was pushed.
+    texts_.erase(texts_.upper_bound(stack.count()), texts_.end());
+    texts_[position] = text;
+    position_ = position;
+  }
+
+  // Undo or redo, as the Edit menu does it (now and then several at once
+  // from the history window); the project must be what it was at that
+  // position.
+  bool UndoOrRedo() {
+    RememberPosition();
+    QUndoStack& stack = form_.UndoStack();
+    const int kind = static_cast<int>(undo_random_() % 4);
+    if (kind == 0 && stack.count() > 0) {
+      const int to = static_cast<int>(undo_random_() % static_cast<unsigned>(stack.count() + 1));
+      last_action_ = QStringLiteral("history window to %1 of %2").arg(to).arg(stack.count());
+      stack.setIndex(to);
+    } else if (kind % 2 == 1) {
+      last_action_ = "undo " + form_.Action("EditUndo")->text();
+      form_.Action("EditUndo")->trigger();
+    } else {
+      last_action_ = "redo " + form_.Action("EditRedo")->text();
+      form_.Action("EditRedo")->trigger();
+    }
+    const int position = stack.index();
+    const auto known = texts_.find(position);
+    const std::string text = form_.Document().DataText();
+    position_ = position;
+    if (known != texts_.end()) {
+      ++undos_checked;
+      if (known->second != text) {
+        failure = QStringLiteral("at history position %1 the data file differs:\n").arg(position) +
+                  QString::fromStdString(known->second) + "\n--- now ---\n" +
+                  QString::fromStdString(text);
+        return false;
+      }
+    }
+    texts_[position] = text;
+    return true;
+  }
+
   // After a save (the data file's bytes changed): the file reopens in a
   // project of its own, a second save gives the same bytes, and the engine
   // reads it without an unreadable value.
@@ -511,6 +590,10 @@ class Monkey {
   QString checked_path_;
   QByteArray checked_;
   int files_ = 0;
+  std::mt19937_64 undo_random_{11};
+  std::map<int, std::string> texts_;  // the data file at each history position
+  int position_ = 0;
+  const korvex::project::TProgramData* data_ = nullptr;
 };
 
 }  // namespace
@@ -544,9 +627,9 @@ class MonkeyTest : public QObject {
     // Printed, not logged: QtTest stops logging after its warning limit.
     std::printf(
         "seed %llu: %ld actions in %.1f s (%.0f actions/s), %ld cells typed, %ld saves checked, "
-        "%ld messages\n",
+        "%ld undo/redo positions checked, %ld edits outside the history, %ld messages\n",
         seed, actions, seconds, static_cast<double>(actions) / seconds, monkey.cells_typed,
-        monkey.saves_checked, dialogs.count);
+        monkey.saves_checked, monkey.undos_checked, monkey.edits_outside_history, dialogs.count);
     std::fflush(stdout);
     form.SetDialogs(nullptr);
     form.Project().SetModified(false);

@@ -23,6 +23,7 @@
 #include "korvex/tables/table_column.h"
 #include "korvex/ui/main_form.h"
 #include "test_window_host.h"
+#include "typing.h"
 
 using korvex::tables::TGridTable;
 using korvex::tables::TGridTableChart;
@@ -30,6 +31,7 @@ using korvex::ui::CreateTableWindow;
 using korvex::ui::TTableChartForm;
 using korvex::ui::TTableForm;
 using korvex::ui::test::TestWindowHost;
+using korvex::ui::test::Type;
 
 namespace {
 
@@ -60,17 +62,6 @@ std::unique_ptr<TTableChartForm> Open(TestWindowHost& host, TGridTableChart& tab
   form->activateWindow();
   if (!QTest::qWaitForWindowExposed(form.get())) return nullptr;
   return form;
-}
-
-void Type(TTableForm& form, int row, int column, const QString& text) {
-  QTableView* grid = form.Grid();
-  grid->setFocus();
-  grid->setCurrentIndex(grid->model()->index(row, column));
-  QTest::keyClicks(grid, text.left(1));
-  QWidget* editor = QApplication::focusWidget();
-  QVERIFY(qobject_cast<QLineEdit*>(editor) != nullptr);
-  QTest::keyClicks(editor, text.mid(1));
-  QTest::keyClick(editor, Qt::Key_Return);
 }
 
 QList<QPointF> Points(const TTableChartForm& form) {
@@ -281,6 +272,15 @@ class TableChartFormTest : public QObject {
     QCOMPARE(py.RowCount(), 2);
     QCOMPARE(Points(*form), (QList<QPointF>{{0, 0}, {2, 300}}));
     QVERIFY(host.dialogs.messages.empty());
+
+    // Each fill is one edit of the project, undone by its name.
+    QCOMPARE(host.Document().UndoText(), std::string("Paste values from Clipboard"));
+    host.Document().Undo();
+    QCOMPARE(py.RowCount(), 3);
+    QCOMPARE(Points(*form), (QList<QPointF>{{0, 0}, {0.5, 100}, {1.0, 150}}));
+    QCOMPARE(host.Document().UndoText(), std::string("Read values from File"));
+    host.Document().Redo();
+    QCOMPARE(Points(*form), (QList<QPointF>{{0, 0}, {2, 300}}));
 
     QApplication::clipboard()->clear();
     QTest::mouseClick(form->PasteButton(), Qt::LeftButton);

@@ -26,11 +26,13 @@
 #include "korvex/tables/grid_table.h"
 #include "korvex/ui/table_model.h"
 #include "test_window_host.h"
+#include "typing.h"
 
 using korvex::tables::TGridTable;
 using korvex::ui::TableModel;
 using korvex::ui::TTableForm;
 using korvex::ui::test::TestWindowHost;
+using korvex::ui::test::Type;
 
 namespace {
 
@@ -56,19 +58,6 @@ TTableForm* Open(TestWindowHost& host, TGridTable& table) {
   form->activateWindow();
   if (!QTest::qWaitForWindowActive(form)) return nullptr;
   return form;
-}
-
-// Types `text` into a cell as a user does: the first key on the grid opens
-// the cell's editor, the rest goes to the editor, then Enter (optional).
-void Type(TTableForm& form, int row, int column, const QString& text, bool enter = true) {
-  QTableView* grid = form.Grid();
-  grid->setFocus();
-  grid->setCurrentIndex(Cell(form, row, column));
-  QTest::keyClicks(grid, text.left(1));
-  QWidget* editor = QApplication::focusWidget();
-  QVERIFY(qobject_cast<QLineEdit*>(editor) != nullptr);
-  QTest::keyClicks(editor, text.mid(1));
-  if (enter) QTest::keyClick(editor, Qt::Key_Return);
 }
 
 void Save(QWidget& widget, const QString& name) {
@@ -167,7 +156,8 @@ void TableFormTest::RowButtonsFollowTheLimits() {
   QVERIFY(soil->Grid()->sizeHint().height() >
           8 * soil->Grid()->verticalHeader()->defaultSectionSize());
   QVERIFY(host.dialogs.messages.empty());
-  QVERIFY(host.changes > 0);
+  QVERIFY(host.Document().IsModified());
+  QCOMPARE(host.Document().UndoText(), std::string("Delete Rows"));
 }
 
 void TableFormTest::RowGroupsAreAddedInsertedAndDeletedTogether() {
@@ -480,8 +470,7 @@ void TableFormTest::DeletedLayerClosesItsParameterWindow() {
   QCOMPARE(layers.RowCount(), 3);
   QTRY_VERIFY(second_window.isNull());
   QVERIFY(!fourth_window.isNull());
-  // Renumbered: the former fourth layer is the third.
-  fourth_window->Refresh();
+  // Renumbered at once: the former fourth layer is the third.
   QCOMPARE(fourth_window->windowTitle(), QStringLiteral("Clay 3"));
   auto* button = qobject_cast<QPushButton*>(form->Grid()->indexWidget(Cell(*form, 2, 2)));
   QVERIFY(button != nullptr);

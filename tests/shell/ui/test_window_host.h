@@ -1,7 +1,8 @@
 #pragma once
 // TestWindowHost: a WindowHost for widget tests. It holds the project's
 // tables (made from the definition file beside the executables,
-// KORVEX_BIN_DIR/project_tables.ktd) and a new project, shows table windows
+// KORVEX_BIN_DIR/project_tables.ktd) and a new project document (with its own
+// undo history), shows table windows
 // as plain top-level TTableForms, records which tables were shown, closed
 // and destroyed, and answers every message box through RecordingDialogs.
 #include <QByteArray>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "korvex/project/program_data.h"
+#include "korvex/project/project_document.h"
 #include "korvex/project/project_tables.h"
 #include "korvex/tables/grid_table.h"
 #include "korvex/tables/table_column.h"
@@ -26,7 +28,7 @@ namespace korvex::ui::test {
 class TestWindowHost final : public WindowHost {
  public:
   TestWindowHost()
-      : tables_(project::ProjectTables::FromFile(DefinitionFile())), project_(*tables_) {}
+      : tables_(project::ProjectTables::FromFile(DefinitionFile())), document_(*tables_) {}
   ~TestWindowHost() override {
     for (auto& [table, window] : windows_) delete window.data();
   }
@@ -40,7 +42,8 @@ class TestWindowHost final : public WindowHost {
 
   project::ProjectTables& Tables() const { return *tables_; }
 
-  project::TProgramData& Project() override { return project_; }
+  project::TProgramData& Project() override { return document_.Data(); }
+  project::ProjectDocument& Document() override { return document_; }
   project::UserDialogs& Dialogs() override { return dialogs; }
 
   void ShowTable(tables::TGridTable& table, bool modal = false) override {
@@ -95,7 +98,7 @@ class TestWindowHost final : public WindowHost {
 
  private:
   std::unique_ptr<project::ProjectTables> tables_;
-  project::TProgramData project_;
+  project::ProjectDocument document_;
   std::map<tables::TGridTable*, QPointer<TTableForm>> windows_;
 };
 

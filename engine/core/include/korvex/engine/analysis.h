@@ -27,7 +27,8 @@ namespace korvex::engine {
 inline constexpr const char* kEngineVersion = "2015.5.15";
 
 struct AnalysisOptions {
-  // Keep the report, plot-data and monitor texts (and the scratch texts).
+  // Keep the report, plot-data and monitor texts (and the scratch texts),
+  // and the plot-data file's values at full precision.
   bool keep_texts = false;
   // Where the console lines of the run go; discarded when null.
   std::ostream* console = nullptr;
@@ -116,6 +117,14 @@ struct ProblemResult {
   std::vector<CurveResult> py_curves;
 };
 
+// One value of the plot-data file at full precision, in the order the file
+// holds them; counts, unit systems and station numbers are whole values
+// with `integer` set (the file writes them without a decimal point).
+struct PlotValue {
+  double value = 0;
+  bool integer = false;
+};
+
 struct Analysis {
   AnalysisStatus status = AnalysisStatus::Failed;
   std::vector<ProblemResult> problems;  // the problems solved, in file order
@@ -127,6 +136,8 @@ struct Analysis {
   std::string report;
   std::string plot;
   std::string monitor;
+  // The plot-data file's values, which the file rounds to its columns.
+  std::vector<PlotValue> plot_values;
   // With keep_texts, the scratch texts of the last problem that wrote them
   // ("bmwall.001" and "soildata"); empty when none did.
   std::optional<std::string> pressure_scratch;

@@ -2,11 +2,27 @@
 // Writers of the plot-data file (".kv5p") and of the iteration monitor in
 // the result file (".kv5r").
 #include <ostream>
+#include <vector>
 
+#include "korvex/engine/analysis.h"
 #include "korvex/engine/iteration.h"
 #include "korvex/engine/problem_model.h"
 
 namespace korvex::engine {
+
+// The plot-data file being written: its text, and where its values are
+// kept at full precision (nowhere when null).
+struct PlotOut {
+  std::ostream& text;
+  std::vector<PlotValue>* values = nullptr;
+
+  void real(double v) const {
+    if (values) values->push_back({v, false});
+  }
+  void whole(int v) const {
+    if (values) values->push_back({static_cast<double>(v), true});
+  }
+};
 
 // Rows written of `count` generated earth-pressure points: every point when
 // there are at most 50, else every sixth (English) or fourth (SI), always
@@ -30,17 +46,17 @@ int for_each_thinned_point(int count, int unit_system, bool thin, Visit visit) {
 }
 
 // Section 1: earth pressure. `kep` 0 writes the single 0.
-void write_pressure_section(std::ostream& out, int kep, const PressurePoint* points, int count,
+void write_pressure_section(PlotOut& out, int kep, const PressurePoint* points, int count,
                             int unit_system);
 
 // Section 2 headers and rows.
-void write_py_header(std::ostream& out, int unit_system, int curves);
-void write_generated_curve_header(std::ostream& out, double depth, int points);
-void write_curve_header(std::ostream& out, int station, int points);
-void write_curve_point(std::ostream& out, double y, double p);
+void write_py_header(PlotOut& out, int unit_system, int curves);
+void write_generated_curve_header(PlotOut& out, double depth, int points);
+void write_curve_header(PlotOut& out, int station, int points);
+void write_curve_point(PlotOut& out, double y, double p);
 
 // Section 3: one result block.
-void write_result_block(std::ostream& out, int ncases, const ProfileRow* rows, int count,
+void write_result_block(PlotOut& out, int ncases, const ProfileRow* rows, int count,
                         int unit_system);
 
 void write_monitor_heading(std::ostream& out);

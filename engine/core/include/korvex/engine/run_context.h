@@ -8,6 +8,7 @@
 
 #include "korvex/engine/list_reader.h"
 #include "korvex/engine/report_writer.h"
+#include "korvex/engine/result_files.h"
 
 namespace korvex::engine {
 
@@ -15,7 +16,7 @@ struct RunContext {
   ListReader& data;      // unit 5: the data file
   ReportWriter& report;  // unit 6
   std::ostream& report_stream;
-  std::ostream& plot;     // unit 3
+  PlotOut& plot;          // unit 3
   std::ostream& monitor;  // unit 4: the result file
   std::ostream& console;
   // The scratch texts of the soil stage: the pressure file ("bmwall.001")

@@ -15,6 +15,10 @@
 #include <utility>
 #include <vector>
 
+namespace korvex::engine {
+struct Analysis;
+}  // namespace korvex::engine
+
 namespace korvex::project {
 class TProgramData;
 }
@@ -133,6 +137,14 @@ using DeflectionProfile = std::vector<ProfilePoint>;
 // moment shear reaction". Empty when the file cannot be read or ends in
 // anything else.
 DeflectionProfile ReadLastDeflectionProfile(const std::string& plot_file);
+// The same from an analysis in memory, at full precision: the last result
+// block of the plot-data file written from it. Empty when it has none.
+DeflectionProfile LastDeflectionProfile(const engine::Analysis& analysis);
+// The deflected wall of the results shown: from the analysis in memory when
+// there is one (after a run), else from the plot-data file (a project opened
+// with its results beside it); empty when neither is there.
+DeflectionProfile ResultDeflectionProfile(const engine::Analysis* analysis,
+                                          const std::string& plot_file);
 
 // Display options of the 3-D view and the deformed-shape state.
 struct SceneOptions {

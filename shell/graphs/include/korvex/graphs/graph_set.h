@@ -4,11 +4,12 @@
 // and the availability rules of the Graphics menu and the graph buttons.
 //
 // The main window keeps one GraphSet for its lifetime:
-//   after a run:     graphs.ReadPlotFile(plot, project, &dialogs)  (message once on failure)
-//   on opening:      graphs.ReadPlotFile(plot, project, nullptr)    (silent)
+//   after a run:     graphs.FillFromAnalysis(analysis, project, plot)  (the numbers in memory)
+//   on opening:      graphs.ReadPlotFile(plot, project, nullptr)       (silent)
 //   menu / buttons:  graphs.Available(GraphKind::kDeflection) ...
 // The 3D view and the export read the graphs through the accessors.
 #include <array>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,7 +21,13 @@ class TProgramData;
 class UserDialogs;
 }  // namespace korvex::project
 
+namespace korvex::engine {
+struct Analysis;
+}  // namespace korvex::engine
+
 namespace korvex::graphs {
+
+class PlotSource;
 
 enum class GraphKind {
   kPYCurves = 0,           // pltPY,      Comppy
@@ -107,6 +114,17 @@ class GraphSet {
                     project::UserDialogs* report_errors);
   // The same from text in memory (tests, the fuzz target); no file check.
   bool ReadPlotText(const std::string& text, const PlotProject& project);
+  // Fills the graphs from an analysis in memory: the values of its plot-data
+  // file at full precision (the file rounds them to four digits), exactly as
+  // the file would fill them otherwise. `plot_file` is the plot-data file
+  // written from it beside the data file (the results are available while
+  // it is there). Keeps the analysis (Analysis()) until the next fill.
+  bool FillFromAnalysis(std::shared_ptr<const engine::Analysis> analysis,
+                        const PlotProject& project, const std::string& plot_file);
+  bool FillFromAnalysis(std::shared_ptr<const engine::Analysis> analysis,
+                        const project::TProgramData& project, const std::string& plot_file);
+  // The analysis the graphs were filled from (null after reading a file).
+  const std::shared_ptr<const engine::Analysis>& Analysis() const noexcept { return analysis_; }
 
   bool PlotDataLoaded() const noexcept { return loaded_; }
   const std::string& PlotFile() const noexcept { return plot_file_; }
@@ -125,7 +143,10 @@ class GraphSet {
   bool ResultsAvailable() const;
 
  private:
+  bool Fill(PlotSource& source, const PlotProject& project);
+
   std::array<TGraphPlot, kGraphCount> graphs_;
+  std::shared_ptr<const engine::Analysis> analysis_;
   bool loaded_ = false;
   std::string plot_file_;
   std::string last_error_;

@@ -6,7 +6,7 @@
 // Lengths are held in engine units (inches in English, metres in SI) unless
 // noted; the tables hold display units.
 #include <array>
-#include <functional>
+#include <memory>
 #include <string>
 
 #include "korvex/project/project_tables.h"
@@ -31,9 +31,9 @@ class TProgramData {
 
   // 1 English, 2 SI, 3 symbolic (clamped). Converts the scalars between 1
   // and 2 (lengths by 0.0254 m per inch, forces by 0.004448222468 kN per
-  // pound, the other way by the same factors), switches every table,
-  // converts the surcharge magnitudes by load type and calls
-  // on_units_changed. Switching back gives every value bit for bit as it
+  // pound, the other way by the same factors), switches every table and
+  // converts the surcharge magnitudes by load type (the document tells its
+  // observers; see project_document.h). Switching back gives every value bit for bit as it
   // was, however often the system is switched.
   int UnitSystem() const noexcept { return unit_system_; }
   void SetUnitSystem(int n);
@@ -45,6 +45,12 @@ class TProgramData {
 
   // Stage file of stage k beside the data file (".st1" .. ".st5").
   std::string StageFilePath(int k) const;
+
+  // A copy of every value of the project (the fields, the unit system and
+  // the ways of its converted values through unit switches) over the same
+  // tables, and taking such a copy back. The tables are not copied.
+  std::unique_ptr<TProgramData> CopyValues() const;
+  void AssignValues(const TProgramData& values);
 
   // Scalar fields.
   std::string DataFileName = kDefaultDataFileName;
@@ -88,9 +94,6 @@ class TProgramData {
   bool IsVersion3 = true;
   bool HasMEICount = true;
   bool HasTiebackCount = true;
-
-  // Refreshes the open dialogs that show project values after a unit switch.
-  std::function<void()> on_units_changed;
 
  private:
   // Fields at their defaults; the tables untouched.

@@ -4,6 +4,7 @@
 // Every write goes through a temporary file, so a failed save keeps the
 // previous file.
 #include <string>
+#include <vector>
 
 #include "korvex/project/data_file_names.h"
 #include "korvex/project/program_data.h"
@@ -35,6 +36,11 @@ struct DataFileText {
 // and writes no file.
 DataFileText ReadDataFileCompletely(const ProjectTables& tables, const std::string& path,
                                     FileVersion version);
+
+// The stages of a completely read staged file as their stage files of the
+// 2015 layout hold them (stages of an older layout read and written back),
+// stage 1 first. Empty for an unstaged file. Touches no project or file.
+std::vector<std::string> StageTextsOf(const ProjectTables& tables, const DataFileText& file);
 
 // Makes a completely read file the open project: DataFileName becomes
 // `data_file_name` (the file's own path when empty) and a staged file is cut

@@ -53,6 +53,23 @@ class ProjectTables {
   TGridTable& PYCurves2() const { return *py_curves_; }    // chart table
   TGridTable& MEICurves2() const { return *mei_curves_; }  // chart table
 
+  // Readable names of the same tables. The names above are those the table
+  // definitions and the program have always used (and kept where stored):
+  // several of them say something else than the table holds.
+  TGridTable& WallStiffness() const { return *pile_sect_; }
+  TGridTable& Restraints() const { return *soillayer_; }
+  TGridTable& ConcentratedLoads() const { return *bound_cond_; }
+  TGridTable& Springs() const { return *soil_strength_; }
+  TGridTable& Tiebacks() const { return *tieback_; }
+  TGridTable& PYModificationFactors() const { return *py_mod_; }
+  TGridTable& DistributedLoads() const { return *dist_load_; }
+  TGridTable& LongTermDistributedLoads() const { return *long_dist_; }
+  TGridTable& Surcharges() const { return *surcharge_; }
+  TGridTable& SoilLayers() const { return *new_soil_; }
+  TGridTable& LongTermSoilLayers() const { return *long_soil_; }
+  TGridTable& ExternalPYCurves() const { return *py_curves_; }
+  TGridTable& MEICurves() const { return *mei_curves_; }
+
   // The tables of the project, without the prototypes.
   const std::vector<TGridTable*>& ProjectTableList() const noexcept { return project_; }
   // Every table of the definition file, prototypes included.

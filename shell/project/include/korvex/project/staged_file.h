@@ -20,6 +20,10 @@ std::vector<std::string> SplitStages(std::istream& in);
 void JoinStageFiles(std::ostream& out, const std::string& data_file, int count,
                     const std::string& title);
 
+// The same from the stages' texts (stage 1 first).
+void JoinStageTexts(std::ostream& out, const std::vector<std::string>& stages,
+                    const std::string& title);
+
 // Moves the stage files 1..count of `from` (a data-file path) to the same
 // stage files of `to`, replacing those; missing ones are skipped.
 // ProjectFileError when a move fails.

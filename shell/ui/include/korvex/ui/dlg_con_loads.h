@@ -1,6 +1,6 @@
 #pragma once
 // TDlgConLoads, "Concentrated Loads": the option ApplyConcentratedLoads and
-// the button that opens the concentrated-load table (BoundCond).
+// the button that opens the concentrated-load table (ConcentratedLoads, stored as BoundCond).
 #include "korvex/ui/option_table_dialog.h"
 
 namespace korvex::ui {

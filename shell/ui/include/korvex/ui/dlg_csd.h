@@ -3,7 +3,8 @@
 // depths on both sides, the active-pressure factor, the backfill slope and
 // the uniform load on the backfill. In English the free height and water
 // depths are held in inches and shown in feet, and the load is held per
-// square inch and shown per square foot.
+// square inch and shown per square foot. Every field is a field of the
+// project's registry (korvex/project/project_fields.h).
 #include "korvex/ui/child_dialog.h"
 #include "korvex/ui/data_edit.h"
 
@@ -14,10 +15,6 @@ class TdlgCSD : public TChildDialog {
 
  public:
   explicit TdlgCSD(WindowHost& host, QWidget* parent = nullptr);
-  void LoadFromProject() override;
-
- protected:
-  void StoreToProject() override;
 
  private:
   TDataEdit* free_height_;

@@ -20,6 +20,9 @@ class TDlgOptions : public TChildDialog {
 
   explicit TDlgOptions(WindowHost& host, QWidget* parent = nullptr);
   void LoadFromProject() override;
+  // The editor path is no part of the project: edits of the project leave
+  // the box alone.
+  void DocumentChanged(const project::DocumentChange& /*change*/) override {}
 
   // Replaces the file dialog (tests).
   void SetFileChooser(FileChooser chooser) { chooser_ = std::move(chooser); }
@@ -27,7 +30,7 @@ class TDlgOptions : public TChildDialog {
   void Browse();
 
  protected:
-  void StoreToProject() override;
+  bool StoreToProject() override;
 
  private:
   QLineEdit* path_;

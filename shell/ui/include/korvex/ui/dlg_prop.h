@@ -1,8 +1,9 @@
 #pragma once
 // TDlgProp, "Wall Properties": increments, increment length, free height,
 // the deflection limit and closure tolerance of the iteration, and the
-// button that opens the wall-stiffness table (PileSect). The free height is
-// held in inches in English and shown in feet.
+// button that opens the wall-stiffness table (WallStiffness, stored as PileSect). The free height
+// is held in inches in English and shown in feet. Every field is a field of the project's registry
+// (korvex/project/project_fields.h).
 #include <QPushButton>
 
 #include "korvex/ui/child_dialog.h"
@@ -15,10 +16,6 @@ class TDlgProp : public TChildDialog {
 
  public:
   explicit TDlgProp(WindowHost& host, QWidget* parent = nullptr);
-  void LoadFromProject() override;
-
- protected:
-  void StoreToProject() override;
 
  private:
   TDataEdit* node_count_;

@@ -1,6 +1,6 @@
 #pragma once
 // TDlgSpring, "Lateral & Rotational Springs": the option ApplyLateralSprings
-// and the button that opens the spring table (SoilStrength).
+// and the button that opens the spring table (Springs, stored as SoilStrength).
 #include "korvex/ui/option_table_dialog.h"
 
 namespace korvex::ui {

@@ -1,23 +1,26 @@
 #pragma once
 // TDlgStaged, "Staged Construction Options": whether the analysis is staged
 // and into how many stages (2 to 5). The caller chooses modal (exec(), from
-// the Options menu) or not (show(), from the toolbar). OK calls
-// ChangeStageCount with the shown count and emits StageCountChanged; Cancel
-// only closes.
+// the Options menu) or not (show(), from the toolbar). OK sets the shown
+// count through the document (one undoable edit "Stages") and emits
+// StageCountChanged; Cancel only closes. The dialog follows the document: a
+// stage count changed elsewhere, or undone, shows at once.
 #include <QCheckBox>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QSpinBox>
 
+#include "korvex/project/project_document.h"
 #include "korvex/ui/window_host.h"
 
 namespace korvex::ui {
 
-class TDlgStaged : public QDialog {
+class TDlgStaged : public QDialog, public project::DocumentObserver {
   Q_OBJECT
 
  public:
   explicit TDlgStaged(WindowHost& host, QWidget* parent = nullptr);
+  ~TDlgStaged() override;
 
   // Shows StageCount; the box is checked and the field enabled while it is
   // greater than 1. Showing the dialog runs it.
@@ -25,6 +28,8 @@ class TDlgStaged : public QDialog {
 
   QCheckBox* StagedBox() const { return staged_; }
   QSpinBox* StageField() const { return stages_; }
+
+  void DocumentChanged(const project::DocumentChange& change) override;
 
  signals:
   // After OK changed the project's stage count (emitted on every OK).

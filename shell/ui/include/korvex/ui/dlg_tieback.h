@@ -1,6 +1,7 @@
 #pragma once
 // TDlgTieback, "Tieback (Ground Anchor)": a picture of a tieback and the
-// button that opens the tieback table (TiebackTable1).
+// button that opens the tieback table (Tiebacks, stored as
+// TiebackTable1).
 #include <QPushButton>
 
 #include "korvex/ui/child_dialog.h"

@@ -1,7 +1,7 @@
 #pragma once
 // TdlgTitle, "Project Title": the one-line project description (Title), at
-// most 80 characters. Stored, and the project marked modified, only when the
-// text differs from Title.
+// most 80 characters. Stored (one undoable edit "Title") only when the text
+// differs from Title; a title changed elsewhere, or undone, shows at once.
 #include <QLineEdit>
 
 #include "korvex/ui/child_dialog.h"
@@ -14,9 +14,10 @@ class TdlgTitle : public TChildDialog {
  public:
   explicit TdlgTitle(WindowHost& host, QWidget* parent = nullptr);
   void LoadFromProject() override;
+  void DocumentChanged(const project::DocumentChange& change) override;
 
  protected:
-  void StoreToProject() override;
+  bool StoreToProject() override;
 
  private:
   QLineEdit* title_;

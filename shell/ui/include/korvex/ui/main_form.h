@@ -1,7 +1,7 @@
 #pragma once
 // TMainForm: the desktop program's one top-level window. A multiple-document
 // frame whose children are the input dialogs, the table windows, the text
-// viewer and (later) the graphs and drawings. It owns the project's tables,
+// viewer, the graphs and the drawings. It owns the project's tables,
 // the menus and toolbar, the recent-file list and the text-editor setting,
 // and the commands that create, open, save and run a project.
 #include <QHash>
@@ -17,28 +17,36 @@
 
 #include "korvex/graphs/graph_set.h"
 #include "korvex/project/program_data.h"
+#include "korvex/project/project_document.h"
 #include "korvex/project/project_tables.h"
-#include "korvex/project/run_driver.h"
+#include "korvex/ui/child_windows.h"
+#include "korvex/ui/command_table.h"
 #include "korvex/ui/message_box_dialogs.h"
 #include "korvex/ui/recent_files.h"
 #include "korvex/ui/window_host.h"
 
 class QAction;
-class QActionGroup;
 class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
+class QStyle;
 class QToolBar;
+class QUndoStack;
 
 namespace korvex::graphs {
 class TGraphWindows;
+}
+namespace korvex::engine {
+struct Analysis;
 }
 
 namespace korvex::ui {
 
 class TTextViewer;
 class TExportDlg;
+class RunController;
+class UndoStackHistory;
 
 // What the open and save dialogs are asked (filters in Qt's form, e.g.
 // "Korvex 2015 (*.kv5d)") and what they answer. An empty path is Cancel;
@@ -55,6 +63,8 @@ struct FileDialogAnswer {
 };
 using FileDialogFunction =
     std::function<FileDialogAnswer(QWidget* parent, const FileDialogRequest& request)>;
+// The platform's file dialog.
+FileDialogAnswer RunFileDialog(QWidget* parent, const FileDialogRequest& request);
 
 // Settings location (QSettings): organisation, application and group.
 inline constexpr const char* kSettingsOrganization = "Obrant";
@@ -76,7 +86,29 @@ std::unique_ptr<project::ProjectTables> LoadProjectTables(const std::filesystem:
 // The comments shown under the grids of the tables.
 void SetTableComments(project::ProjectTables& tables);
 
-class TMainForm : public QMainWindow, public WindowHost {
+// Where the window's results come from: a plot-data file read into the
+// graphs, and how many lines of data a graph has. The window's own reader
+// fills Graphs(); tests may put one of theirs in front of it.
+class ResultReader {
+ public:
+  virtual ~ResultReader() = default;
+  // Reads the plot-data file; true when results are available.
+  virtual bool ReadPlotFile(const QString& plot_file) = 0;
+  // Takes the results of an analysis in memory; `plot_file` has just been
+  // written from it. True when results are available.
+  virtual bool FillFromAnalysis(std::shared_ptr<const engine::Analysis> analysis,
+                                const QString& plot_file) = 0;
+  // Lines of data of graph `item` (the graph command's name, e.g.
+  // "CompDef"); more than one enables the graph.
+  virtual int GraphLineCount(const QString& item) const = 0;
+};
+
+// The main window. Its rooms, one file each: the frame (main_form.cpp), the
+// table of commands and the menus (main_form_commands.cpp), the child
+// windows (child_windows.cpp), file commands (main_form_files.cpp), the run
+// (main_form_run.cpp), results, graphs and drawings (main_form_results.cpp)
+// and help (main_form_help.cpp).
+class TMainForm : public QMainWindow, public WindowHost, private project::DocumentObserver {
   Q_OBJECT
  public:
   // The window reads its settings and starts with a new project.
@@ -84,7 +116,8 @@ class TMainForm : public QMainWindow, public WindowHost {
   ~TMainForm() override;
 
   // WindowHost
-  project::TProgramData& Project() override { return *project_; }
+  project::ProjectDocument& Document() override { return *document_; }
+  project::TProgramData& Project() override { return document_->Data(); }
   project::UserDialogs& Dialogs() override { return *dialogs_; }
   void ShowTable(tables::TGridTable& table, bool modal = false) override;
   void CloseTable(tables::TGridTable& table) override;
@@ -95,27 +128,23 @@ class TMainForm : public QMainWindow, public WindowHost {
   // Seams for tests and for the windows of later work.
   void SetDialogs(project::UserDialogs* dialogs);  // nullptr: the message boxes
   void SetFileDialog(FileDialogFunction f) { file_dialog_ = std::move(f); }
-  void SetProgramFolder(const std::filesystem::path& folder) { program_folder_ = folder; }
+  void SetProgramFolder(const std::filesystem::path& folder);
   const std::filesystem::path& ProgramFolder() const noexcept { return program_folder_; }
-  // Reads the plot-data file into the graphs; true on success. Set by the
-  // window to read into Graphs() (after a run a file it cannot read is
-  // reported once, on opening it is not); unset: no results are available.
-  std::function<bool(const QString& plot_file)> plot_data_reader;
-  // Number of lines of data in graph `item` (the graph action's name, e.g.
-  // "CompDef"); more than one enables the graph. Set by the window from
-  // Graphs(); unset: every graph counts as having data once results are
-  // available.
-  std::function<int(const QString& item)> graph_line_count;
+  // The reader of results: nullptr puts the window's own back (reading into
+  // Graphs(); after a run a file it cannot read is reported once, on
+  // opening it is not).
+  void SetResultReader(ResultReader* reader);
+  ResultReader& Results() const noexcept { return *results_; }
   // The eight result graphs, filled from the plot-data file.
   graphs::GraphSet& Graphs() noexcept { return graphs_; }
   // The window of a graph (null when not open).
   QWidget* GraphWindow(graphs::GraphKind kind) const;
   // Creates the window of a table (owned by the caller's parent afterwards).
-  using TableWindowFactory = std::function<QWidget*(tables::TGridTable&, WindowHost&)>;
-  void SetTableWindowFactory(TableWindowFactory f) { table_window_factory_ = std::move(f); }
+  using TableWindowFactory = ChildWindows::TableWindowFactory;
+  void SetTableWindowFactory(TableWindowFactory f);
   // Creates the dialog of class `name` ("TdlgTitle", "TDlgProp", ...).
-  using DialogFactory = std::function<QWidget*(WindowHost&)>;
-  void RegisterDialog(const QString& name, DialogFactory f) { dialog_factories_[name] = f; }
+  using DialogFactory = ChildWindows::DialogFactory;
+  void RegisterDialog(const QString& name, DialogFactory f);
 
   // Opening and saving, as the commands do them. Opening reads the whole
   // file aside first; one that cannot be read completely is named in a
@@ -126,10 +155,15 @@ class TMainForm : public QMainWindow, public WindowHost {
   // The first of the files dropped on the window (after the save question).
   bool OpenDroppedFiles(const QList<QUrl>& urls);
   bool AskToSave();  // false: the command stops
+  // Run Analysis goes on after CompRunClick returns, on a worker thread.
+  bool RunInProgress() const;
+  void WaitForRun();  // processes events until the run in progress is over
+  RunController& Runs();
   bool ResultsAvailable() const noexcept { return results_available_; }
   const RecentFiles& Recent() const noexcept { return recent_; }
 
   // The child windows by what they show (null when not open).
+  ChildWindows& Children() const noexcept { return *children_; }
   QMdiSubWindow* TableWindow(const tables::TGridTable& table) const;
   QMdiSubWindow* DialogWindow(const QString& name) const;
   TTextViewer* TextViewer(const QString& path) const;
@@ -137,10 +171,27 @@ class TMainForm : public QMainWindow, public WindowHost {
   QAction* Action(const QString& name) const;  // by the item name, e.g. "FileSave"
   QMenu* Menu(const QString& name) const;      // "FileMenu", "DataMenu", ...
   QString StatusText() const;                  // the stage text of the status bar
+  // Whether the project has changes not saved: the history away from its
+  // saved state, or a window that changed the data without the document.
+  bool IsModified() const;
+  // The undo stack under the document's history (the Edit menu and the
+  // history window show it).
+  QUndoStack& UndoStack() const;
+  // The undo history window (null when not open).
+  QWidget* HistoryWindow() const;
 
   // Reads and writes the per-user settings.
   void ReadSettings();
   void WriteSettings() const;
+
+ signals:
+  // A project became the open one (New, Open); `path` is its data file.
+  void ProjectOpened(const QString& path);
+  // The project was written under `path` (Save, Save As, a run's save).
+  void ProjectSaved(const QString& path);
+  // A plot-data file was read (after an open or a run); `ok` whether
+  // results are available from it.
+  void PlotDataRead(const QString& plot_file, bool ok);
 
  public slots:
   void FileNewClick();
@@ -153,7 +204,6 @@ class TMainForm : public QMainWindow, public WindowHost {
   void CompKernelClick();
   void CompOutputClick();
   void ViewOutputClick();
-  // Later work: the side view, 3D view, graphs and export.
   void CompLayersClick();
   void View3DClick();
   void ComppyClick();
@@ -170,8 +220,13 @@ class TMainForm : public QMainWindow, public WindowHost {
   void TechnicalManualClick();
   void CheckForUpdatesClick();
   void HelpAboutClick();
-  // Updates the result buttons of the toolbar (report, graphs).
-  void UpdateResultButtons();
+  void EditUndoClick();
+  void EditRedoClick();
+  void EditHistoryClick();
+  // Applies the rules of every command: enabled, checked, visible (the
+  // menus, the result and stage buttons, the long-term submenus), and the
+  // stage text of the status bar.
+  void UpdateCommands();
   // The side view and the 3-D view redrawn from the current project, the
   // 3-D view with the deflection of the plot-data file beside the data file.
   void RefreshDrawings();
@@ -180,11 +235,6 @@ class TMainForm : public QMainWindow, public WindowHost {
   QMdiSubWindow* View3DWindow() const;
   // The export dialog, once "Export Plots To Excel" has made it.
   TExportDlg* ExportDialog() const;
-  // Shows the five stage buttons, the Stage menu and the status text by
-  // StageCount, the current stage's button down.
-  void UpdateStageControls();
-  // The long-term submenus instead of the short-term items (and back).
-  void UpdateLongTermMenus();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -192,81 +242,105 @@ class TMainForm : public QMainWindow, public WindowHost {
   void dropEvent(QDropEvent* event) override;
 
  private:
-  void CreateActions();
+  class OwnResults;
+  struct GraphItem {
+    const char* name;
+    const char* caption;
+    const char* hint;
+    const char* icon;
+    void (TMainForm::*slot)();
+  };
+  static const GraphItem kGraphItems[8];
+
+  // project::DocumentObserver
+  void DocumentChanged(const project::DocumentChange& change) override;
+  void HistoryChanged() override;
+  QString HistoryStartLabel() const;
+  const project::TProgramData& Data() const { return document_->Data(); }
+  project::TProgramData& Data() { return document_->Data(); }
+
+  // main_form_commands.cpp
+  void CreateCommands();
+  void CreateFileCommands(QStyle* style);
+  void CreateEditCommands();
+  void CreateDataCommands();
+  void CreateOptionCommands();
+  void CreateStageCommands();
+  void CreateResultCommands(QStyle* style);
+  void CreateWindowAndHelpCommands();
   void CreateMenus();
   void CreateToolBar();
-  QAction* MakeAction(const QString& name, const QString& caption, const char* icon = nullptr);
-  void ShowDialog(const QString& name, bool modal = false);
-  void CloseAllChildren();
-  bool ActiveChildCommits();
-  void OnSubWindowActivated(QMdiSubWindow* window);
-  void OnUnitsChanged();
-  void NotAvailable(const QString& what);
-  // In the text editor, or in the program's viewer with `place` (a text of
-  // the file) in view.
-  void OpenTextFile(const QString& path, const QString& place = QString());
-  void OpenDocument(const QString& file_name, const QString& tip);
-  bool SaveTo(const QString& path, bool save_as);
+  void UpdateFileMenu();
+  void UpdateResultFileCommands();
+  void UpdateWindowMenu();
+  // main_form_files.cpp
   bool ReadFile(const QString& path, int file_version);
+  bool SaveTo(const QString& path);
   void UpdateCaption();
   void AddRecent(const QString& path);
-  void SetOption(bool project::TProgramData::*flag, bool on, tables::TGridTable* table);
+  void AfterProjectReplaced();
+  // main_form_results.cpp
+  void OpenTextFile(const QString& path, const QString& place = QString());
+  bool ReadPlotData(const QString& plot_file);
+  // Puts results into the graphs with `fill` (given the plot-data file);
+  // the graph windows open meanwhile are made again from them.
+  bool ShowResults(const QString& plot_file, const std::function<bool(const QString&)>& fill);
+  bool GraphEnabled(const QString& item) const;
+  bool GraphsAvailable() const;
+  void ShowGraph(graphs::GraphKind kind);
+  void DrawingsFollowProject();  // the geometry, not the results
+  QString DataFilePath(const char* extension) const;
+  // main_form_help.cpp
+  void OpenDocument(const QString& file_name, const QString& tip);
+  // Options and stages (main_form_commands.cpp).
+  void SetOption(const char* key, bool on);
+  // Runs a document edit; a refused one shows its message.
+  void EditDocument(const std::function<void()>& edit);
+  // Closes the table windows of the options that are off.
+  void CloseTablesOfOptionsOff();
   void SetUnits(int system);
   void SetEarthPressureOption(int option);
+  void SetLongTerm(bool on);
+  void AbandonRun();  // the project it was for goes
   void SwitchToStage(int stage);
-  bool GraphEnabled(const QString& item) const;
-  void ShowGraph(graphs::GraphKind kind);
-  bool GraphsAvailable() const;
-  QString DataFilePath(const char* extension) const;
-  // Menu updates on aboutToShow.
-  void UpdateFileMenu();
-  void UpdateDataMenu();
-  void UpdateOptionsMenu();
-  void UpdateEarthPressureMenu();
-  void UpdateStageMenu();
-  void UpdateComputationMenu();
-  void UpdateGraphicsMenu();
-  void UpdateWindowMenu();
+  void SaveCurrentStage();
+  void CopyPreviousStage();
+  bool ActiveChildCommits();
 
   std::unique_ptr<project::ProjectTables> tables_;
-  std::unique_ptr<project::TProgramData> project_;
+  std::unique_ptr<project::ProjectDocument> document_;
+  std::unique_ptr<UndoStackHistory> history_;  // the document's, over a QUndoStack
+  QPointer<QMdiSubWindow> history_window_;
   MessageBoxDialogs message_boxes_;
   project::UserDialogs* dialogs_;
-  project::TRunDriver run_driver_;
+  RunController* run_ = nullptr;  // made for the first run
   FileDialogFunction file_dialog_;
   std::filesystem::path program_folder_;
-  TableWindowFactory table_window_factory_;
-  std::map<QString, DialogFactory> dialog_factories_;
-  std::map<const tables::TGridTable*, QPointer<QMdiSubWindow>> table_windows_;
-  std::map<QString, QPointer<QMdiSubWindow>> dialog_windows_;
-  std::map<QString, QPointer<QWidget>> popup_dialogs_;  // not-modal QDialogs
-  QPointer<QMdiSubWindow> last_active_;
   // The side view and the 3-D view: one of each at a time.
   QPointer<QMdiSubWindow> side_view_;
   QPointer<QMdiSubWindow> view_3d_;
   QPointer<TExportDlg> export_dlg_;  // made on first use, reused
-  bool reactivating_ = false;
   bool results_available_ = false;
+  // A window changed the project without the document (ProjectChanged)
+  // since it was opened or saved.
+  bool changed_outside_history_ = false;
   graphs::GraphSet graphs_;
   std::unique_ptr<graphs::TGraphWindows> graph_windows_;
-  // Where the plot-data reader reports a file it cannot read (set only
-  // while the plot data of a run is read).
-  project::UserDialogs* plot_errors_to_ = nullptr;
+  std::unique_ptr<ResultReader> own_results_;
+  ResultReader* results_ = nullptr;
   QString editor_path_;
   RecentFiles recent_;
 
   QMdiArea* mdi_;
+  ChildWindows* children_;
+  CommandTable commands_;
   QLabel* status_label_;
   QToolBar* toolbar_;
-  QHash<QString, QAction*> actions_;
   QHash<QString, QMenu*> menus_;
   QList<QAction*> recent_actions_;
   QAction* recent_separator_ = nullptr;
   QList<QAction*> window_actions_;
   QList<QAction*> stage_buttons_;
-  QActionGroup* units_group_;
-  QActionGroup* earth_pressure_group_;
-  QActionGroup* stage_button_group_;
 };
 
 }  // namespace korvex::ui

@@ -2,13 +2,16 @@
 // TOptionTableDialog: a dialog with one option of the project (a check box)
 // and the button that opens the option's table. The button is enabled only
 // while the box is checked; unchecking the box closes the table's window.
-// A click on the box stores the option at once, and only a click does: the
-// Options menu switches the same option, and a commit of a box that shows
-// an older state must not switch it back.
+// A click on the box switches the option at once through the document (one
+// undoable edit named by the option's menu caption), and only a click does:
+// the Options menu switches the same option, and the box follows the
+// document whoever switched it.
 #include <QCheckBox>
 #include <QPushButton>
+#include <string_view>
 
 #include "korvex/project/program_data.h"
+#include "korvex/project/project_fields.h"
 #include "korvex/ui/child_dialog.h"
 
 namespace korvex::ui {
@@ -17,12 +20,12 @@ class TOptionTableDialog : public TChildDialog {
   Q_OBJECT
 
  public:
-  using Flag = bool project::TProgramData::*;
-  using TableOf = tables::TGridTable& (project::ProjectTables::*)() const;
-
+  // `option`: the key of a ProjectOption with a table
+  // (korvex/project/project_fields.h), e.g. "ApplyConcentratedLoads".
   TOptionTableDialog(WindowHost& host, QWidget* parent, const QString& caption,
-                     const QString& box_text, const QString& button_text, Flag flag, TableOf table);
+                     const QString& box_text, const QString& button_text, std::string_view option);
   void LoadFromProject() override;
+  void DocumentChanged(const project::DocumentChange& change) override;
 
   QCheckBox* OptionBox() const { return box_; }
   QPushButton* EditButton() const { return edit_; }
@@ -30,8 +33,9 @@ class TOptionTableDialog : public TChildDialog {
  private:
   void OptionClicked(bool checked);
 
-  Flag flag_;
-  TableOf table_;
+  tables::TGridTable& Table() const;
+
+  const project::ProjectOption* option_;
   QCheckBox* box_;
   QPushButton* edit_;
 };

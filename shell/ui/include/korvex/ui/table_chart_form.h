@@ -103,15 +103,16 @@ class TTableChartForm : public TTableForm {
  private:
   void UpdateFileButtons();
   void FitGridRows();
-  // After a change of the table: the cells of a p-y or moment-EI point table
-  // stored since the last look are checked against their neighbouring
-  // points (a message, the value kept), once the change is done.
-  void NoteStoredCells();
+  // After cells were typed or pasted in this window: those of a p-y or
+  // moment-EI point table are checked against their neighbouring points (a
+  // message, the value kept), once the change is done. Changes made
+  // elsewhere (an undo, a redo, a file read) bring no message.
+  void NoteEnteredCells(int top, int left, int bottom, int right);
   void CheckStoredCells();
-  std::vector<std::string> PointTexts() const;
-  // Runs a fill of the table; its errors are shown.
+  // Runs a fill of the table as one edit of the document named `text`; its
+  // errors are shown.
   template <class Fill>
-  void FillTable(Fill&& fill);
+  void FillTable(const char* text, Fill&& fill);
 
   WindowHost& host_ref_;
   tables::TGridTableChart& chart_table_;
@@ -122,13 +123,8 @@ class TTableChartForm : public TTableForm {
   QPushButton* view_edit_ = nullptr;
   QPushButton* read_file_ = nullptr;
   QPushButton* paste_ = nullptr;
-  // The texts of the point columns as last seen (row by row, two a row),
-  // the cells stored since then, and whether the table is being filled from
-  // a file or the clipboard (no message per cell then).
-  std::vector<std::string> seen_;
-  int seen_units_ = 0;
+  // The point cells typed or pasted since the last check.
   std::vector<std::pair<int, int>> stored_;  // (column, row)
-  bool filling_ = false;
   bool check_pending_ = false;
 };
 

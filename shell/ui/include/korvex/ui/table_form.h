@@ -14,15 +14,24 @@
 // down a column; from the last row to the first row of the next typed
 // column; from the last column back to the first. Ctrl+C copies the selected
 // range as tab and newline separated text, Ctrl+V pastes such a block at the
-// current cell (rows are added as needed within the table's limits; a value
-// that is refused stops the paste, the cells already entered stay).
+// current cell (rows are added as needed within the table's limits; the
+// block is all or nothing: a value that is refused leaves the table as it
+// was, with one message naming the cell).
+//
+// Every edit goes through the project document as one undoable edit: a
+// typed cell, a pasted block, a row added, inserted or deleted. The window
+// shows the table whoever changed it (another window, an undo or redo, a
+// unit switch, another stage shown); a sub-table's caption follows the
+// renumbering of its owners' rows.
 //
 // While shown the table is marked open (integer entries are checked only
-// then). When the table is destroyed (a sub-table replaced by a new choice
+// then). A table with fewer rows than MinRows gets its missing rows, as an
+// edit, when the window opens. When the table is destroyed (a sub-table replaced by a new choice
 // in its row, or its row deleted) the window emits TableGone, closes and
 // deletes itself (or the QMdiSubWindow that holds it): hosts keep QPointers.
 #include <QWidget>
 
+#include "korvex/project/project_document.h"
 #include "korvex/ui/window_host.h"
 
 class QLabel;
@@ -34,7 +43,7 @@ namespace korvex::ui {
 class TableModel;
 class TableGridView;
 
-class TTableForm : public QWidget, public InputWindow {
+class TTableForm : public QWidget, public InputWindow, public project::DocumentObserver {
   Q_OBJECT
 
  public:
@@ -53,6 +62,9 @@ class TTableForm : public QWidget, public InputWindow {
   void Refresh();
 
   QTableView* Grid() const noexcept;
+
+  // DocumentObserver.
+  void DocumentChanged(const project::DocumentChange& change) override;
   TableModel* Model() const noexcept { return model_; }
 
  signals:
@@ -62,7 +74,6 @@ class TTableForm : public QWidget, public InputWindow {
   void Closed();
 
  protected:
-  bool event(QEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
@@ -74,6 +85,7 @@ class TTableForm : public QWidget, public InputWindow {
   void OnTableGone();
   void UpdateButtons();
   void UpdateCaption();
+  void RaiseToMinRows();
   // Runs a row operation of the table; its errors are shown.
   template <class Operation>
   bool RowOperation(Operation&& operation);

@@ -3,9 +3,11 @@
 //
 // The model shows the table's visible columns, one model column each, and
 // refreshes from the table's observer hook (it registers as the table's
-// TableObserver and unregisters when destroyed). Cells show the column
-// texts, numbers with the locale's decimal separator; typed text goes back
-// to the column's setter with "." as separator. An entry error (or an
+// TableObserver and unregisters when destroyed), so it shows every change of
+// the table, whoever made it: a typed cell, another window, an undo or redo,
+// a unit switch. Cells show the column texts, numbers with the locale's
+// decimal separator. Typed text (with "." as separator) and pasted blocks go
+// to the project document, each as one undoable edit. An entry error (or an
 // expression the evaluator cannot compute) is shown through UserDialogs and
 // the cell keeps its value.
 //
@@ -19,8 +21,9 @@
 #include "korvex/tables/table_observer.h"
 
 namespace korvex::project {
+class ProjectDocument;
 class UserDialogs;
-}
+}  // namespace korvex::project
 namespace korvex::tables {
 class TGridTable;
 class TColumn;
@@ -41,7 +44,8 @@ class TableModel : public QAbstractTableModel, public tables::TableObserver {
   // data(): the 1-based choice of a choice cell (int).
   static constexpr int kChoiceRole = Qt::UserRole + 1;
 
-  TableModel(tables::TGridTable& table, project::UserDialogs& dialogs, QObject* parent = nullptr);
+  TableModel(tables::TGridTable& table, project::ProjectDocument& document,
+             project::UserDialogs& dialogs, QObject* parent = nullptr);
   ~TableModel() override;
 
   // The table shown, nullptr once it has been destroyed.
@@ -58,6 +62,11 @@ class TableModel : public QAbstractTableModel, public tables::TableObserver {
   tables::TGridTable* SubTable(const QModelIndex& index) const;
   // Typed entry; false (message shown) when the column refuses the text.
   bool SetCellText(const QModelIndex& index, const QString& text);
+  // Pastes rows of typed texts (locale numbers) with their top-left cell at
+  // (row, column), one edit. Cells with controls keep their values; rows
+  // are added below as the block needs. False (message shown, nothing
+  // changed) when a text is refused or the table cannot take the rows.
+  bool PasteBlock(int row, int column, const QList<QStringList>& lines);
   // The message a typed `text` in model column `column` would be refused
   // with; empty when it would be taken. Nothing is stored or shown.
   QString EntryRefusal(int column, const QString& text) const;
@@ -84,8 +93,12 @@ class TableModel : public QAbstractTableModel, public tables::TableObserver {
   void TableDestroyed(tables::TGridTable& table) override;
 
  signals:
-  // A cell or the rows of the table changed (typed, pasted, set by code).
+  // A cell or the rows of the table changed (typed, pasted, set by code,
+  // undone, redone).
   void TableChanged();
+  // Cells this model stored as typed or pasted (model rows and columns, an
+  // inclusive range); not sent for changes made elsewhere.
+  void CellsEntered(int top, int left, int bottom, int right);
   // The table was destroyed; the model is empty from now on.
   void TableGone();
 
@@ -96,6 +109,7 @@ class TableModel : public QAbstractTableModel, public tables::TableObserver {
   bool Enter(Setter&& setter);
 
   tables::TGridTable* table_;
+  project::ProjectDocument& document_;
   project::UserDialogs& dialogs_;
   std::vector<int> columns_;  // visible table columns in order
   int unit_system_ = 0;       // of the header shown

@@ -6,6 +6,7 @@
 #include <QString>
 
 namespace korvex::project {
+class ProjectDocument;
 class TProgramData;
 class UserDialogs;
 }  // namespace korvex::project
@@ -18,6 +19,10 @@ namespace korvex::ui {
 class WindowHost {
  public:
   virtual ~WindowHost() = default;
+  // The open project: every edit goes through it, and it tells its
+  // observers what changed.
+  virtual project::ProjectDocument& Document() = 0;
+  // The document's data (Document().Data()), for the windows that read it.
   virtual project::TProgramData& Project() = 0;
   virtual project::UserDialogs& Dialogs() = 0;
   // Shows the table's window (creates it on first use, else brings it to
@@ -25,7 +30,8 @@ class WindowHost {
   virtual void ShowTable(tables::TGridTable& table, bool modal = false) = 0;
   // Closes the table's window and the windows of its sub-tables, if open.
   virtual void CloseTable(tables::TGridTable& table) = 0;
-  // Marks the project modified (every change of a control does).
+  // Marks the project modified: for a window that changed the data without
+  // the document (the document's edits mark it themselves).
   virtual void ProjectChanged() = 0;
   // The text-editor setting (empty: the built-in viewer).
   virtual QString EditorPath() const = 0;

@@ -1,0 +1,243 @@
+#pragma once
+// ProjectDocument: the open project and the one place where it changes.
+//
+// Every edit is an EditCommand with its inverse, executed through a History
+// (the document's own UndoHistory, or the program's over its undo stack),
+// and every change, done, undone or redone, is told to the observers. The
+// document holds every construction stage in memory: the stage shown lives
+// in the tables, the others as the text their stage file holds. Stage files
+// are written only by Save and Save As (beside the data file) and read only
+// by Open; switching stages, changing their number or copying one touches
+// no file. Undo survives stage switches: undoing an edit made in another
+// stage shows that stage first. New and Open clear the history; the project
+// is modified while the history is not at its clean state.
+//
+// Entry errors: SetField raises FieldError (project_fields.h), SetCell and
+// SetCells the table entry error of the column (numeric::EntryError) or
+// tables::TableError, each with the message the windows show; nothing has
+// changed then.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "korvex/project/data_file_names.h"
+#include "korvex/project/program_data.h"
+#include "korvex/project/project_fields.h"
+#include "korvex/project/user_dialogs.h"
+
+namespace korvex::project {
+
+// What an edit (or its undo or redo) changed, for the views.
+struct DocumentChange {
+  enum class What { kField, kCells, kRows, kUnits, kStage, kWhole };
+  What what = What::kWhole;
+  std::string field;                          // kField: the registry key, e.g. "FreeHeight"
+  const tables::TGridTable* table = nullptr;  // kCells / kRows
+  int column = -1, first_row = -1, last_row = -1;
+};
+
+// Several at once; each removes itself before it dies.
+class DocumentObserver {
+ public:
+  virtual ~DocumentObserver() = default;
+  virtual void DocumentChanged(const DocumentChange& change) = 0;
+  // The undo or redo texts or the clean state changed.
+  virtual void HistoryChanged() {}
+};
+
+class ProjectDocument;
+
+// One edit with its inverse.
+class EditCommand {
+ public:
+  virtual ~EditCommand() = default;
+  virtual std::string Text() const = 0;         // "Friction Angle, layer 2"
+  virtual void Redo(ProjectDocument& doc) = 0;  // applies (the first time too)
+  virtual void Undo(ProjectDocument& doc) = 0;
+};
+
+// Where executed commands go. A history other than UndoHistory (the
+// program's, over its undo stack) calls ProjectDocument::NotifyHistoryChanged
+// whenever its texts or its clean state change, and leaves the document's
+// IsModified to its IsClean.
+class History {
+ public:
+  virtual ~History() = default;
+  virtual void Push(std::shared_ptr<EditCommand> command) = 0;  // calls command->Redo
+  virtual bool CanUndo() const = 0;
+  virtual bool CanRedo() const = 0;
+  virtual std::string UndoText() const = 0;
+  virtual std::string RedoText() const = 0;
+  virtual void Undo() = 0;
+  virtual void Redo() = 0;
+  virtual bool IsClean() const = 0;
+  virtual void SetClean() = 0;
+  virtual void Clear() = 0;
+};
+
+// The core's own History: the executed commands and the position between
+// the done and the undone ones. A push drops the undone ones.
+class UndoHistory : public History {
+ public:
+  // `changed` runs whenever the texts or the clean state may have changed.
+  UndoHistory(ProjectDocument& doc, std::function<void()> changed = {});
+
+  void Push(std::shared_ptr<EditCommand> command) override;
+  bool CanUndo() const override { return index_ > 0; }
+  bool CanRedo() const override { return index_ < commands_.size(); }
+  std::string UndoText() const override;
+  std::string RedoText() const override;
+  void Undo() override;
+  void Redo() override;
+  bool IsClean() const override { return clean_ == static_cast<long>(index_); }
+  void SetClean() override;
+  void Clear() override;
+
+  std::size_t Count() const noexcept { return commands_.size(); }
+  std::size_t Index() const noexcept { return index_; }
+  const EditCommand& Command(std::size_t i) const { return *commands_.at(i); }
+
+ private:
+  ProjectDocument* doc_;
+  std::function<void()> changed_;
+  std::vector<std::shared_ptr<EditCommand>> commands_;
+  std::size_t index_ = 0;
+  long clean_ = 0;  // -1: the saved state was dropped
+};
+
+// The title dialog's limit: record 1 of the data file.
+inline constexpr int kMaxTitleLength = 80;
+
+class ProjectDocument {
+ public:
+  // Owns its TProgramData over `tables` (which must outlive it); starts as
+  // a new project.
+  explicit ProjectDocument(ProjectTables& tables);
+  ~ProjectDocument();
+  ProjectDocument(const ProjectDocument&) = delete;
+  ProjectDocument& operator=(const ProjectDocument&) = delete;
+
+  TProgramData& Data() { return *data_; }
+  const TProgramData& Data() const { return *data_; }
+  ProjectTables& Tables() const { return *tables_; }
+
+  void AddObserver(DocumentObserver* observer);
+  void RemoveObserver(DocumentObserver* observer);
+  // nullptr: the document's own UndoHistory. The history is not owned; the
+  // new one should be empty (New and Open clear it).
+  void SetHistory(History* history);
+  History& GetHistory() { return *history_; }
+  const History& GetHistory() const { return *history_; }
+  // Not at the history's clean state.
+  bool IsModified() const { return !history_->IsClean(); }
+
+  // Edits: each validates, then goes through History::Push as one command,
+  // which notifies the observers.
+  // A registry field (project_fields.h), the value as TProgramData holds it.
+  void SetField(std::string_view key, double value);
+  // One line of at most kMaxTitleLength characters.
+  void SetTitle(std::string title);
+  // Typed text into a cell of a project table or of one of its sub-tables.
+  // A choice change that replaces the row's sub-table keeps it for Undo.
+  void SetCell(tables::TGridTable& table, int column, int row, std::string_view text);
+  // A pasted block at (top, left), one command; rows are added below when
+  // the block reaches past the last row (within MaxRows). Every text is
+  // checked before any is set.
+  void SetCells(tables::TGridTable& table, int top, int left,
+                const std::vector<std::vector<std::string>>& block);
+  // `count` row groups at the group holding `row` (row == RowCount appends).
+  void InsertRows(tables::TGridTable& table, int row, int count);
+  void DeleteRows(tables::TGridTable& table, int row, int count);
+  // Row `from` to `to`, the rows between shifted (tables of single rows).
+  void MoveRow(tables::TGridTable& table, int from, int to);
+  // An option of ProjectOptions() ("ApplyTiebacks", ...). Off drops the rows
+  // of its table; Undo gives them back.
+  void SetOption(std::string_view key, bool on);
+  // 1 specified by the user, 2 generated triangular, 3 generated
+  // trapezoidal.
+  void SetEarthPressureOption(int option);
+  // 1 English, 2 SI, 3 other; every stage is converted.
+  void SetUnitSystem(int system);
+  // 1..5 construction stages; every new stage starts as a copy of the stage
+  // before it.
+  void SetStageCount(int count);
+  // The stage shown becomes a copy of the stage before it (nothing for
+  // stage 1). The program asks the user first.
+  void CopyPreviousStage();
+  // Any other edit: `change` runs against Data() and the tables; the
+  // command keeps the whole state before and after. An exception of
+  // `change` takes everything back and escapes; nothing is pushed. The
+  // stages are changed only by SetStageCount, CopyPreviousStage and
+  // ShowStage, not here (StageCount and CurrentStage stay as they are).
+  void Edit(std::string text, std::function<void(TProgramData&)> change, DocumentChange what = {});
+
+  // Not edits (no command, history kept).
+  // Shows stage `stage` (1..StageCount) in the tables.
+  void ShowStage(int stage);
+  // A new project; the history is cleared.
+  void New();
+  // Reads `path` completely (DataFileError when it cannot be, and nothing
+  // changes), every stage into memory; the history is cleared.
+  void Open(const std::string& path, FileVersion version, UserDialogs& dialogs);
+  // Writes DataFileName (and a staged project's stage files beside it);
+  // the history is clean after a complete write. ProjectFileError when a
+  // file cannot be written.
+  void Save();
+  // Saves under `path`, which becomes DataFileName; the stage files of the
+  // old name go to the new one.
+  void SaveAs(const std::string& path);
+  // The data file exactly as Save writes it, every stage joined. Changes
+  // nothing: what writing tidies (the tables of options that are off, the
+  // mode of the last wall-stiffness row) is put back at once, which the
+  // tables' observers may see. Call it where the edits are made (the
+  // interface thread), and hand the text to other threads.
+  std::string DataText() const;
+  // The text stage `stage`'s file holds (the stage shown written afresh).
+  std::string StageText(int stage) const;
+
+  // History shortcuts.
+  void Undo() { history_->Undo(); }
+  void Redo() { history_->Redo(); }
+  bool CanUndo() const { return history_->CanUndo(); }
+  bool CanRedo() const { return history_->CanRedo(); }
+  std::string UndoText() const { return history_->UndoText(); }
+  std::string RedoText() const { return history_->RedoText(); }
+
+  // For commands and histories: tell the observers.
+  void Notify(const DocumentChange& change);
+  void NotifyHistoryChanged();
+  // For commands: shows `stage` when the project is staged and it is not
+  // shown (0: any stage).
+  void ShowStageOf(int stage);
+  // The stage edits are made in now: CurrentStage of a staged project,
+  // else 0.
+  int EditStage() const;
+
+  // The texts of the stages not shown (index stage - 1; the entry of the
+  // stage shown is out of date). Empty for an unstaged project.
+  const std::vector<std::string>& StageTexts() const noexcept { return stages_; }
+  void SetStageTexts(std::vector<std::string> texts) { stages_ = std::move(texts); }
+
+ private:
+  void Push(std::shared_ptr<EditCommand> command);
+  // Reads stage `stage`'s text into the tables (CurrentStage unchanged).
+  void LoadStageText(int stage);
+  // Writes the stage shown into its text.
+  void KeepShownStage();
+  void ChangeStageCount(int count);
+  void Reset();
+
+  ProjectTables* tables_;
+  std::unique_ptr<TProgramData> data_;
+  std::unique_ptr<UndoHistory> own_history_;
+  History* history_;
+  std::vector<DocumentObserver*> observers_;
+  std::vector<std::string> stages_;
+  // Stage files of this name were read or written: an unstaged save
+  // deletes them, a Save As moves them.
+  bool stage_files_ = false;
+};
+
+}  // namespace korvex::project

@@ -1,0 +1,74 @@
+// The Help menu of the main window: the documents beside the program, the
+// update check and the about box.
+#include <QDate>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+#include <QSettings>
+#include <QStatusBar>
+#include <QUrl>
+
+#include "korvex/ui/about_box.h"
+#include "korvex/ui/main_form.h"
+
+namespace korvex::ui {
+
+namespace {
+
+// The build date as the update check sends it: mm/dd/yy.
+QString BuildDate() {
+  const QDate d = QLocale::c().toDate(QString(__DATE__).simplified(), "MMM d yyyy");
+  return d.isValid() ? d.toString("MM/dd/yy") : QString();
+}
+
+}  // namespace
+
+void TMainForm::OpenDocument(const QString& file_name, const QString& tip) {
+  const QDir program(QString::fromStdString(program_folder_.string()));
+  const QStringList candidates = {
+      program.absoluteFilePath("../share/doc/korvex/" + file_name),
+      program.absoluteFilePath("../../docs/" + file_name),
+      program.absoluteFilePath(file_name),
+  };
+  for (const QString& c : candidates) {
+    if (!QFileInfo::exists(c)) continue;
+    if (!tip.isEmpty()) statusBar()->showMessage(tip, 8000);
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(c).canonicalFilePath())))
+      dialogs_->Warning("No program is set up to open " +
+                        QDir::toNativeSeparators(QFileInfo(c).canonicalFilePath()).toStdString() +
+                        ".\nOpen it with a text editor or a Markdown viewer.");
+    return;
+  }
+  dialogs_->Information("The document " + file_name.toStdString() +
+                        " was not found beside the program.\nReinstall the program.");
+}
+
+void TMainForm::HelpContentsClick() {
+  OpenDocument("user-guide.md", QString());
+}
+void TMainForm::UsersManualClick() {
+  OpenDocument("user-guide.md", QString());
+}
+void TMainForm::TechnicalManualClick() {
+  OpenDocument("technical-manual.md", QString());
+}
+
+void TMainForm::CheckForUpdatesClick() {
+  QSettings s(kSettingsOrganization, kSettingsApplication);
+  s.beginGroup(kSettingsGroup);
+  QString address = s.value("UpdateAddress").toString().trimmed();
+  if (address.isEmpty()) return;
+  while (address.endsWith('/')) address.chop(1);
+  const QString url =
+      address + "/checkupdates/check/check.php?" + "KORVEX;2015.5.15;" + BuildDate();
+  if (!QDesktopServices::openUrl(QUrl(url)))
+    dialogs_->Warning("No web browser could be started for " + url.toStdString() + ".");
+}
+
+void TMainForm::HelpAboutClick() {
+  TAboutBox about(this);
+  about.exec();
+}
+
+}  // namespace korvex::ui

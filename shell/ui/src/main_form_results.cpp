@@ -1,0 +1,237 @@
+// Results of the main window: the report and result files in the text
+// viewer or editor, the graphs, the side view and the 3-D view, export.
+#include <QDir>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QProcess>
+#include <QStatusBar>
+#include <vector>
+
+#include "korvex/drawings/drawings.h"
+#include "korvex/graphs/plot_form.h"
+#include "korvex/project/data_file_names.h"
+#include "korvex/project/names_file_writer.h"
+#include "korvex/ui/export_dlg.h"
+#include "korvex/ui/main_form.h"
+#include "korvex/ui/text_viewer.h"
+
+namespace korvex::ui {
+
+namespace {
+
+// The deflected wall of the results: from the analysis in memory after a
+// run, else from the plot-data file beside the data file.
+drawings::DeflectionProfile Deflection(const graphs::GraphSet& graphs, bool results,
+                                       const QString& plot) {
+  if (results && graphs.Analysis()) return drawings::LastDeflectionProfile(*graphs.Analysis());
+  return QFileInfo::exists(plot) ? drawings::ReadLastDeflectionProfile(plot.toStdString())
+                                 : drawings::DeflectionProfile{};
+}
+
+}  // namespace
+
+QString TMainForm::DataFilePath(const char* extension) const {
+  const QString data_file =
+      QFileInfo(QString::fromStdString(Data().DataFileName)).absoluteFilePath();
+  return extension
+             ? QString::fromStdString(project::with_extension(data_file.toStdString(), extension))
+             : data_file;
+}
+
+// ---------------------------------------------------------------------------
+// Text files
+
+void TMainForm::OpenTextFile(const QString& path, const QString& place) {
+  if (!editor_path_.isEmpty()) {
+    if (!QProcess::startDetached(editor_path_, {path})) dialogs_->Warning(kEditorError);
+    return;
+  }
+  if (TTextViewer* v = TextViewer(path)) {
+    v->LoadFile(QFileInfo(path).absoluteFilePath());
+    if (!place.isEmpty()) v->FindNext(place);
+    mdi_->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(v->parentWidget()));
+    return;
+  }
+  auto* viewer = new TTextViewer;
+  if (!viewer->LoadFile(QFileInfo(path).absoluteFilePath())) {
+    delete viewer;
+    dialogs_->Warning("The file " + QDir::toNativeSeparators(path).toStdString() +
+                      " could not be read.\nRun the analysis first, or check the file.");
+    return;
+  }
+  QMdiSubWindow* w = children_->Add(viewer);
+  w->resize(QSize(760, 520).boundedTo(mdi_->viewport()->size()));
+  if (!place.isEmpty()) viewer->FindNext(place);
+}
+
+void TMainForm::CompInputClick() {
+  OpenTextFile(DataFilePath(nullptr));
+}
+void TMainForm::CompKernelClick() {
+  OpenTextFile(DataFilePath(".kv5r"));
+}
+void TMainForm::CompOutputClick() {
+  OpenTextFile(DataFilePath(".kv5o"));
+}
+void TMainForm::ViewOutputClick() {
+  OpenTextFile(DataFilePath(".kv5o"));
+}
+
+// ---------------------------------------------------------------------------
+// Graphs
+
+// Reads the plot-data file beside an opened data file (silently: a file
+// that cannot be read leaves the graphs disabled).
+bool TMainForm::ReadPlotData(const QString& plot_file) {
+  return ShowResults(plot_file,
+                     [this](const QString& file) { return results_->ReadPlotFile(file); });
+}
+
+bool TMainForm::ShowResults(const QString& plot_file,
+                            const std::function<bool(const QString&)>& fill) {
+  struct OpenGraph {
+    graphs::GraphKind kind;
+    QRect geometry;
+    Qt::WindowStates state;
+    bool active;
+  };
+  std::vector<OpenGraph> open;
+  for (const graphs::GraphKind kind : graphs::kAllGraphs) {
+    QWidget* form = graph_windows_->Window(kind);
+    auto* sub = form ? qobject_cast<QMdiSubWindow*>(form->parentWidget()) : nullptr;
+    if (!sub) continue;
+    open.push_back({kind, sub->normalGeometry().isValid() ? sub->normalGeometry() : sub->geometry(),
+                    sub->windowState(), mdi_->activeSubWindow() == sub});
+    sub->close();
+  }
+  results_available_ = fill(plot_file);
+  emit PlotDataRead(plot_file, results_available_);
+  if (!results_available_) return false;
+  QMdiSubWindow* active = nullptr;
+  for (const OpenGraph& g : open) {
+    QWidget* form = graph_windows_->ShowWindow(g.kind);
+    auto* sub = form ? qobject_cast<QMdiSubWindow*>(form->parentWidget()) : nullptr;
+    if (!sub) continue;
+    if (!(g.state & Qt::WindowMaximized)) {
+      sub->showNormal();
+      sub->setGeometry(g.geometry);
+      if (g.state & Qt::WindowMinimized) sub->showMinimized();
+    }
+    if (g.active) active = sub;
+  }
+  if (active) mdi_->setActiveSubWindow(active);
+  return true;
+}
+
+bool TMainForm::GraphsAvailable() const {
+  return results_available_ && QFileInfo::exists(DataFilePath(".kv5p"));
+}
+
+bool TMainForm::GraphEnabled(const QString& item) const {
+  if (!GraphsAvailable()) return false;
+  if (item == "DefMomShear")
+    return GraphEnabled("CompDef") && GraphEnabled("CompMom") && GraphEnabled("CompShear");
+  return results_->GraphLineCount(item) > 1;
+}
+
+void TMainForm::ShowGraph(graphs::GraphKind kind) {
+  // The commands are enabled by the graphics rule; reached otherwise they
+  // say why nothing opens.
+  if (!GraphEnabled(QLatin1String(graphs::CommandOf(kind).item))) {
+    statusBar()->showMessage(
+        tr("Results for this graph are not available: run the analysis first."), 8000);
+    return;
+  }
+  graph_windows_->ShowWindow(kind);
+}
+
+QWidget* TMainForm::GraphWindow(graphs::GraphKind kind) const {
+  return graph_windows_->Window(kind);
+}
+
+void TMainForm::ComppyClick() {
+  ShowGraph(graphs::GraphKind::kPYCurves);
+}
+void TMainForm::CompDefClick() {
+  ShowGraph(graphs::GraphKind::kDeflection);
+}
+void TMainForm::CompMomClick() {
+  ShowGraph(graphs::GraphKind::kMoment);
+}
+void TMainForm::CompShearClick() {
+  ShowGraph(graphs::GraphKind::kShear);
+}
+void TMainForm::CompSoilClick() {
+  ShowGraph(graphs::GraphKind::kNetReaction);
+}
+void TMainForm::DefMomShearClick() {
+  ShowGraph(graphs::GraphKind::kDeflectionMomentShear);
+}
+void TMainForm::CompLDClick() {
+  ShowGraph(graphs::GraphKind::kEarthPressure);
+}
+void TMainForm::CompCombineClick() {
+  ShowGraph(graphs::GraphKind::kEarthPressureCombined);
+}
+
+// The export dialog: made once, its list rebuilt from the graphs each time
+// it is shown; window-modal, so the window's own loop is not blocked.
+void TMainForm::ExportExcelClick() {
+  if (!ActiveChildCommits()) return;
+  if (!export_dlg_) {
+    export_dlg_ = new TExportDlg(Dialogs(), this);
+    export_dlg_->SetGraphs(graphs_);
+  }
+  export_dlg_->open();
+}
+
+TExportDlg* TMainForm::ExportDialog() const {
+  return export_dlg_;
+}
+
+// ---------------------------------------------------------------------------
+// Drawings: one side view and one 3-D view at a time, brought to the front
+// when they exist; they follow the project as it changes.
+
+void TMainForm::CompLayersClick() {
+  if (side_view_) {
+    mdi_->setActiveSubWindow(side_view_);
+    return;
+  }
+  side_view_ = children_->Add(drawings::OpenSideView(Data()));
+}
+
+void TMainForm::View3DClick() {
+  if (view_3d_) {
+    mdi_->setActiveSubWindow(view_3d_);
+    return;
+  }
+  const drawings::DeflectionProfile profile =
+      Deflection(graphs_, results_available_, DataFilePath(".kv5p"));
+  view_3d_ = children_->Add(drawings::Open3DView(Data(), &profile));
+}
+
+QMdiSubWindow* TMainForm::SideViewWindow() const {
+  return side_view_;
+}
+QMdiSubWindow* TMainForm::View3DWindow() const {
+  return view_3d_;
+}
+
+void TMainForm::DrawingsFollowProject() {
+  if (side_view_)
+    if (auto* side = qobject_cast<drawings::TDlgSideView*>(side_view_->widget())) side->Refresh();
+  if (view_3d_)
+    if (auto* view = qobject_cast<drawings::TDlgBlock*>(view_3d_->widget())) view->Rebuild();
+}
+
+void TMainForm::RefreshDrawings() {
+  DrawingsFollowProject();
+  if (view_3d_) {
+    if (auto* view = qobject_cast<drawings::TDlgBlock*>(view_3d_->widget()))
+      view->SetDeflectionProfile(Deflection(graphs_, results_available_, DataFilePath(".kv5p")));
+  }
+}
+
+}  // namespace korvex::ui

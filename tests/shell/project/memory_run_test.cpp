@@ -1,0 +1,371 @@
+// Run Analysis in memory: the engine library's program interface, the result
+// files beside the data file, and the messages of the run.
+#include "korvex/project/memory_run.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cstring>
+#include <locale>
+
+#include "engine_harness.h"
+#include "korvex/engine/entry_point.h"
+#include "korvex/engine/run_sequence.h"
+#include "korvex/project/dynlib.h"
+#include "korvex/project/names_file_writer.h"
+#include "korvex/project/project_files.h"
+#include "korvex/project/run_folder.h"
+#include "project_fixture.h"
+#include "run_fixture.h"
+
+namespace korvex::project::testing {
+namespace {
+
+class MemoryRunTest : public ProjectTest {
+ protected:
+  // Copies a bundled example into the test's folder; returns its path.
+  std::string CopyExample(const std::string& example) {
+    const fs::path to = dir / fs::path(example).filename();
+    fs::copy_file(kSourceDir / "examples" / example, to, fs::copy_options::overwrite_existing);
+    return to.string();
+  }
+  void OpenExample(const std::string& example) {
+    data_file = CopyExample(example);
+    ASSERT_NO_THROW(OpenProject(project, data_file, FileVersion::k2015, dialogs));
+    dialogs.shown.clear();
+  }
+  MemoryRunHooks Hooks() {
+    MemoryRunHooks hooks;
+    hooks.save = [](TProgramData& p) { SaveProject(p); };
+    hooks.show_results = [this](std::shared_ptr<const engine::Analysis> a,
+                                const std::string& plot) {
+      shown_analysis = std::move(a);
+      plots_shown.push_back(plot);
+      return true;
+    };
+    hooks.after_run = [this] { ++after_runs; };
+    hooks.open_report = [this](const std::string& report, const std::string& place) {
+      reports_opened.push_back(report + "|" + place);
+    };
+    return hooks;
+  }
+
+  std::string data_file;
+  MemoryRunDriver driver;
+  std::shared_ptr<const engine::Analysis> shown_analysis;
+  std::vector<std::string> plots_shown;
+  std::vector<std::string> reports_opened;
+  int after_runs = 0;
+};
+
+// The three result files of every bundled example are byte for byte those
+// the engine's entry point writes from names.dat, when both print the same
+// date and time.
+TEST_F(MemoryRunTest, ResultFilesAreThoseOfTheEntryPointForEveryExample) {
+  const auto engine = EngineLibrary::LoadFrom(kEngineFolder);
+  ASSERT_EQ(engine->GetStatus(), EngineLibrary::Status::kLoaded) << engine->Why();
+  const std::tm now = test::fixed_clock();
+  for (const std::string& example : Examples()) {
+    SCOPED_TRACE(example);
+    const std::string data = CopyExample(example);
+    const ResultFiles files = ResultFilesOf(data);
+
+    // The entry point's route: names.dat in a run folder.
+    const fs::path run = dir / "run";
+    fs::create_directories(run);
+    {
+      std::ofstream names(run / kNamesFile, std::ios::binary);
+      write_names_file(names, data);
+    }
+    engine::RunEnvironment env;
+    env.work_dir = run;
+    env.now = [now] { return now; };
+    std::ostringstream console;
+    env.console = &console;
+    ASSERT_EQ(engine::run_engine(engine::kInterfaceCode, env), 0);
+    const std::string report = ReadText(files.report), plot = ReadText(files.plot),
+                      monitor = ReadText(files.monitor);
+    ASSERT_NE(report.find("END OF ANALYSIS"), std::string::npos);
+    for (const std::string& f : {files.report, files.plot, files.monitor}) fs::remove(f);
+
+    // In memory, through the library.
+    const auto analysis = engine->Analyse(ReadText(data), data, &now);
+    ASSERT_NE(analysis, nullptr);
+    WriteResultFiles(*analysis, files);
+    EXPECT_EQ(ReadText(files.report), report);
+    EXPECT_EQ(ReadText(files.plot), plot);
+    EXPECT_EQ(ReadText(files.monitor), monitor);
+    EXPECT_FALSE(analysis->plot_values.empty());
+    fs::remove_all(run);
+  }
+}
+
+// The whole command on every example, opened and saved as the program does
+// (staged projects included): the plot-data and monitor files of the run in
+// memory are those of the run through names.dat and the entry point.
+TEST_F(MemoryRunTest, TheCommandWritesWhatTheFileDrivenCommandWrote) {
+  for (const std::string& example : Examples()) {
+    SCOPED_TRACE(example);
+    OpenExample(example);
+    RunSettings settings;
+    settings.program_folder = kEngineFolder;
+    settings.run_folder = dir / "run";
+    fs::create_directories(settings.run_folder);
+    RunHooks old_hooks;
+    old_hooks.save = [](TProgramData& p) { SaveProject(p); };
+    TRunDriver file_driven;
+    ASSERT_EQ(file_driven.Run(project, dialogs, settings, old_hooks), RunOutcome::kCompleted);
+    const ResultFiles files = ResultFilesOf(data_file);
+    const std::string plot = ReadText(files.plot), monitor = ReadText(files.monitor);
+    const std::string message = dialogs.shown.at(0).text;
+    for (const std::string& f : {files.report, files.plot, files.monitor}) fs::remove(f);
+    dialogs.shown.clear();
+
+    MemoryRunDriver in_memory;
+    ASSERT_EQ(in_memory.Run(project, dialogs, kEngineFolder, Hooks()), RunOutcome::kCompleted);
+    EXPECT_EQ(ReadText(files.plot), plot);
+    EXPECT_EQ(ReadText(files.monitor), monitor);
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].text, message);
+    dialogs.shown.clear();
+  }
+}
+
+TEST_F(MemoryRunTest, ACompletedRunWritesTheFilesWithoutNamesFileOrFolderChange) {
+  OpenExample("cantilever-sheet-pile/cantilever.kv5d");
+  const fs::path cwd = fs::current_path();
+  const fs::path cache = cache_folder();
+  const bool cache_existed = fs::exists(cache);
+  const auto before = cache_existed ? std::distance(fs::directory_iterator(cache), {}) : 0;
+
+  EXPECT_EQ(driver.Run(project, dialogs, kEngineFolder, Hooks()), RunOutcome::kCompleted);
+
+  ASSERT_EQ(dialogs.shown.size(), 1u);
+  EXPECT_EQ(dialogs.shown[0].kind, "information");
+  EXPECT_EQ(dialogs.shown[0].text.rfind(std::string(kCompleted) + "\n\nProblem 1: ", 0), 0u)
+      << dialogs.shown[0].text;
+  const ResultFiles files = ResultFilesOf(data_file);
+  EXPECT_EQ(plots_shown, std::vector<std::string>{files.plot});
+  ASSERT_NE(shown_analysis, nullptr);
+  EXPECT_EQ(shown_analysis, driver.LastAnalysis());
+  EXPECT_EQ(ReadText(files.plot), shown_analysis->plot);
+  EXPECT_EQ(ReadText(files.report), shown_analysis->report);
+  EXPECT_EQ(ReadText(files.monitor), shown_analysis->monitor);
+  EXPECT_TRUE(driver.ResultsAvailable());
+  EXPECT_EQ(driver.LastRun().status, RunReport::Status::kCompleted);
+  EXPECT_EQ(after_runs, 1);
+  EXPECT_TRUE(reports_opened.empty());
+  // Nothing beside the data file but the three results, nothing in the
+  // program's folder or the run folders, and the same current folder.
+  EXPECT_FALSE(fs::exists(dir / kNamesFile));
+  EXPECT_FALSE(fs::exists(kEngineFolder / kNamesFile));
+  EXPECT_FALSE(fs::exists(cwd / kNamesFile));
+  EXPECT_EQ(fs::exists(cache), cache_existed);
+  if (cache_existed) {
+    EXPECT_EQ(std::distance(fs::directory_iterator(cache), {}), before);
+  }
+  for (const char* scratch : {"bmwall.001", "soildata", "debug.dat"})
+    EXPECT_FALSE(fs::exists(cwd / scratch)) << scratch;
+  EXPECT_EQ(fs::current_path(), cwd);
+}
+
+// The engine analyses the text the document hands over, not the file.
+TEST_F(MemoryRunTest, TheEngineAnalysesTheTextItIsGiven) {
+  OpenExample("cantilever-sheet-pile/cantilever.kv5d");
+  std::string saved;
+  MemoryRunHooks hooks = Hooks();
+  hooks.data_text = [&saved](const TProgramData& p) {
+    saved = ReadText(p.DataFileName);
+    std::string text = saved;
+    text.replace(0, text.find('\n'), "A TITLE ONLY IN MEMORY");
+    return text;
+  };
+  EXPECT_EQ(driver.Run(project, dialogs, kEngineFolder, hooks), RunOutcome::kCompleted);
+  EXPECT_NE(ReadText(ResultFilesOf(data_file).report).find("A TITLE ONLY IN MEMORY"),
+            std::string::npos);
+  EXPECT_EQ(ReadText(data_file), saved);  // the saved file is left as saved
+}
+
+// A decimal-comma locale in the process changes nothing in the files, and
+// the run leaves the locale as it was.
+TEST_F(MemoryRunTest, ADecimalCommaLocaleIsNeitherUsedNorChanged) {
+  OpenExample("soldier-pile-stiff-clay-si/soldier-pile-clay.kv5d");
+  ASSERT_EQ(driver.Run(project, dialogs, kEngineFolder, Hooks()), RunOutcome::kCompleted);
+  const std::string plot = ReadText(ResultFilesOf(data_file).plot);
+
+  const char* german = std::setlocale(LC_ALL, "de_DE.UTF-8");
+  if (!german) GTEST_SKIP() << "no de_DE.UTF-8 locale on this machine";
+  const std::locale previous = std::locale::global(std::locale("de_DE.UTF-8"));
+  MemoryRunDriver again;
+  const RunOutcome outcome = again.Run(project, dialogs, kEngineFolder, Hooks());
+  const std::string numeric = std::setlocale(LC_NUMERIC, nullptr);
+  const std::string global = std::locale().name();
+  std::locale::global(previous);
+  std::setlocale(LC_ALL, "C");
+
+  EXPECT_EQ(outcome, RunOutcome::kCompleted);
+  EXPECT_EQ(numeric, "de_DE.UTF-8");
+  EXPECT_EQ(global, "de_DE.UTF-8");
+  const std::string plot_de = ReadText(ResultFilesOf(data_file).plot);
+  // Same numbers; only the report's date and time may differ between runs.
+  EXPECT_EQ(plot_de, plot);
+  EXPECT_EQ(plot_de.find(','), std::string::npos);
+}
+
+TEST_F(MemoryRunTest, ARunThatStopsWarnsWritesTheFilesAndOffersTheReport) {
+  OpenExample("cantilever-sheet-pile/cantilever.kv5d");
+  MemoryRunHooks hooks = Hooks();
+  // A data text the engine cannot use to the end.
+  hooks.data_text = [](const TProgramData& p) {
+    const std::string text = ReadText(p.DataFileName);
+    return text.substr(0, text.size() / 2);
+  };
+  dialogs.answers = {Answer::kYes};
+  EXPECT_EQ(driver.Run(project, dialogs, kEngineFolder, hooks), RunOutcome::kStopped);
+  ASSERT_EQ(dialogs.shown.size(), 1u);
+  EXPECT_EQ(dialogs.shown[0].kind, "warning-question");
+  EXPECT_EQ(dialogs.shown[0].text, StoppedRunText(driver.LastRun(), data_file));
+  EXPECT_EQ(driver.LastRun().status, RunReport::Status::kInputError);
+  const ResultFiles files = ResultFilesOf(data_file);
+  EXPECT_NE(ReadText(files.report).find("END OF ANALYSIS"), std::string::npos);
+  ASSERT_EQ(reports_opened.size(), 1u);
+  EXPECT_EQ(reports_opened[0], files.report + "|" + ReportPlace(driver.LastRun()));
+}
+
+TEST_F(MemoryRunTest, AResultFileThatCannotBeWrittenIsReportedNotShown) {
+  OpenExample("cantilever-sheet-pile/cantilever.kv5d");
+  const ResultFiles files = ResultFilesOf(data_file);
+  fs::create_directories(files.plot);  // a folder where the plot file goes
+  EXPECT_EQ(driver.Run(project, dialogs, kEngineFolder, Hooks()), RunOutcome::kStopped);
+  ASSERT_EQ(dialogs.shown.size(), 1u);
+  EXPECT_EQ(dialogs.shown[0].kind, "warning");
+  EXPECT_EQ(dialogs.shown[0].text.rfind("Cannot write file " + files.plot + ".\n", 0), 0u)
+      << dialogs.shown[0].text;
+  EXPECT_TRUE(plots_shown.empty());
+  EXPECT_FALSE(driver.ResultsAvailable());
+  EXPECT_EQ(after_runs, 1);
+}
+
+// An engine that could not even start its analysis (out of memory): a
+// warning, nothing written, nothing shown.
+TEST_F(MemoryRunTest, NoAnalysisAtAllIsAWarningAndWritesNothing) {
+  OpenExample("cantilever-sheet-pile/cantilever.kv5d");
+  AnalysedRun none;
+  none.run.data_file = data_file;
+  EXPECT_EQ(driver.Finish(none, dialogs, Hooks()), RunOutcome::kStopped);
+  ASSERT_EQ(dialogs.shown.size(), 1u);
+  EXPECT_EQ(dialogs.shown[0].kind, "warning");
+  EXPECT_EQ(dialogs.shown[0].text,
+            "The analysis of cantilever.kv5d could not be carried out: there was not enough "
+            "memory for it.\nNothing was written; the results of the last run stay as they are. "
+            "Close other programs and run the analysis again.");
+  EXPECT_FALSE(fs::exists(ResultFilesOf(data_file).report));
+  EXPECT_TRUE(plots_shown.empty());
+  EXPECT_FALSE(driver.ResultsAvailable());
+  EXPECT_EQ(after_runs, 1);
+}
+
+// The engine library missing, without the program interface, or of another
+// interface version: the run ends before any analysis with its message.
+TEST_F(MemoryRunTest, AnEngineThatCannotServeTheProgramEndsTheRun) {
+  struct Case {
+    fs::path folder;
+    RunOutcome outcome;
+    const char* message;
+  };
+  const Case cases[] = {
+      {dir / "no-engine-here", RunOutcome::kEngineNotLoaded, "Attempt to initialize DLL failed"},
+      {kStandIns / "mute", RunOutcome::kEngineNotLoaded, "Attempt to initialize DLL failed"},
+      {kStandIns / "other_version", RunOutcome::kNotComputed,
+       "Computations can not be performed. Executable files are not consistent.\n"
+       "You may need to reinstall the program.\n"
+       "If the problem remains, please contact Korvex technical support."},
+  };
+  OpenExample("cantilever-sheet-pile/cantilever.kv5d");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.folder.string());
+    dialogs.shown.clear();
+    EXPECT_EQ(driver.Run(project, dialogs, c.folder, Hooks()), c.outcome);
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].kind, "warning");
+    EXPECT_EQ(dialogs.shown[0].text, c.message);
+    EXPECT_FALSE(fs::exists(ResultFilesOf(data_file).report));
+    EXPECT_TRUE(plots_shown.empty());
+  }
+}
+
+TEST_F(MemoryRunTest, ChecksAndANeverSavedProjectEndTheRunBeforeTheEngine) {
+  OpenExample("cantilever-sheet-pile/cantilever.kv5d");
+  project.NodeCount = 50;  // the stiffness row ends at node 60
+  EXPECT_EQ(driver.Run(project, dialogs, kEngineFolder, Hooks()), RunOutcome::kCheckFailed);
+  EXPECT_FALSE(fs::exists(ResultFilesOf(data_file).report));
+
+  project.NewProject();
+  dialogs.shown.clear();
+  MemoryRunHooks hooks = Hooks();
+  hooks.save = [](TProgramData&) {};  // the Save As dialog was cancelled
+  EXPECT_EQ(driver.Run(project, dialogs, kEngineFolder, hooks), RunOutcome::kNotSaved);
+  EXPECT_TRUE(dialogs.shown.empty());
+}
+
+// Analyses keep the library loaded and are independent of one another.
+TEST_F(MemoryRunTest, AnAnalysisOutlivesTheLibraryObjectThatMadeIt) {
+  const std::string data = CopyExample("tied-back-soldier-pile/soldier-pile.kv5d");
+  std::shared_ptr<const engine::Analysis> analysis;
+  {
+    const auto engine = EngineLibrary::LoadFrom(kEngineFolder);
+    EXPECT_EQ(engine->EngineVersion(), "2015.5.15");
+    analysis = engine->Analyse(ReadText(data), data);
+  }
+  ASSERT_NE(analysis, nullptr);
+  EXPECT_TRUE(analysis->ok());
+  EXPECT_FALSE(analysis->problems.empty());
+  EXPECT_NE(analysis->report.find(fs::path(data).filename().string()), std::string::npos);
+  EXPECT_FALSE(analysis->problems.back().tiebacks.empty());
+}
+
+// The library's exported functions as any host binds them.
+TEST(EngineInterface, TheExportedFunctionsWithoutOptionsOrText) {
+  TDynamicLibrary lib;
+  lib.SetLibraryName((kEngineFolder / engine_library_file_name()).string());
+  lib.Load();
+  const auto version =
+      reinterpret_cast<std::int32_t (*)()>(lib.GetEntry("korvex_interface_version"));
+  const auto engine = reinterpret_cast<const char* (*)()>(lib.GetEntry("korvex_engine_version"));
+  const auto analyse =
+      reinterpret_cast<KorvexAnalysis* (*)(const char*, std::size_t, const KorvexRunOptions*)>(
+          lib.GetEntry("korvex_analyse"));
+  const auto data = reinterpret_cast<const engine::Analysis* (*)(const KorvexAnalysis*)>(
+      lib.GetEntry("korvex_analysis_data"));
+  const auto release = reinterpret_cast<void (*)(KorvexAnalysis*)>(lib.GetEntry("korvex_release"));
+  ASSERT_TRUE(version && engine && analyse && data && release);
+  EXPECT_EQ(version(), KORVEX_INTERFACE_VERSION);
+  EXPECT_STREQ(engine(), "2015.5.15");
+  EXPECT_EQ(data(nullptr), nullptr);
+  release(nullptr);  // nothing to free
+
+  // No text: the analysis says where the data ended; no options: the
+  // report names the default files and keeps no texts.
+  KorvexAnalysis* empty = analyse(nullptr, 0, nullptr);
+  ASSERT_NE(empty, nullptr);
+  EXPECT_EQ(data(empty)->status, engine::AnalysisStatus::InputError);
+  EXPECT_EQ(data(empty)->error->message,
+            "ERROR -- DATA FILE ENDS IN RECORD 1 (TITLE) AFTER LINE 0");
+  EXPECT_TRUE(data(empty)->report.empty());
+  EXPECT_TRUE(data(empty)->plot_values.empty());
+  release(empty);
+
+  KorvexRunOptions options{};
+  options.keep_texts = 1;
+  const std::string text =
+      ReadText(kSourceDir / "examples" / "cantilever-sheet-pile" / "cantilever.kv5d");
+  KorvexAnalysis* named = analyse(text.data(), text.size(), &options);
+  EXPECT_TRUE(data(named)->ok());
+  for (const char* name : {"wall.kv5d", "wall.kv5o", "wall.kv5p"})
+    EXPECT_NE(data(named)->report.find(name), std::string::npos) << name;
+  EXPECT_FALSE(data(named)->plot_values.empty());
+  release(named);
+}
+
+}  // namespace
+}  // namespace korvex::project::testing

@@ -1,6 +1,7 @@
 // The run command of the main window: saved and checked here, analysed in
 // memory on a worker thread (RunController) while the window stays live;
 // the engineer's windows stay open and show the new results.
+#include <QDateTime>
 #include <exception>
 
 #include "korvex/engine/analysis.h"
@@ -50,6 +51,9 @@ void TMainForm::CompRunClick() {
   hooks.data_text = [this](const project::TProgramData&) { return document_->DataText(); };
   hooks.show_results = [this](std::shared_ptr<const engine::Analysis> analysis,
                               const std::string& plot) {
+    package_analysis_ = analysis;
+    package_time_ =
+        QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")).toStdString();
     return ShowResults(QString::fromStdString(plot), [this, analysis](const QString& file) {
       return results_->FillFromAnalysis(analysis, file);
     });

@@ -22,20 +22,36 @@ StageProjects::StageProjects(const project::ProjectTables& tables, const std::st
   const project::FileVersion version = project::FileVersionForPath(path);
   // Checks the whole file, every stage included, before anything is kept.
   const project::DataFileText file = project::ReadDataFileCompletely(tables, path, version);
-  std::istringstream in(file.text);
+  Read(tables, path, file.text, version);
+}
+
+StageProjects::StageProjects(const project::ProjectTables& tables, const std::string& path,
+                             const std::string& text, project::FileVersion version) {
+  Read(tables, path, text, version);
+}
+
+void StageProjects::Read(const project::ProjectTables& tables, const std::string& path,
+                         const std::string& text, project::FileVersion version) {
+  std::istringstream in(text);
   const std::vector<std::string> parts = project::SplitStages(in);
+  // Every stage starts as the whole file's first stage (title, unit system,
+  // stage count); a later stage then reads its own part over it.
   const auto read_first = [&] {
     tables_.push_back(tables.Blank());
     projects_.push_back(std::make_unique<project::TProgramData>(*tables_.back()));
     project::TProgramData& p = *projects_.back();
-    if (auto error = project::ReadWholeFileText(p, file.text, version))
+    if (auto error = project::ReadWholeFileText(p, text, version))
       throw project::DataFileError(path, *error);
     p.DataFileName = path;
     return &p;
   };
   const int count = read_first()->StageCount;
-  int first_line = parts.empty() ? 1 : 1 + LineCount(parts.front());
-  for (int k = 2; k <= count && k <= static_cast<int>(parts.size()); ++k) {
+  if (count > static_cast<int>(parts.size()))
+    throw project::DataFileError(
+        path, "Stage " + std::to_string(parts.size() + 1) + " of " + std::to_string(count) +
+                  " was expected (a line holding \"" + project::kStageMarker + "\").");
+  int first_line = 1 + LineCount(parts.front());
+  for (int k = 2; k <= count; ++k) {
     project::TProgramData& p = *read_first();
     p.HasTiebackCount = version == project::FileVersion::k2015;
     p.HasMEICount = version != project::FileVersion::k30;

@@ -476,7 +476,10 @@ bool WritePackagePdf(const Package& package, const PackageFigures& figures, cons
 bool WritePackageFile(const project::ProjectTables& tables, const PackageRequest& request,
                       std::string& error, int* pages) {
   try {
-    const StageProjects stages(tables, request.data_file);
+    const StageProjects stages = request.data_text.empty()
+                                     ? StageProjects(tables, request.data_file)
+                                     : StageProjects(tables, request.data_file, request.data_text,
+                                                     project::FileVersion::k2015);
     PackageSource source;
     source.stages = stages.Stages();
     source.analysis = request.analysis;

@@ -192,7 +192,7 @@ void TMainForm::ExportExcelClick() {
 // analysed, written where the engineer chooses.
 void TMainForm::ExportPackageClick() {
   if (!ActiveChildCommits()) return;
-  const std::string data_file = Data().DataFileName;
+  const std::string& data_file = package_file_;
   FileDialogRequest request;
   request.save = true;
   request.title = tr("Export Calculation Package");
@@ -202,6 +202,7 @@ void TMainForm::ExportPackageClick() {
   if (answer.path.isEmpty()) return;
   package::PackageRequest job;
   job.data_file = data_file;
+  job.data_text = package_text_;
   job.analysis = package_analysis_.get();
   job.analysed_at = package_time_;
   job.output = answer.path.toStdString();

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QFile>
 #include <QMenu>
+#include <QProcess>
 #include <QtTest>
 
 #include "korvex/ui/main_form.h"
@@ -41,6 +42,14 @@ class MainFormPackageTest : public QObject, korvex::ui::test::MainWindowFixture 
     QVERIFY(dialogs_.messages.empty());
     QVERIFY(!QFile::exists(work_->filePath("wall-package.pdf")));
 
+    // The title changed and saved after the run: the package still shows
+    // the input the run analysed.
+    const std::string analysed_title = P().Title;
+    Form().Document().Edit("Title",
+                           [](korvex::project::TProgramData& p) { p.Title = "Edited later"; });
+    QVERIFY(Form().FileSaveClick());
+    QVERIFY(command->isEnabled());
+
     // A name: the package of the run is written, and the message says where.
     const QString pdf = work_->filePath("checker.pdf");
     file_answers_ = {pdf};
@@ -53,6 +62,13 @@ class MainFormPackageTest : public QObject, korvex::ui::test::MainWindowFixture 
     QFile written(pdf);
     QVERIFY(written.open(QIODevice::ReadOnly));
     QVERIFY(written.read(5) == "%PDF-");
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    if (text.waitForFinished(60000) && text.exitCode() == 0) {
+      const QString content = QString::fromUtf8(text.readAllStandardOutput());
+      QVERIFY(content.contains(QString::fromStdString(analysed_title)));
+      QVERIFY(!content.contains(QStringLiteral("Edited later")));
+    }
 
     // Another project: its results are not this run's.
     Form().FileNewClick();

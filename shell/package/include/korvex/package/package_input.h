@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "korvex/project/data_file_names.h"
 #include "korvex/project/program_data.h"
 #include "korvex/project/project_tables.h"
 
@@ -16,11 +17,18 @@ class StageProjects {
   // Reads `path` (in the layout its extension tells) completely. Raises
   // project::DataFileError when it cannot be read.
   StageProjects(const project::ProjectTables& tables, const std::string& path);
+  // The same from the file's text as a run analysed it (`path` names it in
+  // the projects and in the messages).
+  StageProjects(const project::ProjectTables& tables, const std::string& path,
+                const std::string& text, project::FileVersion version);
 
   // The projects of the stages, in order.
   std::vector<const project::TProgramData*> Stages() const;
 
  private:
+  void Read(const project::ProjectTables& tables, const std::string& path, const std::string& text,
+            project::FileVersion version);
+
   std::vector<std::unique_ptr<project::ProjectTables>> tables_;
   std::vector<std::unique_ptr<project::TProgramData>> projects_;
 };

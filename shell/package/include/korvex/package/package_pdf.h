@@ -65,6 +65,9 @@ bool WritePackagePdf(const Package& package, const PackageFigures& figures, cons
 // Needs a QGuiApplication.
 struct PackageRequest {
   std::string data_file;
+  // The data file's text as the run analysed it (2015 layout); when empty
+  // the file is read.
+  std::string data_text;
   const engine::Analysis* analysis = nullptr;
   std::string analysed_at;  // "2026-12-13 14:05"
   std::string output;       // the PDF

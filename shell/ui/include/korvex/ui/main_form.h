@@ -327,6 +327,10 @@ class TMainForm : public QMainWindow, public WindowHost, private project::Docume
   // package (none after New or Open).
   std::shared_ptr<const engine::Analysis> package_analysis_;
   std::string package_time_;
+  std::string package_text_;  // the data text it analysed, and its file
+  std::string package_file_;
+  std::string run_text_;  // the same of the run under way
+  std::string run_file_;
   // A window changed the project without the document (ProjectChanged)
   // since it was opened or saved.
   bool changed_outside_history_ = false;

@@ -16,6 +16,7 @@
 #include "korvex/engine/analysis.h"
 #include "korvex/package/package_input.h"
 #include "korvex/package/package_pdf.h"
+#include "korvex/project/project_files.h"
 #include "korvex/project/project_tables.h"
 
 namespace fs = std::filesystem;
@@ -269,6 +270,27 @@ TEST(PackageFormat, CurvesDrawn) {
       {25, {0, 3, 6, 9, 12, 15, 18, 21, 24}},
   };
   for (const auto& [count, drawn] : cases) EXPECT_EQ(package::CurvesDrawn(count), drawn) << count;
+}
+
+// The input of a staged text needs every stage the file announces.
+TEST(PackageInput, StagedTextWithAStageMissing) {
+  std::string text = Example("examples/three-stage-excavation/excavation.kv5d");
+  const auto third = text.find(" Stage No : 3");
+  ASSERT_NE(third, std::string::npos);
+  text.erase(text.rfind('\n', third) + 1);
+  try {
+    package::StageProjects stages(Tables(), "excavation.kv5d", text, project::FileVersion::k2015);
+    FAIL() << "a staged text without its third stage was read";
+  } catch (const project::DataFileError& e) {
+    EXPECT_NE(std::string(e.what()).find("Stage 3 of 3 was expected"), std::string::npos)
+        << e.what();
+  }
+  // With every stage: three projects, each with its own free height.
+  const std::string whole = Example("examples/three-stage-excavation/excavation.kv5d");
+  const package::StageProjects stages(Tables(), "excavation.kv5d", whole,
+                                      project::FileVersion::k2015);
+  ASSERT_EQ(stages.Stages().size(), 3u);
+  EXPECT_LT(stages.Stages()[0]->FreeHeight, stages.Stages()[2]->FreeHeight);
 }
 
 TEST(PackageFormat, PaperAndNumbers) {

@@ -13,52 +13,36 @@ class TProgramData;
 
 namespace korvex::package::blocks {
 
-inline Block Heading(std::string text) {
+// A block of `kind`, with its text, table or figures.
+inline Block MakeBlock(Block::Kind kind, std::string text = {}, TextTable table = {},
+                       std::vector<FigureRef> figures = {}) {
   Block b;
-  b.kind = Block::Kind::kHeading;
+  b.kind = kind;
   b.text = std::move(text);
-  return b;
-}
-
-inline Block Subheading(std::string text) {
-  Block b;
-  b.kind = Block::Kind::kSubheading;
-  b.text = std::move(text);
-  return b;
-}
-
-inline Block Text(std::string text) {
-  Block b;
-  b.kind = Block::Kind::kText;
-  b.text = std::move(text);
-  return b;
-}
-
-inline Block Warning(std::string text) {
-  Block b;
-  b.kind = Block::Kind::kWarning;
-  b.text = std::move(text);
-  return b;
-}
-
-inline Block TableBlock(TextTable table) {
-  Block b;
-  b.kind = Block::Kind::kTable;
   b.table = std::move(table);
-  return b;
-}
-
-inline Block PageBreak() {
-  Block b;
-  b.kind = Block::Kind::kPageBreak;
-  return b;
-}
-
-inline Block Figures(std::vector<FigureRef> figures) {
-  Block b;
-  b.kind = Block::Kind::kFigures;
   b.figures = std::move(figures);
   return b;
+}
+inline Block Heading(std::string text) {
+  return MakeBlock(Block::Kind::kHeading, std::move(text));
+}
+inline Block Subheading(std::string text) {
+  return MakeBlock(Block::Kind::kSubheading, std::move(text));
+}
+inline Block Text(std::string text) {
+  return MakeBlock(Block::Kind::kText, std::move(text));
+}
+inline Block Warning(std::string text) {
+  return MakeBlock(Block::Kind::kWarning, std::move(text));
+}
+inline Block TableBlock(TextTable table) {
+  return MakeBlock(Block::Kind::kTable, {}, std::move(table));
+}
+inline Block PageBreak() {
+  return MakeBlock(Block::Kind::kPageBreak);
+}
+inline Block Figures(std::vector<FigureRef> figures) {
+  return MakeBlock(Block::Kind::kFigures, {}, {}, std::move(figures));
 }
 
 // The input of one stage (or of the whole unstaged project) as the dialogs

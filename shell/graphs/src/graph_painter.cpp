@@ -394,28 +394,9 @@ void TGraphPainter::PaintLegend(QPainter& p, const TPlotLayout& l, int px, int p
     left = plot.right - w - px / 16;
     top = plot.bottom - height - py / 16;
     if (LegendAvoidsCurves) {
-      // The corners of every panel, bottom-right of the last panel first.
-      const std::vector<QPoint> curve = CurvePixels(l);
-      std::size_t fewest = std::numeric_limits<std::size_t>::max();
-      for (int i = l.panel_count - 1; i >= 0; --i) {
-        const TPixelRect& r = l.panels[static_cast<std::size_t>(i)];
-        if (r.Width() < w + px / 8 || r.Height() < height + py / 8) continue;
-        const std::array<QPoint, 4> corners = {
-            QPoint(r.right - w - px / 16, r.bottom - height - py / 16),
-            QPoint(r.right - w - px / 16, r.top + py / 16),
-            QPoint(r.left + px / 16, r.bottom - height - py / 16),
-            QPoint(r.left + px / 16, r.top + py / 16)};
-        for (const QPoint& c : corners) {
-          const QRect box(c, QSize(w, height));
-          const auto covered = static_cast<std::size_t>(std::count_if(
-              curve.begin(), curve.end(), [&](const QPoint& q) { return box.contains(q); }));
-          if (covered < fewest) {
-            fewest = covered;
-            left = c.x();
-            top = c.y();
-          }
-        }
-      }
+      const QPoint corner = LegendCorner(l, QSize(w, height), px, py);
+      left = corner.x();
+      top = corner.y();
     }
   }
   p.setPen(QPen(Qt::black, std::max(1, px / 96)));
@@ -434,6 +415,34 @@ void TGraphPainter::PaintLegend(QPainter& p, const TPlotLayout& l, int px, int p
     p.drawText(QRect(left + px / 8, y, widest + px / 16, th), Qt::AlignLeft | Qt::AlignVCenter,
                rows[i].text);
   }
+}
+
+QPoint TGraphPainter::LegendCorner(const TPlotLayout& l, QSize box, int px, int py) const {
+  const int w = box.width(), height = box.height();
+  // Bottom-right of the plot unless another corner covers fewer curves.
+  QPoint best(l.plot.right - w - px / 16, l.plot.bottom - height - py / 16);
+  const std::vector<QPoint> curve = CurvePixels(l);
+  std::size_t fewest = std::numeric_limits<std::size_t>::max();
+  // The corners of every panel, bottom-right of the last panel first.
+  for (int i = l.panel_count - 1; i >= 0; --i) {
+    const TPixelRect& r = l.panels[static_cast<std::size_t>(i)];
+    if (r.Width() < w + px / 8 || r.Height() < height + py / 8) continue;
+    const std::array<QPoint, 4> corners = {
+        QPoint(r.right - w - px / 16, r.bottom - height - py / 16),
+        QPoint(r.right - w - px / 16, r.top + py / 16),
+        QPoint(r.left + px / 16, r.bottom - height - py / 16),
+        QPoint(r.left + px / 16, r.top + py / 16)};
+    for (const QPoint& c : corners) {
+      const QRect rect(c, QSize(w, height));
+      const auto covered = static_cast<std::size_t>(std::count_if(
+          curve.begin(), curve.end(), [&](const QPoint& q) { return rect.contains(q); }));
+      if (covered < fewest) {
+        fewest = covered;
+        best = c;
+      }
+    }
+  }
+  return best;
 }
 
 std::vector<QPoint> TGraphPainter::CurvePixels(const TPlotLayout& l) const {

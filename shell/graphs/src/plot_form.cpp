@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QImageWriter>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -186,6 +187,15 @@ TPlotForm::TPlotForm(TGraphPlot& graph, project::UserDialogs& dialogs, QWidget* 
   layout->setMenuBar(menu_bar_);
   canvas_ = new TPlotCanvas(*this);
   layout->addWidget(canvas_, 1);
+  // The pointer read-out: a line below the graph, inside the window.
+  readout_ = new QLabel(this);
+  readout_->setObjectName(QStringLiteral("ReadOut"));
+  readout_->setContentsMargins(6, 2, 6, 2);
+  readout_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  readout_->setText(
+      tr("Point at the graph to read its values; drag a box to zoom in, "
+         "right-click to zoom out."));
+  layout->addWidget(readout_);
   legend_ = new TLegendList(*this, canvas_);
   legend_->SetLegendFont(graph_.SizeFont * graph_.LegendFont / 10);
   graph_.LegendFont = legend_->font().pointSize() * 10 / std::max(1, graph_.SizeFont);
@@ -322,9 +332,10 @@ void TPlotForm::Relayout() {
 }
 
 void TPlotForm::PlaceLegendDefault() {
+  // The corner of the plot where the legend hides the least of the curves.
   const TPlotLayout l = CanvasLayout();
-  legend_->move(l.plot.right - legend_->width() - canvas_->logicalDpiX() / 16,
-                l.plot.bottom - legend_->height() - canvas_->logicalDpiY() / 16);
+  legend_->move(
+      painter_.LegendCorner(l, legend_->size(), canvas_->logicalDpiX(), canvas_->logicalDpiY()));
   legend_->KeepInside();
   legend_placed_ = canvas_->isVisible();
 }
@@ -422,9 +433,22 @@ void TPlotForm::MouseMoved(QPoint pos) {
   const auto value = PixelToData(clamped.x(), clamped.y(), painter_.Current(panel),
                                  l.panels[static_cast<std::size_t>(panel)], graph_.XOnTop);
   const double x = value ? value->first : 0, y = value ? value->second : 0;
-  setWindowTitle(QString::fromStdString(graph_.Caption + " X: " + FormatGeneral(x, 5) +
-                                        " Y: " + FormatGeneral(y, 5)));
+  readout_->setText(ReadOutText(panel, x, y));
   if (dragging_) band_->setGeometry(QRect(band_origin_, pos).normalized());
+}
+
+QString TPlotForm::ReadOutText(int panel, double x, double y) const {
+  const TGraphPlot& g = graph_;
+  const std::array<std::array<const std::string*, 4>, 3> captions = {
+      {{&g.XCaption, &g.XUnits, &g.YCaption, &g.YUnits},
+       {&g.XCaption2, &g.XUnits2, &g.YCaption2, &g.YUnits2},
+       {&g.XCaption3, &g.XUnits3, &g.YCaption3, &g.YUnits3}}};
+  const auto& c = captions.at(static_cast<std::size_t>(std::clamp(panel, 0, 2)));
+  std::string xs = g.AxisCaption(*c[0], *c[1]), ys = g.AxisCaption(*c[2], *c[3]);
+  if (xs.empty()) xs = "X";
+  if (ys.empty()) ys = "Y";
+  return QString::fromStdString(xs + ": " + FormatGeneral(x, 5) + "     " + ys + ": " +
+                                FormatGeneral(y, 5));
 }
 
 void TPlotForm::LeftPressed(QPoint pos) {

@@ -1,12 +1,15 @@
 #pragma once
 // The wall side view: a schematic elevation of the wall problem drawn from
-// the project alone. SideViewPainter draws it into any rectangle (screen,
+// the project alone: wall, ground and excavation, soil layers, water tables,
+// tiebacks, restraints, springs and p-y sets, the free height and the wall
+// length dimensioned. SideViewPainter draws it into any rectangle (screen,
 // printed page, image, PDF, SVG); TDlgSideView is the window.
 #include <QLabel>
 #include <QPushButton>
 #include <QRectF>
 #include <QWidget>
 #include <string>
+#include <vector>
 
 class QPainter;
 class QPrinter;
@@ -42,6 +45,8 @@ class SideViewPainter {
   bool DepthAt(const QRectF& rect, double pixel_y, double& depth) const;
   // World Y (engine units) to pixel y and back.
   double PixelY(const QRectF& rect, double world_y) const;
+  // A world point to its pixel in `rect` (the screen layout).
+  QPointF Pixel(const QRectF& rect, double world_x, double world_y) const;
 
   void paint(QPainter& painter, const QRectF& rect, Layout layout = Layout::kScreen) const;
 
@@ -55,6 +60,20 @@ struct LayerTexts {
   std::string parameters;
 };
 LayerTexts SideViewLayerTexts(const project::TProgramData& project, int row);
+
+// A tieback as the side view draws it, in world coordinates: its head on
+// the retained face of the wall at its depth, and the end of its free
+// (unbonded) length, reached at its angle below the horizontal.
+struct TiebackLine {
+  double head_x = 0, head_y = 0;
+  double end_x = 0, end_y = 0;
+};
+// The tiebacks of the project (none unless tiebacks are applied).
+std::vector<TiebackLine> SideViewTiebacks(const project::TProgramData& project);
+
+// A length in engine units as the side view labels it: feet or metres with
+// two decimals ("24.00 ft").
+std::string SideViewLength(const project::TProgramData& project, double engine_length);
 
 // Prints the side view on `printer` (landscape, job "Soil-Pile Profile").
 void PrintSideView(const project::TProgramData& project, QPrinter& printer);

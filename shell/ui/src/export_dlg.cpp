@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "korvex/export/graph_export.h"
 #include "korvex/graphs/graph_set.h"
@@ -81,6 +82,9 @@ TExportDlg::TExportDlg(project::UserDialogs& dialogs, QWidget* parent)
     return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
   };
   UpdateGenerate();
+  // Wide enough for the whole caption in the title bar (with its buttons).
+  setMinimumWidth(std::max(minimumSizeHint().width(),
+                           fontMetrics().horizontalAdvance(windowTitle()) * 3 / 2 + 160));
 }
 
 std::vector<ExportChoice> ExportChoicesOf(const graphs::GraphSet& set) {
@@ -90,6 +94,20 @@ std::vector<ExportChoice> ExportChoicesOf(const graphs::GraphSet& set) {
                    [&set, kind] { return exporting::ExportGraphOf(set.Graph(kind)); }});
   }
   return out;
+}
+
+QString ExportWorkbookPath(const QString& data_file) {
+  // A project not yet saved has no folder of its own: its name goes to the
+  // home folder.
+  const QFileInfo info(data_file);
+  if (data_file.isEmpty()) return QDir::home().filePath(QStringLiteral("plots.xlsx"));
+  const QString name = info.completeBaseName() + QStringLiteral(".xlsx");
+  if (info.isRelative() || !info.dir().exists()) return QDir::home().filePath(name);
+  return info.dir().filePath(name);
+}
+
+QString TExportDlg::SuggestedPath() const {
+  return ExportWorkbookPath(data_file_path ? data_file_path() : QString());
 }
 
 void TExportDlg::SetGraphs(const graphs::GraphSet& set) {
@@ -144,7 +162,7 @@ bool TExportDlg::Generate() {
       chosen.push_back(&choices_[static_cast<std::size_t>(i)]);
   if (chosen.empty()) return false;
 
-  const QString suggested = last_path_.isEmpty() ? QDir::home().filePath("plots.xlsx") : last_path_;
+  const QString suggested = last_path_.isEmpty() ? SuggestedPath() : last_path_;
   QString path = ask_path ? ask_path(suggested) : QString();
   if (path.isEmpty()) return false;
   if (QFileInfo(path).suffix().isEmpty()) path += ".xlsx";

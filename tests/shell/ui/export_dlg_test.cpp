@@ -127,6 +127,56 @@ class ExportDlgTest : public QObject {
     QVERIFY(dlg.isVisible());  // the dialog stays for another export
   }
 
+  // The save question starts beside the data file, named after it; the
+  // place of the last export wins afterwards.
+  void proposesTheWorkbookBesideTheDataFile() {
+    QTemporaryDir dir;
+    const QString home = QDir::home().absolutePath();
+    const struct {
+      QString data_file;
+      QString expected;
+    } cases[] = {
+        {dir.filePath("tied-back wall.kv5d"), dir.filePath("tied-back wall.xlsx")},
+        {dir.filePath("stage.two.kv5d"), dir.filePath("stage.two.xlsx")},
+        {QStringLiteral("NewWall.kv5d"), home + "/NewWall.xlsx"},  // not saved yet
+        {dir.filePath("gone/wall.kv5d"), home + "/wall.xlsx"},     // its folder is gone
+        {QString(), home + "/plots.xlsx"},
+    };
+    for (const auto& c : cases)
+      QCOMPARE(QDir::cleanPath(korvex::ui::ExportWorkbookPath(c.data_file)),
+               QDir::cleanPath(c.expected));
+
+    RecordingDialogs dialogs;
+    TExportDlg dlg(dialogs);
+    dlg.SetChoiceSource([&] { return Choices(std::vector<bool>(7, true)); });
+    dlg.data_file_path = [&] { return dir.filePath("tied-back wall.kv5d"); };
+    dlg.show();
+    QStringList asked;
+    dlg.ask_path = [&](const QString& suggested) {
+      asked << suggested;
+      return dir.filePath("elsewhere.xlsx");
+    };
+    dlg.open_file = [](const QString&) { return true; };
+    QVERIFY(dlg.Generate());
+    QVERIFY(dlg.Generate());
+    QCOMPARE(asked,
+             (QStringList{dir.filePath("tied-back wall.xlsx"), dir.filePath("elsewhere.xlsx")}));
+  }
+
+  // The dialog is wide enough for its whole caption in the title bar.
+  void titleIsNotCut() {
+    RecordingDialogs dialogs;
+    TExportDlg dlg(dialogs);
+    dlg.SetChoiceSource([&] { return Choices(std::vector<bool>(7, true)); });
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    const int title = dlg.fontMetrics().horizontalAdvance(dlg.windowTitle());
+    // Room for the caption and the title bar's icon and three buttons.
+    QVERIFY2(dlg.width() >= title + 150, qPrintable(QString::number(dlg.width())));
+    dlg.resize(50, dlg.height());
+    QVERIFY(dlg.width() >= title + 150);
+  }
+
   void cancelledSaveWritesNothing() {
     RecordingDialogs dialogs;
     TExportDlg dlg(dialogs);

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -82,9 +83,7 @@ TExportDlg::TExportDlg(project::UserDialogs& dialogs, QWidget* parent)
     return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
   };
   UpdateGenerate();
-  // Wide enough for the whole caption in the title bar (with its buttons).
-  setMinimumWidth(std::max(minimumSizeHint().width(),
-                           fontMetrics().horizontalAdvance(windowTitle()) * 3 / 2 + 160));
+  setMinimumWidth(std::max(minimumSizeHint().width(), ExportDialogMinimumWidth(*this)));
 }
 
 std::vector<ExportChoice> ExportChoicesOf(const graphs::GraphSet& set) {
@@ -94,6 +93,17 @@ std::vector<ExportChoice> ExportChoicesOf(const graphs::GraphSet& set) {
                    [&set, kind] { return exporting::ExportGraphOf(set.Graph(kind)); }});
   }
   return out;
+}
+
+int ExportDialogMinimumWidth(const QWidget& dialog) {
+  // The title bar shows the caption (followed by the application's name on
+  // some desktops) in a bold font, with the icon and three buttons beside it.
+  QString caption = dialog.windowTitle();
+  const QString app = QGuiApplication::applicationDisplayName();
+  if (!app.isEmpty()) caption += QStringLiteral(" \u2014 ") + app;
+  QFont bold = dialog.font();
+  bold.setBold(true);
+  return QFontMetrics(bold).horizontalAdvance(caption) * 6 / 5 + 150;
 }
 
 QString ExportWorkbookPath(const QString& data_file) {

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -163,18 +164,24 @@ class ExportDlgTest : public QObject {
              (QStringList{dir.filePath("tied-back wall.xlsx"), dir.filePath("elsewhere.xlsx")}));
   }
 
-  // The dialog is wide enough for its whole caption in the title bar.
+  // The dialog is wide enough for its whole caption in the title bar, with
+  // the application's name a desktop appends, in the bar's bold font.
   void titleIsNotCut() {
     RecordingDialogs dialogs;
     TExportDlg dlg(dialogs);
     dlg.SetChoiceSource([&] { return Choices(std::vector<bool>(7, true)); });
     dlg.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
-    const int title = dlg.fontMetrics().horizontalAdvance(dlg.windowTitle());
+    QFont bold = dlg.font();
+    bold.setBold(true);
+    const QString shown =
+        dlg.windowTitle() + QStringLiteral(" \u2014 ") + QGuiApplication::applicationDisplayName();
     // Room for the caption and the title bar's icon and three buttons.
-    QVERIFY2(dlg.width() >= title + 150, qPrintable(QString::number(dlg.width())));
+    const int needed = QFontMetrics(bold).horizontalAdvance(shown) + 140;
+    QVERIFY2(dlg.width() >= needed,
+             qPrintable(QStringLiteral("%1 < %2").arg(dlg.width()).arg(needed)));
     dlg.resize(50, dlg.height());
-    QVERIFY(dlg.width() >= title + 150);
+    QVERIFY(dlg.width() >= needed);
   }
 
   void cancelledSaveWritesNothing() {

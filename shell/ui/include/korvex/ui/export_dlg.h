@@ -48,6 +48,11 @@ std::vector<ExportChoice> ExportChoicesOf(const graphs::GraphSet& set);
 // folder yet; "plots.xlsx" there without a data file.
 QString ExportWorkbookPath(const QString& data_file);
 
+// The width the dialog keeps at least so that its title bar shows the whole
+// caption (with the application's name a desktop may append), the icon and
+// the buttons.
+int ExportDialogMinimumWidth(const QWidget& dialog);
+
 class TExportDlg : public QDialog {
   Q_OBJECT
 

@@ -382,9 +382,14 @@ void TGraphPainter::PaintLegend(QPainter& p, const TPlotLayout& l, int px, int p
   int widest = 0;
   for (const Row& r : rows) widest = std::max(widest, fm.horizontalAdvance(r.text));
   const int th = fm.height();
-  const int w = widest + 3 * px / 16;
+  const int column_width = widest + 3 * px / 16;
   const int step = py / 32 + th;
-  const int height = static_cast<int>(rows.size()) * step + py / 32;
+  // In columns when long: at most half the plot's height.
+  const int count = static_cast<int>(rows.size());
+  const int columns = LegendColumns(count, step, (l.plot.Height() - py / 32) / 2);
+  const int per_column = (count + columns - 1) / columns;
+  const int w = column_width * columns;
+  const int height = per_column * step + py / 32;
   const TPixelRect& plot = l.plot;
   int left, top;
   if (LegendFraction) {
@@ -403,16 +408,18 @@ void TGraphPainter::PaintLegend(QPainter& p, const TPlotLayout& l, int px, int p
   p.setBrush(Qt::white);
   p.drawRect(QRect(left, top, w, height));
   for (std::size_t i = 0; i < rows.size(); ++i) {
-    const int y = top + py / 32 + static_cast<int>(i) * step;
+    const int column = static_cast<int>(i) / per_column;
+    const int y = top + py / 32 + (static_cast<int>(i) % per_column) * step;
+    const int left_of = left + column * column_width;
     const QColor c = Palette(rows[i].colour);
     p.setPen(QPen(c, std::max(1, px / 96) + 1));
     p.setBrush(Qt::NoBrush);
     if (g.Markers > 0)
-      DrawMarker(p, left + px / 16, y + th / 2, MarkerShape(rows[i].position), px, py);
+      DrawMarker(p, left_of + px / 16, y + th / 2, MarkerShape(rows[i].position), px, py);
     else
-      p.drawLine(left + px / 32, y + th / 2, left + 3 * px / 32, y + th / 2);
+      p.drawLine(left_of + px / 32, y + th / 2, left_of + 3 * px / 32, y + th / 2);
     p.setPen(c);
-    p.drawText(QRect(left + px / 8, y, widest + px / 16, th), Qt::AlignLeft | Qt::AlignVCenter,
+    p.drawText(QRect(left_of + px / 8, y, widest + px / 16, th), Qt::AlignLeft | Qt::AlignVCenter,
                rows[i].text);
   }
 }

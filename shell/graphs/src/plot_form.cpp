@@ -114,6 +114,8 @@ class TLegendList : public QWidget {
     return out;
   }
 
+  // A long legend is set in columns, so that it takes at most half the
+  // plot's height and leaves a corner free of curves.
   void Refit() {
     const auto entries = Entries();
     int widest = 0;
@@ -122,7 +124,12 @@ class TLegendList : public QWidget {
       if (!t.endsWith(" *")) t += " *";
       widest = std::max(widest, fontMetrics().horizontalAdvance(t));
     }
-    resize(widest + logicalDpiX() / 4, static_cast<int>(entries.size()) * ItemHeight() + 3);
+    column_width_ = widest + logicalDpiX() / 4;
+    const int count = static_cast<int>(entries.size());
+    const int plot_height = form_.CanvasLayout().plot.Height();
+    const int columns = plot_height > 0 ? LegendColumns(count, ItemHeight(), plot_height / 2) : 1;
+    rows_ = std::max(1, (count + columns - 1) / columns);
+    resize(column_width_ * columns, std::min(count, rows_) * ItemHeight() + 3);
     KeepInside();
     update();
   }
@@ -142,12 +149,13 @@ class TLegendList : public QWidget {
     p.setPen(Qt::gray);
     p.drawRect(rect().adjusted(0, 0, -1, -1));
     const int ih = ItemHeight();
-    int y = 1;
+    int i = 0;
     for (const auto& e : Entries()) {
+      const int x = (i / rows_) * column_width_, y = 1 + (i % rows_) * ih;
       p.setPen(Palette(e.colour));
-      p.drawText(QRect(logicalDpiX() / 16, y, width(), ih), Qt::AlignLeft | Qt::AlignVCenter,
-                 e.text);
-      y += ih;
+      p.drawText(QRect(x + logicalDpiX() / 16, y, column_width_, ih),
+                 Qt::AlignLeft | Qt::AlignVCenter, e.text);
+      ++i;
     }
   }
   void mousePressEvent(QMouseEvent* e) override {
@@ -164,15 +172,19 @@ class TLegendList : public QWidget {
   void mouseReleaseEvent(QMouseEvent*) override { dragging_ = false; }
   void mouseDoubleClickEvent(QMouseEvent* e) override {
     const int row = (static_cast<int>(e->position().y()) - 1) / std::max(1, ItemHeight());
+    const int column = static_cast<int>(e->position().x()) / std::max(1, column_width_);
+    const int index = column * rows_ + row;
     const auto entries = Entries();
-    if (row >= 0 && row < static_cast<int>(entries.size()))
-      form_.ToggleLineShown(entries[static_cast<std::size_t>(row)].line);
+    if (row >= 0 && row < rows_ && index >= 0 && index < static_cast<int>(entries.size()))
+      form_.ToggleLineShown(entries[static_cast<std::size_t>(index)].line);
   }
 
  private:
   TPlotForm& form_;
   QPoint grab_;
   bool dragging_ = false;
+  int column_width_ = 1;
+  int rows_ = 1;
 };
 
 TPlotForm::TPlotForm(TGraphPlot& graph, project::UserDialogs& dialogs, QWidget* parent)
@@ -326,6 +338,7 @@ void TPlotForm::RefreshMenu() {
 }
 
 void TPlotForm::Relayout() {
+  if (legend_) legend_->Refit();
   if (!legend_placed_ && canvas_->width() > 0) PlaceLegendDefault();
   if (legend_) legend_->KeepInside();
   canvas_->update();

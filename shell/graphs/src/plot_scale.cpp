@@ -245,6 +245,12 @@ std::vector<std::pair<int, int>> MarkerCorners(int shape, int px, int py) {
   return corners;
 }
 
+int LegendColumns(int entries, int row_height, int max_height) noexcept {
+  if (entries <= 1 || row_height <= 0) return 1;
+  const int per_column = std::max(1, max_height / row_height);
+  return std::clamp((entries + per_column - 1) / per_column, 1, entries);
+}
+
 std::uint32_t PaletteColor(int position) noexcept {
   // Seventeen distinct colours, each at least 4.5:1 against the white
   // background so that lines and legend texts stay readable (no yellow,

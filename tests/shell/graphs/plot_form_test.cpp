@@ -199,6 +199,39 @@ class PlotFormTest : public QObject {
     }
   }
 
+  // Twenty p-y curves: the legend is set in columns within half the plot's
+  // height, and a double click in the second column toggles that curve.
+  void ALongLegendIsSetInColumns() {
+    g::TGraphPlot plot;
+    plot.Caption = "p-y Curves";
+    plot.CurveName = "Depth ";
+    plot.SetLineCount(LineGroup::kMain, 20);
+    for (int i = 0; i < 20; ++i)
+      plot.Line(LineGroup::kMain, i).Points = {{0, 0}, {1.0 + i, 10.0 + i}, {2.0, 40.0}};
+    g::TPlotForm form(plot, dialogs_);
+    form.resize(900, 600);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    const g::TPlotLayout l = form.CanvasLayout();
+    QWidget* legend = form.Legend();
+    QVERIFY2(legend->height() <= l.plot.Height() / 2 + 3,
+             qPrintable(QString::number(legend->height())));
+    QVERIFY(legend->geometry().bottom() <= l.plot.bottom && legend->geometry().top() >= l.plot.top);
+    // Rows of the columns: the first entry of the last column toggles a
+    // line past the first column's count.
+    const int rows = (legend->height() - 3) / (legend->fontMetrics().height() * 3 / 2);
+    QVERIFY(rows > 0 && rows < 20);
+    const int columns = (20 + rows - 1) / rows;
+    QVERIFY(columns >= 2);
+    const QPoint last_column(legend->width() - legend->width() / columns / 2, 1 + 5);
+    QTest::mouseDClick(legend, Qt::LeftButton, {}, last_column);
+    const int toggled = (columns - 1) * rows;
+    QVERIFY(!plot.Line(LineGroup::kMain, toggled).Shown);
+    for (int i = 0; i < 20; ++i)
+      if (i != toggled) QVERIFY(plot.Line(LineGroup::kMain, i).Shown);
+    Shot(form, QStringLiteral("window-long-legend"));
+  }
+
   void RubberBandZoomAndRightClickZoomOut() {
     auto form = Open(GraphKind::kShear);
     QVERIFY(form);

@@ -317,6 +317,23 @@ TEST(Palette, SeventeenColoursByPosition) {
   EXPECT_EQ(g::PaletteColor(35), g::PaletteColor(1));
 }
 
+TEST(Legend, LongLegendsGoIntoColumnsWithinTheHeight) {
+  const struct {
+    int entries, row_height, max_height, columns;
+  } cases[] = {
+      {3, 20, 300, 1},   // 60 px fit
+      {15, 20, 300, 1},  // exactly 300
+      {16, 20, 300, 2},  // one row too many
+      {20, 27, 285, 2},  // ten rows of 27 per column
+      {40, 20, 100, 8},  // five rows per column
+      {5, 20, 10, 5},    // not even one row fits: one per column, no more
+      {1, 20, 0, 1},    {0, 20, 300, 1}, {4, 0, 300, 1},  // no height known
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(g::LegendColumns(c.entries, c.row_height, c.max_height), c.columns)
+        << c.entries << " rows of " << c.row_height << " within " << c.max_height;
+}
+
 // Relative luminance of an sRGB colour (WCAG 2 definition).
 double Luminance(std::uint32_t rgb) {
   auto linear = [](std::uint32_t channel) {

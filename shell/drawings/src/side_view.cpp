@@ -337,7 +337,7 @@ void SideViewPainter::paint(QPainter& painter, const QRectF& outer, Layout layou
 
   // Dimensions on the excavation side: the free height and the wall length.
   {
-    auto dimension = [&](double x, double top, double bottom, const QString& text) {
+    auto dimension = [&](double x, double top, double bottom, double at, const QString& text) {
       const double yt = py(top), yb = py(bottom), s = 5 * unit;
       pen(1);
       painter.drawLine(QPointF(x, yt), QPointF(x, yb));
@@ -353,16 +353,17 @@ void SideViewPainter::paint(QPainter& painter, const QRectF& outer, Layout layou
       heads.lineTo(x + s * 0.6, yb - 2 * s);
       heads.closeSubpath();
       painter.fillPath(heads, Qt::black);
-      // The text beside the line's middle.
-      const QRectF box(x + 3 * unit, (yt + yb) / 2 - metrics.height() / 2,
+      // The text beside the line, a fraction `at` down it (the wall
+      // length's below the middle, clear of most excavation levels).
+      const QRectF box(x + 3 * unit, yt + at * (yb - yt) - metrics.height() / 2,
                        metrics.horizontalAdvance(text) + 4 * unit, metrics.height());
       painter.setPen(Qt::black);
       painter.drawText(box, Qt::AlignCenter, text);
     };
     if (p.FreeHeight > 0)
-      dimension(left + 0.62 * W, 0.1 * l, excavation,
+      dimension(left + 0.62 * W, 0.1 * l, excavation, 0.5,
                 QStringLiteral("H = ") + QString::fromStdString(SideViewLength(p, p.FreeHeight)));
-    dimension(left + 0.74 * W, 0.1 * l, 1.1 * l,
+    dimension(left + 0.74 * W, 0.1 * l, 1.1 * l, 0.7,
               QStringLiteral("L = ") + QString::fromStdString(SideViewLength(p, l)));
   }
 

@@ -222,6 +222,45 @@ void SideViewPainter::paint(QPainter& painter, const QRectF& outer, Layout layou
   const double mid = left + W / 2;
   const QFontMetricsF metrics(painter.font());
 
+  // Water tables on both sides (they matter where the soil does), under the
+  // layers' lines and texts: a dashed blue line with the water-surface mark
+  // and its depth.
+  if (DrawsSoilLayers(p)) {
+    const QColor water(0, 90, 200);
+    auto water_table = [&](double depth, double from, double to, double mark_x, const QString& name,
+                           bool text_before) {
+      const double y = py(0.1 * l + depth);
+      if (!(y >= rect.top() && y <= rect.bottom())) return;
+      QPen pn(water, 1.5 * unit, Qt::DashLine);
+      painter.setPen(pn);
+      painter.drawLine(QPointF(from, y), QPointF(to, y));
+      const double s = 6 * unit;
+      QPainterPath mark;
+      mark.moveTo(mark_x - s, y - 1.6 * s);
+      mark.lineTo(mark_x + s, y - 1.6 * s);
+      mark.lineTo(mark_x, y);
+      mark.closeSubpath();
+      painter.setPen(QPen(water, unit));
+      painter.setBrush(Qt::white);
+      painter.drawPath(mark);
+      painter.setBrush(Qt::NoBrush);
+      painter.drawLine(QPointF(mark_x - 0.6 * s, y + 0.5 * s),
+                       QPointF(mark_x + 0.6 * s, y + 0.5 * s));
+      painter.drawLine(QPointF(mark_x - 0.3 * s, y + s), QPointF(mark_x + 0.3 * s, y + s));
+      const QString text = name + QString::fromStdString(SideViewLength(p, depth));
+      const double tx =
+          text_before ? mark_x - 1.6 * s - metrics.horizontalAdvance(text) : mark_x + 1.6 * s;
+      // On a white ground, readable where a tieback or a boundary passes.
+      const QRectF box(tx - unit, y - 0.4 * s - metrics.ascent(),
+                       metrics.horizontalAdvance(text) + 2 * unit, metrics.ascent() + unit);
+      painter.fillRect(box, Qt::white);
+      painter.drawText(QPointF(tx, y - 0.4 * s), text);
+    };
+    water_table(p.WaterDepthBackfill, left, mid, left + 0.30 * W, QStringLiteral("DWb = "), false);
+    water_table(p.WaterDepthExcavation, mid, right, left + 0.95 * W, QStringLiteral("DWe = "),
+                true);
+  }
+
   // Soil layers: boundaries, the ground surface, names and parameters.
   const TGridTable& layers = p.Tables().NewSoil();
   if (DrawsSoilLayers(p)) {
@@ -276,44 +315,6 @@ void SideViewPainter::paint(QPainter& painter, const QRectF& outer, Layout layou
   painter.drawLine(QPointF(left, y0), QPointF(mid, y0));
   painter.drawLine(QPointF(mid, ye), QPointF(right, ye));
 
-  // Water tables on both sides (they matter where the soil does): a dashed
-  // blue line with the water-surface mark and its depth.
-  if (DrawsSoilLayers(p)) {
-    const QColor water(0, 90, 200);
-    auto water_table = [&](double depth, double from, double to, double mark_x, const QString& name,
-                           bool text_before) {
-      const double y = py(0.1 * l + depth);
-      if (!(y >= rect.top() && y <= rect.bottom())) return;
-      QPen pn(water, 1.5 * unit, Qt::DashLine);
-      painter.setPen(pn);
-      painter.drawLine(QPointF(from, y), QPointF(to, y));
-      const double s = 6 * unit;
-      QPainterPath mark;
-      mark.moveTo(mark_x - s, y - 1.6 * s);
-      mark.lineTo(mark_x + s, y - 1.6 * s);
-      mark.lineTo(mark_x, y);
-      mark.closeSubpath();
-      painter.setPen(QPen(water, unit));
-      painter.setBrush(Qt::white);
-      painter.drawPath(mark);
-      painter.setBrush(Qt::NoBrush);
-      painter.drawLine(QPointF(mark_x - 0.6 * s, y + 0.5 * s),
-                       QPointF(mark_x + 0.6 * s, y + 0.5 * s));
-      painter.drawLine(QPointF(mark_x - 0.3 * s, y + s), QPointF(mark_x + 0.3 * s, y + s));
-      const QString text = name + QString::fromStdString(SideViewLength(p, depth));
-      const double tx =
-          text_before ? mark_x - 1.6 * s - metrics.horizontalAdvance(text) : mark_x + 1.6 * s;
-      // On a white ground, readable where a tieback or a boundary passes.
-      const QRectF box(tx - unit, y - 0.4 * s - metrics.ascent(),
-                       metrics.horizontalAdvance(text) + 2 * unit, metrics.ascent() + unit);
-      painter.fillRect(box, Qt::white);
-      painter.drawText(QPointF(tx, y - 0.4 * s), text);
-    };
-    water_table(p.WaterDepthBackfill, left, mid, left + 0.30 * W, QStringLiteral("DWb = "), false);
-    water_table(p.WaterDepthExcavation, mid, right, left + 0.95 * W, QStringLiteral("DWe = "),
-                true);
-  }
-
   // Tiebacks: the free length from the head on the wall, at the angle, and
   // the anchor at its end.
   {
@@ -353,12 +354,15 @@ void SideViewPainter::paint(QPainter& painter, const QRectF& outer, Layout layou
       heads.lineTo(x + s * 0.6, yb - 2 * s);
       heads.closeSubpath();
       painter.fillPath(heads, Qt::black);
-      // The text beside the line, a fraction `at` down it (the wall
-      // length's below the middle, clear of most excavation levels).
-      const QRectF box(x + 3 * unit, yt + at * (yb - yt) - metrics.height() / 2,
-                       metrics.horizontalAdvance(text) + 4 * unit, metrics.height());
+      // The text along the line, reading upwards, a fraction `at` down it
+      // (the wall length's below the middle, clear of most excavation
+      // levels); it takes no room from the drawing beside it.
+      painter.save();
+      painter.translate(x + 3 * unit + metrics.ascent(), yt + at * (yb - yt));
+      painter.rotate(-90);
       painter.setPen(Qt::black);
-      painter.drawText(box, Qt::AlignCenter, text);
+      painter.drawText(QPointF(-metrics.horizontalAdvance(text) / 2, 0), text);
+      painter.restore();
     };
     if (p.FreeHeight > 0)
       dimension(left + 0.62 * W, 0.1 * l, excavation, 0.5,

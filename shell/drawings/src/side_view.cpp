@@ -116,6 +116,13 @@ std::vector<TiebackLine> SideViewTiebacks(const TProgramData& p) {
   return out;
 }
 
+namespace {
+// The unit of engine lengths: inches in English units, metres in SI.
+std::string EngineLengthUnit(const TProgramData& p) {
+  return p.UnitSystem() == 1 ? "in" : p.UnitSystem() == 2 ? "m" : "";
+}
+}  // namespace
+
 std::string SideViewLength(const TProgramData& p, double engine_length) {
   char buf[48];
   if (p.UnitSystem() == 1)
@@ -503,7 +510,12 @@ TDlgSideView::TDlgSideView(TProgramData& project, QWidget* parent)
   print_ = new QPushButton(QStringLiteral("&Print"), this);
   print_->setToolTip(QStringLiteral("Print the side view on a landscape page"));
   connect(print_, &QPushButton::clicked, this, &TDlgSideView::PrintClick);
+  // The depth under the pointer, inside the window (its caption is lent to
+  // the main window when it is maximized).
+  readout_ = new QLabel(QStringLiteral("Point at the drawing to read the depth."), this);
+  readout_->setObjectName(QStringLiteral("ReadOut"));
   auto* bottom = new QHBoxLayout;
+  bottom->addWidget(readout_);
   bottom->addStretch();
   bottom->addWidget(print_);
   layout->addWidget(label_);
@@ -523,7 +535,9 @@ bool TDlgSideView::eventFilter(QObject* watched, QEvent* event) {
       const auto* me = static_cast<QMouseEvent*>(event);
       double depth = 0;
       if (painter_.DepthAt(QRectF(canvas_->rect()), me->position().y(), depth))
-        setWindowTitle(QStringLiteral("  Depth: ") + QString::number(depth, 'f', 1));
+        readout_->setText(QStringLiteral("Depth: ") + QString::number(depth, 'f', 1) +
+                          QStringLiteral(" ") +
+                          QString::fromStdString(EngineLengthUnit(*project_)));
     }
   }
   return QWidget::eventFilter(watched, event);

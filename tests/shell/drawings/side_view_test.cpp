@@ -226,10 +226,14 @@ class SideViewTest : public QObject {
                      canvas->mapToGlobal(QPointF(canvas->width() / 2.0, y)), Qt::NoButton,
                      Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(canvas, &move);
-    QVERIFY2(view.windowTitle().startsWith(QStringLiteral("  Depth: ")),
-             qPrintable(view.windowTitle()));
-    const double shown = view.windowTitle().mid(9).toDouble();
-    QVERIFY2(std::abs(shown - 120) < 1.5, qPrintable(view.windowTitle()));
+    // The depth goes to the read-out below the drawing, in the engine's
+    // unit; the caption (lent to the main window when maximized) stays.
+    const QString text = view.ReadOut()->text();
+    QVERIFY2(text.startsWith(QStringLiteral("Depth: ")) && text.endsWith(QStringLiteral(" in")),
+             qPrintable(text));
+    const double shown = text.mid(7, text.size() - 10).toDouble();
+    QVERIFY2(std::abs(shown - 120) < 1.5, qPrintable(text));
+    QCOMPARE(view.windowTitle(), QStringLiteral("Side View"));
     view.grab().save(kShots + "/side-view-window.png");
   }
 

@@ -85,8 +85,7 @@ bool SaveSideView(const project::TProgramData& project, const std::string& path,
                   int height = 1000);
 
 // The side view window (caption "Side View"): the "Wall Profile" label, the
-// drawing and the "Print" button. The caption shows the depth under the
-// cursor.
+// drawing, the depth under the cursor and the "Print" button.
 class TDlgSideView : public QWidget {
   Q_OBJECT
  public:
@@ -95,6 +94,8 @@ class TDlgSideView : public QWidget {
   const SideViewPainter& Painter() const { return painter_; }
   QWidget* Canvas() const { return canvas_; }
   QPushButton* PrintButton() const { return print_; }
+  // The depth under the pointer ("Depth: 120.0 in"), below the drawing.
+  QLabel* ReadOut() const { return readout_; }
 
   // Prints on `printer`; the Print button asks for a printer (or, with no
   // printer installed, for a PDF file) first.
@@ -115,6 +116,7 @@ class TDlgSideView : public QWidget {
   project::TProgramData* project_;
   SideViewPainter painter_;
   QLabel* label_;
+  QLabel* readout_ = nullptr;
   QWidget* canvas_;
   QPushButton* print_;
 };

@@ -184,6 +184,7 @@ void TMainForm::ExportExcelClick() {
   if (!export_dlg_) {
     export_dlg_ = new TExportDlg(Dialogs(), this);
     export_dlg_->SetGraphs(graphs_);
+    export_dlg_->data_file_path = [this] { return QString::fromStdString(Data().DataFileName); };
   }
   export_dlg_->open();
 }

@@ -20,9 +20,11 @@ TDlgDeformedShape::TDlgDeformedShape(TDlgBlock& view, QWidget* parent)
   setAutoFillBackground(true);
   setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
   auto* title = new QLabel(QStringLiteral("<b>Deformed Shape</b>"), this);
-  show_deformed_ = new QCheckBox(QStringLiteral("Show &Deformed Shape"), this);
+  // The panel lives in the main window: its mnemonics keep clear of the
+  // menu bar's (File, Edit, Data, Options, Stage ..., Window, Help).
+  show_deformed_ = new QCheckBox(QStringLiteral("Show Defo&rmed Shape"), this);
   show_undeformed_ = new QCheckBox(QStringLiteral("Show &Undeformed Model"), this);
-  factor_label_ = new QLabel(QStringLiteral("Deformed Shape &Factor"), this);
+  factor_label_ = new QLabel(QStringLiteral("Deformed Shape Fac&tor"), this);
   factor_ = new QLineEdit(this);
   factor_label_->setBuddy(factor_);
   factor_->setToolTip(QStringLiteral("Exaggeration of the computed deflection"));

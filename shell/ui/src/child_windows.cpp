@@ -81,13 +81,21 @@ QRect FitInside(QRect r, QSize area) {
 }
 
 QRect CascadeRect(int index, QSize size, QSize area, int step) {
-  size = size.boundedTo(area);
   step = std::max(step, 1);
+  // A window that wants more than the area in a direction may give up to a
+  // third of the area there to keep its step in the cascade; it then
+  // reaches to the area's edge.
+  const bool fill_x = size.width() >= area.width(), fill_y = size.height() >= area.height();
+  const QSize least(fill_x ? area.width() * 2 / 3 : size.width(),
+                    fill_y ? area.height() * 2 / 3 : size.height());
   // Steps that still leave the whole window inside; beyond them the cascade
   // starts again at the top left.
-  const int room = std::min(area.width() - size.width(), area.height() - size.height()) / step;
+  const int room =
+      std::max(0, std::min(area.width() - least.width(), area.height() - least.height()) / step);
   const int k = std::max(index, 0) % (room + 1);
-  return {QPoint(k * step, k * step), size};
+  const QPoint at(k * step, k * step);
+  return {at, QSize(fill_x ? area.width() - at.x() : size.width(),
+                    fill_y ? area.height() - at.y() : size.height())};
 }
 
 std::vector<QRect> TileRects(int count, QSize area) {

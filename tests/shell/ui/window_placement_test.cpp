@@ -115,8 +115,14 @@ class WindowPlacementTest : public QObject, public MainWindowFixture {
     QCOMPARE(korvex::ui::CascadeRect(2, QSize(400, 300), area, 25), QRect(50, 50, 400, 300));
     QCOMPARE(korvex::ui::CascadeRect(12, QSize(400, 300), area, 25), QRect(300, 300, 400, 300));
     QCOMPARE(korvex::ui::CascadeRect(13, QSize(400, 300), area, 25), QRect(0, 0, 400, 300));
-    // Larger than the area: the whole area, every time.
-    QCOMPARE(korvex::ui::CascadeRect(3, QSize(1600, 1200), area, 25), QRect(0, 0, 1000, 600));
+    // Larger than the area: it may shrink to two thirds of the area (666 x
+    // 400), leaving room for min(334, 200) / 25 = 8 steps, and reaches to
+    // the area's edges.
+    QCOMPARE(korvex::ui::CascadeRect(0, QSize(1600, 1200), area, 25), QRect(0, 0, 1000, 600));
+    QCOMPARE(korvex::ui::CascadeRect(3, QSize(1600, 1200), area, 25), QRect(75, 75, 925, 525));
+    QCOMPARE(korvex::ui::CascadeRect(9, QSize(1600, 1200), area, 25), QRect(0, 0, 1000, 600));
+    // Wider than the area only: full width from its step, its own height.
+    QCOMPARE(korvex::ui::CascadeRect(2, QSize(1200, 300), area, 25), QRect(50, 50, 950, 300));
     // Five tiles: 3 columns (ceil sqrt 5) by 2 rows, the last row's two
     // windows sharing the width.
     const std::vector<QRect> tiles = korvex::ui::TileRects(5, area);

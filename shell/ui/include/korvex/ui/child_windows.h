@@ -40,7 +40,9 @@ class TTextViewer;
 QRect FitInside(QRect r, QSize area);
 // The `index`-th window of a cascade, `step` pixels down and right of the
 // one before, starting again at the top left where the window would reach
-// past the area; the size `size` is kept where the area allows.
+// past the area; the size `size` is kept where the area allows. A window
+// wanting more than the area in a direction reaches to the area's edge
+// there, giving up at most a third of the area to keep its step.
 QRect CascadeRect(int index, QSize size, QSize area, int step);
 // The cells of `count` tiled windows: a grid of as many columns as rows (one
 // more column where needed), the last row sharing the full width.

@@ -129,7 +129,10 @@ ChildWindows::~ChildWindows() {
   // QObject children would.
   for (auto& [name, popup] : popup_dialogs_) delete popup.data();
   // No window left reaches back into the manager while it goes.
-  for (QMdiSubWindow* w : area_.findChildren<QMdiSubWindow*>()) w->disconnect(this);
+  for (QMdiSubWindow* w : area_.findChildren<QMdiSubWindow*>()) {
+    w->disconnect(this);
+    w->removeEventFilter(this);
+  }
   disconnect(&area_, nullptr, this, nullptr);
   for (QMdiSubWindow* w : area_.subWindowList()) delete w;
 }
@@ -406,8 +409,15 @@ bool ChildWindows::eventFilter(QObject* watched, QEvent* event) {
     // A child is polished before it is first shown (when added it is not
     // yet made).
     if (event->type() == QEvent::ChildPolished) {
-      if (auto* w = qobject_cast<QMdiSubWindow*>(static_cast<QChildEvent*>(event)->child()))
+      if (auto* w = qobject_cast<QMdiSubWindow*>(static_cast<QChildEvent*>(event)->child())) {
         w->installEventFilter(this);
+        // The size a window gave itself, before the area lays it out (a
+        // window shown maximized is placed when it comes back to normal).
+        QWidget* content = w->widget();
+        if (content && content->testAttribute(Qt::WA_Resized) &&
+            !w->property(kContentSize).isValid())
+          w->setProperty(kContentSize, content->size());
+      }
     } else if (event->type() == QEvent::Resize) {
       for (QMdiSubWindow* w : area_.subWindowList()) KeepInside(w);
     }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "korvex/drawings/view_3d.h"
+#include "korvex/graphs/graph_set.h"
 #include "korvex/project/project_tables.h"
 #include "korvex/tables/table_column.h"
 #include "korvex/ui/child_windows.h"
@@ -172,6 +173,12 @@ class WindowPlacementTest : public QObject, public MainWindowFixture {
     QCOMPARE(windows.front()->pos(), QPoint(0, 0));
     QCOMPARE(windows.back()->geometry().topLeft(),
              QPoint(windows.back()->x(), windows.back()->x()));
+    // A graph opened maximized comes back at the size it asked for (800 x
+    // 600 and its frame), not squeezed.
+    QWidget* graph = form_->GraphWindow(korvex::graphs::GraphKind::kDeflection);
+    QVERIFY(graph);
+    QVERIFY2(graph->width() >= 800 && graph->height() >= 600,
+             qPrintable(QStringLiteral("%1x%2").arg(graph->width()).arg(graph->height())));
 
     // A smaller frame keeps them inside too.
     const QRect before = Area();

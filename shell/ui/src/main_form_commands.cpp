@@ -364,11 +364,15 @@ void TMainForm::CreateResultCommands(QStyle* st) {
 void TMainForm::CreateWindowAndHelpCommands() {
   auto call = [this](void (TMainForm::*slot)()) { return [this, slot](bool) { (this->*slot)(); }; };
   commands_.Add({.name = "WindowCascade", .caption = tr("&Cascade"), .run = [this](bool) {
-                   mdi_->cascadeSubWindows();
+                   children_->Cascade();
                  }});
-  commands_.Add({.name = "WindowTile", .caption = tr("&Tile"), .run = [this](bool) {
-                   mdi_->tileSubWindows();
-                 }});
+  commands_.Add(
+      {.name = "WindowTile", .caption = tr("&Tile"), .run = [this](bool) { children_->Tile(); }});
+  commands_.Add({.name = "WindowResetPlaces",
+                 .caption = tr("&Reset Window Positions"),
+                 .status_tip = tr("Forget where the windows were left and cascade them at the "
+                                  "size of their content"),
+                 .run = [this](bool) { children_->ResetPlaces(); }});
   commands_.Add(
       {.name = "WindowArrangeIcons", .caption = tr("&Arrange Icons"), .run = [this](bool) {
          // The minimized children in a row along the bottom.
@@ -488,7 +492,7 @@ void TMainForm::CreateMenus() {
   connect(graphics, &QMenu::aboutToShow, this, &TMainForm::UpdateResultFileCommands);
 
   QMenu* window = add_menu(nullptr, "ArrangeMenu", tr("&Window"));
-  add(window, {"WindowCascade", "WindowTile", "WindowArrangeIcons"});
+  add(window, {"WindowCascade", "WindowTile", "WindowArrangeIcons", "WindowResetPlaces"});
   window->addSeparator();
   connect(window, &QMenu::aboutToShow, this, &TMainForm::UpdateWindowMenu);
 

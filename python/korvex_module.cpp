@@ -658,6 +658,7 @@ class Project {
   void Set(const std::string& name, const py::object& value) {
     const Scalar* found = FindScalar(name);
     if (!found) throw py::key_error("no project value named " + name);
+    CheckInProject();
     const bool whole = found->kind == Scalar::kText || found->kind == Scalar::kUnitSystem ||
                        found->kind == Scalar::kStageCount;
     if (root_ && whole) {
@@ -770,6 +771,7 @@ class Project {
   // Types rows into a table of the current stage as the table window takes
   // them, as one edit.
   void SetTableRows(const std::string& name, const py::list& rows) {
+    CheckInProject();
     if (!root_ && &Shown() != this) {
       Shown().SetTableRows(name, rows);
       return;
@@ -1044,6 +1046,14 @@ class Project {
       d.SetModified(false);
     }
     return std::nullopt;
+  }
+
+  // A stage dropped by a smaller stage count takes no edits.
+  void CheckInProject() const {
+    if (root_ && data_->CurrentStage > std::max(1, root_->data_->StageCount))
+      throw py::value_error("stage " + std::to_string(data_->CurrentStage) +
+                            " is no longer part of the project: it has " +
+                            std::to_string(root_->data_->StageCount) + " stages");
   }
 
   // Stages 2..StageCount in later_; the objects beyond are stages dropped by

@@ -152,6 +152,8 @@ def test_fewer_stages_drop_the_last_ones_and_undo_gives_them_back(staged):
     project.stage_count = 2
     assert project.current_stage == 1
     assert len(project.stages) == len(project.analyse()) == 2
+    with pytest.raises(ValueError, match="stage 3 is no longer part of the project: it has 2"):
+        third.free_height = 1.0
     assert project.copy().stage_count == 2
     project.stage_count = 1
     assert project.stages == (project,) and len(project.analyse()) == 1

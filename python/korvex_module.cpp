@@ -716,8 +716,25 @@ class Project {
       d.SetModified(true);
       if (on == before) return;
       const auto flag = s->flag;
+      // As the Options menu does: switching an option off drops the rows
+      // of its table; Undo gives them back.
+      tables::TGridTable* table = nullptr;
+      std::shared_ptr<project::TableState> rows;
+      if (!on && s->option && s->option->table) {
+        table = &(d.Tables().*(s->option->table))();
+        rows = std::make_shared<project::TableState>(project::TableState::Of(*table));
+        table->SetRowCount(0);
+      }
       Record(
-          s->caption, [&d, flag, before] { d.*flag = before; }, [&d, flag, on] { d.*flag = on; });
+          s->caption,
+          [&d, flag, before, table, rows] {
+            d.*flag = before;
+            if (table) rows->RestoreTo(*table);
+          },
+          [&d, flag, on, table] {
+            d.*flag = on;
+            if (table) table->SetRowCount(0);
+          });
       return;
     }
     // The value as the dialog field would take it: typed text (an

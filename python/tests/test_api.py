@@ -164,3 +164,26 @@ def test_a_wall_that_does_not_close_is_data_not_an_error():
     assert run.status is korvex.Status.COMPLETED
     [p] = run.problems
     assert p.deflection_exceeded or not p.closed
+
+
+# Switching an option off drops the rows of its table, as the Options menu
+# does; Undo gives them back and the data file is as before.
+@pytest.mark.parametrize("example,option,table", [
+    ("tied-back-soldier-pile/soldier-pile.kv5d", "apply_tiebacks", "TiebackTable1"),
+    ("tied-back-layered-trapezoidal/tied-back-layered.kv5d", "apply_additional_surcharge",
+     "SurchargeTable"),
+    ("cantilever-sheet-pile/cantilever.kv5d", "apply_external_py_curves", "PYCurves2"),
+])
+def test_an_option_switched_off_drops_its_table_until_undone(example, option, table):
+    project = korvex.Project.open(str(ROOT / "examples" / example))
+    rows, text = project.rows(table), project.data_text()
+    assert rows and project[option]
+    project[option] = False
+    assert project.rows(table) == []
+    project[option] = True                     # switched on again: the rows stay gone
+    assert project.rows(table) == []
+    project.undo()
+    project.undo()
+    assert project.rows(table) == rows and project.data_text() == text
+    project.redo()
+    assert project.rows(table) == [] and not project[option]

@@ -112,7 +112,7 @@ def test_an_unstaged_project_is_its_one_stage():
     assert project.stage == 1
 
 
-def test_stages_added_start_as_copies_and_are_one_edit():
+def test_stages_added_start_as_copies_and_are_one_edit(tmp_path):
     project = korvex.Project.open(str(SAND))
     before = project.data_text()
     [single] = project.analyse()
@@ -134,6 +134,12 @@ def test_stages_added_start_as_copies_and_are_one_edit():
     assert copy.stage_count == 3 and copy.data_text() == project.data_text()
     project.stages[2].free_height = project.free_height + 12.0
     assert project.stages[2].free_height != project.stages[1].free_height
+    project.save(str(tmp_path / "staged.kv5d"))
+    saved = korvex.Project.open(str(tmp_path / "staged.kv5d"))
+    assert [s.free_height for s in saved.stages] == [s.free_height for s in project.stages]
+    project.undo()                             # the save is no edit
+    assert project.stages[2].free_height == project.stages[1].free_height
+    project.redo()
     project.undo()
     project.undo()
     assert project.stage_count == len(project.stages) == 1

@@ -19,6 +19,7 @@ file. They are read at the first project of the process.
 from ._korvex import (
     Curve,
     Field,
+    FileError,
     InputError,
     Problem,
     Project,
@@ -35,6 +36,7 @@ from .study import parameter_study
 __all__ = [
     "Curve",
     "Field",
+    "FileError",
     "InputError",
     "Problem",
     "Project",

@@ -87,11 +87,11 @@ class PlotFormTest : public QObject {
     QCOMPARE(actions.size(), 14 + 3);
     const QStringList texts = {"Show &Legend",        "Show &Soil Layer",
                                "Show &Wall Geometry", "Show &Markers",
-                               "&Font Size",          "&Line Width",
+                               "&Font Size",          "L&ine Width",
                                "&Graph Title",        "&Edit Legend",
                                "&Active Curves",      "",
-                               "&Print...",           "P&age Setup",
-                               "&Save To Disk...",    ""};
+                               "&Print...",           "Page Set&up",
+                               "Save &To Disk...",    ""};
     for (int i = 0; i < texts.size(); ++i) QCOMPARE(actions[i]->text(), texts[i]);
     QCOMPARE(actions[14]->text(), QStringLiteral("Stage: 1"));
     QCOMPARE(actions[16]->text(), QStringLiteral("Stage: 3"));

@@ -176,9 +176,9 @@ RunOutcome MemoryRunDriver::Finish(const AnalysedRun& analysed, UserDialogs& dia
   results_available_ = false;
   if (!analysed.analysis) {
     dialogs.Error("The analysis of " + FileName(data_file) +
-                    " could not be carried out: there was not enough memory for it.\n"
-                    "Nothing was written; the results of the last run stay as they are. Close "
-                    "other programs and run the analysis again.");
+                  " could not be carried out: there was not enough memory for it.\n"
+                  "Nothing was written; the results of the last run stay as they are. Close "
+                  "other programs and run the analysis again.");
     if (hooks.after_run) hooks.after_run();
     return RunOutcome::kStopped;
   }
@@ -186,8 +186,8 @@ RunOutcome MemoryRunDriver::Finish(const AnalysedRun& analysed, UserDialogs& dia
     WriteResultFiles(*analysed.analysis, files);
   } catch (const ProjectFileError& e) {
     dialogs.Error(std::string(e.what()) + ".\nThe results of " + FileName(data_file) +
-                    " could not be saved beside it. Check that the folder is writable and that "
-                    "no other program holds the file open, then run the analysis again.");
+                  " could not be saved beside it. Check that the folder is writable and that "
+                  "no other program holds the file open, then run the analysis again.");
     if (hooks.after_run) hooks.after_run();
     return RunOutcome::kStopped;
   }

@@ -57,7 +57,7 @@ void TMainForm::OpenTextFile(const QString& path, const QString& place) {
   if (!viewer->LoadFile(QFileInfo(path).absoluteFilePath())) {
     delete viewer;
     dialogs_->Error("The file " + QDir::toNativeSeparators(path).toStdString() +
-                      " could not be read.\nRun the analysis first, or check the file.");
+                    " could not be read.\nRun the analysis first, or check the file.");
     return;
   }
   QMdiSubWindow* w = children_->Add(viewer);

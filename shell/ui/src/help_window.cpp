@@ -15,8 +15,11 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextFragment>
+#include <QTextImageFormat>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "korvex/project/user_dialogs.h"
 
@@ -54,6 +57,29 @@ void NameHeadings(QTextDocument& document) {
   }
 }
 
+// Narrows the pictures of `document` wider than `width` pixels to that
+// width (keeping their shape), so that a page reads without scrolling
+// sideways.
+void FitPictures(QTextDocument& document, int width) {
+  for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+      const QTextFragment fragment = it.fragment();
+      if (!fragment.charFormat().isImageFormat()) continue;
+      QTextImageFormat format = fragment.charFormat().toImageFormat();
+      if (format.width() > 0) continue;
+      const QVariant data = document.resource(QTextDocument::ImageResource, QUrl(format.name()));
+      QImage image = data.value<QImage>();
+      if (image.isNull()) image = QImage::fromData(data.toByteArray());
+      if (image.isNull() || image.width() <= width) continue;
+      format.setWidth(width);
+      format.setHeight(image.height() * double(width) / image.width());
+      QTextCursor cursor(&document);
+      cursor.setPosition(fragment.position());
+      cursor.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
+      cursor.setCharFormat(format);
+    }
+}
+
 }  // namespace
 
 void THelpBrowser::doSetSource(const QUrl& name, QTextDocument::ResourceType type) {
@@ -61,6 +87,7 @@ void THelpBrowser::doSetSource(const QUrl& name, QTextDocument::ResourceType typ
   // headings are named each time, then the link's heading is shown.
   QTextBrowser::doSetSource(name, type);
   NameHeadings(*document());
+  FitPictures(*document(), std::max(480, window()->width() - 80));
   if (name.hasFragment()) GoToAnchor(name.fragment());
 }
 

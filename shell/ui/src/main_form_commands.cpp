@@ -3,11 +3,13 @@
 // toolbar made from it, and the option and stage commands.
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPixmap>
 #include <QSettings>
 #include <QStatusBar>
 #include <QStyle>
@@ -29,6 +31,26 @@ namespace {
 
 QIcon Resource(const char* icon) {
   return QIcon(QStringLiteral(":/korvex/icons/%1.svg").arg(icon));
+}
+
+// A style's icon with a disabled look that cannot be mistaken for enabled:
+// grey and faint (some styles only lighten a grey icon a little).
+QIcon ClearlyGreyed(const QIcon& icon) {
+  QIcon out;
+  for (const int size : {16, 22, 24, 32, 48}) {
+    const QPixmap normal = icon.pixmap(size);
+    if (normal.isNull()) continue;
+    out.addPixmap(normal, QIcon::Normal);
+    QImage grey = normal.toImage().convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < grey.height(); ++y)
+      for (int x = 0; x < grey.width(); ++x) {
+        const QRgb c = grey.pixel(x, y);
+        const int g = 160 + qGray(c) / 4;
+        grey.setPixel(x, y, qRgba(g, g, g, qAlpha(c) * 2 / 5));
+      }
+    out.addPixmap(QPixmap::fromImage(grey), QIcon::Disabled);
+  }
+  return out;
 }
 
 // The dialog of the additional surcharge loads keeps its inherited class
@@ -324,7 +346,7 @@ void TMainForm::CreateResultCommands(QStyle* st) {
   };
   commands_.Add({.name = "CompRun",
                  .caption = tr("&Run Analysis"),
-                 .icon = st->standardIcon(QStyle::SP_MediaPlay),
+                 .icon = ClearlyGreyed(st->standardIcon(QStyle::SP_MediaPlay)),
                  .tool_tip = tr("Run Analysis"),
                  .status_tip = tr("Save the project and run the analysis"),
                  .run = call(&TMainForm::CompRunClick),
@@ -343,7 +365,7 @@ void TMainForm::CreateResultCommands(QStyle* st) {
                  .enabled = exists(".kv5o")});
   commands_.Add({.name = "ToolViewOutput",
                  .caption = tr("View Output File"),
-                 .icon = st->standardIcon(QStyle::SP_FileDialogContentsView),
+                 .icon = ClearlyGreyed(st->standardIcon(QStyle::SP_FileDialogContentsView)),
                  .tool_tip = tr("View Output File"),
                  .run = call(&TMainForm::ViewOutputClick),
                  .enabled = exists(".kv5o")});

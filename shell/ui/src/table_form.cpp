@@ -629,9 +629,9 @@ bool TTableForm::RowOperation(Operation&& operation) {
     operation();
     return true;
   } catch (const tables::TableError& e) {
-    host_.Dialogs().Information(e.what());
+    host_.Dialogs().Warning(e.what());
   } catch (const numeric::NumericError& e) {
-    host_.Dialogs().Information(e.what());
+    host_.Dialogs().Warning(e.what());
   }
   return false;
 }
@@ -668,7 +668,7 @@ void TTableForm::InsertRowClick() {
   if (table_ == nullptr || !CommitInput() || !table_->CanAddRows()) return;
   const QModelIndex current = grid_->currentIndex();
   if (!current.isValid() || current.row() >= table_->RowCount()) {
-    host_.Dialogs().Information("Grid.Row not in valid range");
+    host_.Dialogs().Warning("Grid.Row not in valid range");
     return;
   }
   const int before = table_->RowCount();
@@ -684,7 +684,7 @@ void TTableForm::DeleteRowClick() {
   if (table_ == nullptr || !CommitInput() || !table_->CanDeleteRows()) return;
   const QModelIndex current = grid_->currentIndex();
   if (!current.isValid() || current.row() >= table_->RowCount()) {
-    host_.Dialogs().Information("Grid.Row not in valid range");
+    host_.Dialogs().Warning("Grid.Row not in valid range");
     return;
   }
   const int row = current.row() - current.row() % table_->RowGroup();

@@ -492,7 +492,8 @@ TTableForm::TTableForm(tables::TGridTable& table, WindowHost& host, QWidget* par
   add_row_->setObjectName(QStringLiteral("AddRow"));
   insert_row_ = new QPushButton(tr("&Insert Row"), this);
   insert_row_->setObjectName(QStringLiteral("InsertRow"));
-  delete_row_ = new QPushButton(tr("&Delete Row"), this);
+  // Alt+D is the main window's Data menu.
+  delete_row_ = new QPushButton(tr("De&lete Row"), this);
   delete_row_->setObjectName(QStringLiteral("DeleteRow"));
   for (QPushButton* b : {add_row_, insert_row_, delete_row_}) b->setAutoDefault(false);
 

@@ -1,11 +1,13 @@
 // The keyboard in every window: with the main window alone and with each
 // kind of child window active, no key is claimed twice (the main window's
-// shortcuts, the child's own, the mnemonics of the menu bars), the
+// shortcuts, the child's own, the letters of the menu bars, buttons and
+// labelled fields), the
 // mnemonics within each menu are unique, and every menu command that has a
 // toolbar button has a mnemonic.
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -52,6 +54,18 @@ class Claims {
     for (QShortcut* s : main_.findChildren<QShortcut*>())
       if (s->isEnabled() && Live(s->context(), {s->parentWidget()}))
         for (const QKeySequence& k : s->keys()) Claim(k, "shortcut of " + Name(s->parentWidget()));
+    // The mnemonics of the buttons and labelled fields of the active child
+    // (Qt gives them the keys of the whole main window).
+    if (active_) {
+      for (QAbstractButton* b : active_->findChildren<QAbstractButton*>())
+        if (b->isVisibleTo(active_) && !Mnemonic(b->text()).isEmpty())
+          Claim(QKeySequence(QStringLiteral("Alt+") + Mnemonic(b->text())),
+                "button \"" + b->text() + "\"");
+      for (QLabel* l : active_->findChildren<QLabel*>())
+        if (l->buddy() && l->isVisibleTo(active_) && !Mnemonic(l->text()).isEmpty())
+          Claim(QKeySequence(QStringLiteral("Alt+") + Mnemonic(l->text())),
+                "label \"" + l->text() + "\"");
+    }
     // The mnemonics of every menu bar in reach.
     for (QMenuBar* bar : main_.findChildren<QMenuBar*>())
       if (Live(Qt::WindowShortcut, {bar}))
@@ -187,17 +201,18 @@ class KeyboardTest : public QObject, MainWindowFixture {
         {"side view", {"CompLayers"}},
         {"undo history", {"EditHistory"}},
     };
+    QStringList found;
     for (const Case& c : cases) {
       for (const char* command : c.commands) {
         QVERIFY2(A(command)->isEnabled(), command);
         A(command)->trigger();
       }
       QVERIFY2(Area()->activeSubWindow(), c.window);
-      const QStringList duplicates = Duplicates();
-      QVERIFY2(duplicates.isEmpty(), qPrintable(QString(c.window) + ":\n" + duplicates.join('\n')));
+      for (const QString& d : Duplicates()) found << QString(c.window) + ": " + d;
       Area()->closeAllSubWindows();
       QCoreApplication::processEvents();
     }
+    QVERIFY2(found.isEmpty(), qPrintable(found.join('\n')));
   }
 
   // The letters of one menu are unique in every state the menus show

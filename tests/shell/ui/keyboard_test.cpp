@@ -1,9 +1,8 @@
 // The keyboard in every window: with the main window alone and with each
 // kind of child window active, no key is claimed twice (the main window's
 // shortcuts, the child's own, the letters of the menu bars, buttons and
-// labelled fields), the
-// mnemonics within each menu are unique, and every menu command that has a
-// toolbar button has a mnemonic.
+// labelled fields), the mnemonics within each menu are unique, and every
+// menu command that has a toolbar button has a mnemonic.
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>

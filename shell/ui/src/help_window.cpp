@@ -211,10 +211,10 @@ void THelpWindow::Search() {
 void THelpWindow::OpenOutside() {
   const QString path = DocumentPath();
   if (path.isEmpty()) return;
-  if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)) && dialogs_)
-    dialogs_->Warning("No program is set up to open " +
-                      QDir::toNativeSeparators(path).toStdString() +
-                      ".\nThe document stays open in the help window.");
+  project::UserDialogs& dialogs = dialogs_ ? *dialogs_ : own_dialogs_;
+  if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+    dialogs.Warning("No program is set up to open " + QDir::toNativeSeparators(path).toStdString() +
+                    ".\nThe document stays open in the help window.");
 }
 
 void THelpWindow::UpdateCaption() {

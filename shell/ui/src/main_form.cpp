@@ -162,7 +162,7 @@ TMainForm::~TMainForm() {
 
 void TMainForm::SetDialogs(project::UserDialogs* dialogs) {
   dialogs_ = dialogs ? dialogs : &message_boxes_;
-  if (help_window_) help_window_->SetDialogs(dialogs_);
+  if (help_window_) help_window_->SetDialogs(dialogs_ == &message_boxes_ ? nullptr : dialogs_);
 }
 
 void TMainForm::SetResultReader(ResultReader* reader) {

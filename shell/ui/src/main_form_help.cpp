@@ -36,7 +36,8 @@ void TMainForm::OpenDocument(const QString& file_name, const QString& tip) {
     if (!QFileInfo::exists(c)) continue;
     // One help window, beside the main window, kept for the next document.
     if (!help_window_) help_window_ = new THelpWindow(this);
-    help_window_->SetDialogs(dialogs_);
+    // The program's own boxes show over the help window.
+    help_window_->SetDialogs(dialogs_ == &message_boxes_ ? nullptr : dialogs_);
     if (!help_window_->Open(c)) {
       dialogs_->Error("The document " + QDir::toNativeSeparators(c).toStdString() +
                       " could not be read.\nCheck that it is readable, or reinstall the program.");

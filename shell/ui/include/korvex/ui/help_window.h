@@ -9,13 +9,11 @@
 #include <QTextBrowser>
 #include <QWidget>
 
+#include "korvex/ui/message_box_dialogs.h"
+
 class QLabel;
 class QLineEdit;
 class QToolButton;
-
-namespace korvex::project {
-class UserDialogs;
-}
 
 namespace korvex::ui {
 
@@ -51,7 +49,8 @@ class THelpWindow : public QWidget {
   // Finds `text` after the cursor, wrapping to the top once; true when
   // found (and selected).
   bool FindNext(const QString& text);
-  // Where "Open Outside" reports a document no program could open.
+  // Where "Open Outside" reports a document no program could open (null:
+  // a message box over this window).
   void SetDialogs(project::UserDialogs* dialogs) noexcept { dialogs_ = dialogs; }
 
  public slots:
@@ -68,6 +67,7 @@ class THelpWindow : public QWidget {
   QToolButton* forward_;
   QString home_;
   project::UserDialogs* dialogs_ = nullptr;
+  MessageBoxDialogs own_dialogs_{this};
 };
 
 }  // namespace korvex::ui

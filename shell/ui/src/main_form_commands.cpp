@@ -128,6 +128,12 @@ void TMainForm::CreateFileCommands(QStyle* st) {
                  .shortcuts = save_as,
                  .status_tip = tr("Save the data file under another name"),
                  .run = [this](bool) { FileSaveAsClick(); }});
+  commands_.Add({.name = "FileExportPackage",
+                 .caption = tr("Export Calculation &Package..."),
+                 .status_tip = tr("Write the input, the results and the graphs of the last run "
+                                  "as one PDF"),
+                 .run = call(&TMainForm::ExportPackageClick),
+                 .enabled = [this] { return package_analysis_ != nullptr; }});
   for (int i = 0; i < kMaxRecentFiles; ++i) {
     QAction* a = commands_.Add({.name = QStringLiteral("FileRecent%1").arg(i + 1),
                                 .run =
@@ -395,11 +401,15 @@ void TMainForm::CreateResultCommands(QStyle* st) {
 void TMainForm::CreateWindowAndHelpCommands() {
   auto call = [this](void (TMainForm::*slot)()) { return [this, slot](bool) { (this->*slot)(); }; };
   commands_.Add({.name = "WindowCascade", .caption = tr("&Cascade"), .run = [this](bool) {
-                   mdi_->cascadeSubWindows();
+                   children_->Cascade();
                  }});
-  commands_.Add({.name = "WindowTile", .caption = tr("&Tile"), .run = [this](bool) {
-                   mdi_->tileSubWindows();
-                 }});
+  commands_.Add(
+      {.name = "WindowTile", .caption = tr("&Tile"), .run = [this](bool) { children_->Tile(); }});
+  commands_.Add({.name = "WindowResetPlaces",
+                 .caption = tr("&Reset Window Positions"),
+                 .status_tip = tr("Forget where the windows were left and cascade them at the "
+                                  "size of their content"),
+                 .run = [this](bool) { children_->ResetPlaces(); }});
   commands_.Add(
       {.name = "WindowArrangeIcons", .caption = tr("&Arrange Icons"), .run = [this](bool) {
          // The minimized children in a row along the bottom.
@@ -453,6 +463,8 @@ void TMainForm::CreateMenus() {
   };
   QMenu* file = add_menu(nullptr, "FileMenu", tr("&File"));
   add(file, {"FileNew", "FileOpen", "FileSave", "FileSaveAs"});
+  file->addSeparator();
+  add(file, {"FileExportPackage"});
   file->addSeparator();
   file->addActions(recent_actions_);
   recent_separator_ = file->addSeparator();
@@ -520,7 +532,7 @@ void TMainForm::CreateMenus() {
   connect(graphics, &QMenu::aboutToShow, this, &TMainForm::UpdateResultFileCommands);
 
   QMenu* window = add_menu(nullptr, "ArrangeMenu", tr("&Window"));
-  add(window, {"WindowCascade", "WindowTile", "WindowArrangeIcons"});
+  add(window, {"WindowCascade", "WindowTile", "WindowArrangeIcons", "WindowResetPlaces"});
   window->addSeparator();
   connect(window, &QMenu::aboutToShow, this, &TMainForm::UpdateWindowMenu);
 

@@ -513,7 +513,7 @@ void TPlotForm::PrintTo(QPrinter& printer) {
   page.LegendFraction = LegendFraction();
   QPainter p;
   if (!p.begin(&printer)) {
-    dialogs_.Information("The page could not be printed. Check the printer or the file name.");
+    dialogs_.Error("The page could not be printed. Check the printer or the file name.");
     return;
   }
   const QRect paint = printer.pageLayout().paintRectPixels(printer.resolution());
@@ -529,7 +529,7 @@ bool TPlotForm::SaveBitmap(const QString& path, double width_in, double height_i
   if (w > 0 && h > 0 && w <= 32767 && h <= 32767)
     image = QImage(static_cast<int>(w), static_cast<int>(h), QImage::Format_RGB32);
   if (image.isNull()) {
-    dialogs_.Information("There is not enough memory to complete this task.");
+    dialogs_.Error("There is not enough memory to complete this task.");
     return false;
   }
   image.fill(Qt::white);
@@ -560,8 +560,8 @@ bool TPlotForm::SaveBitmap(const QString& path, double width_in, double height_i
   const QString suffix = QFileInfo(path).suffix().toLower();
   const QByteArray format = suffix == "png" ? "PNG" : "BMP";
   if (!image.save(path, format.constData())) {
-    dialogs_.Information("The picture could not be written to " + path.toStdString() +
-                         ". Choose a folder you can write to.");
+    dialogs_.Error("The picture could not be written to " + path.toStdString() +
+                   ". Choose a folder you can write to.");
     return false;
   }
   return true;

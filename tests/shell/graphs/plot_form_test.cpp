@@ -67,7 +67,7 @@ class PlotFormTest : public QObject {
     QVERIFY(graphs_.ReadPlotText(GoldenPlot("three-stage/excavation.kv5p"), g::PlotProject{}));
   }
 
-  void init() { dialogs_.messages.clear(); }
+  void init() { dialogs_ = RecordingDialogs(); }
 
   void OpensWithTheLegendAndThePlotMenu() {
     auto form = Open(GraphKind::kDeflection);
@@ -360,6 +360,7 @@ class PlotFormTest : public QObject {
     QCOMPARE(dialogs_.messages.size(), std::size_t{1});
     QCOMPARE(dialogs_.messages[0],
              std::string("There is not enough memory to complete this task."));
+    QCOMPARE(dialogs_.kinds[0], std::string("error"));
     QVERIFY(!QFileInfo::exists(huge));
   }
 
@@ -373,6 +374,7 @@ class PlotFormTest : public QObject {
     dialog.StoreEdit();
     QCOMPARE(dialogs_.messages.size(), std::size_t{1});
     QCOMPARE(dialogs_.messages[0], std::string("The line must have a name!"));
+    QCOMPARE(dialogs_.kinds[0], std::string("warning"));
     QCOMPARE(dialog.NameEdit()->text(), QStringLiteral("Stage: 1"));
     dialog.List()->setCurrentRow(1);
     dialog.NameEdit()->setText(QStringLiteral("Excavated"));

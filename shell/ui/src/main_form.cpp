@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScreen>
 #include <QSettings>
 #include <QStatusBar>
 #include <algorithm>
@@ -146,7 +147,12 @@ TMainForm::TMainForm(std::unique_ptr<project::ProjectTables> tables, QWidget* pa
   UpdateCaption();
   UpdateCommands();
   HistoryChanged();
-  resize(1100, 760);
+  // A roomy first size, but never larger than the screen's free area (a
+  // high scale factor makes 1100 x 760 bigger than a 1080p screen).
+  QSize first(1100, 760);
+  if (const QScreen* shown_on = screen())
+    first = first.boundedTo(shown_on->availableGeometry().size() * 0.95);
+  resize(first);
 }
 
 TMainForm::~TMainForm() {

@@ -95,6 +95,16 @@ class MainFormTest : public QObject, korvex::ui::test::MainWindowFixture {
     QCOMPARE(korvex::ui::DataFileDisplayName("x.y.kvd"), QString("X.y"));
   }
 
+  // The first size never exceeds the screen's free area (the offscreen
+  // screen is smaller than the roomy default).
+  void firstSizeFitsTheScreen() {
+    const QSize free = Form().screen()->availableGeometry().size();
+    QVERIFY2(free.width() < 1100 || free.height() < 760,
+             "the screen is not smaller than the default");
+    QVERIFY(Form().width() <= free.width());
+    QVERIFY(Form().height() <= free.height());
+  }
+
   void dataMenuFollowsOptions() {
     struct Case {
       bool korvex::project::TProgramData::*flag;

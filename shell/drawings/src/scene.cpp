@@ -189,7 +189,7 @@ class Builder {
              Vec3{xb + bottom.first, y1, zb + bottom.second},
              Vec3{xb - bottom.first, y1, zb - bottom.second}};
       b.face = kWallFace;
-      b.edge = kWallEdge;
+      b.edge = kDeformedEdge;
       b.ring_a = i == 1;
       b.ring_b = i == n;
       b.part = Part::kWall;

@@ -634,5 +634,30 @@ TEST(ExampleScenes, EveryExampleHasItsWallAndTheTiedBackOnesTheirAnchors) {
   EXPECT_EQ(ys.count(-228), 1u);
 }
 
+// The deflected wall and the undeformed outline must read on white and on
+// every soil layer's face (drawn at half opacity over white): a contrast
+// ratio of at least 3 by the relative-luminance formula of the web's
+// accessibility guidelines. The wall's yellow edge, once used for both, gave
+// about 1.2 on the first layer's sand colour.
+double Luminance(float r, float g, float b) {
+  auto lin = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+  return 0.2126 * lin(r) + 0.7152 * lin(g) + 0.0722 * lin(b);
+}
+double Contrast(double a, double b) {
+  return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+TEST(SceneColours, DeflectedWallReadsOnWhiteAndOnEverySoilFace) {
+  for (const Rgba line : {kDeformedEdge, kUndeformedEdge}) {
+    const double l = Luminance(line.r, line.g, line.b);
+    EXPECT_GE(Contrast(l, 1.0), 3.0);
+    for (int layer = 0; layer < 10; ++layer) {
+      const Rgba c = SoilLayerColour(layer);
+      const double face = Luminance(0.5f * c.r + 0.5f, 0.5f * c.g + 0.5f, 0.5f * c.b + 0.5f);
+      EXPECT_GE(Contrast(l, face), 3.0) << "layer colour " << layer;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace korvex::drawings

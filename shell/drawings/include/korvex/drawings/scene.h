@@ -166,7 +166,10 @@ inline constexpr Rgba kWallFace{0.75f, 0.75f, 0.75f, 1};
 inline constexpr Rgba kWallEdge{0.9f, 0.9f, 0, 1};
 inline constexpr Rgba kCapFace{0.25f, 0.25f, 0.25f, 1};
 inline constexpr Rgba kOrange{1, 0.5f, 0, 1};
-inline constexpr Rgba kUndeformedEdge{0.75f, 0.75f, 0, 1};
+// The deflected wall is drawn in a dark red and the undeformed outline in
+// a dark grey: the wall's own yellow edge is hard to see on the soil.
+inline constexpr Rgba kDeformedEdge{0.6f, 0, 0, 1};
+inline constexpr Rgba kUndeformedEdge{0.25f, 0.25f, 0.25f, 1};
 inline constexpr Rgba kSpringFace{0.5f, 0.5f, 0.5f, 1};
 inline constexpr Rgba kTiebackFace{0.5f, 0.75f, 0.75f, 1};
 inline constexpr Rgba kBlue{0, 0, 1, 1};

@@ -12,6 +12,7 @@
 #include "korvex/graphs/plot_form.h"
 #include "korvex/project/data_file_names.h"
 #include "korvex/project/names_file_writer.h"
+#include "korvex/ui/embedment_study_window.h"
 #include "korvex/ui/export_dlg.h"
 #include "korvex/ui/main_form.h"
 #include "korvex/ui/text_viewer.h"
@@ -65,6 +66,9 @@ void TMainForm::OpenTextFile(const QString& path, const QString& place) {
   if (!place.isEmpty()) viewer->FindNext(place);
 }
 
+void TMainForm::CompEmbedmentClick() {
+  OpenEmbedmentStudy(*this);
+}
 void TMainForm::CompInputClick() {
   OpenTextFile(DataFilePath(nullptr));
 }

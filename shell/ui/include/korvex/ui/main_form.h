@@ -200,6 +200,7 @@ class TMainForm : public QMainWindow, public WindowHost, private project::Docume
   bool FileSaveAsClick();
   void FileExitClick();
   void CompRunClick();
+  void CompEmbedmentClick();
   void CompInputClick();
   void CompKernelClick();
   void CompOutputClick();

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine_call.h"
+#include "korvex/design/section_check.h"
 #include "korvex/engine/analysis.h"
 #include "run_summary.h"
 
@@ -21,6 +22,10 @@ struct FileReport {
   std::optional<engine::InputError> error;  // the engine's input error as data
   bool written = false;                     // the three outputs were written
   RunSummary summary;
+  // The section check of each problem, with a settings file beside the
+  // data file (korvex/design/section_check.h); why not, when it cannot be.
+  std::vector<design::SectionCheck> section;
+  std::string section_error;
 };
 
 void print_text(std::ostream& out, const FileReport& r);

@@ -1,5 +1,6 @@
 #include "korvex/design/section_check.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -11,10 +12,22 @@
 namespace korvex::design {
 namespace {
 
+// The fewest significant digits that read back to the same value, in plain
+// decimal where it is short ("0.0005", "200000").
 std::string Number(double v) {
   char buffer[40];
-  const auto r = std::to_chars(buffer, buffer + sizeof buffer, v);
-  return std::string(buffer, r.ptr);
+  for (int digits = 1;; ++digits) {
+    const auto r =
+        std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::general, digits);
+    double back = 0;
+    std::from_chars(buffer, r.ptr, back);
+    if (back != v && digits < 17) continue;
+    const int exponent = v == 0 ? 0 : static_cast<int>(std::floor(std::log10(std::fabs(v))));
+    if (exponent < -6 || exponent > 15) return std::string(buffer, r.ptr);
+    const auto f = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed,
+                                 std::max(0, digits - 1 - exponent));
+    return std::string(buffer, f.ptr);
+  }
 }
 
 std::string Trim(const std::string& s) {

@@ -317,6 +317,9 @@ void TMainForm::CreateResultCommands(QStyle* st) {
   commands_.Add({.name = "CompEmbedment",
                  .caption = tr("&Embedment Study..."),
                  .run = call(&TMainForm::CompEmbedmentClick)});
+  commands_.Add({.name = "CompSection",
+                 .caption = tr("Section &Check..."),
+                 .run = call(&TMainForm::CompSectionClick)});
   commands_.Add({.name = "CompInput",
                  .caption = tr("Edit I&nput Text"),
                  .run = call(&TMainForm::CompInputClick),
@@ -468,6 +471,7 @@ void TMainForm::CreateMenus() {
   QMenu* comp = add_menu(nullptr, "ComputationMenu", tr("&Computation"));
   comp->addAction(Action("CompRun"));
   comp->addAction(Action("CompEmbedment"));
+  comp->addAction(Action("CompSection"));
   comp->addSeparator();
   add(comp, {"CompInput", "CompKernel", "CompOutput"});
   comp->addSeparator();

@@ -14,6 +14,7 @@
 #include "korvex/project/names_file_writer.h"
 #include "korvex/ui/embedment_study_window.h"
 #include "korvex/ui/export_dlg.h"
+#include "korvex/ui/section_check_window.h"
 #include "korvex/ui/main_form.h"
 #include "korvex/ui/text_viewer.h"
 
@@ -68,6 +69,9 @@ void TMainForm::OpenTextFile(const QString& path, const QString& place) {
 
 void TMainForm::CompEmbedmentClick() {
   OpenEmbedmentStudy(*this);
+}
+void TMainForm::CompSectionClick() {
+  OpenSectionCheck(*this);
 }
 void TMainForm::CompInputClick() {
   OpenTextFile(DataFilePath(nullptr));

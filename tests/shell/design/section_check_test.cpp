@@ -90,6 +90,20 @@ TEST(SectionCheck, SettingsFileReadsBackAndNamesWhatItRefuses) {
   EXPECT_EQ(back.allowable_stress, s.allowable_stress);
   EXPECT_EQ(back.allowable_moment, s.allowable_moment);
   EXPECT_EQ(section_settings_file("/a/wall.kv5d"), "/a/wall.kv5c");
+  // Each value reads back bit for bit, written as plainly as it allows.
+  struct Written {
+    double value;
+    const char* text;
+  };
+  const Written written[] = {{5e-4, "0.0005"}, {2e5, "200000"}, {30.2, "30.2"},
+                             {0.1 + 0.2, "0.30000000000000004"}, {1e-9, "1e-09"},
+                             {123456.789, "123456.789"}};
+  for (const Written& w : written) {
+    const std::string text = section_settings_text({w.value, {}, {}});
+    EXPECT_NE(text.find(std::string("section_modulus = ") + w.text + "\n"), std::string::npos)
+        << text;
+    EXPECT_EQ(parse_section_settings(text).section_modulus, w.value) << text;
+  }
 
   struct Case {
     const char* text;

@@ -201,6 +201,7 @@ class TMainForm : public QMainWindow, public WindowHost, private project::Docume
   void FileExitClick();
   void CompRunClick();
   void CompEmbedmentClick();
+  void CompSectionClick();
   void CompInputClick();
   void CompKernelClick();
   void CompOutputClick();

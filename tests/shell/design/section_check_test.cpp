@@ -95,9 +95,9 @@ TEST(SectionCheck, SettingsFileReadsBackAndNamesWhatItRefuses) {
     double value;
     const char* text;
   };
-  const Written written[] = {{5e-4, "0.0005"}, {2e5, "200000"}, {30.2, "30.2"},
-                             {0.1 + 0.2, "0.30000000000000004"}, {1e-9, "1e-09"},
-                             {123456.789, "123456.789"}};
+  const Written written[] = {{5e-4, "0.0005"}, {2e5, "200000"},
+                             {30.2, "30.2"},   {0.1 + 0.2, "0.30000000000000004"},
+                             {1e-9, "1e-09"},  {123456.789, "123456.789"}};
   for (const Written& w : written) {
     const std::string text = section_settings_text({w.value, {}, {}});
     EXPECT_NE(text.find(std::string("section_modulus = ") + w.text + "\n"), std::string::npos)

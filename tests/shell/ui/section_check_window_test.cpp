@@ -2,13 +2,14 @@
 // the settings file beside the data file, and the utilization of the last
 // run's moments. The wall is a cantilever beam fixed at its tip with 10 kN at
 // its head: M = 10 x kN-m, 45 kN-m at 4.5 m (statics).
+#include "korvex/ui/section_check_window.h"
+
 #include <QFile>
 #include <QLineEdit>
 #include <QLocale>
 #include <QtTest>
 
 #include "korvex/ui/main_form.h"
-#include "korvex/ui/section_check_window.h"
 #include "main_window_fixture.h"
 
 using korvex::ui::OpenSectionCheck;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <ctime>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -42,9 +43,24 @@ bool write_text(const std::string& file, const std::string& text) {
   return static_cast<bool>(out);
 }
 
+// The local time of the run, read once: the report and the summary give
+// the same date and time.
+std::tm local_now() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return local;
+}
+
+std::string date_time_text(const std::tm& t) {
+  char buf[32];
+  std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M", &t);
+  return buf;
+}
+
 }  // namespace
 
-FileReport analyse_file(const fs::path& file) {
+FileReport analyse_file(const fs::path& file, bool keep_analysis) {
   FileReport r;
   try {
     std::error_code ec;
@@ -67,7 +83,11 @@ FileReport analyse_file(const fs::path& file) {
     options.data_file = r.data_file;
     options.report_file = r.report_file;
     options.plot_file = r.plot_file;
-    const engine::Analysis a = engine::analyse(text, options);
+    const std::tm started = local_now();
+    options.now = [started] { return started; };
+    r.analysed_at = date_time_text(started);
+    auto kept = std::make_shared<engine::Analysis>(engine::analyse(text, options));
+    const engine::Analysis& a = *kept;
     r.console = console.str();
     r.error = a.error;
     r.summary = summary_of(a);
@@ -102,6 +122,7 @@ FileReport analyse_file(const fs::path& file) {
         r.message = "the analysis failed: " + a.failure;
         break;
     }
+    if (keep_analysis) r.analysis = std::move(kept);
     if (!r.written && r.status != FileStatus::EngineError) {
       r.status = FileStatus::EngineError;
       r.message = "the results could not be written beside the data file";
@@ -113,13 +134,15 @@ FileReport analyse_file(const fs::path& file) {
   return r;
 }
 
-std::vector<FileReport> analyse_files(const std::vector<fs::path>& files, int jobs) {
+std::vector<FileReport> analyse_files(const std::vector<fs::path>& files, int jobs,
+                                      bool keep_analysis) {
   std::vector<FileReport> reports(files.size());
   const std::size_t threads =
       std::min<std::size_t>(static_cast<std::size_t>(std::max(1, jobs)), files.size());
   std::atomic<std::size_t> next{0};
   auto work = [&] {
-    for (std::size_t i = next++; i < files.size(); i = next++) reports[i] = analyse_file(files[i]);
+    for (std::size_t i = next++; i < files.size(); i = next++)
+      reports[i] = analyse_file(files[i], keep_analysis);
   };
   if (threads <= 1) {
     work();

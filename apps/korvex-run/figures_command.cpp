@@ -1,7 +1,6 @@
 #include "figures_command.h"
 
 #include <QGuiApplication>
-#include <cstdio>
 #include <exception>
 
 #include "korvex/drawings/drawings.h"
@@ -13,28 +12,11 @@
 #include "korvex/project/project_tables.h"
 #include "korvex/project/user_dialogs.h"
 #include "output_plugins.h"
+#include "qt_session.h"
 #include "stream_dialogs.h"
 
 namespace korvex::run {
 namespace fs = std::filesystem;
-namespace {
-
-// Qt's notes about the session's runtime folder say nothing about the
-// figures; everything else goes to the error stream as usual.
-QtMessageHandler previous_handler = nullptr;
-
-void FilterMessages(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-  if (text.contains(QLatin1String("XDG_RUNTIME_DIR"))) return;
-  if (previous_handler) {
-    previous_handler(type, context, text);
-  } else {
-    std::fputs(qPrintable(qFormatLogMessage(type, context, text)), stderr);
-    std::fputc('\n', stderr);
-  }
-}
-
-}  // namespace
-
 struct FiguresSession::Impl {
   Impl(int& argc, char** argv) : app(argc, argv) {}
   QGuiApplication app;
@@ -48,8 +30,9 @@ FiguresSession::FiguresSession(int& argc, char** argv, fs::path definitions) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
       qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
     qputenv("QT_QPA_PLATFORM", "offscreen");
-  previous_handler = qInstallMessageHandler(FilterMessages);
+  QuietQtRuntimeNotes();
   impl_ = std::make_unique<Impl>(argc, argv);
+  KeepClassicNumbers();
   impl_->definitions = std::move(definitions);
 }
 

@@ -26,6 +26,9 @@
 #ifdef KORVEX_HAVE_XLSX
 #include "xlsx_command.h"
 #endif
+#ifdef KORVEX_HAVE_PACKAGE
+#include "package_command.h"
+#endif
 #include "korvex/project/dynlib.h"
 #include "korvex/project/names_file_writer.h"
 #include "korvex/project/run_folder.h"
@@ -50,6 +53,9 @@ void usage(std::ostream& out) {
 #endif
 #ifdef KORVEX_HAVE_XLSX
   out << run::kXlsxUsage;
+#endif
+#ifdef KORVEX_HAVE_PACKAGE
+  out << run::kPackageUsage;
 #endif
 }
 
@@ -77,6 +83,8 @@ int main(int argc, char** argv) {
   std::vector<fs::path> files;
   std::optional<fs::path> figures;
   std::optional<fs::path> xlsx;
+  std::optional<fs::path> package;
+  std::optional<std::string> paper;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--json") {
@@ -126,6 +134,29 @@ int main(int argc, char** argv) {
       std::cerr << "korvex-run: --xlsx is not available: this build has no workbook writer\n";
       return 2;
 #endif
+    } else if (a == "--package" || a == "--paper") {
+#ifdef KORVEX_HAVE_PACKAGE
+      if (i + 1 >= argc) {
+        std::cerr << "korvex-run: " << a
+                  << (a == "--package" ? " needs a PDF file name\n" : " needs a4 or letter\n");
+        usage(std::cerr);
+        return 2;
+      }
+      if (a == "--package") {
+        package = fs::path(argv[++i]);
+      } else {
+        paper = argv[++i];
+        if (*paper != "a4" && *paper != "letter") {
+          std::cerr << "korvex-run: --paper is a4 or letter, not \"" << *paper << "\"\n";
+          return 2;
+        }
+      }
+#else
+      std::cerr << "korvex-run: " << a
+                << " is not available: this build has no graph renderers (configure with "
+                   "KORVEX_BUILD_GUI=ON and Qt 6)\n";
+      return 2;
+#endif
     } else if (a == "-h" || a == "--help") {
       usage(std::cout);
       return 0;
@@ -144,6 +175,14 @@ int main(int argc, char** argv) {
 
   if (xlsx && files.size() != 1) {
     std::cerr << "korvex-run: --xlsx takes one data file\n";
+    return 2;
+  }
+  if (package && files.size() != 1) {
+    std::cerr << "korvex-run: --package takes one data file\n";
+    return 2;
+  }
+  if (paper && !package) {
+    std::cerr << "korvex-run: --paper is the paper of --package; give --package OUT.pdf too\n";
     return 2;
   }
 
@@ -171,6 +210,21 @@ int main(int argc, char** argv) {
         run::LoadXlsxPlugin(project::program_folder(argv[0]), KORVEX_XLSX_PLUGIN, why);
     if (!workbook_writer) {
       std::cerr << "korvex-run: --xlsx is not available: " << why << '\n';
+      return 2;
+    }
+  }
+#endif
+#ifdef KORVEX_HAVE_PACKAGE
+  // After the figures: a figures session brings the graphics application
+  // the package then uses.
+  std::unique_ptr<run::PackagePlugin> package_writer;
+  if (package) {
+    std::string why;
+    package_writer = run::PackagePlugin::Load(
+        project::program_folder(argv[0]), KORVEX_PACKAGE_PLUGIN, argc, argv,
+        project::program_folder(argv[0]) / "project_tables.ktd", why);
+    if (!package_writer) {
+      std::cerr << "korvex-run: --package is not available: " << why << '\n';
       return 2;
     }
   }
@@ -205,7 +259,8 @@ int main(int argc, char** argv) {
     }
   }
 
-  const std::vector<run::FileReport> reports = run::analyse_files(files, jobs);
+  const std::vector<run::FileReport> reports =
+      run::analyse_files(files, jobs, /*keep_analysis=*/package.has_value());
   int status = 0;
   if (json) std::cout << '[';
   for (std::size_t i = 0; i < files.size(); ++i) {
@@ -240,6 +295,23 @@ int main(int argc, char** argv) {
                                     &std::cerr) &&
             status == 0)
           status = 1;
+      }
+    }
+#endif
+#ifdef KORVEX_HAVE_PACKAGE
+    if (package_writer) {
+      std::ostream& out = json ? std::cerr : std::cout;
+      if (!r.analysis || r.status == run::FileStatus::EngineError) {
+        std::cerr << "korvex-run: no package: the analysis did not run\n";
+        if (status == 0) status = 1;
+      } else {
+        // A run that stopped at an input error still gets its package: it
+        // shows the input, the problems solved before the error and the
+        // error itself.
+        const fs::path data_file = r.data_file;
+        const std::string chosen = paper.value_or(std::string());
+        const run::PackageJob job{&data_file, r.analysis.get(), &r.analysed_at, &chosen, &*package};
+        if (!package_writer->Write(job, out, std::cerr) && status == 0) status = 1;
       }
     }
 #endif

@@ -76,6 +76,34 @@ bool FiguresPlugin::Write(const fs::path& data_file, const fs::path& plot_file, 
   return entries_->write(session_, &data_file, &plot_file, &dir, &out, &err);
 }
 
+std::unique_ptr<PackagePlugin> PackagePlugin::Load(const fs::path& folder,
+                                                   const std::string& file_name, int& argc,
+                                                   char** argv, const fs::path& definitions,
+                                                   std::string& error) {
+  void* entry = PluginEntry(folder, file_name, "korvex_run_package_entries", error);
+  if (!entry) return nullptr;
+  const PackageEntries* entries = reinterpret_cast<PackageEntryFunction>(entry)();
+  if (!entries || entries->version != kOutputPluginVersion) {
+    error = OtherBuild(folder, file_name);
+    return nullptr;
+  }
+  std::ostringstream why;
+  void* session = entries->open(&argc, argv, &definitions, &why);
+  if (!session) {
+    error = why.str().empty() ? "the graphics could not be started" : why.str();
+    return nullptr;
+  }
+  return std::unique_ptr<PackagePlugin>(new PackagePlugin(entries, session));
+}
+
+PackagePlugin::~PackagePlugin() {
+  entries_->close(session_);
+}
+
+bool PackagePlugin::Write(const PackageJob& job, std::ostream& out, std::ostream& err) {
+  return entries_->write(session_, &job, &out, &err);
+}
+
 const XlsxEntries* LoadXlsxPlugin(const fs::path& folder, const std::string& file_name,
                                   std::string& error) {
   void* entry = PluginEntry(folder, file_name, "korvex_run_xlsx_entries", error);

@@ -1,13 +1,16 @@
 #pragma once
-// The figures (--figures) and the workbook (--xlsx) are written by two
-// plugins beside the runner, loaded only when their option is given, so
-// that an analysis starts without the graphics and spreadsheet libraries.
+// The figures (--figures), the workbook (--xlsx) and the calculation
+// package (--package) are written by plugins beside the runner, loaded only
+// when their option is given, so that an analysis starts without the
+// graphics and spreadsheet libraries.
 // Each plugin exports one C function returning its table of entries; the
 // version refuses a plugin left over from another build.
 #include <filesystem>
 #include <memory>
 #include <ostream>
 #include <string>
+
+#include "korvex/engine/analysis.h"
 
 #if defined(_WIN32)
 #define KORVEX_RUN_PLUGIN_EXPORT __declspec(dllexport)
@@ -39,8 +42,29 @@ struct XlsxEntries {
                 std::ostream* out, std::ostream* err);
 };
 
+// What the package plugin writes: one data file's package from its
+// analysis (the runner keeps it for the plugin).
+struct PackageJob {
+  const std::filesystem::path* data_file;
+  const engine::Analysis* analysis;
+  const std::string* analysed_at;
+  const std::string* paper;  // "a4", "letter" or empty (the locale's)
+  const std::filesystem::path* pdf;
+};
+
+// Exported by the package plugin as `korvex_run_package_entries`.
+struct PackageEntries {
+  int version;
+  // Starts the graphics session; null (and a line on `err`) when it cannot.
+  void* (*open)(int* argc, char** argv, const std::filesystem::path* definitions,
+                std::ostream* err);
+  bool (*write)(void* session, const PackageJob* job, std::ostream* out, std::ostream* err);
+  void (*close)(void* session);
+};
+
 using FiguresEntryFunction = const FiguresEntries* (*)();
 using XlsxEntryFunction = const XlsxEntries* (*)();
+using PackageEntryFunction = const PackageEntries* (*)();
 
 // The runner's side: a plugin found in `folder` under `file_name`.
 
@@ -65,6 +89,27 @@ class FiguresPlugin {
   FiguresPlugin(const FiguresEntries* entries, void* session)
       : entries_(entries), session_(session) {}
   const FiguresEntries* entries_;
+  void* session_;
+};
+
+// The package session of the package plugin; closed when destroyed.
+class PackagePlugin {
+ public:
+  // As FiguresPlugin::Load.
+  static std::unique_ptr<PackagePlugin> Load(const std::filesystem::path& folder,
+                                             const std::string& file_name, int& argc, char** argv,
+                                             const std::filesystem::path& definitions,
+                                             std::string& error);
+  ~PackagePlugin();
+  PackagePlugin(const PackagePlugin&) = delete;
+  PackagePlugin& operator=(const PackagePlugin&) = delete;
+
+  bool Write(const PackageJob& job, std::ostream& out, std::ostream& err);
+
+ private:
+  PackagePlugin(const PackageEntries* entries, void* session)
+      : entries_(entries), session_(session) {}
+  const PackageEntries* entries_;
   void* session_;
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 // Text and JSON forms of the runner's summary of one data file.
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -26,6 +27,9 @@ struct FileReport {
   // data file (korvex/design/section_check.h); why not, when it cannot be.
   std::vector<design::SectionCheck> section;
   std::string section_error;
+  std::string analysed_at;  // local date and time the report prints, "2026-12-13 14:05"
+  // The analysis itself, when it was asked to be kept (the package needs it).
+  std::shared_ptr<const engine::Analysis> analysis;
 };
 
 void print_text(std::ostream& out, const FileReport& r);

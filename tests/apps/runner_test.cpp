@@ -168,9 +168,9 @@ TEST(Runner, EngineThatCannotComputeOrHasNoEntry) {
   }
 }
 
-// --figures and --xlsx come from plugins beside the runner: without them, or
-// with another library under their name, the option is refused before
-// anything is analysed.
+// --figures, --xlsx and --package come from plugins beside the runner:
+// without them, or with another library under their name, the option is
+// refused before anything is analysed.
 TEST(Runner, OutputPluginMissingOrForeign) {
   const std::pair<std::string, std::string> options[] = {
 #ifdef KORVEX_FIGURES_PLUGIN
@@ -178,6 +178,9 @@ TEST(Runner, OutputPluginMissingOrForeign) {
 #endif
 #ifdef KORVEX_XLSX_PLUGIN
       {"--xlsx", KORVEX_XLSX_PLUGIN},
+#endif
+#ifdef KORVEX_PACKAGE_PLUGIN
+      {"--package", KORVEX_PACKAGE_PLUGIN},
 #endif
   };
   if (std::size(options) == 0) GTEST_SKIP() << "this build has neither plugin";
@@ -189,13 +192,15 @@ TEST(Runner, OutputPluginMissingOrForeign) {
       fs::copy_file(KORVEX_ENGINE_LIBRARY, dir / fs::path(KORVEX_ENGINE_LIBRARY).filename());
       if (foreign) fs::copy_file(KORVEX_FAKE_NO_ENTRY, dir / plugin);
       const fs::path data = copy_example(dir, "examples/cantilever-sheet-pile/cantilever.kv5d");
-      const std::string target = option == "--xlsx" ? "book.xlsx" : "figures";
+      const std::string target = option == "--xlsx"      ? "book.xlsx"
+                                 : option == "--package" ? "package.pdf"
+                                                         : "figures";
       const Result r = run(option + " '" + (dir / target).string() + "' '" + data.string() + "'",
                            dir / "korvex-run");
       EXPECT_EQ(r.status, 2) << r.out;
       const std::string why = foreign ? (dir / plugin).string() +
                                             " is not a plugin of this runner (no korvex_run_" +
-                                            (option == "--xlsx" ? "xlsx" : "figures") + "_entries)"
+                                            option.substr(2) + "_entries)"
                                       : (dir / plugin).string() + ": no such file";
       EXPECT_NE(r.out.find("korvex-run: " + option + " is not available: " + why),
                 std::string::npos)

@@ -94,6 +94,46 @@ LayerTexts SideViewLayerTexts(const TProgramData& project, int row) {
   return out;
 }
 
+std::vector<TiebackLine> SideViewTiebacks(const TProgramData& p) {
+  std::vector<TiebackLine> out;
+  if (!p.ApplyTiebacks) return out;
+  // Depth and free length are held in feet or metres; the angle in degrees
+  // below the horizontal. The tiebacks reach into the retained side (left).
+  const double feet = p.UnitSystem() == 1 ? 12 : 1;
+  const double a = p.FreeHeight / 40;
+  const TGridTable& t = p.Tables().TiebackTable1();
+  for (int r = 0; r < t.RowCount(); ++r) {
+    const double depth = CellReal(t, 0, r) * feet;
+    const double free_length = CellReal(t, 3, r) * feet;
+    const double angle = CellReal(t, 4, r) * M_PI / 180;
+    TiebackLine line;
+    line.head_x = -a;
+    line.head_y = 0.1 * WallLength(p) + depth;
+    line.end_x = line.head_x - free_length * std::cos(angle);
+    line.end_y = line.head_y + free_length * std::sin(angle);
+    out.push_back(line);
+  }
+  return out;
+}
+
+namespace {
+// The unit of engine lengths: inches in English units, metres in SI.
+std::string EngineLengthUnit(const TProgramData& p) {
+  return p.UnitSystem() == 1 ? "in" : p.UnitSystem() == 2 ? "m" : "";
+}
+}  // namespace
+
+std::string SideViewLength(const TProgramData& p, double engine_length) {
+  char buf[48];
+  if (p.UnitSystem() == 1)
+    std::snprintf(buf, sizeof buf, "%.2f ft", engine_length / 12);
+  else if (p.UnitSystem() == 2)
+    std::snprintf(buf, sizeof buf, "%.2f m", engine_length);
+  else
+    std::snprintf(buf, sizeof buf, "%.4g", engine_length);
+  return buf;
+}
+
 WorldWindow SideViewPainter::BaseWindow() const {
   const TProgramData& p = *project_;
   const double l = WallLength(p);
@@ -105,6 +145,16 @@ WorldWindow SideViewPainter::BaseWindow() const {
   w.xmax = std::max(a, 0.0) * 1.05;
   w.ymin = std::min(0.1 * l, 0.0) * 1.05;
   w.ymax = std::max(1.1 * l, 0.0) * 1.05;
+  // Tiebacks that reach beyond it widen it on both sides alike, so the wall
+  // stays in the middle of the drawing.
+  for (const TiebackLine& t : SideViewTiebacks(p)) {
+    const double reach = std::abs(t.end_x) * 1.05;
+    if (std::isfinite(reach) && reach > w.xmax) {
+      w.xmin = -reach;
+      w.xmax = reach;
+    }
+    if (std::isfinite(t.end_y) && t.end_y * 1.05 > w.ymax) w.ymax = t.end_y * 1.05;
+  }
   return w;
 }
 
@@ -125,6 +175,12 @@ WorldWindow SideViewPainter::DisplayWindow(const QRectF& rect) const {
 double SideViewPainter::PixelY(const QRectF& rect, double world_y) const {
   const WorldWindow w = DisplayWindow(rect);
   return rect.top() + rect.height() * (world_y - w.ymin) / (w.ymax - w.ymin);
+}
+
+QPointF SideViewPainter::Pixel(const QRectF& rect, double world_x, double world_y) const {
+  const WorldWindow w = DisplayWindow(rect);
+  return {rect.left() + rect.width() * (world_x - w.xmin) / (w.xmax - w.xmin),
+          PixelY(rect, world_y)};
 }
 
 bool SideViewPainter::DepthAt(const QRectF& rect, double pixel_y, double& depth) const {
@@ -172,6 +228,45 @@ void SideViewPainter::paint(QPainter& painter, const QRectF& outer, Layout layou
   const double ye = py(excavation);
   const double mid = left + W / 2;
   const QFontMetricsF metrics(painter.font());
+
+  // Water tables on both sides (they matter where the soil does), under the
+  // layers' lines and texts: a dashed blue line with the water-surface mark
+  // and its depth.
+  if (DrawsSoilLayers(p)) {
+    const QColor water(0, 90, 200);
+    auto water_table = [&](double depth, double from, double to, double mark_x, const QString& name,
+                           bool text_before) {
+      const double y = py(0.1 * l + depth);
+      if (!(y >= rect.top() && y <= rect.bottom())) return;
+      QPen pn(water, 1.5 * unit, Qt::DashLine);
+      painter.setPen(pn);
+      painter.drawLine(QPointF(from, y), QPointF(to, y));
+      const double s = 6 * unit;
+      QPainterPath mark;
+      mark.moveTo(mark_x - s, y - 1.6 * s);
+      mark.lineTo(mark_x + s, y - 1.6 * s);
+      mark.lineTo(mark_x, y);
+      mark.closeSubpath();
+      painter.setPen(QPen(water, unit));
+      painter.setBrush(Qt::white);
+      painter.drawPath(mark);
+      painter.setBrush(Qt::NoBrush);
+      painter.drawLine(QPointF(mark_x - 0.6 * s, y + 0.5 * s),
+                       QPointF(mark_x + 0.6 * s, y + 0.5 * s));
+      painter.drawLine(QPointF(mark_x - 0.3 * s, y + s), QPointF(mark_x + 0.3 * s, y + s));
+      const QString text = name + QString::fromStdString(SideViewLength(p, depth));
+      const double tx =
+          text_before ? mark_x - 1.6 * s - metrics.horizontalAdvance(text) : mark_x + 1.6 * s;
+      // On a white ground, readable where a tieback or a boundary passes.
+      const QRectF box(tx - unit, y - 0.4 * s - metrics.ascent(),
+                       metrics.horizontalAdvance(text) + 2 * unit, metrics.ascent() + unit);
+      painter.fillRect(box, Qt::white);
+      painter.drawText(QPointF(tx, y - 0.4 * s), text);
+    };
+    water_table(p.WaterDepthBackfill, left, mid, left + 0.30 * W, QStringLiteral("DWb = "), false);
+    water_table(p.WaterDepthExcavation, mid, right, left + 0.95 * W, QStringLiteral("DWe = "),
+                true);
+  }
 
   // Soil layers: boundaries, the ground surface, names and parameters.
   const TGridTable& layers = p.Tables().NewSoil();
@@ -226,6 +321,62 @@ void SideViewPainter::paint(QPainter& painter, const QRectF& outer, Layout layou
   pen(1);
   painter.drawLine(QPointF(left, y0), QPointF(mid, y0));
   painter.drawLine(QPointF(mid, ye), QPointF(right, ye));
+
+  // Tiebacks: the free length from the head on the wall, at the angle, and
+  // the anchor at its end.
+  {
+    const QColor tie(0, 110, 0);
+    int n = 0;
+    for (const TiebackLine& t : SideViewTiebacks(p)) {
+      ++n;
+      const QPointF head(px(t.head_x), py(t.head_y)), end(px(t.end_x), py(t.end_y));
+      pen(2, tie);
+      painter.drawLine(head, end);
+      painter.setBrush(tie);
+      painter.drawEllipse(end, 3.5 * unit, 3.5 * unit);
+      painter.setBrush(Qt::NoBrush);
+      painter.setPen(tie);
+      const QString name = QStringLiteral("T%1").arg(n);
+      painter.drawText(QPointF(end.x() - metrics.horizontalAdvance(name) - 6 * unit,
+                               end.y() + metrics.ascent() / 2),
+                       name);
+    }
+  }
+
+  // Dimensions on the excavation side: the free height and the wall length.
+  {
+    auto dimension = [&](double x, double top, double bottom, double at, const QString& text) {
+      const double yt = py(top), yb = py(bottom), s = 5 * unit;
+      pen(1);
+      painter.drawLine(QPointF(x, yt), QPointF(x, yb));
+      for (const double y : {yt, yb})
+        painter.drawLine(QPointF(x - 2 * s, y), QPointF(x + 2 * s, y));
+      QPainterPath heads;
+      heads.moveTo(x, yt);
+      heads.lineTo(x - s * 0.6, yt + 2 * s);
+      heads.lineTo(x + s * 0.6, yt + 2 * s);
+      heads.closeSubpath();
+      heads.moveTo(x, yb);
+      heads.lineTo(x - s * 0.6, yb - 2 * s);
+      heads.lineTo(x + s * 0.6, yb - 2 * s);
+      heads.closeSubpath();
+      painter.fillPath(heads, Qt::black);
+      // The text along the line, reading upwards, a fraction `at` down it
+      // (the wall length's below the middle, clear of most excavation
+      // levels); it takes no room from the drawing beside it.
+      painter.save();
+      painter.translate(x + 3 * unit + metrics.ascent(), yt + at * (yb - yt));
+      painter.rotate(-90);
+      painter.setPen(Qt::black);
+      painter.drawText(QPointF(-metrics.horizontalAdvance(text) / 2, 0), text);
+      painter.restore();
+    };
+    if (p.FreeHeight > 0)
+      dimension(left + 0.62 * W, 0.1 * l, excavation, 0.5,
+                QStringLiteral("H = ") + QString::fromStdString(SideViewLength(p, p.FreeHeight)));
+    dimension(left + 0.74 * W, 0.1 * l, 1.1 * l, 0.7,
+              QStringLiteral("L = ") + QString::fromStdString(SideViewLength(p, l)));
+  }
 
   // Restrained nodes: arrowheads at the wall from the excavation side.
   if (p.ApplyRestraints) {
@@ -359,7 +510,12 @@ TDlgSideView::TDlgSideView(TProgramData& project, QWidget* parent)
   print_ = new QPushButton(QStringLiteral("&Print"), this);
   print_->setToolTip(QStringLiteral("Print the side view on a landscape page"));
   connect(print_, &QPushButton::clicked, this, &TDlgSideView::PrintClick);
+  // The depth under the pointer, inside the window (its caption is lent to
+  // the main window when it is maximized).
+  readout_ = new QLabel(QStringLiteral("Point at the drawing to read the depth."), this);
+  readout_->setObjectName(QStringLiteral("ReadOut"));
   auto* bottom = new QHBoxLayout;
+  bottom->addWidget(readout_);
   bottom->addStretch();
   bottom->addWidget(print_);
   layout->addWidget(label_);
@@ -379,7 +535,9 @@ bool TDlgSideView::eventFilter(QObject* watched, QEvent* event) {
       const auto* me = static_cast<QMouseEvent*>(event);
       double depth = 0;
       if (painter_.DepthAt(QRectF(canvas_->rect()), me->position().y(), depth))
-        setWindowTitle(QStringLiteral("  Depth: ") + QString::number(depth, 'f', 1));
+        readout_->setText(QStringLiteral("Depth: ") + QString::number(depth, 'f', 1) +
+                          QStringLiteral(" ") +
+                          QString::fromStdString(EngineLengthUnit(*project_)));
     }
   }
   return QWidget::eventFilter(watched, event);

@@ -382,9 +382,14 @@ void TGraphPainter::PaintLegend(QPainter& p, const TPlotLayout& l, int px, int p
   int widest = 0;
   for (const Row& r : rows) widest = std::max(widest, fm.horizontalAdvance(r.text));
   const int th = fm.height();
-  const int w = widest + 3 * px / 16;
+  const int column_width = widest + 3 * px / 16;
   const int step = py / 32 + th;
-  const int height = static_cast<int>(rows.size()) * step + py / 32;
+  // In columns when long: at most half the plot's height.
+  const int count = static_cast<int>(rows.size());
+  const int columns = LegendColumns(count, step, (l.plot.Height() - py / 32) / 2);
+  const int per_column = (count + columns - 1) / columns;
+  const int w = column_width * columns;
+  const int height = per_column * step + py / 32;
   const TPixelRect& plot = l.plot;
   int left, top;
   if (LegendFraction) {
@@ -394,46 +399,57 @@ void TGraphPainter::PaintLegend(QPainter& p, const TPlotLayout& l, int px, int p
     left = plot.right - w - px / 16;
     top = plot.bottom - height - py / 16;
     if (LegendAvoidsCurves) {
-      // The corners of every panel, bottom-right of the last panel first.
-      const std::vector<QPoint> curve = CurvePixels(l);
-      std::size_t fewest = std::numeric_limits<std::size_t>::max();
-      for (int i = l.panel_count - 1; i >= 0; --i) {
-        const TPixelRect& r = l.panels[static_cast<std::size_t>(i)];
-        if (r.Width() < w + px / 8 || r.Height() < height + py / 8) continue;
-        const std::array<QPoint, 4> corners = {
-            QPoint(r.right - w - px / 16, r.bottom - height - py / 16),
-            QPoint(r.right - w - px / 16, r.top + py / 16),
-            QPoint(r.left + px / 16, r.bottom - height - py / 16),
-            QPoint(r.left + px / 16, r.top + py / 16)};
-        for (const QPoint& c : corners) {
-          const QRect box(c, QSize(w, height));
-          const auto covered = static_cast<std::size_t>(std::count_if(
-              curve.begin(), curve.end(), [&](const QPoint& q) { return box.contains(q); }));
-          if (covered < fewest) {
-            fewest = covered;
-            left = c.x();
-            top = c.y();
-          }
-        }
-      }
+      const QPoint corner = LegendCorner(l, QSize(w, height), px, py);
+      left = corner.x();
+      top = corner.y();
     }
   }
   p.setPen(QPen(Qt::black, std::max(1, px / 96)));
   p.setBrush(Qt::white);
   p.drawRect(QRect(left, top, w, height));
   for (std::size_t i = 0; i < rows.size(); ++i) {
-    const int y = top + py / 32 + static_cast<int>(i) * step;
+    const int column = static_cast<int>(i) / per_column;
+    const int y = top + py / 32 + (static_cast<int>(i) % per_column) * step;
+    const int left_of = left + column * column_width;
     const QColor c = Palette(rows[i].colour);
     p.setPen(QPen(c, std::max(1, px / 96) + 1));
     p.setBrush(Qt::NoBrush);
     if (g.Markers > 0)
-      DrawMarker(p, left + px / 16, y + th / 2, MarkerShape(rows[i].position), px, py);
+      DrawMarker(p, left_of + px / 16, y + th / 2, MarkerShape(rows[i].position), px, py);
     else
-      p.drawLine(left + px / 32, y + th / 2, left + 3 * px / 32, y + th / 2);
+      p.drawLine(left_of + px / 32, y + th / 2, left_of + 3 * px / 32, y + th / 2);
     p.setPen(c);
-    p.drawText(QRect(left + px / 8, y, widest + px / 16, th), Qt::AlignLeft | Qt::AlignVCenter,
+    p.drawText(QRect(left_of + px / 8, y, widest + px / 16, th), Qt::AlignLeft | Qt::AlignVCenter,
                rows[i].text);
   }
+}
+
+QPoint TGraphPainter::LegendCorner(const TPlotLayout& l, QSize box, int px, int py) const {
+  const int w = box.width(), height = box.height();
+  // Bottom-right of the plot unless another corner covers fewer curves.
+  QPoint best(l.plot.right - w - px / 16, l.plot.bottom - height - py / 16);
+  const std::vector<QPoint> curve = CurvePixels(l);
+  std::size_t fewest = std::numeric_limits<std::size_t>::max();
+  // The corners of every panel, bottom-right of the last panel first.
+  for (int i = l.panel_count - 1; i >= 0; --i) {
+    const TPixelRect& r = l.panels[static_cast<std::size_t>(i)];
+    if (r.Width() < w + px / 8 || r.Height() < height + py / 8) continue;
+    const std::array<QPoint, 4> corners = {
+        QPoint(r.right - w - px / 16, r.bottom - height - py / 16),
+        QPoint(r.right - w - px / 16, r.top + py / 16),
+        QPoint(r.left + px / 16, r.bottom - height - py / 16),
+        QPoint(r.left + px / 16, r.top + py / 16)};
+    for (const QPoint& c : corners) {
+      const QRect rect(c, QSize(w, height));
+      const auto covered = static_cast<std::size_t>(std::count_if(
+          curve.begin(), curve.end(), [&](const QPoint& q) { return rect.contains(q); }));
+      if (covered < fewest) {
+        fewest = covered;
+        best = c;
+      }
+    }
+  }
+  return best;
 }
 
 std::vector<QPoint> TGraphPainter::CurvePixels(const TPlotLayout& l) const {

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QImageWriter>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -113,6 +114,8 @@ class TLegendList : public QWidget {
     return out;
   }
 
+  // A long legend is set in columns, so that it takes at most half the
+  // plot's height and leaves a corner free of curves.
   void Refit() {
     const auto entries = Entries();
     int widest = 0;
@@ -121,7 +124,12 @@ class TLegendList : public QWidget {
       if (!t.endsWith(" *")) t += " *";
       widest = std::max(widest, fontMetrics().horizontalAdvance(t));
     }
-    resize(widest + logicalDpiX() / 4, static_cast<int>(entries.size()) * ItemHeight() + 3);
+    column_width_ = widest + logicalDpiX() / 4;
+    const int count = static_cast<int>(entries.size());
+    const int plot_height = form_.CanvasLayout().plot.Height();
+    const int columns = plot_height > 0 ? LegendColumns(count, ItemHeight(), plot_height / 2) : 1;
+    rows_ = std::max(1, (count + columns - 1) / columns);
+    resize(column_width_ * columns, std::min(count, rows_) * ItemHeight() + 3);
     KeepInside();
     update();
   }
@@ -141,12 +149,13 @@ class TLegendList : public QWidget {
     p.setPen(Qt::gray);
     p.drawRect(rect().adjusted(0, 0, -1, -1));
     const int ih = ItemHeight();
-    int y = 1;
+    int i = 0;
     for (const auto& e : Entries()) {
+      const int x = (i / rows_) * column_width_, y = 1 + (i % rows_) * ih;
       p.setPen(Palette(e.colour));
-      p.drawText(QRect(logicalDpiX() / 16, y, width(), ih), Qt::AlignLeft | Qt::AlignVCenter,
-                 e.text);
-      y += ih;
+      p.drawText(QRect(x + logicalDpiX() / 16, y, column_width_, ih),
+                 Qt::AlignLeft | Qt::AlignVCenter, e.text);
+      ++i;
     }
   }
   void mousePressEvent(QMouseEvent* e) override {
@@ -163,15 +172,19 @@ class TLegendList : public QWidget {
   void mouseReleaseEvent(QMouseEvent*) override { dragging_ = false; }
   void mouseDoubleClickEvent(QMouseEvent* e) override {
     const int row = (static_cast<int>(e->position().y()) - 1) / std::max(1, ItemHeight());
+    const int column = static_cast<int>(e->position().x()) / std::max(1, column_width_);
+    const int index = column * rows_ + row;
     const auto entries = Entries();
-    if (row >= 0 && row < static_cast<int>(entries.size()))
-      form_.ToggleLineShown(entries[static_cast<std::size_t>(row)].line);
+    if (row >= 0 && row < rows_ && index >= 0 && index < static_cast<int>(entries.size()))
+      form_.ToggleLineShown(entries[static_cast<std::size_t>(index)].line);
   }
 
  private:
   TPlotForm& form_;
   QPoint grab_;
   bool dragging_ = false;
+  int column_width_ = 1;
+  int rows_ = 1;
 };
 
 TPlotForm::TPlotForm(TGraphPlot& graph, project::UserDialogs& dialogs, QWidget* parent)
@@ -186,6 +199,15 @@ TPlotForm::TPlotForm(TGraphPlot& graph, project::UserDialogs& dialogs, QWidget* 
   layout->setMenuBar(menu_bar_);
   canvas_ = new TPlotCanvas(*this);
   layout->addWidget(canvas_, 1);
+  // The pointer read-out: a line below the graph, inside the window.
+  readout_ = new QLabel(this);
+  readout_->setObjectName(QStringLiteral("ReadOut"));
+  readout_->setContentsMargins(6, 2, 6, 2);
+  readout_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  readout_->setText(
+      tr("Point at the graph to read its values; drag a box to zoom in, "
+         "right-click to zoom out."));
+  layout->addWidget(readout_);
   legend_ = new TLegendList(*this, canvas_);
   legend_->SetLegendFont(graph_.SizeFont * graph_.LegendFont / 10);
   graph_.LegendFont = legend_->font().pointSize() * 10 / std::max(1, graph_.SizeFont);
@@ -316,15 +338,17 @@ void TPlotForm::RefreshMenu() {
 }
 
 void TPlotForm::Relayout() {
+  if (legend_) legend_->Refit();
   if (!legend_placed_ && canvas_->width() > 0) PlaceLegendDefault();
   if (legend_) legend_->KeepInside();
   canvas_->update();
 }
 
 void TPlotForm::PlaceLegendDefault() {
+  // The corner of the plot where the legend hides the least of the curves.
   const TPlotLayout l = CanvasLayout();
-  legend_->move(l.plot.right - legend_->width() - canvas_->logicalDpiX() / 16,
-                l.plot.bottom - legend_->height() - canvas_->logicalDpiY() / 16);
+  legend_->move(
+      painter_.LegendCorner(l, legend_->size(), canvas_->logicalDpiX(), canvas_->logicalDpiY()));
   legend_->KeepInside();
   legend_placed_ = canvas_->isVisible();
 }
@@ -422,9 +446,22 @@ void TPlotForm::MouseMoved(QPoint pos) {
   const auto value = PixelToData(clamped.x(), clamped.y(), painter_.Current(panel),
                                  l.panels[static_cast<std::size_t>(panel)], graph_.XOnTop);
   const double x = value ? value->first : 0, y = value ? value->second : 0;
-  setWindowTitle(QString::fromStdString(graph_.Caption + " X: " + FormatGeneral(x, 5) +
-                                        " Y: " + FormatGeneral(y, 5)));
+  readout_->setText(ReadOutText(panel, x, y));
   if (dragging_) band_->setGeometry(QRect(band_origin_, pos).normalized());
+}
+
+QString TPlotForm::ReadOutText(int panel, double x, double y) const {
+  const TGraphPlot& g = graph_;
+  const std::array<std::array<const std::string*, 4>, 3> captions = {
+      {{&g.XCaption, &g.XUnits, &g.YCaption, &g.YUnits},
+       {&g.XCaption2, &g.XUnits2, &g.YCaption2, &g.YUnits2},
+       {&g.XCaption3, &g.XUnits3, &g.YCaption3, &g.YUnits3}}};
+  const auto& c = captions.at(static_cast<std::size_t>(std::clamp(panel, 0, 2)));
+  std::string xs = g.AxisCaption(*c[0], *c[1]), ys = g.AxisCaption(*c[2], *c[3]);
+  if (xs.empty()) xs = "X";
+  if (ys.empty()) ys = "Y";
+  return QString::fromStdString(xs + ": " + FormatGeneral(x, 5) + "     " + ys + ": " +
+                                FormatGeneral(y, 5));
 }
 
 void TPlotForm::LeftPressed(QPoint pos) {

@@ -245,10 +245,19 @@ std::vector<std::pair<int, int>> MarkerCorners(int shape, int px, int py) {
   return corners;
 }
 
+int LegendColumns(int entries, int row_height, int max_height) noexcept {
+  if (entries <= 1 || row_height <= 0) return 1;
+  const int per_column = std::max(1, max_height / row_height);
+  return std::clamp((entries + per_column - 1) / per_column, 1, entries);
+}
+
 std::uint32_t PaletteColor(int position) noexcept {
+  // Seventeen distinct colours, each at least 4.5:1 against the white
+  // background so that lines and legend texts stay readable (no yellow,
+  // light grey or bright cyan); the first ones keep the familiar order.
   static constexpr std::array<std::uint32_t, 17> kPalette = {
-      0x000000, 0x0000FF, 0xFF0000, 0x008000, 0x800080, 0x800000, 0x000080, 0xFF00FF, 0x808000,
-      0x008080, 0x808080, 0x00FF00, 0x808080, 0xC0C0C0, 0xC0C0C0, 0xFFFF00, 0x00FFFF};
+      0x000000, 0x0000FF, 0xD00000, 0x008000, 0x800080, 0x800000, 0x000080, 0xC000C0, 0x707000,
+      0x008080, 0x6E6E6E, 0xB34A00, 0x6A5ACD, 0x9A6A00, 0xB03060, 0x505050, 0x0077AA};
   return kPalette[static_cast<std::size_t>(std::abs(position) % 17)];
 }
 

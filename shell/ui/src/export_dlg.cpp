@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,6 +12,7 @@
 #include <QPushButton>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "korvex/export/graph_export.h"
 #include "korvex/graphs/graph_set.h"
@@ -81,6 +83,7 @@ TExportDlg::TExportDlg(project::UserDialogs& dialogs, QWidget* parent)
     return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
   };
   UpdateGenerate();
+  setMinimumWidth(std::max(minimumSizeHint().width(), ExportDialogMinimumWidth(*this)));
 }
 
 std::vector<ExportChoice> ExportChoicesOf(const graphs::GraphSet& set) {
@@ -90,6 +93,31 @@ std::vector<ExportChoice> ExportChoicesOf(const graphs::GraphSet& set) {
                    [&set, kind] { return exporting::ExportGraphOf(set.Graph(kind)); }});
   }
   return out;
+}
+
+int ExportDialogMinimumWidth(const QWidget& dialog) {
+  // The title bar shows the caption (followed by the application's name on
+  // some desktops) in a bold font, with the icon and three buttons beside it.
+  QString caption = dialog.windowTitle();
+  const QString app = QGuiApplication::applicationDisplayName();
+  if (!app.isEmpty()) caption += QStringLiteral(" \u2014 ") + app;
+  QFont bold = dialog.font();
+  bold.setBold(true);
+  return QFontMetrics(bold).horizontalAdvance(caption) * 6 / 5 + 150;
+}
+
+QString ExportWorkbookPath(const QString& data_file) {
+  // A project not yet saved has no folder of its own: its name goes to the
+  // home folder.
+  const QFileInfo info(data_file);
+  if (data_file.isEmpty()) return QDir::home().filePath(QStringLiteral("plots.xlsx"));
+  const QString name = info.completeBaseName() + QStringLiteral(".xlsx");
+  if (info.isRelative() || !info.dir().exists()) return QDir::home().filePath(name);
+  return info.dir().filePath(name);
+}
+
+QString TExportDlg::SuggestedPath() const {
+  return ExportWorkbookPath(data_file_path ? data_file_path() : QString());
 }
 
 void TExportDlg::SetGraphs(const graphs::GraphSet& set) {
@@ -144,7 +172,7 @@ bool TExportDlg::Generate() {
       chosen.push_back(&choices_[static_cast<std::size_t>(i)]);
   if (chosen.empty()) return false;
 
-  const QString suggested = last_path_.isEmpty() ? QDir::home().filePath("plots.xlsx") : last_path_;
+  const QString suggested = last_path_.isEmpty() ? SuggestedPath() : last_path_;
   QString path = ask_path ? ask_path(suggested) : QString();
   if (path.isEmpty()) return false;
   if (QFileInfo(path).suffix().isEmpty()) path += ".xlsx";

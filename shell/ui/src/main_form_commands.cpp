@@ -93,6 +93,12 @@ void TMainForm::CreateFileCommands(QStyle* st) {
                  .shortcuts = save_as,
                  .status_tip = tr("Save the data file under another name"),
                  .run = [this](bool) { FileSaveAsClick(); }});
+  commands_.Add({.name = "FileExportPackage",
+                 .caption = tr("Export Calculation &Package..."),
+                 .status_tip = tr("Write the input, the results and the graphs of the last run "
+                                  "as one PDF"),
+                 .run = call(&TMainForm::ExportPackageClick),
+                 .enabled = [this] { return package_analysis_ != nullptr; }});
   for (int i = 0; i < kMaxRecentFiles; ++i) {
     QAction* a = commands_.Add({.name = QStringLiteral("FileRecent%1").arg(i + 1),
                                 .run =
@@ -422,6 +428,8 @@ void TMainForm::CreateMenus() {
   };
   QMenu* file = add_menu(nullptr, "FileMenu", tr("&File"));
   add(file, {"FileNew", "FileOpen", "FileSave", "FileSaveAs"});
+  file->addSeparator();
+  add(file, {"FileExportPackage"});
   file->addSeparator();
   file->addActions(recent_actions_);
   recent_separator_ = file->addSeparator();

@@ -72,6 +72,7 @@ bool TMainForm::AskToSave() {
 // What every command that makes another project the open one does after.
 void TMainForm::AfterProjectReplaced() {
   changed_outside_history_ = false;
+  package_analysis_.reset();
   UpdateCaption();
   HistoryChanged();
   UpdateCommands();

@@ -2,6 +2,7 @@
 // viewer or editor, the graphs, the side view and the 3-D view, export.
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QProcess>
@@ -10,6 +11,7 @@
 
 #include "korvex/drawings/drawings.h"
 #include "korvex/graphs/plot_form.h"
+#include "korvex/package/package_export.h"
 #include "korvex/project/data_file_names.h"
 #include "korvex/project/names_file_writer.h"
 #include "korvex/ui/embedment_study_window.h"
@@ -190,8 +192,31 @@ void TMainForm::ExportExcelClick() {
   if (!export_dlg_) {
     export_dlg_ = new TExportDlg(Dialogs(), this);
     export_dlg_->SetGraphs(graphs_);
+    export_dlg_->data_file_path = [this] { return QString::fromStdString(Data().DataFileName); };
   }
   export_dlg_->open();
+}
+
+// The calculation package of the last run, from the data file that run
+// analysed, written where the engineer chooses.
+void TMainForm::ExportPackageClick() {
+  if (!ActiveChildCommits()) return;
+  const std::string& data_file = package_file_;
+  FileDialogRequest request;
+  request.save = true;
+  request.title = tr("Export Calculation Package");
+  request.initial_path = QString::fromStdString(package::DefaultPackagePath(data_file));
+  request.filters = {QStringLiteral("PDF (*.pdf)")};
+  const FileDialogAnswer answer = file_dialog_(this, request);
+  if (answer.path.isEmpty()) return;
+  package::PackageRequest job;
+  job.data_file = data_file;
+  job.data_text = package_text_;
+  job.analysis = package_analysis_.get();
+  job.analysed_at = package_time_;
+  job.output = answer.path.toStdString();
+  job.paper = package::PaperForLocale(QLocale());
+  package::ExportCalculationPackage(*tables_, job, *dialogs_);
 }
 
 TExportDlg* TMainForm::ExportDialog() const {

@@ -1,6 +1,7 @@
 // The run command of the main window: saved and checked here, analysed in
 // memory on a worker thread (RunController) while the window stays live;
 // the engineer's windows stay open and show the new results.
+#include <QDateTime>
 #include <exception>
 
 #include "korvex/engine/analysis.h"
@@ -47,9 +48,20 @@ void TMainForm::CompRunClick() {
   project::MemoryRunHooks hooks;
   hooks.save = [this](project::TProgramData&) { FileSaveClick(); };
   // The engine analyses the data file as Save wrote it, every stage joined.
-  hooks.data_text = [this](const project::TProgramData&) { return document_->DataText(); };
+  hooks.data_text = [this](const project::TProgramData&) {
+    run_text_ = document_->DataText();
+    run_file_ = Data().DataFileName;
+    return run_text_;
+  };
   hooks.show_results = [this](std::shared_ptr<const engine::Analysis> analysis,
                               const std::string& plot) {
+    // The package shows the input this run analysed, whatever is edited
+    // or saved after it.
+    package_analysis_ = analysis;
+    package_text_ = run_text_;
+    package_file_ = run_file_;
+    package_time_ =
+        QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")).toStdString();
     return ShowResults(QString::fromStdString(plot), [this, analysis](const QString& file) {
       return results_->FillFromAnalysis(analysis, file);
     });

@@ -226,10 +226,14 @@ class SideViewTest : public QObject {
                      canvas->mapToGlobal(QPointF(canvas->width() / 2.0, y)), Qt::NoButton,
                      Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(canvas, &move);
-    QVERIFY2(view.windowTitle().startsWith(QStringLiteral("  Depth: ")),
-             qPrintable(view.windowTitle()));
-    const double shown = view.windowTitle().mid(9).toDouble();
-    QVERIFY2(std::abs(shown - 120) < 1.5, qPrintable(view.windowTitle()));
+    // The depth goes to the read-out below the drawing, in the engine's
+    // unit; the caption (lent to the main window when maximized) stays.
+    const QString text = view.ReadOut()->text();
+    QVERIFY2(text.startsWith(QStringLiteral("Depth: ")) && text.endsWith(QStringLiteral(" in")),
+             qPrintable(text));
+    const double shown = text.mid(7, text.size() - 10).toDouble();
+    QVERIFY2(std::abs(shown - 120) < 1.5, qPrintable(text));
+    QCOMPARE(view.windowTitle(), QStringLiteral("Side View"));
     view.grab().save(kShots + "/side-view-window.png");
   }
 
@@ -297,6 +301,93 @@ class SideViewTest : public QObject {
       for (int x = 0; x < page.width(); x += 7) QVERIFY(IsWhite(page.pixel(x, 60)));
       page.save(kShots + "/side-" + name + "-page.png");
     }
+  }
+
+  // The tied-back layered example: one tieback at 8 ft, 15 degrees below the
+  // horizontal, 25 ft free length; water at 12 ft behind the wall and 25 ft
+  // in front; 24 ft free height on an 80 ft wall (80 increments of 6 in).
+  void tiebacksWaterTablesAndDimensionsAreDrawnWhereTheyBelong() {
+    ProjectHolder h;
+    drawings::testing::TempFolder folder("tieback");
+    QVERIFY(
+        h.OpenExample({"tied-back-layered-trapezoidal", "tied-back-layered.kv5d"}, folder.path()));
+    auto& p = h.project();
+    const double l = 480, top = 48, a = 288.0 / 40;
+    const auto ties = SideViewTiebacks(p);
+    QCOMPARE(ties.size(), std::size_t{1});
+    // Head on the retained face at 96 in; end 300 in further along the line:
+    // 300 cos 15° = 289.778 back, 300 sin 15° = 77.646 down.
+    QCOMPARE(ties[0].head_x, -a);
+    QCOMPARE(ties[0].head_y, top + 96);
+    QVERIFY(std::abs(ties[0].end_x - (-a - 289.778)) < 1e-3);
+    QVERIFY(std::abs(ties[0].end_y - (top + 96 + 77.646)) < 1e-3);
+    QCOMPARE(SideViewLength(p, p.FreeHeight), std::string("24.00 ft"));
+    QCOMPARE(SideViewLength(p, l), std::string("40.00 ft"));
+
+    const auto green = [](QRgb c) { return qGreen(c) > qRed(c) + 40 && qGreen(c) > qBlue(c) + 40; };
+    const auto ink = [](QRgb c) { return !IsWhite(c); };
+    const auto blue = [](QRgb c) { return qBlue(c) > qRed(c) + 80 && qBlue(c) > qGreen(c) + 40; };
+    // Any pixel of the kind within `r` pixels of a point.
+    const auto near = [](const QImage& img, QPointF at, int r, auto kind) {
+      for (int dy = -r; dy <= r; ++dy)
+        for (int dx = -r; dx <= r; ++dx) {
+          const int x = static_cast<int>(std::lround(at.x())) + dx;
+          const int y = static_cast<int>(std::lround(at.y())) + dy;
+          if (x >= 0 && y >= 0 && x < img.width() && y < img.height() && kind(img.pixel(x, y)))
+            return true;
+        }
+      return false;
+    };
+    // The screen and the printed page come from the same drawing: the
+    // elements sit at the same world points of each layout's rectangle.
+    const struct {
+      const char* name;
+      SideViewPainter::Layout layout;
+      QSize size;
+    } layouts[] = {{"screen", SideViewPainter::Layout::kScreen, QSize(1400, 900)},
+                   {"page", SideViewPainter::Layout::kPage, QSize(1754, 1240)}};
+    for (const auto& c : layouts) {
+      QImage img(c.size, QImage::Format_RGB32);
+      img.fill(Qt::white);
+      {
+        QPainter painter(&img);
+        SideViewPainter(p).paint(painter, QRectF(QPointF(0, 0), QSizeF(c.size)), c.layout);
+      }
+      img.save(kShots + "/side-tieback-" + c.name + ".png");
+      QRectF r(QPointF(0, 0), QSizeF(c.size));
+      if (c.layout == SideViewPainter::Layout::kPage)
+        r.adjust(0.1 * r.width(), 0.1 * r.height(), -0.1 * r.width(), -0.1 * r.height());
+      const SideViewPainter view(p);
+      const QPointF head = view.Pixel(r, ties[0].head_x, ties[0].head_y);
+      const QPointF end = view.Pixel(r, ties[0].end_x, ties[0].end_y);
+      QVERIFY2(end.x() > r.left() && end.x() < head.x() && end.y() > head.y(), c.name);
+      for (const double f : {0.25, 0.5, 0.75, 1.0})
+        QVERIFY2(near(img, head + (end - head) * f, 2, green), c.name);
+      // Nothing green beyond the end of the free length.
+      QVERIFY2(!near(img, head + (end - head) * 1.15, 2, green), c.name);
+      // Water: behind the wall at 144 in, in front at 300 in (dashed lines:
+      // look along a stretch).
+      const auto water_at = [&](double depth, double from, double to) {
+        const double y = view.PixelY(r, top + depth);
+        for (double x = from; x < to; x += 3)
+          if (near(img, QPointF(x, y), 1, blue)) return true;
+        return false;
+      };
+      const double W = r.width(), x0 = r.left();
+      QVERIFY2(water_at(144, x0 + 0.05 * W, x0 + 0.12 * W), c.name);
+      QVERIFY2(water_at(300, x0 + 0.55 * W, x0 + 0.60 * W), c.name);
+      QVERIFY2(!water_at(300, x0 + 0.05 * W, x0 + 0.12 * W), c.name);
+      // The dimension lines: free height down to the excavation, wall
+      // length down to the toe.
+      const double below_cut = view.PixelY(r, top + 288 + 40);
+      QVERIFY2(near(img, QPointF(x0 + 0.62 * W, view.PixelY(r, top + 100)), 1, ink), c.name);
+      QVERIFY2(!near(img, QPointF(x0 + 0.62 * W, below_cut), 1, ink), c.name);
+      QVERIFY2(near(img, QPointF(x0 + 0.74 * W, below_cut), 1, ink), c.name);
+      QVERIFY2(near(img, QPointF(x0 + 0.74 * W, view.PixelY(r, top + l - 20)), 1, ink), c.name);
+    }
+    // Without tiebacks applied none is drawn.
+    p.ApplyTiebacks = false;
+    QVERIFY(SideViewTiebacks(p).empty());
   }
 
   // ---- The 3-D view without OpenGL ----

@@ -16,7 +16,7 @@ using g::LineGroup;
 namespace {
 
 constexpr QRgb kBlue = 0xFF0000FF;  // palette position 1
-constexpr QRgb kRed = 0xFFFF0000;   // palette position 2
+constexpr QRgb kRed = 0xFFD00000;   // palette position 2
 
 QImage Render(const g::TGraphPainter& painter, int w, int h, int dpi = 96) {
   QImage image(w, h, QImage::Format_RGB32);

@@ -7,6 +7,7 @@
 #include <QDoubleSpinBox>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
@@ -74,12 +75,12 @@ class PlotFormTest : public QObject {
     QVERIFY(form->Scaled());
     Shot(*form, QStringLiteral("window-deflection"));
     QCOMPARE(form->windowTitle(), QStringLiteral("Deflection vs Depth"));
-    // The legend sits in the bottom-right corner of the plot, inside it.
+    // The legend sits in a corner of the plot, inside it.
     const g::TPlotLayout l = form->CanvasLayout();
     const QRect legend = form->Legend()->geometry();
     QVERIFY(form->Legend()->isVisible());
     QVERIFY(legend.right() <= l.plot.right && legend.bottom() <= l.plot.bottom);
-    QVERIFY(legend.left() > (l.plot.left + l.plot.right) / 2);
+    QVERIFY(legend.left() >= l.plot.left && legend.top() >= l.plot.top);
     // 14 items (with two separators), then one checked item per line.
     QMenu* menu = form->PlotMenu();
     emit menu->aboutToShow();
@@ -105,7 +106,7 @@ class PlotFormTest : public QObject {
     QVERIFY(graphs_.pltDef().Line(LineGroup::kMain, 1).Shown);
   }
 
-  void MouseReadOutInTheTitle() {
+  void MouseReadOutInsideTheWindow() {
     auto form = Open(GraphKind::kMoment);
     QVERIFY(form);
     const g::TPlotLayout l = form->CanvasLayout();
@@ -114,14 +115,121 @@ class PlotFormTest : public QObject {
     QTest::mouseMove(form->Canvas(), at);
     const double x = r.x.min + r.x.Width() * (at.x() - l.plot.left) / l.plot.Width();
     const double y = r.y.min + r.y.Width() * (at.y() - l.plot.top) / l.plot.Height();
-    QCOMPARE(form->windowTitle(),
-             QString::fromStdString("Moment vs Depth X: " + g::FormatGeneral(x, 5) +
-                                    " Y: " + g::FormatGeneral(y, 5)));
+    // The values go to the read-out line of the window, named by the axes;
+    // the caption (which a maximized window lends the main window) stays.
+    QVERIFY(form->ReadOut()->isVisible());
+    QVERIFY(form->isAncestorOf(form->ReadOut()));
+    QCOMPARE(form->ReadOut()->text(),
+             QString::fromStdString("Bending Moment (in-kips): " + g::FormatGeneral(x, 5) +
+                                    "     Depth (ft): " + g::FormatGeneral(y, 5)));
+    QCOMPARE(form->windowTitle(), QStringLiteral("Moment vs Depth"));
     // Outside the plot the cursor is clamped to its edge.
     QTest::mouseMove(form->Canvas(), QPoint(1, 1));
-    QCOMPARE(form->windowTitle(),
-             QString::fromStdString("Moment vs Depth X: " + g::FormatGeneral(r.x.min, 5) +
-                                    " Y: " + g::FormatGeneral(r.y.min, 5)));
+    QCOMPARE(form->ReadOut()->text(),
+             QString::fromStdString("Bending Moment (in-kips): " + g::FormatGeneral(r.x.min, 5) +
+                                    "     Depth (ft): " + g::FormatGeneral(r.y.min, 5)));
+    QCOMPARE(form->windowTitle(), QStringLiteral("Moment vs Depth"));
+    Shot(*form, QStringLiteral("window-moment-readout"));
+  }
+
+  // Each panel of the three-panel graph reads out with its own captions.
+  void ReadOutNamesThePanelUnderThePointer() {
+    auto form = Open(GraphKind::kDeflectionMomentShear, QSize(1100, 700));
+    QVERIFY(form);
+    const g::TPlotLayout l = form->CanvasLayout();
+    QCOMPARE(l.panel_count, 3);
+    const struct {
+      int panel;
+      const char* x_caption;
+    } cases[] = {
+        {0, "Deflection (in): "}, {1, "Bending Moment (in-kips): "}, {2, "Shear (kips): "}};
+    for (const auto& c : cases) {
+      const g::TPixelRect& r = l.panels[static_cast<std::size_t>(c.panel)];
+      QTest::mouseMove(form->Canvas(), QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2));
+      const QString text = form->ReadOut()->text();
+      QVERIFY2(text.startsWith(QLatin1String(c.x_caption)), qPrintable(text));
+      QVERIFY2(text.contains(QLatin1String("Depth (ft): ")), qPrintable(text));
+    }
+  }
+
+  // The legend opens in the corner of the plot that hides the fewest curve
+  // points: bottom-right unless curves run there, then top-right,
+  // bottom-left, top-left.
+  void TheLegendOpensWhereItHidesNoCurve() {
+    using Points = std::vector<g::TFloatPoint>;
+    const auto across = [](double y) { return Points{{0, y}, {5, y}, {10, y}}; };
+    const auto down = [](double x) { return Points{{x, 0}, {x, 5}, {x, 10}}; };
+    const struct {
+      const char* name;
+      std::vector<Points> lines;
+      bool right, bottom;  // the expected corner
+    } cases[] = {
+        {"curves in the middle",
+         {{{0, 0}, {5, 5}}, {{3, 5}, {5, 5.5}}, {{4, 4}, {6, 6}}},
+         true,
+         true},
+        // (a short line at the top middle makes the Y range 0 to 10)
+        {"curves along the bottom",
+         {across(0.5), across(1.0), across(1.5), {{5, 9.9}, {5, 10}}},
+         true,
+         false},
+        {"curves down the right", {down(9.2), down(9.5), down(9.8)}, false, true},
+        {"curves along the bottom and down the right",
+         {across(0.5), across(1.0), down(9.5)},
+         false,
+         false},
+    };
+    for (const auto& c : cases) {
+      g::TGraphPlot plot;
+      plot.Caption = "Test";
+      plot.SetLineCount(LineGroup::kMain, static_cast<int>(c.lines.size()));
+      for (std::size_t i = 0; i < c.lines.size(); ++i)
+        plot.Line(LineGroup::kMain, static_cast<int>(i)).Points = c.lines[i];
+      g::TPlotForm form(plot, dialogs_);
+      form.resize(900, 700);
+      form.show();
+      QVERIFY(QTest::qWaitForWindowExposed(&form));
+      const g::TPlotLayout l = form.CanvasLayout();
+      const QRect legend = form.Legend()->geometry();
+      const int mid_x = (l.plot.left + l.plot.right) / 2, mid_y = (l.plot.top + l.plot.bottom) / 2;
+      QVERIFY2((legend.left() > mid_x) == c.right, c.name);
+      QVERIFY2((legend.top() > mid_y) == c.bottom, c.name);
+      QVERIFY2(legend.right() <= l.plot.right && legend.bottom() <= l.plot.bottom, c.name);
+      QVERIFY2(legend.left() >= l.plot.left && legend.top() >= l.plot.top, c.name);
+    }
+  }
+
+  // Twenty p-y curves: the legend is set in columns within half the plot's
+  // height, and a double click in the second column toggles that curve.
+  void ALongLegendIsSetInColumns() {
+    g::TGraphPlot plot;
+    plot.Caption = "p-y Curves";
+    plot.CurveName = "Depth ";
+    plot.SetLineCount(LineGroup::kMain, 20);
+    for (int i = 0; i < 20; ++i)
+      plot.Line(LineGroup::kMain, i).Points = {{0, 0}, {1.0 + i, 10.0 + i}, {2.0, 40.0}};
+    g::TPlotForm form(plot, dialogs_);
+    form.resize(900, 600);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    const g::TPlotLayout l = form.CanvasLayout();
+    QWidget* legend = form.Legend();
+    QVERIFY2(legend->height() <= l.plot.Height() / 2 + 3,
+             qPrintable(QString::number(legend->height())));
+    QVERIFY(legend->geometry().bottom() <= l.plot.bottom && legend->geometry().top() >= l.plot.top);
+    // Rows of the columns: the first entry of the last column toggles a
+    // line past the first column's count.
+    const int rows = (legend->height() - 3) / (legend->fontMetrics().height() * 3 / 2);
+    QVERIFY(rows > 0 && rows < 20);
+    const int columns = (20 + rows - 1) / rows;
+    QVERIFY(columns >= 2);
+    const QPoint last_column(legend->width() - legend->width() / columns / 2, 1 + 5);
+    QTest::mouseDClick(legend, Qt::LeftButton, {}, last_column);
+    const int toggled = (columns - 1) * rows;
+    QVERIFY(!plot.Line(LineGroup::kMain, toggled).Shown);
+    for (int i = 0; i < 20; ++i)
+      if (i != toggled) QVERIFY(plot.Line(LineGroup::kMain, i).Shown);
+    Shot(form, QStringLiteral("window-long-legend"));
   }
 
   void RubberBandZoomAndRightClickZoomOut() {

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
+#include <set>
 
 #include "korvex/graphs/graph_plot.h"
 
@@ -310,9 +312,52 @@ TEST(Markers, CornersAtAThirtySecondOfAnInch) {
 TEST(Palette, SeventeenColoursByPosition) {
   EXPECT_EQ(g::PaletteColor(0), 0x000000u);
   EXPECT_EQ(g::PaletteColor(1), 0x0000FFu);
-  EXPECT_EQ(g::PaletteColor(2), 0xFF0000u);
-  EXPECT_EQ(g::PaletteColor(16), 0x00FFFFu);
+  EXPECT_EQ(g::PaletteColor(2), 0xD00000u);
   EXPECT_EQ(g::PaletteColor(17), g::PaletteColor(0));
+  EXPECT_EQ(g::PaletteColor(35), g::PaletteColor(1));
+}
+
+TEST(Legend, LongLegendsGoIntoColumnsWithinTheHeight) {
+  const struct {
+    int entries, row_height, max_height, columns;
+  } cases[] = {
+      {3, 20, 300, 1},   // 60 px fit
+      {15, 20, 300, 1},  // exactly 300
+      {16, 20, 300, 2},  // one row too many
+      {20, 27, 285, 2},  // ten rows of 27 per column
+      {40, 20, 100, 8},  // five rows per column
+      {5, 20, 10, 5},    // not even one row fits: one per column, no more
+      {1, 20, 0, 1},    {0, 20, 300, 1}, {4, 0, 300, 1},  // no height known
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(g::LegendColumns(c.entries, c.row_height, c.max_height), c.columns)
+        << c.entries << " rows of " << c.row_height << " within " << c.max_height;
+}
+
+// Relative luminance of an sRGB colour (WCAG 2 definition).
+double Luminance(std::uint32_t rgb) {
+  auto linear = [](std::uint32_t channel) {
+    const double c = channel / 255.0;
+    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * linear((rgb >> 16) & 0xFF) + 0.7152 * linear((rgb >> 8) & 0xFF) +
+         0.0722 * linear(rgb & 0xFF);
+}
+
+// Lines and legend texts are drawn in these colours on white: every one must
+// read as text does (contrast 4.5:1 at least), and no two curves may share a
+// colour.
+TEST(Palette, EveryColourReadsOnWhiteAndNoneRepeats) {
+  std::set<std::uint32_t> seen;
+  for (int i = 0; i < 17; ++i) {
+    const std::uint32_t rgb = g::PaletteColor(i);
+    const double contrast = (1.0 + 0.05) / (Luminance(rgb) + 0.05);
+    EXPECT_GE(contrast, 4.5) << "palette position " << i << " colour " << std::hex << rgb;
+    EXPECT_TRUE(seen.insert(rgb).second) << "palette position " << i << " repeats a colour";
+  }
+  // Spot checks of the formula: yellow and light grey are unreadable.
+  EXPECT_LT((1.05) / (Luminance(0xFFFF00) + 0.05), 1.1);
+  EXPECT_NEAR((1.05) / (Luminance(0xC0C0C0) + 0.05), 1.82, 0.01);
 }
 
 TEST(GraphPlot, LinesAndPointsGrowAndShrinkFromTheEnd) {

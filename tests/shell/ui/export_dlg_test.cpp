@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -125,6 +126,62 @@ class ExportDlgTest : public QObject {
     QCOMPARE(dialogs.messages.size(), std::size_t{1});
     QVERIFY(QString::fromStdString(dialogs.messages[0]).startsWith("Export to Excel Completed\n"));
     QVERIFY(dlg.isVisible());  // the dialog stays for another export
+  }
+
+  // The save question starts beside the data file, named after it; the
+  // place of the last export wins afterwards.
+  void proposesTheWorkbookBesideTheDataFile() {
+    QTemporaryDir dir;
+    const QString home = QDir::home().absolutePath();
+    const struct {
+      QString data_file;
+      QString expected;
+    } cases[] = {
+        {dir.filePath("tied-back wall.kv5d"), dir.filePath("tied-back wall.xlsx")},
+        {dir.filePath("stage.two.kv5d"), dir.filePath("stage.two.xlsx")},
+        {QStringLiteral("NewWall.kv5d"), home + "/NewWall.xlsx"},  // not saved yet
+        {dir.filePath("gone/wall.kv5d"), home + "/wall.xlsx"},     // its folder is gone
+        {QString(), home + "/plots.xlsx"},
+    };
+    for (const auto& c : cases)
+      QCOMPARE(QDir::cleanPath(korvex::ui::ExportWorkbookPath(c.data_file)),
+               QDir::cleanPath(c.expected));
+
+    RecordingDialogs dialogs;
+    TExportDlg dlg(dialogs);
+    dlg.SetChoiceSource([&] { return Choices(std::vector<bool>(7, true)); });
+    dlg.data_file_path = [&] { return dir.filePath("tied-back wall.kv5d"); };
+    dlg.show();
+    QStringList asked;
+    dlg.ask_path = [&](const QString& suggested) {
+      asked << suggested;
+      return dir.filePath("elsewhere.xlsx");
+    };
+    dlg.open_file = [](const QString&) { return true; };
+    QVERIFY(dlg.Generate());
+    QVERIFY(dlg.Generate());
+    QCOMPARE(asked,
+             (QStringList{dir.filePath("tied-back wall.xlsx"), dir.filePath("elsewhere.xlsx")}));
+  }
+
+  // The dialog is wide enough for its whole caption in the title bar, with
+  // the application's name a desktop appends, in the bar's bold font.
+  void titleIsNotCut() {
+    RecordingDialogs dialogs;
+    TExportDlg dlg(dialogs);
+    dlg.SetChoiceSource([&] { return Choices(std::vector<bool>(7, true)); });
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    QFont bold = dlg.font();
+    bold.setBold(true);
+    const QString shown =
+        dlg.windowTitle() + QStringLiteral(" \u2014 ") + QGuiApplication::applicationDisplayName();
+    // Room for the caption and the title bar's icon and three buttons.
+    const int needed = QFontMetrics(bold).horizontalAdvance(shown) + 140;
+    QVERIFY2(dlg.width() >= needed,
+             qPrintable(QStringLiteral("%1 < %2").arg(dlg.width()).arg(needed)));
+    dlg.resize(50, dlg.height());
+    QVERIFY(dlg.width() >= needed);
   }
 
   void cancelledSaveWritesNothing() {

@@ -1,12 +1,15 @@
 #pragma once
 // The wall side view: a schematic elevation of the wall problem drawn from
-// the project alone. SideViewPainter draws it into any rectangle (screen,
+// the project alone: wall, ground and excavation, soil layers, water tables,
+// tiebacks, restraints, springs and p-y sets, the free height and the wall
+// length dimensioned. SideViewPainter draws it into any rectangle (screen,
 // printed page, image, PDF, SVG); TDlgSideView is the window.
 #include <QLabel>
 #include <QPushButton>
 #include <QRectF>
 #include <QWidget>
 #include <string>
+#include <vector>
 
 class QPainter;
 class QPrinter;
@@ -42,6 +45,8 @@ class SideViewPainter {
   bool DepthAt(const QRectF& rect, double pixel_y, double& depth) const;
   // World Y (engine units) to pixel y and back.
   double PixelY(const QRectF& rect, double world_y) const;
+  // A world point to its pixel in `rect` (the screen layout).
+  QPointF Pixel(const QRectF& rect, double world_x, double world_y) const;
 
   void paint(QPainter& painter, const QRectF& rect, Layout layout = Layout::kScreen) const;
 
@@ -56,6 +61,20 @@ struct LayerTexts {
 };
 LayerTexts SideViewLayerTexts(const project::TProgramData& project, int row);
 
+// A tieback as the side view draws it, in world coordinates: its head on
+// the retained face of the wall at its depth, and the end of its free
+// (unbonded) length, reached at its angle below the horizontal.
+struct TiebackLine {
+  double head_x = 0, head_y = 0;
+  double end_x = 0, end_y = 0;
+};
+// The tiebacks of the project (none unless tiebacks are applied).
+std::vector<TiebackLine> SideViewTiebacks(const project::TProgramData& project);
+
+// A length in engine units as the side view labels it: feet or metres with
+// two decimals ("24.00 ft").
+std::string SideViewLength(const project::TProgramData& project, double engine_length);
+
 // Prints the side view on `printer` (landscape, job "Soil-Pile Profile").
 void PrintSideView(const project::TProgramData& project, QPrinter& printer);
 
@@ -66,8 +85,7 @@ bool SaveSideView(const project::TProgramData& project, const std::string& path,
                   int height = 1000);
 
 // The side view window (caption "Side View"): the "Wall Profile" label, the
-// drawing and the "Print" button. The caption shows the depth under the
-// cursor.
+// drawing, the depth under the cursor and the "Print" button.
 class TDlgSideView : public QWidget {
   Q_OBJECT
  public:
@@ -76,6 +94,8 @@ class TDlgSideView : public QWidget {
   const SideViewPainter& Painter() const { return painter_; }
   QWidget* Canvas() const { return canvas_; }
   QPushButton* PrintButton() const { return print_; }
+  // The depth under the pointer ("Depth: 120.0 in"), below the drawing.
+  QLabel* ReadOut() const { return readout_; }
 
   // Prints on `printer`; the Print button asks for a printer (or, with no
   // printer installed, for a PDF file) first.
@@ -96,6 +116,7 @@ class TDlgSideView : public QWidget {
   project::TProgramData* project_;
   SideViewPainter painter_;
   QLabel* label_;
+  QLabel* readout_ = nullptr;
   QWidget* canvas_;
   QPushButton* print_;
 };

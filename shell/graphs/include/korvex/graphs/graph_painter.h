@@ -7,6 +7,7 @@
 #include <QBrush>
 #include <QPointF>
 #include <QRectF>
+#include <QSize>
 #include <array>
 #include <optional>
 
@@ -33,6 +34,11 @@ class TGraphPainter {
   // The layout of `area` for a resolution (pixels per inch).
   TPlotLayout Layout(const QRectF& area, int px, int py) const;
   int TextHeightFor(int py) const;
+  // Where a legend box of `box` pixels goes by default: the corner of a
+  // panel (bottom-right, top-right, bottom-left, top-left) that covers the
+  // fewest pixels of the curves, the bottom-right of the plot on a tie or
+  // when no panel has room for it.
+  QPoint LegendCorner(const TPlotLayout& layout, QSize box, int px, int py) const;
 
   // Ranges of panel i (0 … 2): the current one and the full (auto) one.
   TAxesRange& Current(int panel) { return current_.at(static_cast<std::size_t>(panel)); }

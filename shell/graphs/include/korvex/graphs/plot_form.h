@@ -1,7 +1,7 @@
 #pragma once
 // TPlotForm: the window of one result graph (an MDI child). It draws with
-// the graph's renderer and adds the interaction: the mouse read-out in the
-// title, rubber-band zoom and right-click zoom-out, the draggable legend,
+// the graph's renderer and adds the interaction: the mouse read-out in a
+// line below the graph, rubber-band zoom and right-click zoom-out, the draggable legend,
 // and the "&Plot" menu (legend, soil layers, wall, markers, font size, line
 // width, title, legend texts, active curves, printing and saving).
 //
@@ -17,6 +17,7 @@
 #include "korvex/graphs/graph_painter.h"
 #include "korvex/graphs/graph_set.h"
 
+class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenuBar;
@@ -45,6 +46,10 @@ class TPlotForm : public QWidget {
   TGraphPainter& Painter() noexcept { return painter_; }
   QWidget* Canvas() const;
   QWidget* Legend() const;
+  // The pointer read-out below the graph ("Deflection (in): 0.1  Depth (ft): 5").
+  QLabel* ReadOut() const noexcept { return readout_; }
+  // The read-out of a data point of panel 0 … 2, with that panel's captions.
+  QString ReadOutText(int panel, double x, double y) const;
   QMenu* PlotMenu() const noexcept { return menu_; }
   // The layout of the canvas as painted now.
   TPlotLayout CanvasLayout() const;
@@ -101,6 +106,7 @@ class TPlotForm : public QWidget {
   QMenu* menu_ = nullptr;
   TPlotCanvas* canvas_ = nullptr;
   TLegendList* legend_ = nullptr;
+  QLabel* readout_ = nullptr;
   QRubberBand* band_ = nullptr;
   QPoint band_origin_;
   bool dragging_ = false;

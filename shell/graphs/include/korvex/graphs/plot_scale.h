@@ -131,6 +131,10 @@ TRange ZoomOutAxis(TRange full, TRange current, double clicked);
 int MarkerShape(int position) noexcept;
 std::vector<std::pair<int, int>> MarkerCorners(int shape, int px, int py);
 
+// Columns of a legend of `entries` rows of `row_height` pixels that keep it
+// within `max_height` (at least one; no more than the entries).
+int LegendColumns(int entries, int row_height, int max_height) noexcept;
+
 // The curve palette: 17 RGB colours used by position modulo 17.
 std::uint32_t PaletteColor(int position) noexcept;
 

@@ -43,6 +43,16 @@ inline constexpr const char* kExportCompleted = "Export to Excel Completed";
 // written (the set must outlive the entries).
 std::vector<ExportChoice> ExportChoicesOf(const graphs::GraphSet& set);
 
+// The workbook proposed for a data file: beside it with its name
+// ("/w/wall.kv5d" -> "/w/wall.xlsx"); in the home folder when the file has no
+// folder yet; "plots.xlsx" there without a data file.
+QString ExportWorkbookPath(const QString& data_file);
+
+// The width the dialog keeps at least so that its title bar shows the whole
+// caption (with the application's name a desktop may append), the icon and
+// the buttons.
+int ExportDialogMinimumWidth(const QWidget& dialog);
+
 class TExportDlg : public QDialog {
   Q_OBJECT
 
@@ -61,6 +71,11 @@ class TExportDlg : public QDialog {
   // the finished workbook (false when no program handles it).
   std::function<QString(const QString& suggested)> ask_path;
   std::function<bool(const QString& path)> open_file;
+  // The project's data file (empty or relative while it is not saved): the
+  // workbook is proposed beside it, with its name.
+  std::function<QString()> data_file_path;
+  // Where the save question starts.
+  QString SuggestedPath() const;
 
   QListWidget* List() const { return list_; }
   QPushButton* GenerateButton() const { return generate_; }

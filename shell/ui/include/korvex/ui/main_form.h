@@ -217,6 +217,8 @@ class TMainForm : public QMainWindow, public WindowHost, private project::Docume
   void CompLDClick();
   void CompCombineClick();
   void ExportExcelClick();
+  // File > Export Calculation Package...: the last run's package as a PDF.
+  void ExportPackageClick();
   void HelpContentsClick();
   void UsersManualClick();
   void TechnicalManualClick();
@@ -323,6 +325,14 @@ class TMainForm : public QMainWindow, public WindowHost, private project::Docume
   QPointer<QMdiSubWindow> view_3d_;
   QPointer<TExportDlg> export_dlg_;  // made on first use, reused
   bool results_available_ = false;
+  // The last run's analysis and when it was made, for the calculation
+  // package (none after New or Open).
+  std::shared_ptr<const engine::Analysis> package_analysis_;
+  std::string package_time_;
+  std::string package_text_;  // the data text it analysed, and its file
+  std::string package_file_;
+  std::string run_text_;  // the same of the run under way
+  std::string run_file_;
   // A window changed the project without the document (ProjectChanged)
   // since it was opened or saved.
   bool changed_outside_history_ = false;

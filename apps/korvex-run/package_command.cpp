@@ -1,0 +1,102 @@
+#include "package_command.h"
+
+#include <QGuiApplication>
+#include <QLocale>
+#include <exception>
+
+#include "korvex/package/package_pdf.h"
+#include "korvex/project/project_tables.h"
+#include "output_plugins.h"
+#include "qt_session.h"
+
+namespace korvex::run {
+namespace fs = std::filesystem;
+
+struct PackageSession::Impl {
+  std::unique_ptr<QGuiApplication> app;  // null when one was already running
+  fs::path definitions;
+};
+
+PackageSession::PackageSession(int& argc, char** argv, fs::path definitions)
+    : impl_(std::make_unique<Impl>()) {
+  if (!QGuiApplication::instance()) {
+    // No display is needed: the package is drawn into a file.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+      qputenv("QT_QPA_PLATFORM", "offscreen");
+    QuietQtRuntimeNotes();
+    impl_->app = std::make_unique<QGuiApplication>(argc, argv);
+    KeepClassicNumbers();
+  }
+  impl_->definitions = std::move(definitions);
+}
+
+PackageSession::~PackageSession() = default;
+
+bool PackageSession::Write(const fs::path& data_file, const engine::Analysis& analysis,
+                           const std::string& analysed_at, const std::string& paper,
+                           const fs::path& pdf, std::ostream& out, std::ostream& err) {
+  try {
+    package::PackageRequest request;
+    request.data_file = data_file.string();
+    request.analysis = &analysis;
+    request.analysed_at = analysed_at;
+    request.output = pdf.string();
+    if (paper.empty()) {
+      request.paper = package::PaperForLocale(QLocale::system());
+    } else if (const auto chosen = package::ParsePaper(paper)) {
+      request.paper = *chosen;
+    } else {
+      err << "korvex-run: no package: the paper is a4 or letter, not \"" << paper << "\"\n";
+      return false;
+    }
+    const auto tables = project::ProjectTables::FromFile(impl_->definitions);
+    std::string why;
+    int pages = 0;
+    if (!package::WritePackageFile(*tables, request, why, &pages)) {
+      err << "korvex-run: no package: " << why << '\n';
+      return false;
+    }
+    out << "  package " << pdf.string() << " (" << pages << (pages == 1 ? " page" : " pages")
+        << ", " << (request.paper == package::Paper::kLetter ? "Letter" : "A4") << ")\n";
+    return true;
+  } catch (const std::exception& e) {
+    err << "korvex-run: no package: " << e.what() << '\n';
+    return false;
+  }
+}
+
+}  // namespace korvex::run
+
+// The plugin's entries, for the runner that loads it (output_plugins.h).
+namespace {
+namespace fs = std::filesystem;
+
+void* OpenPackage(int* argc, char** argv, const fs::path* definitions, std::ostream* err) {
+  try {
+    return new korvex::run::PackageSession(*argc, argv, *definitions);
+  } catch (const std::exception& e) {
+    *err << e.what();
+    return nullptr;
+  }
+}
+
+bool WritePackage(void* session, const korvex::run::PackageJob* job, std::ostream* out,
+                  std::ostream* err) {
+  return static_cast<korvex::run::PackageSession*>(session)->Write(
+      *job->data_file, *job->analysis, *job->analysed_at, *job->paper, *job->pdf, *out, *err);
+}
+
+void ClosePackage(void* session) {
+  delete static_cast<korvex::run::PackageSession*>(session);
+}
+
+constexpr korvex::run::PackageEntries kEntries{korvex::run::kOutputPluginVersion, OpenPackage,
+                                               WritePackage, ClosePackage};
+
+}  // namespace
+
+extern "C" KORVEX_RUN_PLUGIN_EXPORT const korvex::run::PackageEntries*
+korvex_run_package_entries() {
+  return &kEntries;
+}

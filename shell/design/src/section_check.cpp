@@ -125,11 +125,11 @@ std::string SectionCheck::Warning() const {
   return text.str();
 }
 
-std::string SectionCheck::SummaryLine() const {
+std::string SectionCheck::UtilizationText() const {
   std::ostringstream text;
   text.precision(4);
-  text << "section check: largest utilization " << largest << " at depth " << largest_depth << ' '
-       << length_unit << " (allowable moment " << allowable_moment << ' ' << moment_unit << ')';
+  text << "largest utilization " << largest << " at depth " << largest_depth << ' ' << length_unit
+       << " (allowable moment " << allowable_moment << ' ' << moment_unit << ')';
   return text.str();
 }
 
@@ -174,6 +174,29 @@ std::optional<SectionCheck> check_section(const engine::ProblemResult& problem,
     }
   }
   return c;
+}
+
+SectionRunText section_run_text(const engine::Analysis& analysis, const std::string& data_file) {
+  SectionRunText out;
+  try {
+    const SectionSettings settings = read_section_settings(data_file);
+    if (settings.Empty()) return out;
+    for (std::size_t i = 0; i < analysis.problems.size(); ++i) {
+      const std::optional<SectionCheck> c = check_section(analysis.problems[i], settings);
+      if (!c) throw DesignError(kNoAllowableMoment);
+      const std::string problem = "Problem " + std::to_string(i + 1) + ": ";
+      out.information += "\n  " + problem + c->UtilizationText();
+      if (c->overstressed())
+        out.warning += (out.warning.empty() ? "" : "\n") + problem + c->Warning();
+    }
+    if (!out.information.empty()) out.information = "\n\nSection check:" + out.information;
+  } catch (const DesignError& e) {
+    out.information = std::string("\n\nSection check not made: ") + e.what();
+    out.warning.clear();
+  }
+  if (!out.warning.empty())
+    out.warning += "\nCheck the section under Computation > Section Check...";
+  return out;
 }
 
 }  // namespace korvex::design

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QtTest>
+#include <cstring>
 
 #include "korvex/ui/main_form.h"
 #include "main_window_fixture.h"
@@ -70,6 +71,52 @@ class SectionCheckWindowTest : public QObject, korvex::ui::test::MainWindowFixtu
     korvex::ui::SectionCheckWindow* again = OpenSectionCheck(Form());
     QCOMPARE(again->Moment()->text(), QString("44"));
     QCOMPARE(again->Modulus()->text(), QString("0,0005"));
+  }
+
+  // After a run the message says each problem's largest utilization, and a
+  // warning follows when the section is overstressed.
+  void runMessageGivesTheSectionCheck() {
+    QVERIFY(Form().OpenFileByName(Beam()));
+    struct Case {
+      const char* settings;
+      const char* information;
+      std::vector<std::string> kinds;
+    };
+    const Case cases[] = {
+        {"allowable_moment = 100\n",
+         "\n\nSection check:\n  Problem 1: largest utilization 0.45 at depth 4.5 m (allowable "
+         "moment 100 kN-m)",
+         {"information"}},
+        {"allowable_moment = 44\n",
+         "\n\nSection check:\n  Problem 1: largest utilization 1.023 at depth 4.5 m (allowable "
+         "moment 44 kN-m)",
+         {"information", "warning"}},
+        {"allowable = 44\n",
+         "\n\nSection check not made: Line 1 of the section settings: unknown name \"allowable\" "
+         "(section_modulus, allowable_stress, allowable_moment).",
+         {"information"}},
+    };
+    for (const Case& c : cases) {
+      QFile settings(work_->filePath("beam.kv5c"));
+      QVERIFY(settings.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      settings.write(c.settings);
+      settings.close();
+      dialogs_.messages.clear();
+      dialogs_.kinds.clear();
+      Form().CompRunClick();
+      Form().WaitForRun();
+      QCOMPARE(dialogs_.kinds, c.kinds);
+      const std::string& info = dialogs_.messages.at(0);
+      QVERIFY2(info.size() > std::strlen(c.information) &&
+                   info.compare(info.size() - std::strlen(c.information), std::string::npos,
+                                c.information) == 0,
+               info.c_str());
+      if (c.kinds.size() > 1)
+        QCOMPARE(dialogs_.messages.at(1),
+                 std::string("Problem 1: The section is overstressed: the largest utilization is "
+                             "1.02 at depth 4.5 m (more than 1).\nCheck the section under "
+                             "Computation > Section Check..."));
+    }
   }
 
   void fieldItCannotUseIsRefusedAndTheFileKept() {

@@ -55,7 +55,9 @@ struct SectionCheck {
   // The warning to show when overstressed (empty otherwise).
   std::string Warning() const;
   // "largest utilization 0.45 at depth 4.5 m (allowable moment 100 kN-m)"
-  std::string SummaryLine() const;
+  std::string UtilizationText() const;
+  // The same after "section check: ".
+  std::string SummaryLine() const { return "section check: " + UtilizationText(); }
   // {"largest_utilization":..,"depth":..,"allowable_moment":..,"overstressed":..}
   std::string Json() const;
 };
@@ -70,5 +72,14 @@ inline constexpr const char* kNoAllowableMoment =
 // the symbolic unit system (no units to read the settings in).
 std::optional<SectionCheck> check_section(const engine::ProblemResult& problem,
                                           const SectionSettings& settings);
+
+// What the desktop program adds after a run: the information text (each
+// problem's largest utilization, or why the check was not made) and a
+// warning when a problem is overstressed; both empty without settings.
+struct SectionRunText {
+  std::string information;
+  std::string warning;
+};
+SectionRunText section_run_text(const engine::Analysis& analysis, const std::string& data_file);
 
 }  // namespace korvex::design

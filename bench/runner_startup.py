@@ -34,21 +34,22 @@ def spawn(argv, stderr_fd=None):
                (os.POSIX_SPAWN_DUP2, stderr_fd if stderr_fd is not None else devnull, 2)]
     start = time.perf_counter()
     pid = os.posix_spawn(argv[0], argv, os.environ, file_actions=actions)
-    _, status = os.waitpid(pid, 0)
+    _, status, usage = os.wait4(pid, 0)
     wall = time.perf_counter() - start
     os.close(devnull)
-    return wall, os.waitstatus_to_exitcode(status)
+    return wall, usage.ru_utime + usage.ru_stime, os.waitstatus_to_exitcode(status)
 
 
 def run_once(argv):
-    """Wall time in seconds and exit status of one process."""
+    """Wall time and CPU time (user + system) in seconds, and the exit
+    status of one process."""
     return spawn(argv)
 
 
 def peak_kib(argv):
     """Peak resident memory in KiB of one process, by GNU time."""
     read_end, write_end = os.pipe()
-    spawn([TIME, "-f", "%M", *argv], stderr_fd=write_end)
+    spawn([TIME, "-f", "%M", *argv], stderr_fd=write_end)[0]
     os.close(write_end)
     with os.fdopen(read_end) as f:
         return int(f.read().split()[-1])
@@ -57,17 +58,22 @@ def peak_kib(argv):
 def measure(name, argv, runs):
     for _ in range(5):  # warm the page cache and the loader
         run_once(argv)
-    walls, codes = [], set()
+    walls, cpus, codes = [], [], set()
     for _ in range(runs):
-        wall, code = run_once(argv)
+        wall, cpu, code = run_once(argv)
         walls.append(wall)
+        cpus.append(cpu)
         codes.add(code)
     peaks = [peak_kib(argv) for _ in range(max(5, runs // 10))]
     walls.sort()
     q = lambda f: walls[min(len(walls) - 1, int(f * len(walls)))] * 1e3
-    print(f"{name:<28} median {statistics.median(walls) * 1e3:6.2f} ms "
-          f"(p10 {q(0.1):.2f}, p90 {q(0.9):.2f})   peak memory {max(peaks) / 1024:5.1f} MiB   "
-          f"exit {','.join(map(str, sorted(codes)))}")
+    # The CPU time (user + system, whole milliseconds of clock ticks at
+    # worst) varies less than the wall time when other work shares the
+    # cores.
+    print(f"{name:<28} wall median {statistics.median(walls) * 1e3:6.2f} ms "
+          f"(min {walls[0] * 1e3:.2f}, p10 {q(0.1):.2f}, p90 {q(0.9):.2f})   "
+          f"CPU median {statistics.median(cpus) * 1e3:5.2f} ms (min {min(cpus) * 1e3:.2f})   "
+          f"peak memory {max(peaks) / 1024:5.1f} MiB   exit {','.join(map(str, sorted(codes)))}")
     return statistics.median(walls), max(peaks)
 
 
@@ -81,10 +87,12 @@ def main():
     with tempfile.TemporaryDirectory() as tmp:
         data = pathlib.Path(tmp) / pathlib.Path(args.data).name
         shutil.copy(args.data, data)
-        print(f"{runner}, {args.runs} runs each")
+        print(f"{runner}, {args.runs} runs each; load average {os.getloadavg()[0]:.2f} "
+              f"on {os.cpu_count()} cores")
         measure("usage error (no file)", [runner], args.runs)
         measure("one problem", [runner, str(data)], args.runs)
         measure("one problem, --json", [runner, "--json", str(data)], args.runs)
+        print(f"load average at the end {os.getloadavg()[0]:.2f}")
 
 
 if __name__ == "__main__":

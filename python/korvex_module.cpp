@@ -65,6 +65,7 @@ namespace {
 struct Types {
   py::object input_error;  // korvex.InputError(ValueError)
   py::object table_error;  // korvex.TableError(ValueError)
+  py::object file_error;   // korvex.FileError(OSError)
   py::object status;       // korvex.Status(str, Enum)
 };
 
@@ -73,9 +74,9 @@ Types& Made() {
   return types;
 }
 
-py::object NewErrorType(const char* name, const char* doc) {
+py::object NewErrorType(const char* name, const char* doc, PyObject* base = PyExc_ValueError) {
   return py::reinterpret_borrow<py::object>(py::handle(reinterpret_cast<PyObject*>(&PyType_Type)))(
-      name, py::make_tuple(py::handle(PyExc_ValueError)),
+      name, py::make_tuple(py::handle(base)),
       py::dict(py::arg("__module__") = "korvex", py::arg("__doc__") = doc));
 }
 
@@ -123,6 +124,14 @@ py::object InputErrorObject(const engine::InputError& e) {
   error.attr("row") = row > 0 ? py::object(py::int_(row)) : py::object(py::none());
   error.attr("column") = column > 0 ? py::object(py::int_(column)) : py::object(py::none());
   Raise(Made().table_error, error);
+}
+
+// A file that cannot be written: the message the program shows, and the
+// file named (e.filename).
+[[noreturn]] void RaiseFileError(const std::string& message, const std::string& path) {
+  py::object error = Made().file_error(message);
+  error.attr("filename") = path;
+  Raise(Made().file_error, error);
 }
 
 py::object StatusOf(engine::AnalysisStatus status) {
@@ -262,28 +271,33 @@ const std::string& DefinitionText() {
   return text;
 }
 
-// The project's scalar values, in one table: each is a property of
-// korvex.Project and a korvex.Field. Numbers are entered as the dialog field
-// takes them: typed text (an expression is fine) in the shown unit, checked
-// against its limits.
+// The project's scalar values: each is a property of korvex.Project and a
+// korvex.Field. The numbers and the options come from the project's field
+// registry (project_fields.h), named in Python style ("FreeHeight" is
+// free_height); the title, the unit system, the number of stages, the earth
+// pressure option and the user's earth pressure are the whole document's.
+// Numbers are entered as the dialog field takes them: typed text (an
+// expression is fine) in the shown unit, checked against its limits.
 enum class Quantity { kNone, kLength, kLengthFeet, kPressure, kAngle };
 
 struct Scalar {
-  const char* name;
-  const char* caption;
-  enum Kind { kReal, kInt, kBool, kText, kUnitSystem, kStageCount } kind;
+  std::string name;
+  std::string caption;
+  enum Kind { kReal, kInt, kBool, kText, kUnitSystem, kStageCount } kind = kReal;
   Quantity quantity = Quantity::kNone;
-  double project::TProgramData::*real = nullptr;
+  // The registry's field or option; else the member it is held in.
+  const project::ProjectField* field = nullptr;
+  const project::ProjectOption* option = nullptr;
   int project::TProgramData::*integer = nullptr;
   bool project::TProgramData::*flag = nullptr;
   long double min = -1.0E300L;
   long double max = 1.0E300L;
-  const char* note = "";  // after the caption in the property's doc
-  // The registry's field (project_fields.h) whose limits the value takes.
-  const char* key = nullptr;
+  std::string note;  // after the caption in the property's doc
 
-  bool Limited() const { return kind == kReal || kind == kInt || kind == kUnitSystem; }
-  bool ReadOnly() const { return kind == kStageCount; }
+  bool Limited() const {
+    return kind == kReal || kind == kInt || kind == kUnitSystem || kind == kStageCount;
+  }
+  bool ReadOnly() const { return false; }
   const char* Type() const {
     switch (kind) {
       case kReal:
@@ -317,123 +331,93 @@ struct Scalar {
     if (system == 1 && quantity == Quantity::kPressure) return "psf";
     return Unit(system);
   }
-  double ShownPerHeld(int system) const {
-    if (system == 1 && quantity == Quantity::kLengthFeet) return 1.0 / 12.0;
-    if (system == 1 && quantity == Quantity::kPressure) return 144.0;
-    return 1.0;
-  }
+  double ShownPerHeld(int system) const { return field ? field->ShownPerHeld(system) : 1.0; }
   std::string Doc() const {
-    std::string doc = std::string(caption) + note;
+    std::string doc = caption + note;
     if (quantity != Quantity::kNone) {
       doc += ". Held in " + Unit(1) + " (English), " + Unit(2) + " (SI), " + Unit(3) + " (F, L)";
       if (ShownUnit(1) != Unit(1)) doc += "; typed and limited in " + ShownUnit(1) + " (English)";
     }
-    if (kind == kReal || kind == kInt) {
+    if (kind == kReal || kind == kInt || kind == kStageCount) {
       std::ostringstream limits;
       limits << static_cast<double>(min) << " to " << static_cast<double>(max);
       doc += ". Limits " + limits.str();
     }
-    if (ReadOnly()) doc += ". Read-only";
     return doc + ".";
   }
 };
 
-using PD = project::TProgramData;
-const std::vector<Scalar>& ScalarList() {
-  using Q = Quantity;
-  static const std::vector<Scalar> list = {
-      {"title", "Title of the project, one line of at most 80 characters", Scalar::kText},
-      {"unit_system",
-       "Unit system: 1 English (lbs, in), 2 SI (kN, m), 3 other (F, L); "
-       "switching converts every value and table",
-       Scalar::kUnitSystem, Q::kNone, nullptr, nullptr, nullptr, 1, 3},
-      {"stage_count", "Number of construction stages (1: not staged)", Scalar::kStageCount},
-      {"node_count", "Increments (nodes)", Scalar::kInt, Q::kNone, nullptr, &PD::NodeCount, nullptr,
-       1, 300},
-      {"increment_length", "Increment Length", Scalar::kReal, Q::kLength, &PD::IncrementLength,
-       nullptr, nullptr, 0},
-      {"free_height", "Free Height of Wall, H", Scalar::kReal, Q::kLengthFeet, &PD::FreeHeight,
-       nullptr, nullptr, -1000000, 1000000},
-      {"max_deflection", "Maximum Allowable Deflection for computation iteration", Scalar::kReal,
-       Q::kLength, &PD::MaxDeflection},
-      {"closure_tolerance", "Deflection Closure Tolerance", Scalar::kReal, Q::kLength,
-       &PD::ClosureTolerance},
-      {"active_width", "Width for Active Earth Press. Calculation, Wa", Scalar::kReal, Q::kLength,
-       &PD::ActiveWidth, nullptr, nullptr, 0, 1200},
-      {"py_width", "Width for Generating p-y Soil Resistance, Wp", Scalar::kReal, Q::kLength,
-       &PD::PYWidth, nullptr, nullptr, 0, 120},
-      {"water_depth_backfill", "Depth to the Water Table in backfill side, DWb", Scalar::kReal,
-       Q::kLengthFeet, &PD::WaterDepthBackfill},
-      {"water_depth_excavation", "Depth to the Water Table in excavation side, DWe", Scalar::kReal,
-       Q::kLengthFeet, &PD::WaterDepthExcavation},
-      {"active_pressure_factor", "Modification Factor for Active Earth Pressure", Scalar::kReal,
-       Q::kNone, &PD::ActivePressureFactor, nullptr, nullptr, -1.0E300L, 1000},
-      {"backfill_slope", "Slope of the backfill, Beta", Scalar::kReal, Q::kAngle,
-       &PD::BackfillSlope, nullptr, nullptr, -45, 45},
-      {"surcharge_at_top", "Uniform Distributed Load at the top of backfill side", Scalar::kReal,
-       Q::kPressure, &PD::SurchargeAtTop},
-      {"earth_pressure_option", "Earth pressure option", Scalar::kInt, Q::kNone, nullptr,
-       &PD::EarthPressureOption, nullptr, 1, 3,
-       ": 1 specified by the user, 2 generated triangular, 3 generated trapezoidal"},
-      {"generate_py_curves", "Generate p-y curves from the soil layers", Scalar::kBool, Q::kNone,
-       nullptr, nullptr, &PD::GeneratePYCurves},
-      {"apply_external_py_curves", "Apply the external p-y curve sets", Scalar::kBool, Q::kNone,
-       nullptr, nullptr, &PD::ApplyExternalPYCurves},
-      {"apply_mei_curves", "Apply the nonlinear moment-EI curves", Scalar::kBool, Q::kNone, nullptr,
-       nullptr, &PD::ApplyMEICurves},
-      {"apply_py_modification", "Apply the p-y modification factors", Scalar::kBool, Q::kNone,
-       nullptr, nullptr, &PD::ApplyPYModification},
-      {"apply_concentrated_loads", "Apply the concentrated loads on the wall", Scalar::kBool,
-       Q::kNone, nullptr, nullptr, &PD::ApplyConcentratedLoads},
-      {"apply_lateral_springs", "Apply the lateral springs and rotational restraints",
-       Scalar::kBool, Q::kNone, nullptr, nullptr, &PD::ApplyLateralSprings},
-      {"apply_tiebacks", "Apply the tiebacks (ground anchors)", Scalar::kBool, Q::kNone, nullptr,
-       nullptr, &PD::ApplyTiebacks},
-      {"apply_additional_surcharge", "Apply the additional surcharge loads", Scalar::kBool,
-       Q::kNone, nullptr, nullptr, &PD::ApplyAdditionalSurcharge},
-      {"apply_restraints", "Apply the restraints on deflection or slope", Scalar::kBool, Q::kNone,
-       nullptr, nullptr, &PD::ApplyRestraints},
-      {"user_earth_pressure", "Earth pressure specified by the user", Scalar::kBool, Q::kNone,
-       nullptr, nullptr, &PD::UserEarthPressure},
-      {"long_term_analysis", "Conduct short-term and long-term analyses", Scalar::kBool, Q::kNone,
-       nullptr, nullptr, &PD::LongTermAnalysis},
-  };
-  return list;
+// "FreeHeight" -> "free_height", "PYWidth" -> "py_width", "ApplyMEICurves"
+// -> "apply_mei_curves".
+std::string PythonName(std::string_view key) {
+  std::string name;
+  for (std::size_t i = 0; i < key.size(); ++i) {
+    const char c = key[i];
+    const bool upper = c >= 'A' && c <= 'Z';
+    if (upper && i > 0) {
+      const char before = key[i - 1];
+      const bool after_lower = before >= 'a' && before <= 'z';
+      const bool ends_acronym = before >= 'A' && before <= 'Z' && i + 1 < key.size() &&
+                                key[i + 1] >= 'a' && key[i + 1] <= 'z';
+      if (after_lower || ends_acronym) name += '_';
+    }
+    name += upper ? static_cast<char>(c - 'A' + 'a') : c;
+  }
+  return name;
 }
 
-// The limits and units of the numbers are the registry's, which the dialogs
-// check and show.
+Quantity QuantityOf(std::string_view units) {
+  return units == "L"        ? Quantity::kLength
+         : units == "L2"     ? Quantity::kLengthFeet
+         : units == "F/L2^2" ? Quantity::kPressure
+         : units == "deg."   ? Quantity::kAngle
+                             : Quantity::kNone;
+}
+
+using PD = project::TProgramData;
 const std::vector<Scalar>& Scalars() {
   static const std::vector<Scalar> list = [] {
-    std::vector<Scalar> scalars = ScalarList();
-    const std::pair<const char*, const char*> keys[] = {
-        {"node_count", "NodeCount"},
-        {"increment_length", "IncrementLength"},
-        {"free_height", "FreeHeight"},
-        {"max_deflection", "MaxDeflection"},
-        {"closure_tolerance", "ClosureTolerance"},
-        {"active_width", "ActiveWidth"},
-        {"py_width", "PYWidth"},
-        {"water_depth_backfill", "WaterDepthBackfill"},
-        {"water_depth_excavation", "WaterDepthExcavation"},
-        {"active_pressure_factor", "ActivePressureFactor"},
-        {"backfill_slope", "BackfillSlope"},
-        {"surcharge_at_top", "SurchargeAtTop"}};
-    for (Scalar& s : scalars)
-      for (const auto& [name, key] : keys)
-        if (std::string_view(s.name) == name) {
-          const project::ProjectField* field = project::FindField(key);
-          if (field == nullptr) continue;
-          s.key = key;
-          s.min = field->min;
-          s.max = field->max;
-          const std::string_view units = field->units;
-          s.quantity = units == "L"        ? Quantity::kLength
-                       : units == "L2"     ? Quantity::kLengthFeet
-                       : units == "F/L2^2" ? Quantity::kPressure
-                       : units == "deg."   ? Quantity::kAngle
-                                           : Quantity::kNone;
-        }
+    std::vector<Scalar> scalars;
+    auto add = [&scalars](std::string name, std::string caption, Scalar::Kind kind) -> Scalar& {
+      Scalar& s = scalars.emplace_back();
+      s.name = std::move(name);
+      s.caption = std::move(caption);
+      s.kind = kind;
+      return s;
+    };
+    add("title", "Title of the project, one line of at most 80 characters", Scalar::kText);
+    Scalar& units = add("unit_system",
+                        "Unit system: 1 English (lbs, in), 2 SI (kN, m), 3 other (F, L); "
+                        "switching converts every value and table",
+                        Scalar::kUnitSystem);
+    units.min = 1;
+    units.max = 3;
+    Scalar& stages = add("stage_count",
+                         "Number of construction stages (1: not staged); every new stage starts "
+                         "as a copy of the stage before it",
+                         Scalar::kStageCount);
+    stages.min = 1;
+    stages.max = project::kMaxStages;
+    for (const project::ProjectField& f : project::ProjectFields()) {
+      Scalar& s =
+          add(PythonName(f.key), std::string(f.caption), f.integer ? Scalar::kInt : Scalar::kReal);
+      s.field = &f;
+      s.min = f.min;
+      s.max = f.max;
+      s.quantity = QuantityOf(f.units);
+    }
+    Scalar& earth = add("earth_pressure_option", "Earth pressure option", Scalar::kInt);
+    earth.integer = &PD::EarthPressureOption;
+    earth.min = 1;
+    earth.max = 3;
+    earth.note = ": 1 specified by the user, 2 generated triangular, 3 generated trapezoidal";
+    for (const project::ProjectOption& o : project::ProjectOptions()) {
+      Scalar& s = add(PythonName(o.key), std::string(o.caption), Scalar::kBool);
+      s.option = &o;
+      s.flag = o.flag;
+    }
+    add("user_earth_pressure", "Earth pressure specified by the user", Scalar::kBool).flag =
+        &PD::UserEarthPressure;
     return scalars;
   }();
   return list;
@@ -569,7 +553,8 @@ class Project {
   std::vector<Project*> Stages() {
     if (root_) return root_->Stages();
     std::vector<Project*> stages = {this};
-    for (const auto& s : later_) stages.push_back(s.get());
+    for (int k = 0; k < LaterCount(); ++k)
+      stages.push_back(later_[static_cast<std::size_t>(k)].get());
     return stages;
   }
   int Stage() const { return data_->CurrentStage; }
@@ -581,7 +566,7 @@ class Project {
   // Where values and tables are read and set: a stage's own, and for the
   // whole project its current stage.
   const Project& Shown() const {
-    if (root_ || shown_ <= 1 || shown_ - 2 >= static_cast<int>(later_.size())) return *this;
+    if (root_ || shown_ <= 1 || shown_ - 2 >= LaterCount()) return *this;
     return *later_[static_cast<std::size_t>(shown_ - 2)];
   }
   Project& Shown() { return const_cast<Project&>(std::as_const(*this).Shown()); }
@@ -592,6 +577,37 @@ class Project {
     if (stage < 1 || stage > count)
       throw py::value_error("current_stage: the project has stages 1 to " + std::to_string(count));
     root.shown_ = stage;
+  }
+
+  // Sets the number of stages as the program's Stages field does (1..5, no
+  // stages with a long-term analysis), as one edit: every new stage starts
+  // as a copy of the stage before it; fewer stages drop the last ones. The
+  // current stage goes back to 1 unless stages are only added to a staged
+  // project.
+  void SetStageCount(const py::object& value) {
+    Project& root = Root();
+    if (&root != this) {
+      root.SetStageCount(value);
+      return;
+    }
+    if (py::isinstance<py::bool_>(value) || !py::isinstance<py::int_>(value))
+      throw py::type_error("stage_count: the number of stages is an int");
+    const long long n = value.cast<long long>();
+    if (n < 1 || n > project::kMaxStages)
+      throw py::value_error("stage_count: Entry must be between 1 and " +
+                            std::to_string(project::kMaxStages) + ".");
+    const int old = std::max(1, data_->StageCount);
+    if (n == old) return;
+    if (n > 1 && data_->LongTermAnalysis)
+      throw py::value_error(
+          "stage_count: A project with a long-term analysis has no stages. Switch the short-term "
+          "and long-term analyses off first.");
+    auto before = std::make_shared<StageSnapshot>(TakeStageSnapshot());
+    ChangeStageCount(old, static_cast<int>(n));
+    auto after = std::make_shared<StageSnapshot>(TakeStageSnapshot());
+    Record(
+        "Stages", [this, before] { RestoreStageSnapshot(*before); },
+        [this, after] { RestoreStageSnapshot(*after); });
   }
 
   // The whole project's history of edits.
@@ -605,8 +621,8 @@ class Project {
   bool IsModified() const {
     const Project& root = root_ ? *root_ : *this;
     if (root.data_->IsModified()) return true;
-    for (const auto& s : root.later_)
-      if (s->data_->IsModified()) return true;
+    for (int k = 0; k < root.LaterCount(); ++k)
+      if (root.later_[static_cast<std::size_t>(k)]->data_->IsModified()) return true;
     return false;
   }
 
@@ -630,18 +646,21 @@ class Project {
       case Scalar::kStageCount:
         return py::int_(d.StageCount);
       case Scalar::kInt:
+        if (s->field) return py::int_(std::lround(s->field->get(stage)));
         return py::int_(stage.*(s->integer));
       case Scalar::kBool:
         return py::bool_(stage.*(s->flag));
       default:
-        return py::float_(stage.*(s->real));
+        return py::float_(s->field->get(stage));
     }
   }
 
   void Set(const std::string& name, const py::object& value) {
     const Scalar* found = FindScalar(name);
     if (!found) throw py::key_error("no project value named " + name);
-    const bool whole = found->kind == Scalar::kText || found->kind == Scalar::kUnitSystem;
+    CheckInProject();
+    const bool whole = found->kind == Scalar::kText || found->kind == Scalar::kUnitSystem ||
+                       found->kind == Scalar::kStageCount;
     if (root_ && whole) {
       root_->Set(name, value);
       return;
@@ -651,8 +670,10 @@ class Project {
       return;
     }
     PD& d = *data_;
-    if (found->kind == Scalar::kStageCount)
-      throw py::attribute_error("stage_count is read-only: the stages come from the data file");
+    if (found->kind == Scalar::kStageCount) {
+      SetStageCount(value);
+      return;
+    }
     if (found->kind == Scalar::kText) {
       // As the title dialog takes it: one line of at most 80 characters
       // (record 1 of the data file is the whole line).
@@ -687,14 +708,33 @@ class Project {
     const Scalar* s = found;
     if (s->kind == Scalar::kBool) {
       const bool on = value.cast<bool>(), before = d.*(s->flag);
+      if (on && !before && s->flag == &PD::LongTermAnalysis && Root().data_->StageCount > 1)
+        throw py::value_error(
+            s->name +
+            ": A staged project has no long-term analysis. Set the number of stages to 1 first.");
       d.*(s->flag) = on;
       d.SetModified(true);
       if (on == before) return;
       const auto flag = s->flag;
-      const project::ProjectOption* option = project::FindOption(flag);
+      // As the Options menu does: switching an option off drops the rows
+      // of its table; Undo gives them back.
+      tables::TGridTable* table = nullptr;
+      std::shared_ptr<project::TableState> rows;
+      if (!on && s->option && s->option->table) {
+        table = &(d.Tables().*(s->option->table))();
+        rows = std::make_shared<project::TableState>(project::TableState::Of(*table));
+        table->SetRowCount(0);
+      }
       Record(
-          option ? std::string(option->caption) : std::string(s->caption),
-          [&d, flag, before] { d.*flag = before; }, [&d, flag, on] { d.*flag = on; });
+          s->caption,
+          [&d, flag, before, table, rows] {
+            d.*flag = before;
+            if (table) rows->RestoreTo(*table);
+          },
+          [&d, flag, on, table] {
+            d.*flag = on;
+            if (table) table->SetRowCount(0);
+          });
       return;
     }
     // The value as the dialog field would take it: typed text (an
@@ -719,25 +759,23 @@ class Project {
     try {
       check = rules.ExitCheck();
     } catch (const numeric::NumericError& e) {
-      throw py::value_error(std::string(s->name) + ": " + e.what());
+      throw py::value_error(s->name + ": " + e.what());
     }
-    if (!check.valid) throw py::value_error(std::string(s->name) + ": " + check.message);
+    if (!check.valid) throw py::value_error(s->name + ": " + check.message);
     const long double shown = rules.GetNumber();
-    const std::string text_of_edit =
-        s->key ? std::string(project::FindField(s->key)->caption) : std::string(s->caption);
-    if (s->kind == Scalar::kInt) {
+    const std::string& text_of_edit = s->caption;
+    if (const project::ProjectField* field = s->field) {
+      const double before = field->get(d);
+      field->set(d, static_cast<double>(shown) / shown_per_held);
+      const double after = field->get(d);
+      if (after != before)
+        Record(
+            text_of_edit, [&d, field, before] { field->set(d, before); },
+            [&d, field, after] { field->set(d, after); });
+    } else {
       const auto member = s->integer;
       const int before = d.*member;
       const int after = static_cast<int>(std::lround(static_cast<double>(shown)));
-      d.*member = after;
-      if (after != before)
-        Record(
-            text_of_edit, [&d, member, before] { d.*member = before; },
-            [&d, member, after] { d.*member = after; });
-    } else {
-      const auto member = s->real;
-      const double before = d.*member;
-      const double after = static_cast<double>(shown) / shown_per_held;
       d.*member = after;
       if (after != before)
         Record(
@@ -750,6 +788,7 @@ class Project {
   // Types rows into a table of the current stage as the table window takes
   // them, as one edit.
   void SetTableRows(const std::string& name, const py::list& rows) {
+    CheckInProject();
     if (!root_ && &Shown() != this) {
       Shown().SetTableRows(name, rows);
       return;
@@ -867,7 +906,19 @@ class Project {
     return r < t.RowCount() ? sub.GetSubTable(r) : nullptr;
   }
 
+  // The row counts the table window allows: at most MaxRows, and at least
+  // MinRows unless the table is emptied (as switching its option off does).
+  static void CheckRowCount(const tables::TGridTable& t, int rows) {
+    if (t.MaxRows() > 0 && rows > t.MaxRows())
+      RaiseTableError(t.Name(), 0, 0,
+                      t.Caption() + " takes at most " + std::to_string(t.MaxRows()) + " rows.");
+    if (rows > 0 && rows < t.MinRows())
+      RaiseTableError(t.Name(), 0, 0,
+                      t.Caption() + " needs at least " + std::to_string(t.MinRows()) + " rows.");
+  }
+
   static void CheckRows(const tables::TGridTable& t, const py::list& rows) {
+    CheckRowCount(t, static_cast<int>(rows.size()));
     for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
       const py::list row = rows[static_cast<std::size_t>(r)].cast<py::list>();
       if (static_cast<int>(row.size()) > t.ColumnCount()) RowTooLong(t, r);
@@ -925,6 +976,20 @@ class Project {
       root_->Save(path);
       return;
     }
+    try {
+      SaveAs(path);
+    } catch (const project::ProjectFileError& e) {
+      RaiseFileError(e.what(), path);
+    } catch (const fs::filesystem_error& e) {
+      RaiseFileError(e.what(), path);
+    } catch (const tables::InputOutputError& e) {
+      RaiseFileError(e.what(), path);
+    } catch (const std::ios_base::failure& e) {
+      RaiseFileError(e.what(), path);
+    }
+  }
+
+  void SaveAs(const std::string& path) {
     if (data_->StageCount > 1) {
       const std::string text = DataText();
       project::WriteFileReplacing(path, [&](std::ostream& out) { out << text; });
@@ -934,8 +999,14 @@ class Project {
       }
       return;
     }
+    const std::string before = data_->DataFileName;
     data_->DataFileName = path;
-    project::SaveProject(*data_);
+    try {
+      project::SaveProject(*data_);
+    } catch (...) {
+      data_->DataFileName = before;
+      throw;
+    }
   }
 
   // The data file the project writes: the whole file, or the stages joined
@@ -992,6 +1063,68 @@ class Project {
       d.SetModified(false);
     }
     return std::nullopt;
+  }
+
+  // A stage dropped by a smaller stage count takes no edits.
+  void CheckInProject() const {
+    if (root_ && data_->CurrentStage > std::max(1, root_->data_->StageCount))
+      throw py::value_error("stage " + std::to_string(data_->CurrentStage) +
+                            " is no longer part of the project: it has " +
+                            std::to_string(root_->data_->StageCount) + " stages");
+  }
+
+  // Stages 2..StageCount in later_; the objects beyond are stages dropped by
+  // a smaller count, kept because edits in the history refer to them.
+  int LaterCount() const {
+    return std::min(std::max(0, data_->StageCount - 1), static_cast<int>(later_.size()));
+  }
+
+  void ChangeStageCount(int old, int n) {
+    for (int k = old + 1; k <= n; ++k) {
+      if (static_cast<int>(later_.size()) < k - 1) {
+        later_.push_back(std::make_unique<Project>());
+        later_.back()->root_ = this;
+      }
+      Project& previous = k == 2 ? *this : *later_[static_cast<std::size_t>(k - 3)];
+      Project& stage = *later_[static_cast<std::size_t>(k - 2)];
+      std::vector<std::string> none;
+      project::ProjectState::Of(*previous.data_, {}).RestoreTo(*stage.data_, none);
+      stage.data_->CurrentStage = k;
+      stage.data_->DataFileName = data_->DataFileName;
+      stage.data_->SetModified(true);
+    }
+    data_->StageCount = n;
+    data_->CurrentStage = 1;
+    for (Project* stage : Stages()) {
+      PD& d = *stage->data_;
+      d.StageCount = n;
+      // Stage files are written in the 2015 layout.
+      if (n > 1) d.HasMEICount = d.HasTiebackCount = true;
+    }
+    data_->SetModified(true);
+    if (n == 1 || old == 1 || n < old) shown_ = 1;
+  }
+
+  // Every stage object's values and tables (the dropped ones too) and the
+  // current stage.
+  struct StageSnapshot {
+    std::vector<project::ProjectState> states;
+    int shown = 1;
+  };
+  StageSnapshot TakeStageSnapshot() {
+    StageSnapshot snapshot;
+    snapshot.states.push_back(project::ProjectState::Of(*data_, {}));
+    for (const auto& stage : later_)
+      snapshot.states.push_back(project::ProjectState::Of(*stage->data_, {}));
+    snapshot.shown = shown_;
+    return snapshot;
+  }
+  void RestoreStageSnapshot(const StageSnapshot& snapshot) {
+    std::vector<std::string> none;
+    snapshot.states[0].RestoreTo(*data_, none);
+    for (std::size_t i = 1; i < snapshot.states.size() && i <= later_.size(); ++i)
+      snapshot.states[i].RestoreTo(*later_[i - 1]->data_, none);
+    shown_ = snapshot.shown;
   }
 
   // One edit in the whole project's history; `undo` and `redo` put back
@@ -1057,6 +1190,16 @@ PYBIND11_MODULE(_korvex, m) {
       "Status.COMPLETED == 'completed'.";
   m.attr("InputError") = Made().input_error;
   m.attr("TableError") = Made().table_error;
+  Made().file_error =
+      NewErrorType("FileError",
+                   "A file that cannot be written (save()): the message the program shows; "
+                   "filename is the path. An OSError.",
+                   PyExc_OSError);
+  // The program's message alone, as the other errors print theirs.
+  Made().file_error.attr("__str__") = py::cpp_function(
+      [](const py::handle& self) { return py::str(self.attr("args")[py::int_(0)]); },
+      py::is_method(Made().file_error));
+  m.attr("FileError") = Made().file_error;
   m.attr("Status") = Made().status;
   m.attr("__version__") = engine::kEngineVersion;
 
@@ -1178,6 +1321,15 @@ PYBIND11_MODULE(_korvex, m) {
                      "One scalar value of a project: its property's name, type, units and the "
                      "limits the dialog field checks.")
       .def_property_readonly("name", [](const Scalar& s) { return s.name; })
+      .def_property_readonly(
+          "key",
+          [](const Scalar& s) -> py::object {
+            if (s.field) return py::str(std::string(s.field->key));
+            if (s.option) return py::str(std::string(s.option->key));
+            return py::none();
+          },
+          "The project's own name of the field or option (\"FreeHeight\"), None for the "
+          "whole project's values.")
       .def_property_readonly("caption", [](const Scalar& s) { return s.caption; })
       .def_property_readonly(
           "type", [](const Scalar& s) { return s.Type(); }, "'float', 'int', 'bool' or 'str'.")
@@ -1234,7 +1386,8 @@ PYBIND11_MODULE(_korvex, m) {
           "Types the rows into the table as the table window takes them; a refused cell raises "
           "korvex.TableError and leaves the table as it was.")
       .def("save", &Project::Save, py::arg("path"),
-           "Saves the whole project (every stage) in the 2015 layout.")
+           "Saves the whole project (every stage) in the 2015 layout. A file that cannot be "
+           "written raises korvex.FileError (an OSError) and leaves the file as it was.")
       .def("data_text", &Project::DataText, "The data file the whole project writes, as text.")
       .def("copy", &Project::Copy,
            "An independent copy of the whole project (values, tables, stages), made in memory: "
@@ -1295,11 +1448,7 @@ PYBIND11_MODULE(_korvex, m) {
     const std::string name = s.name;
     docs.push_back(s.Doc());
     py::cpp_function get([name](const Project& p) { return p.Get(name); });
-    if (s.ReadOnly()) {
-      project_class.def_property_readonly(s.name, get, docs.back().c_str());
-    } else {
-      py::cpp_function set([name](Project& p, const py::object& value) { p.Set(name, value); });
-      project_class.def_property(s.name, get, set, docs.back().c_str());
-    }
+    py::cpp_function set([name](Project& p, const py::object& value) { p.Set(name, value); });
+    project_class.def_property(s.name.c_str(), get, set, docs.back().c_str());
   }
 }

@@ -20,6 +20,7 @@
 #define KORVEX_CLOSE _close
 #define KORVEX_FILENO _fileno
 #else
+#include <fcntl.h>
 #include <unistd.h>
 #define KORVEX_DUP dup
 #define KORVEX_DUP2 dup2
@@ -82,6 +83,57 @@ class ConsoleCapture {
   std::string text_;
 };
 
+#if !defined(_WIN32)
+// Standard output into a pipe for the lifetime of the object: the check's
+// one console line is kept without a file created, written and removed on
+// the disk. The write end does not block: what does not fit in the pipe
+// (64 KiB) is lost rather than stopping the engine.
+class PipeCapture {
+ public:
+  PipeCapture() {
+    int ends[2];
+    if (pipe(ends) != 0) return;
+    read_ = ends[0];
+    std::cout.flush();
+    std::fflush(stdout);
+    saved_ = dup(STDOUT_FILENO);
+    if (saved_ < 0 || fcntl(ends[1], F_SETFL, O_NONBLOCK) != 0 ||
+        fcntl(read_, F_SETFL, O_NONBLOCK) != 0 || dup2(ends[1], STDOUT_FILENO) < 0) {
+      if (saved_ >= 0) close(saved_);
+      close(ends[0]);
+      close(ends[1]);
+      read_ = saved_ = -1;
+      return;
+    }
+    close(ends[1]);
+  }
+  ~PipeCapture() { release(); }
+  PipeCapture(const PipeCapture&) = delete;
+  PipeCapture& operator=(const PipeCapture&) = delete;
+
+  bool active() const { return read_ >= 0; }
+
+  std::string release() {
+    if (read_ < 0) return text_;
+    std::cout.flush();
+    std::fflush(stdout);
+    dup2(saved_, STDOUT_FILENO);  // closes the last write end
+    close(saved_);
+    char buffer[4096];
+    for (ssize_t n; (n = read(read_, buffer, sizeof buffer)) > 0;)
+      text_.append(buffer, static_cast<std::size_t>(n));
+    close(read_);
+    read_ = saved_ = -1;
+    return text_;
+  }
+
+ private:
+  int read_ = -1;
+  int saved_ = -1;
+  std::string text_;
+};
+#endif
+
 // The library's entry point, or null with the reason in `message`.
 EntryPoint load_entry(project::TDynamicLibrary& lib, const fs::path& library,
                       std::string& message) {
@@ -119,14 +171,22 @@ EngineCall check_engine(const fs::path& library) {
   project::TDynamicLibrary lib;
   const EntryPoint entry = load_entry(lib, library, result.message);
   if (!entry) return result;
-  const fs::path console = folder / ("console-" + std::to_string(process_id()) + ".txt");
   std::int32_t code = 0;
-  {
-    ConsoleCapture capture(console);
+#if !defined(_WIN32)
+  if (PipeCapture pipe; pipe.active()) {
     code = entry(15);
-    result.console = capture.release();
+    result.console = pipe.release();
+  } else
+#endif
+  {
+    const fs::path console = folder / ("console-" + std::to_string(process_id()) + ".txt");
+    {
+      ConsoleCapture capture(console);
+      code = entry(15);
+      result.console = capture.release();
+    }
+    fs::remove(console, ec);
   }
-  fs::remove(console, ec);
   lib.Unload();
   result.status = code == 1 ? EngineCall::Status::NotComputed : EngineCall::Status::Finished;
   return result;

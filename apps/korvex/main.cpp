@@ -53,7 +53,6 @@ int main(int argc, char** argv) {
   QApplication::setOrganizationName(korvex::ui::kSettingsOrganization);
   QApplication::setApplicationName(korvex::ui::kSettingsApplication);
   QApplication::setApplicationVersion("2015.5.15");
-  QApplication::setApplicationDisplayName(korvex::ui::kApplicationTitle);
   QGuiApplication::setDesktopFileName("korvex");
 
   const auto folder = korvex::project::program_folder(argv[0]);

@@ -41,6 +41,9 @@ def main(argv=None):
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--variants", type=int, default=10000)
     parser.add_argument("--workers", type=int, default=2, help="LocalCluster workers")
+    parser.add_argument("--processes", action="store_true",
+                        help="LocalCluster workers in processes of their own (default: "
+                             "in this process, on threads)")
     parser.add_argument("--scheduler", help="address of a running Dask scheduler")
     parser.add_argument("--chunk", type=int, default=500, help="variants per task")
     parser.add_argument("--seed", type=int, default=2015)
@@ -60,7 +63,7 @@ def main(argv=None):
     cluster = None
     if args.scheduler:
         client = Client(args.scheduler)
-    else:
+    elif args.processes:
         # Workers forked from a small server process start in about half the
         # time of fresh interpreters (spawn), and nothing of this process
         # goes with them; spawn where the platform has no fork.
@@ -69,6 +72,14 @@ def main(argv=None):
         if "forkserver" in multiprocessing.get_all_start_methods():
             dask.config.set({"distributed.worker.multiprocessing-method": "forkserver"})
         cluster = LocalCluster(n_workers=args.workers, threads_per_worker=1, processes=True,
+                               dashboard_address=None)
+        client = Client(cluster)
+    else:
+        # The engine releases the interpreter lock while it analyses (most of
+        # a variant's time), so workers on threads of this process run the
+        # variants in parallel, without starting interpreters or sending the
+        # project and the results between processes.
+        cluster = LocalCluster(n_workers=args.workers, threads_per_worker=1, processes=False,
                                dashboard_address=None)
         client = Client(cluster)
     try:

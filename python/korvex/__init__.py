@@ -19,6 +19,7 @@ file. They are read at the first project of the process.
 from ._korvex import (
     Curve,
     Field,
+    FileError,
     InputError,
     Problem,
     Project,
@@ -36,6 +37,7 @@ from . import embedment  # noqa: F401  (Project.embedment_study)
 __all__ = [
     "Curve",
     "Field",
+    "FileError",
     "InputError",
     "Problem",
     "Project",

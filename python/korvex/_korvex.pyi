@@ -24,6 +24,11 @@ class TableError(ValueError):
     row: Optional[int]
     column: Optional[int]
 
+class FileError(OSError):
+    """A file that cannot be written (Project.save): the message the program
+    shows; filename is the path. The file is left as it was."""
+    filename: str
+
 class Status(str, enum.Enum):
     COMPLETED = "completed"
     INPUT_ERROR = "input-error"
@@ -114,6 +119,8 @@ class Field:
     @property
     def type(self) -> str: ...
     @property
+    def key(self) -> Optional[str]: ...
+    @property
     def read_only(self) -> bool: ...
     @property
     def limits(self) -> Optional[Tuple[float, float]]: ...
@@ -164,8 +171,7 @@ class Project:
     # them (ValueError with the field's message).
     title: str
     unit_system: int
-    @property
-    def stage_count(self) -> int: ...
+    stage_count: int
     node_count: int
     increment_length: float
     free_height: float

@@ -10,11 +10,12 @@ set as `project[name] = value` sets them (checked as the dialog checks them),
 or by a function of yours for anything else (`setters`), then analysed. The
 variants run on local threads (the engine releases the interpreter lock), or
 on a Dask cluster when a `client` is given: the project travels as the text
-of its data file and is opened once per chunk of variants.
+of its data file, sent to each worker once and opened there once.
 """
 import itertools
 import os
 import tempfile
+import threading
 from concurrent.futures import ThreadPoolExecutor
 
 from ._korvex import InputError, Project
@@ -44,11 +45,28 @@ def _open_text(text):
         return Project.open(path)
 
 
+# The projects a worker opened from the texts it was sent, so that its later
+# chunks copy the one opened project instead of opening the text again.
+# Copies are made under the interpreter lock, so threads may share them.
+_opened = {}
+_opened_lock = threading.Lock()
+
+
+def _opened_project(text):
+    with _opened_lock:
+        project = _opened.get(text)
+        if project is None:
+            if len(_opened) >= 4:
+                _opened.clear()
+            project = _opened[text] = _open_text(text)
+        return project
+
+
 def _run_chunk(base, names, rows, setters, outcome):
     """Analyses the variants `rows` (one value per name) of `base`, a Project
     or the text of its data file; one dict per variant."""
     if not isinstance(base, Project):
-        base = _open_text(base)
+        base = _opened_project(base)
     out = []
     for row in rows:
         project = base.copy()
@@ -105,7 +123,8 @@ def parameter_study(project, values, *, grid=False, setters=None, outcome=extrem
     chunks = [rows[i:i + chunk] for i in range(0, len(rows), chunk)]
 
     if client is not None:
-        text = project.data_text()
+        # The data file's text goes to every worker once; each opens it once.
+        [text] = client.scatter([project.data_text()], broadcast=True)
         futures = client.map(_run_chunk, [text] * len(chunks), [names] * len(chunks), chunks,
                              [setters] * len(chunks), [outcome] * len(chunks), pure=False)
         results = client.gather(futures)

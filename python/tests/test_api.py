@@ -55,13 +55,53 @@ def test_fields_give_units_and_the_limits_the_setter_checks(name, unit, shown, l
             setattr(project, name, (limits[1] + 1) * factor)
 
 
-def test_stage_count_is_read_only_and_the_title_a_property():
+def test_the_title_is_a_property():
     project = korvex.Project()
-    with pytest.raises(AttributeError):
-        project.stage_count = 2
-    assert korvex.Project.stage_count.fset is None
     project.title = "Cut 2"
     assert project["title"] == "Cut 2" and project.data_text().startswith("Cut 2\n")
+
+
+# The project's field registry: its keys, named in Python style, with the
+# dialogs' captions and the Options menu's items.
+@pytest.mark.parametrize("name,key,caption", [
+    ("free_height", "FreeHeight", "Free Height of Wall"),
+    ("py_width", "PYWidth", "Width for Generating p-y Soil Resistance, Wp"),
+    ("node_count", "NodeCount", "Increments (nodes)"),
+    ("apply_mei_curves", "ApplyMEICurves", "Apply Nonlinear Moment vs EI Curves"),
+    ("apply_tiebacks", "ApplyTiebacks", "Apply Tieback (Ground  Anchor)"),
+    ("long_term_analysis", "LongTermAnalysis", "Conduct Short-Term and Long-Term Analyses"),
+    ("title", None, None),
+    ("stage_count", None, None),
+    ("earth_pressure_option", None, None),
+])
+def test_fields_come_from_the_project_field_registry(name, key, caption):
+    [field] = [f for f in korvex.Project.fields() if f.name == name]
+    assert field.key == key
+    if caption is not None:
+        assert field.caption == caption
+        assert getattr(korvex.Project, name).__doc__.startswith(caption)
+
+
+def test_every_registry_key_reaches_its_value_in_the_data_file():
+    keyed = [f for f in korvex.Project.fields() if f.key is not None]
+    assert len({f.key for f in keyed}) == len(keyed)
+    for f in keyed:
+        # Python style of the key, and each one its own value.
+        assert f.name == re.sub(r"(?<=[a-z])(?=[A-Z])|(?<=[A-Z])(?=[A-Z][a-z])", "_",
+                                f.key).lower(), f.key
+        project = korvex.Project.open(str(SAND))
+        before = project.data_text()
+        if f.type == "bool":
+            value = not project[f.name]
+        elif f.type == "int":
+            value = project[f.name] + 1
+        else:
+            value = project[f.name] / 2 + 0.25
+        project[f.name] = value
+        assert project[f.name] == pytest.approx(value), f.name
+        assert project.can_undo and project.undo_text == f.caption, f.name
+        project.undo()
+        assert project.data_text() == before, f.name
 
 
 def test_result_arrays_are_read_only_views_that_keep_their_result_alive():
@@ -124,3 +164,26 @@ def test_a_wall_that_does_not_close_is_data_not_an_error():
     assert run.status is korvex.Status.COMPLETED
     [p] = run.problems
     assert p.deflection_exceeded or not p.closed
+
+
+# Switching an option off drops the rows of its table, as the Options menu
+# does; Undo gives them back and the data file is as before.
+@pytest.mark.parametrize("example,option,table", [
+    ("tied-back-soldier-pile/soldier-pile.kv5d", "apply_tiebacks", "TiebackTable1"),
+    ("tied-back-layered-trapezoidal/tied-back-layered.kv5d", "apply_additional_surcharge",
+     "SurchargeTable"),
+    ("cantilever-sheet-pile/cantilever.kv5d", "apply_external_py_curves", "PYCurves2"),
+])
+def test_an_option_switched_off_drops_its_table_until_undone(example, option, table):
+    project = korvex.Project.open(str(ROOT / "examples" / example))
+    rows, text = project.rows(table), project.data_text()
+    assert rows and project[option]
+    project[option] = False
+    assert project.rows(table) == []
+    project[option] = True                     # switched on again: the rows stay gone
+    assert project.rows(table) == []
+    project.undo()
+    project.undo()
+    assert project.rows(table) == rows and project.data_text() == text
+    project.redo()
+    assert project.rows(table) == [] and not project[option]

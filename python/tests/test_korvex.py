@@ -300,3 +300,58 @@ def test_unknown_names_and_bad_cells():
         project.set_rows("PileSect", [rows[0] + ["1", "2"]])
     assert str(caught.value) == "row 1 has more cells than the table PileSect has columns"
     assert (caught.value.row, caught.value.column) == (1, None)
+
+
+# The row counts the table window allows; an emptied table is allowed (as an
+# option switched off leaves it).
+@pytest.mark.parametrize("table,count,message", [
+    ("PileSect", 11, "Wall Stiffness takes at most 10 rows."),
+    ("NewSoil", 11, "Soil Layers takes at most 10 rows."),
+    ("PYMod", 1, "p-y Modification Factors needs at least 2 rows."),
+    ("PYMod", 31, "p-y Modification Factors takes at most 30 rows."),
+])
+def test_set_rows_keeps_the_tables_row_limits(table, count, message):
+    project = korvex.Project.open(str(SAND))
+    before = project.rows(table)
+    with pytest.raises(korvex.TableError) as caught:
+        project.set_rows(table, [[] for _ in range(count)])
+    assert str(caught.value) == message
+    assert (caught.value.table, caught.value.row, caught.value.column) == (table, None, None)
+    assert project.rows(table) == before and not project.can_undo
+
+
+def test_set_rows_keeps_the_row_limits_of_a_soils_parameter_rows():
+    project = korvex.Project.open(str(SAND))
+    layers = project.rows("NewSoil")
+    changed = [list(row) for row in layers]
+    changed[0][2] = [list(r) for r in layers[0][2]][:1]   # top without bottom
+    with pytest.raises(korvex.TableError, match=r"needs at least 2 rows\.$") as caught:
+        project.set_rows("NewSoil", changed)
+    assert caught.value.table != "NewSoil"
+    assert project.rows("NewSoil") == layers
+    project.set_rows("PYMod", [])                          # emptied: allowed
+    assert project.rows("PYMod") == []
+
+
+@pytest.mark.parametrize("example", [SAND, ROOT / "examples/three-stage-excavation/excavation.kv5d"])
+@pytest.mark.parametrize("where,message", [
+    ("missing-folder/wall.kv5d", "Cannot create file {target}.saving"),
+    ("a-folder", "Cannot replace file {target}: Is a directory"),
+])
+def test_a_file_that_cannot_be_written_raises_file_error(tmp_path, example, where, message):
+    (tmp_path / "a-folder").mkdir()
+    project = korvex.Project.open(str(example))
+    text = project.data_text()
+    target = tmp_path / where
+    with pytest.raises(korvex.FileError) as caught:
+        project.save(str(target))
+    assert isinstance(caught.value, OSError)
+    assert caught.value.filename == str(target)
+    assert str(caught.value) == message.format(target=target)
+    # Nothing left behind, the folder untouched.
+    assert [p.name for p in tmp_path.iterdir()] == ["a-folder"]
+    assert list((tmp_path / "a-folder").iterdir()) == []
+    # Still the project it was, and it saves where it can.
+    assert project.data_text() == text
+    project.save(str(tmp_path / "wall.kv5d"))
+    assert korvex.Project.open(str(tmp_path / "wall.kv5d")).data_text() == text

@@ -110,3 +110,87 @@ def test_an_unstaged_project_is_its_one_stage():
     project = korvex.Project.open(str(SAND))
     assert project.stages == (project,)
     assert project.stage == 1
+
+
+def test_stages_added_start_as_copies_and_are_one_edit(tmp_path):
+    project = korvex.Project.open(str(SAND))
+    before = project.data_text()
+    [single] = project.analyse()
+    project.stage_count = 3
+    assert project.stage_count == len(project.stages) == 3
+    assert project.undo_text == "Stages"
+    assert [s.stage for s in project.stages] == [1, 2, 3]
+    for stage in project.stages[1:]:
+        assert {n: stage[n] for n in stage.names()} == {n: project[n] for n in project.names()}
+        assert {t: stage.rows(t) for t in stage.table_names} == {
+            t: project.rows(t) for t in project.table_names}
+    # Three stages of the same wall: three problems with the one problem's results.
+    problems = project.analyse()
+    assert len(problems) == 3
+    for p in problems:
+        np.testing.assert_array_equal(p.moment, single.moment)
+    # The joined stages read back as they were set.
+    copy = project.copy()
+    assert copy.stage_count == 3 and copy.data_text() == project.data_text()
+    project.stages[2].free_height = project.free_height + 12.0
+    assert project.stages[2].free_height != project.stages[1].free_height
+    project.save(str(tmp_path / "staged.kv5d"))
+    saved = korvex.Project.open(str(tmp_path / "staged.kv5d"))
+    assert [s.free_height for s in saved.stages] == [s.free_height for s in project.stages]
+    project.undo()                             # the save is no edit
+    assert project.stages[2].free_height == project.stages[1].free_height
+    project.redo()
+    project.undo()
+    project.undo()
+    assert project.stage_count == len(project.stages) == 1
+    assert project.data_text() == before
+    project.redo()
+    assert project.stage_count == 3 and project.data_text() == copy.data_text()
+
+
+def test_fewer_stages_drop_the_last_ones_and_undo_gives_them_back(staged):
+    project = korvex.Project.open(str(staged))
+    before = project.data_text()
+    third = project.stages[2]
+    third.free_height = third.free_height + 24.0
+    edited = project.data_text()
+    project.current_stage = 3
+    project.stage_count = 2
+    assert project.current_stage == 1
+    assert len(project.stages) == len(project.analyse()) == 2
+    with pytest.raises(ValueError, match="stage 3 is no longer part of the project: it has 2"):
+        third.free_height = 1.0
+    assert project.copy().stage_count == 2
+    project.stage_count = 1
+    assert project.stages == (project,) and len(project.analyse()) == 1
+    project.undo()
+    project.undo()
+    assert project.stage_count == 3 and project.data_text() == edited
+    project.undo()
+    assert project.data_text() == before
+
+
+@pytest.mark.parametrize("value,error,message", [
+    (0, ValueError, "stage_count: Entry must be between 1 and 5."),
+    (6, ValueError, "stage_count: Entry must be between 1 and 5."),
+    (2.0, TypeError, "stage_count: the number of stages is an int"),
+    (True, TypeError, "stage_count: the number of stages is an int"),
+])
+def test_refused_stage_counts_change_nothing(value, error, message):
+    project = korvex.Project.open(str(SAND))
+    with pytest.raises(error) as caught:
+        project.stage_count = value
+    assert str(caught.value) == message
+    assert project.stage_count == 1 and not project.can_undo
+
+
+def test_stages_and_the_long_term_analysis_exclude_each_other(staged):
+    project = korvex.Project.open(str(SAND))
+    project.long_term_analysis = True
+    with pytest.raises(ValueError, match="A project with a long-term analysis has no stages"):
+        project.stage_count = 2
+    assert project.stage_count == 1
+    staged_project = korvex.Project.open(str(staged))
+    with pytest.raises(ValueError, match="A staged project has no long-term analysis"):
+        staged_project.stages[1].long_term_analysis = True
+    assert not any(s.long_term_analysis for s in staged_project.stages)

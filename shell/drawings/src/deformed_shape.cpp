@@ -1,4 +1,8 @@
+// The deformed-shape panel of the 3-D view: bends the wall along the
+// computed deflection, exaggerated by a factor that opens at a size that
+// shows the bend (InitialFactor) and steps by doubling and halving.
 #include <QEvent>
+#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLocale>
@@ -10,40 +14,58 @@
 namespace korvex::drawings {
 
 TDlgDeformedShape::TDlgDeformedShape(TDlgBlock& view, QWidget* parent)
-    : QWidget(parent, Qt::Tool), view_(&view) {
+    : QWidget(parent), view_(&view) {
   setWindowTitle(QStringLiteral("Deformed Shape"));
   setAttribute(Qt::WA_DeleteOnClose);
-  show_deformed_ = new QCheckBox(QStringLiteral("Show &Deformed Shape"), this);
+  setAutoFillBackground(true);
+  setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
+  auto* title = new QLabel(QStringLiteral("<b>Deformed Shape</b>"), this);
+  // The panel lives in the main window: its mnemonics keep clear of the
+  // menu bar's (File, Edit, Data, Options, Stage ..., Window, Help).
+  show_deformed_ = new QCheckBox(QStringLiteral("Show Defo&rmed Shape"), this);
   show_undeformed_ = new QCheckBox(QStringLiteral("Show &Undeformed Model"), this);
-  factor_label_ = new QLabel(QStringLiteral("Deformed Shape &Factor"), this);
+  factor_label_ = new QLabel(QStringLiteral("Deformed Shape Fac&tor"), this);
   factor_ = new QLineEdit(this);
   factor_label_->setBuddy(factor_);
   factor_->setToolTip(QStringLiteral("Exaggeration of the computed deflection"));
-  up_ = new QToolButton(this);
-  up_->setArrowType(Qt::UpArrow);
-  up_->setToolTip(QStringLiteral("Next larger factor (1, 2, 3 ... 9 per decade)"));
   down_ = new QToolButton(this);
-  down_->setArrowType(Qt::DownArrow);
-  down_->setToolTip(QStringLiteral("Next smaller factor"));
+  down_->setText(QStringLiteral("\u00f72"));
+  down_->setToolTip(QStringLiteral("Halve the factor"));
+  up_ = new QToolButton(this);
+  up_->setText(QStringLiteral("\u00d72"));
+  up_->setToolTip(QStringLiteral("Double the factor"));
+  share_ = new QLabel(this);
+  share_->setWordWrap(true);
   auto* close = new QPushButton(QStringLiteral("Close"), this);
 
-  auto* steps = new QVBoxLayout;
-  steps->setSpacing(0);
-  steps->addWidget(up_);
-  steps->addWidget(down_);
+  auto* line = new QFrame(this);
+  line->setFrameShape(QFrame::VLine);
+  line->setFrameShadow(QFrame::Sunken);
   auto* factor_row = new QHBoxLayout;
-  factor_row->addWidget(factor_label_);
+  factor_row->addWidget(down_);
   factor_row->addWidget(factor_, 1);
-  factor_row->addLayout(steps);
+  factor_row->addWidget(up_);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
   buttons->addWidget(close);
-  auto* layout = new QVBoxLayout(this);
-  layout->addWidget(show_deformed_);
-  layout->addWidget(show_undeformed_);
-  layout->addLayout(factor_row);
-  layout->addStretch();
-  layout->addLayout(buttons);
+  auto* panel = new QVBoxLayout;
+  panel->addWidget(title);
+  panel->addWidget(show_deformed_);
+  panel->addWidget(show_undeformed_);
+  panel->addSpacing(6);
+  panel->addWidget(factor_label_);
+  panel->addLayout(factor_row);
+  panel->addWidget(share_);
+  panel->addStretch();
+  panel->addLayout(buttons);
+  auto* layout = new QHBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(line);
+  layout->addLayout(panel);
+  const int width =
+      fontMetrics().horizontalAdvance(QStringLiteral("Show Undeformed Model")) * 5 / 4;
+  share_->setFixedWidth(width);
+  factor_->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("0000.000")));
 
   connect(show_deformed_, &QCheckBox::toggled, this, [this](bool on) {
     view_->SetShowDeformed(on);
@@ -70,6 +92,19 @@ void TDlgDeformedShape::Load() {
   factor_->setText(FactorText(o.factor));
   factor_->setStyleSheet(QString());
   UpdateEnabling();
+  UpdateShare();
+}
+
+void TDlgDeformedShape::UpdateShare() {
+  const double percent = 100 * DrawnShare(view_->Profile(), view_->Options().factor);
+  if (!(percent > 0)) {
+    share_->clear();
+    return;
+  }
+  const QString amount =
+      percent >= 10 ? QLocale().toString(percent, 'f', 0) : QLocale().toString(percent, 'g', 2);
+  share_->setText(
+      QStringLiteral("The largest deflection is drawn at %1 % of the wall length.").arg(amount));
 }
 
 void TDlgDeformedShape::changeEvent(QEvent* event) {
@@ -99,6 +134,7 @@ void TDlgDeformedShape::FactorEdited(const QString& text) {
   factor_->setStyleSheet(QString());
   factor_->setToolTip(QStringLiteral("Exaggeration of the computed deflection"));
   view_->SetFactor(f);
+  UpdateShare();
 }
 
 void TDlgDeformedShape::Step(bool up) {
@@ -106,6 +142,7 @@ void TDlgDeformedShape::Step(bool up) {
   factor_->setText(FactorText(f));
   factor_->setStyleSheet(QString());
   view_->SetFactor(f);
+  UpdateShare();
 }
 
 void TDlgDeformedShape::StepUp() {

@@ -742,25 +742,44 @@ Mesh Tessellate(const Scene& scene) {
 }
 
 double StepFactor(double factor, bool up) {
-  double f = factor;
-  const double s = (f > 0.1 && f < 1) ? 10 : 1;
-  f *= s;
-  if (!(f > 0)) return 1;
-  // A hair above the true value so that 3.0000000000000004 and
-  // 2.9999999999999996 both count as 3.
-  const double tolerance = 1e-9;
-  const int k = static_cast<int>(std::floor(std::log10(f) + tolerance));
-  const double g = std::pow(10.0, k);
-  const double d = std::floor(f / g + tolerance);
-  double next;
-  if (up)
-    next = d >= 10 ? 20 : d + 1;
-  else
-    next = d <= 1 ? 0.9 : d - 1;
-  // Round away the noise of the powers of ten (0.1 * 3 = 0.30000000000000004).
-  const double result = g * next / s;
-  const double magnitude = std::pow(10.0, std::floor(std::log10(result)) - 12);
-  return std::round(result / magnitude) * magnitude;
+  if (!(factor > 0)) return 1;
+  return up ? factor * 2 : factor / 2;
+}
+
+namespace {
+
+// Wall length (the profile's depth range) and the largest deflection, both
+// in the profile's units.
+std::pair<double, double> LengthAndLargestDeflection(const DeflectionProfile& profile) {
+  if (profile.size() < 2) return {0, 0};
+  double largest = 0;
+  for (const ProfilePoint& p : profile) largest = std::max(largest, std::abs(p.deflection));
+  return {std::abs(profile.back().depth - profile.front().depth), largest};
+}
+
+}  // namespace
+
+double InitialFactor(const DeflectionProfile& profile) {
+  // The largest deflection is drawn this share of the wall's length.
+  constexpr double kDrawnShare = 0.1;
+  const auto [length, largest] = LengthAndLargestDeflection(profile);
+  if (!(length > 0) || !(largest > 0)) return 1;
+  const double wanted = kDrawnShare * length / largest;
+  if (wanted <= 1) return 1;
+  // The readable factor nearest to the wanted one, as a ratio.
+  const double decade = std::pow(10.0, std::floor(std::log10(wanted)));
+  double best = 1;
+  for (const double digit : {1.0, 2.0, 5.0, 10.0}) {
+    const double candidate = digit * decade;
+    if (std::abs(std::log(candidate / wanted)) < std::abs(std::log(best / wanted)))
+      best = candidate;
+  }
+  return best;
+}
+
+double DrawnShare(const DeflectionProfile& profile, double factor) {
+  const auto [length, largest] = LengthAndLargestDeflection(profile);
+  return length > 0 ? std::abs(factor) * largest / length : 0;
 }
 
 std::string ShortReal(double x) {

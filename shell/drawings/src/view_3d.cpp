@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+#include <algorithm>
 #include <cmath>
 
 #include "korvex/drawings/drawings.h"
@@ -21,6 +22,7 @@ TDlgBlock::TDlgBlock(project::TProgramData& project, const DeflectionProfile* pr
   setWindowTitle(QStringLiteral("3-D View"));
   setAttribute(Qt::WA_DeleteOnClose);
   if (profile != nullptr) profile_ = *profile;
+  options_.factor = InitialFactor(profile_);
   BuildActions();
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -28,6 +30,10 @@ TDlgBlock::TDlgBlock(project::TProgramData& project, const DeflectionProfile* pr
   bar->addMenu(show_menu_);
   layout->setMenuBar(bar);
   layout->addWidget(toolbar_);
+  body_ = new QHBoxLayout;
+  body_->setContentsMargins(0, 0, 0, 0);
+  body_->setSpacing(0);
+  layout->addLayout(body_, 1);
   if (CanHostOpenGL()) {
     gl_ = new TglWindow(this);
     gl_->OnPaint = [this](TglWindow& gl) { Paint(gl); };
@@ -67,7 +73,7 @@ TDlgBlock::TDlgBlock(project::TProgramData& project, const DeflectionProfile* pr
       gl.update();
       return true;
     };
-    layout->addWidget(gl_, 1);
+    body_->addWidget(gl_, 1);
   } else {
     placeholder_ = new QLabel(OpenGLPlaceholderText(), this);
     placeholder_->setAlignment(Qt::AlignCenter);
@@ -76,14 +82,17 @@ TDlgBlock::TDlgBlock(project::TProgramData& project, const DeflectionProfile* pr
     placeholder_->setMinimumSize(200, 150);
     placeholder_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     placeholder_->setAutoFillBackground(true);
-    layout->addWidget(placeholder_, 1);
+    body_->addWidget(placeholder_, 1);
   }
   SetMode(MouseMode::kRotating);
   resize(800, 640);
 }
 
-TDlgBlock::~TDlgBlock() {
-  if (deformed_tool_) deformed_tool_->deleteLater();
+TDlgBlock::~TDlgBlock() = default;
+
+QSize TDlgBlock::sizeHint() const {
+  // Larger than most screens: the frame bounds it to the room there is.
+  return {1600, 1200};
 }
 
 void TDlgBlock::BuildActions() {
@@ -188,9 +197,21 @@ void TDlgBlock::SyncMenuChecks() {
 }
 
 void TDlgBlock::SetDeflectionProfile(const DeflectionProfile& profile) {
+  const auto same = [](const ProfilePoint& a, const ProfilePoint& b) {
+    return a.depth == b.depth && a.deflection == b.deflection;
+  };
+  if (!std::equal(profile.begin(), profile.end(), profile_.begin(), profile_.end(), same))
+    options_.factor = InitialFactor(profile);
   profile_ = profile;
   Action(QStringLiteral("DeformedShape1"))->setEnabled(HasResults());
   if (!HasResults()) options_.show_deformed = false;
+  if (deformed_tool_) {
+    // Without results there is nothing to bend.
+    if (HasResults())
+      deformed_tool_->Load();
+    else
+      deformed_tool_->close();
+  }
   Rebuild();
 }
 
@@ -257,7 +278,11 @@ void TDlgBlock::RestartViewClick() {
 }
 
 TDlgDeformedShape* TDlgBlock::DeformedShapeTool() {
-  if (!deformed_tool_) deformed_tool_ = new TDlgDeformedShape(*this, nullptr);
+  if (!deformed_tool_) {
+    deformed_tool_ = new TDlgDeformedShape(*this, this);
+    deformed_tool_->hide();
+    body_->addWidget(deformed_tool_);
+  }
   return deformed_tool_;
 }
 
@@ -266,8 +291,7 @@ void TDlgBlock::DeformedShapeClick() {
   TDlgDeformedShape* tool = DeformedShapeTool();
   tool->Load();
   tool->show();
-  tool->raise();
-  tool->activateWindow();
+  tool->ShowDeformed()->setFocus();
 }
 
 void TDlgBlock::Paint(TglWindow& gl) {

@@ -115,7 +115,7 @@ void TfrmLineNames::StoreEdit() {
   if (selected_ < 0 || selected_ >= static_cast<int>(names_.size())) return;
   const auto i = static_cast<std::size_t>(selected_);
   if (edit_->text().isEmpty()) {
-    dialogs_.Information("The line must have a name!");
+    dialogs_.Warning("The line must have a name!");
     edit_->setText(names_[i]);
     return;
   }

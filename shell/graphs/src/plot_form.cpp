@@ -272,7 +272,7 @@ void TPlotForm::BuildMenu() {
     font_group->addAction(a);
     connect(a, &QAction::triggered, this, [this, size = size] { SetFontSize(size); });
   }
-  width_menu_ = menu_->addMenu(tr("&Line Width"));
+  width_menu_ = menu_->addMenu(tr("L&ine Width"));
   auto* width_group = new QActionGroup(width_menu_);
   const std::array<std::pair<const char*, int>, 5> width_items = {{{"&Default", 1},
                                                                    {"2 * Default", 2},
@@ -295,17 +295,16 @@ void TPlotForm::BuildMenu() {
   menu_->addSeparator();
   print_action_ = menu_->addAction(tr("&Print..."), this, &TPlotForm::PlotPrintClick);
   print_action_->setShortcut(QKeySequence::Print);
-  page_action_ = menu_->addAction(tr("P&age Setup"), this, &TPlotForm::PlotPageClick);
-  QAction* save = menu_->addAction(tr("&Save To Disk..."), this, &TPlotForm::PlotSaveClick);
-  save->setShortcut(QKeySequence::Save);
+  page_action_ = menu_->addAction(tr("Page Set&up"), this, &TPlotForm::PlotPageClick);
+  // No Ctrl+S here: in every window, a graph's included, Save saves the
+  // project, so the key never means two things and never loses an edit to a
+  // picture dialog. The picture is saved from this menu.
+  menu_->addAction(tr("Save &To Disk..."), this, &TPlotForm::PlotSaveClick);
   menu_->addSeparator();
   connect(menu_, &QMenu::aboutToShow, this, &TPlotForm::RefreshMenu);
   RefreshMenu();
-  // Ctrl+Z opens the Plot menu, as the menu's own shortcut.
-  auto* open_menu = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z), this);
-  open_menu->setContext(Qt::WidgetWithChildrenShortcut);
-  connect(open_menu, &QShortcut::activated, this,
-          [this] { menu_->popup(canvas_->mapToGlobal(QPoint(0, 0))); });
+  // Ctrl+Z is Undo in every window; the Plot menu opens with Alt+P (its
+  // mnemonic).
 }
 
 void TPlotForm::RefreshMenu() {
@@ -514,7 +513,7 @@ void TPlotForm::PrintTo(QPrinter& printer) {
   page.LegendFraction = LegendFraction();
   QPainter p;
   if (!p.begin(&printer)) {
-    dialogs_.Information("The page could not be printed. Check the printer or the file name.");
+    dialogs_.Error("The page could not be printed. Check the printer or the file name.");
     return;
   }
   const QRect paint = printer.pageLayout().paintRectPixels(printer.resolution());
@@ -530,7 +529,7 @@ bool TPlotForm::SaveBitmap(const QString& path, double width_in, double height_i
   if (w > 0 && h > 0 && w <= 32767 && h <= 32767)
     image = QImage(static_cast<int>(w), static_cast<int>(h), QImage::Format_RGB32);
   if (image.isNull()) {
-    dialogs_.Information("There is not enough memory to complete this task.");
+    dialogs_.Error("There is not enough memory to complete this task.");
     return false;
   }
   image.fill(Qt::white);
@@ -561,8 +560,8 @@ bool TPlotForm::SaveBitmap(const QString& path, double width_in, double height_i
   const QString suffix = QFileInfo(path).suffix().toLower();
   const QByteArray format = suffix == "png" ? "PNG" : "BMP";
   if (!image.save(path, format.constData())) {
-    dialogs_.Information("The picture could not be written to " + path.toStdString() +
-                         ". Choose a folder you can write to.");
+    dialogs_.Error("The picture could not be written to " + path.toStdString() +
+                   ". Choose a folder you can write to.");
     return false;
   }
   return true;

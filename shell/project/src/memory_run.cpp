@@ -147,10 +147,10 @@ RunOutcome MemoryRunDriver::Prepare(TProgramData& project, UserDialogs& dialogs,
     case EngineLibrary::Status::kLoaded:
       break;
     case EngineLibrary::Status::kNotLoaded:
-      dialogs.Warning("Attempt to initialize DLL failed");
+      dialogs.Error("Attempt to initialize DLL failed");
       return RunOutcome::kEngineNotLoaded;
     case EngineLibrary::Status::kNotConsistent:
-      dialogs.Warning(kNotConsistent);
+      dialogs.Error(kNotConsistent);
       return RunOutcome::kNotComputed;
   }
   out.data_text = hooks.data_text ? hooks.data_text(project) : ReadSavedText(out.data_file);
@@ -176,19 +176,19 @@ RunOutcome MemoryRunDriver::Finish(const AnalysedRun& analysed, UserDialogs& dia
   bool open_report = false;
   results_available_ = false;
   if (!analysed.analysis) {
-    dialogs.Warning("The analysis of " + FileName(data_file) +
-                    " could not be carried out: there was not enough memory for it.\n"
-                    "Nothing was written; the results of the last run stay as they are. Close "
-                    "other programs and run the analysis again.");
+    dialogs.Error("The analysis of " + FileName(data_file) +
+                  " could not be carried out: there was not enough memory for it.\n"
+                  "Nothing was written; the results of the last run stay as they are. Close "
+                  "other programs and run the analysis again.");
     if (hooks.after_run) hooks.after_run();
     return RunOutcome::kStopped;
   }
   try {
     WriteResultFiles(*analysed.analysis, files);
   } catch (const ProjectFileError& e) {
-    dialogs.Warning(std::string(e.what()) + ".\nThe results of " + FileName(data_file) +
-                    " could not be saved beside it. Check that the folder is writable and that "
-                    "no other program holds the file open, then run the analysis again.");
+    dialogs.Error(std::string(e.what()) + ".\nThe results of " + FileName(data_file) +
+                  " could not be saved beside it. Check that the folder is writable and that "
+                  "no other program holds the file open, then run the analysis again.");
     if (hooks.after_run) hooks.after_run();
     return RunOutcome::kStopped;
   }

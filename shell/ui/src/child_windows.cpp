@@ -1,14 +1,20 @@
 #include "korvex/ui/child_windows.h"
 
 #include <QDialog>
+#include <QEvent>
 #include <QFileInfo>
+#include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QSettings>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "korvex/tables/grid_table.h"
+#include "korvex/ui/main_form.h"
 #include "korvex/ui/table_form.h"
 #include "korvex/ui/text_viewer.h"
 #include "korvex/ui/window_host.h"
@@ -41,19 +47,92 @@ class ModalTableDialog final : public QDialog {
   QPointer<QWidget> form_;
 };
 
+// Properties of the children the manager places.
+constexpr const char* kPlaced = "korvexPlaced";            // placed on its first showing
+constexpr const char* kContentSize = "korvexContentSize";  // the content size asked for
+constexpr const char* kPlaceKey = "korvexPlaceKey";        // the settings key, where set
+
+// Below this the area is not laid out yet (a frame not shown): nothing is
+// bounded to it.
+bool Usable(QSize area) {
+  return area.width() >= 100 && area.height() >= 100;
+}
+
+bool Normal(const QMdiSubWindow& w) {
+  return !(w.windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
+}
+
+// The settings, in the group of the remembered places.
+struct Places {
+  Places() {
+    s.beginGroup(kSettingsGroup);
+    s.beginGroup(ChildWindows::kPlacesGroup);
+  }
+  QSettings s{kSettingsOrganization, kSettingsApplication};
+};
+
 }  // namespace
+
+QRect FitInside(QRect r, QSize area) {
+  r.setSize(r.size().boundedTo(area));
+  r.moveLeft(std::clamp(r.left(), 0, area.width() - r.width()));
+  r.moveTop(std::clamp(r.top(), 0, area.height() - r.height()));
+  return r;
+}
+
+QRect CascadeRect(int index, QSize size, QSize area, int step) {
+  step = std::max(step, 1);
+  // A window that wants more than the area in a direction may give up to a
+  // third of the area there to keep its step in the cascade; it then
+  // reaches to the area's edge.
+  const bool fill_x = size.width() >= area.width(), fill_y = size.height() >= area.height();
+  const QSize least(fill_x ? area.width() * 2 / 3 : size.width(),
+                    fill_y ? area.height() * 2 / 3 : size.height());
+  // Steps that still leave the whole window inside; beyond them the cascade
+  // starts again at the top left.
+  const int room =
+      std::max(0, std::min(area.width() - least.width(), area.height() - least.height()) / step);
+  const int k = std::max(index, 0) % (room + 1);
+  const QPoint at(k * step, k * step);
+  return {at, QSize(fill_x ? area.width() - at.x() : size.width(),
+                    fill_y ? area.height() - at.y() : size.height())};
+}
+
+std::vector<QRect> TileRects(int count, QSize area) {
+  std::vector<QRect> cells;
+  if (count <= 0) return cells;
+  const int columns = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(count))));
+  const int rows = (count + columns - 1) / columns;
+  for (int i = 0; i < count; ++i) {
+    const int row = i / columns, column = i % columns;
+    const int in_row = row == rows - 1 ? count - row * columns : columns;
+    const int x0 = area.width() * column / in_row, x1 = area.width() * (column + 1) / in_row;
+    const int y0 = area.height() * row / rows, y1 = area.height() * (row + 1) / rows;
+    cells.emplace_back(QPoint(x0, y0), QPoint(x1 - 1, y1 - 1));
+  }
+  return cells;
+}
 
 ChildWindows::ChildWindows(QMdiArea& area, WindowHost& host, QWidget& frame)
     : QObject(&frame), area_(area), host_(host), frame_(frame) {
   connect(&area_, &QMdiArea::subWindowActivated, this, &ChildWindows::OnActivated);
+  // Every child of the area is placed, whoever adds it; a smaller frame
+  // keeps them inside.
+  area_.viewport()->installEventFilter(this);
+  for (QMdiSubWindow* w : area_.subWindowList()) w->installEventFilter(this);
 }
 
 ChildWindows::~ChildWindows() {
+  area_.viewport()->removeEventFilter(this);
+  for (QMdiSubWindow* w : area_.subWindowList()) SavePlace(*w);
   // The children may reach the project and its tables, which go before the
   // QObject children would.
   for (auto& [name, popup] : popup_dialogs_) delete popup.data();
   // No window left reaches back into the manager while it goes.
-  for (QMdiSubWindow* w : area_.findChildren<QMdiSubWindow*>()) w->disconnect(this);
+  for (QMdiSubWindow* w : area_.findChildren<QMdiSubWindow*>()) {
+    w->disconnect(this);
+    w->removeEventFilter(this);
+  }
   disconnect(&area_, nullptr, this, nullptr);
   for (QMdiSubWindow* w : area_.subWindowList()) delete w;
 }
@@ -80,10 +159,14 @@ TTextViewer* ChildWindows::TextViewer(const QString& path) const {
   return nullptr;
 }
 
-QMdiSubWindow* ChildWindows::Add(QWidget* widget) {
+QMdiSubWindow* ChildWindows::Add(QWidget* widget, QSize preferred) {
+  const QSize own = widget->testAttribute(Qt::WA_Resized) ? widget->size() : QSize();
   widget->setAttribute(Qt::WA_DeleteOnClose);
   QMdiSubWindow* w = area_.addSubWindow(widget);
   w->setAttribute(Qt::WA_DeleteOnClose);
+  // The size the window gave itself before the area laid it out.
+  if (own.isValid()) preferred = preferred.expandedTo(own);
+  if (preferred.isValid()) w->setProperty(kContentSize, preferred);
   w->show();
   area_.setActiveSubWindow(w);
   return w;
@@ -114,8 +197,9 @@ void ChildWindows::ShowTable(tables::TGridTable& table, bool modal) {
   form->setAttribute(Qt::WA_DeleteOnClose);
   QMdiSubWindow* w = area_.addSubWindow(form);
   w->setAttribute(Qt::WA_DeleteOnClose);
-  // Room for a few rows at least, within the frame.
-  w->resize(w->sizeHint().expandedTo(QSize(520, 300)).boundedTo(area_.viewport()->size()));
+  // Room for a few rows at least; each table remembers its own place.
+  w->setProperty(kContentSize, form->sizeHint().expandedTo(QSize(500, 260)));
+  w->setProperty(kPlaceKey, "Table." + QString::fromStdString(table.Name()));
   table_windows_[&table] = w;
   // A destroyed table (a sub-table replaced or its row deleted) must not be
   // reached through the map again.
@@ -189,6 +273,7 @@ void ChildWindows::ShowDialog(const QString& name, bool modal) {
   widget->setAttribute(Qt::WA_DeleteOnClose);
   QMdiSubWindow* w = area_.addSubWindow(widget);
   w->setAttribute(Qt::WA_DeleteOnClose);
+  w->setProperty(kPlaceKey, name);
   dialog_windows_[name] = w;
   connect(w, &QObject::destroyed, this, &ChildWindows::DialogClosed);
   w->show();
@@ -212,6 +297,165 @@ bool ChildWindows::ActiveChildCommits() {
   if (!w) return true;
   auto* input = dynamic_cast<InputWindow*>(w->widget());
   return !input || input->CommitInput();
+}
+
+// ---------------------------------------------------------------------------
+// Placement
+
+QString ChildWindows::PlaceKey(const QMdiSubWindow& window) {
+  const QString key = window.property(kPlaceKey).toString();
+  if (!key.isEmpty()) return key;
+  const QWidget* content = window.widget();
+  if (!content) return QStringLiteral("Window");
+  if (!content->objectName().isEmpty()) return content->objectName();
+  return QString::fromLatin1(content->metaObject()->className()).section("::", -1);
+}
+
+int ChildWindows::CascadeStep() const {
+  return area_.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &area_) + 4;
+}
+
+QSize ChildWindows::ContentFrameSize(QMdiSubWindow& window) const {
+  QWidget* content = window.widget();
+  if (!content) return window.sizeHint();
+  if (content->layout()) content->layout()->activate();
+  QSize wanted = content->sizeHint();
+  // A size the window gave itself, or the one its opener asks for.
+  if (content->testAttribute(Qt::WA_Resized)) wanted = wanted.expandedTo(content->size());
+  const QSize asked = window.property(kContentSize).toSize();
+  if (asked.isValid()) wanted = wanted.expandedTo(asked);
+  // The title bar and the borders.
+  QSize frame = window.sizeHint() - content->sizeHint();
+  if (!content->sizeHint().isValid() || frame.width() < 0 || frame.height() < 0)
+    frame = QSize(8, area_.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &area_) + 4);
+  return (wanted + frame).expandedTo(window.minimumSizeHint());
+}
+
+void ChildWindows::PlaceNew(QMdiSubWindow* window) {
+  if (!Normal(*window)) return;  // placed when it comes back to normal
+  window->setProperty(kPlaced, true);
+  const QSize area = area_.viewport()->size();
+  QRect place;
+  const QRect saved = Places().s.value(PlaceKey(*window)).toRect();
+  if (saved.isValid()) {
+    place = Usable(area) ? FitInside(saved, area) : saved;
+  } else {
+    int index = 0;
+    for (QMdiSubWindow* other : area_.subWindowList())
+      if (other != window && other->isVisible() && Normal(*other)) ++index;
+    const QSize size = ContentFrameSize(*window);
+    place = Usable(area) ? CascadeRect(index, size, area, CascadeStep()) : QRect(QPoint(), size);
+  }
+  placing_ = true;
+  window->setGeometry(place);
+  placing_ = false;
+}
+
+void ChildWindows::KeepInside(QMdiSubWindow* window) {
+  const QSize area = area_.viewport()->size();
+  if (placing_ || !Usable(area) || !Normal(*window) || !window->property(kPlaced).toBool()) return;
+  const QRect inside = FitInside(window->geometry(), area);
+  if (inside == window->geometry()) return;
+  placing_ = true;
+  window->setGeometry(inside);
+  placing_ = false;
+}
+
+void ChildWindows::SavePlace(const QMdiSubWindow& window) const {
+  if (!window.property(kPlaced).toBool() || !Normal(window)) return;
+  Places().s.setValue(PlaceKey(window), window.geometry());
+}
+
+void ChildWindows::Cascade() {
+  const QSize area = area_.viewport()->size();
+  int index = 0;
+  for (QMdiSubWindow* w : area_.subWindowList(QMdiArea::CreationOrder)) {
+    if (!w->isVisible() || w->isMinimized()) continue;
+    placing_ = true;
+    if (w->isMaximized()) w->showNormal();
+    w->setGeometry(CascadeRect(index++, ContentFrameSize(*w), area, CascadeStep()));
+    placing_ = false;
+    w->setProperty(kPlaced, true);
+    KeepInside(w);  // a window that cannot be as small as asked
+    w->raise();
+  }
+  if (QMdiSubWindow* active = area_.activeSubWindow()) active->raise();
+}
+
+void ChildWindows::Tile() {
+  std::vector<QMdiSubWindow*> windows;
+  for (QMdiSubWindow* w : area_.subWindowList(QMdiArea::CreationOrder))
+    if (w->isVisible() && !w->isMinimized()) windows.push_back(w);
+  const std::vector<QRect> cells =
+      TileRects(static_cast<int>(windows.size()), area_.viewport()->size());
+  for (std::size_t i = 0; i < windows.size(); ++i) {
+    QMdiSubWindow* w = windows[i];
+    placing_ = true;
+    if (w->isMaximized()) w->showNormal();
+    w->setGeometry(cells[i]);
+    placing_ = false;
+    w->setProperty(kPlaced, true);
+    KeepInside(w);  // larger than its cell: moved back inside, overlapping
+  }
+}
+
+void ChildWindows::ResetPlaces() {
+  Places().s.remove(QString());
+  Cascade();
+}
+
+bool ChildWindows::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == area_.viewport()) {
+    // A child is polished before it is first shown (when added it is not
+    // yet made).
+    if (event->type() == QEvent::ChildPolished) {
+      if (auto* w = qobject_cast<QMdiSubWindow*>(static_cast<QChildEvent*>(event)->child())) {
+        w->installEventFilter(this);
+        // The size a window gave itself, before the area lays it out (a
+        // window shown maximized is placed when it comes back to normal).
+        QWidget* content = w->widget();
+        if (content && content->testAttribute(Qt::WA_Resized) &&
+            !w->property(kContentSize).isValid())
+          w->setProperty(kContentSize, content->size());
+      }
+    } else if (event->type() == QEvent::Resize) {
+      for (QMdiSubWindow* w : area_.subWindowList()) KeepInside(w);
+    }
+    return false;
+  }
+  auto* window = qobject_cast<QMdiSubWindow*>(watched);
+  if (!window) return false;
+  switch (event->type()) {
+    case QEvent::Show:
+      if (!window->property(kPlaced).toBool()) PlaceNew(window);
+      break;
+    case QEvent::WindowStateChange:
+      // Back from maximized (the area maximizes a window activated after a
+      // maximized one and restores that one): a window first shown
+      // maximized is placed now, the others kept inside. After the window
+      // has taken its normal geometry back.
+      QMetaObject::invokeMethod(
+          this,
+          [this, w = QPointer<QMdiSubWindow>(window)] {
+            if (!w || !w->isVisible() || !Normal(*w)) return;
+            if (w->property(kPlaced).toBool())
+              KeepInside(w);
+            else
+              PlaceNew(w);
+          },
+          Qt::QueuedConnection);
+      break;
+    case QEvent::Resize:
+      // A window grown by its content (rows added) stays inside the area.
+      KeepInside(window);
+      break;
+    case QEvent::Close:
+      SavePlace(*window);
+      break;
+    default:
+      break;
+  }
+  return false;
 }
 
 void ChildWindows::OnActivated(QMdiSubWindow* window) {

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -22,6 +23,7 @@
 #include "korvex/ui/dlg_staged.h"
 #include "korvex/ui/dlg_tieback.h"
 #include "korvex/ui/dlg_title.h"
+#include "korvex/ui/help_window.h"
 #include "korvex/ui/run_controller.h"
 #include "korvex/ui/table_chart_form.h"
 #include "korvex/ui/undo_stack_history.h"
@@ -79,7 +81,9 @@ TMainForm::TMainForm(std::unique_ptr<project::ProjectTables> tables, QWidget* pa
       program_folder_(QCoreApplication::applicationDirPath().toStdString()),
       commands_(*this) {
   InitUiResources();
-  QGuiApplication::setApplicationDisplayName(kApplicationTitle);
+  // No application display name: on Linux the platform would append it to
+  // every window title ("... - X.kv5d — KORVEX 2015"); the caption carries
+  // the program's name itself.
   setObjectName("MainForm");
   setAcceptDrops(true);
   setWindowIcon(QIcon(":/korvex/icons/korvex.svg"));
@@ -102,6 +106,15 @@ TMainForm::TMainForm(std::unique_ptr<project::ProjectTables> tables, QWidget* pa
   CreateCommands();
   CreateMenus();
   CreateToolBar();
+  // The report, monitor and plot files come and go outside the project (a
+  // run, another program): the commands that need them follow at once, in
+  // the toolbar as in the menus.
+  data_folder_watcher_ = new QFileSystemWatcher(this);
+  connect(data_folder_watcher_, &QFileSystemWatcher::directoryChanged, this,
+          &TMainForm::UpdateCommands);
+  connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState s) {
+    if (s == Qt::ApplicationActive) UpdateCommands();
+  });
 
   // The result graphs: read from the plot-data file, shown in the MDI area.
   graph_windows_ = std::make_unique<graphs::TGraphWindows>(
@@ -149,6 +162,7 @@ TMainForm::~TMainForm() {
 
 void TMainForm::SetDialogs(project::UserDialogs* dialogs) {
   dialogs_ = dialogs ? dialogs : &message_boxes_;
+  if (help_window_) help_window_->SetDialogs(dialogs_ == &message_boxes_ ? nullptr : dialogs_);
 }
 
 void TMainForm::SetResultReader(ResultReader* reader) {

@@ -3,11 +3,13 @@
 // toolbar made from it, and the option and stage commands.
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPixmap>
 #include <QSettings>
 #include <QStatusBar>
 #include <QStyle>
@@ -31,9 +33,42 @@ QIcon Resource(const char* icon) {
   return QIcon(QStringLiteral(":/korvex/icons/%1.svg").arg(icon));
 }
 
+// A style's icon with a disabled look that cannot be mistaken for enabled:
+// grey and faint (some styles only lighten a grey icon a little).
+QIcon ClearlyGreyed(const QIcon& icon) {
+  QIcon out;
+  for (const int size : {16, 22, 24, 32, 48}) {
+    const QPixmap normal = icon.pixmap(size);
+    if (normal.isNull()) continue;
+    out.addPixmap(normal, QIcon::Normal);
+    QImage grey = normal.toImage().convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < grey.height(); ++y)
+      for (int x = 0; x < grey.width(); ++x) {
+        const QRgb c = grey.pixel(x, y);
+        const int g = 160 + qGray(c) / 4;
+        grey.setPixel(x, y, qRgba(g, g, g, qAlpha(c) * 2 / 5));
+      }
+    out.addPixmap(QPixmap::fromImage(grey), QIcon::Disabled);
+  }
+  return out;
+}
+
 // The dialog of the additional surcharge loads keeps its inherited class
 // name, which the settings and tests know it by.
 const char* const kSurchargeDialog = "TDlgRebar";
+
+// A menu caption as it reads: without its mnemonic mark ("&&" is "&").
+QString PlainCaption(const QString& caption) {
+  QString plain;
+  for (qsizetype i = 0; i < caption.size(); ++i) {
+    if (caption[i] == '&') {
+      if (i + 1 < caption.size() && caption[i + 1] == '&') plain += caption[++i];
+      continue;
+    }
+    plain += caption[i];
+  }
+  return plain.trimmed();
+}
 
 }  // namespace
 
@@ -45,11 +80,11 @@ const TMainForm::GraphItem TMainForm::kGraphItems[] = {
     {"CompShear", "&Shear vs Depth", "Shear Diagram", "shear", &TMainForm::CompShearClick},
     {"CompSoil", "Net &Reaction vs Depth", "Net Reaction Diagram", "reaction",
      &TMainForm::CompSoilClick},
-    {"DefMomShear", "&Deflection, Moment and Shear", "DMV Diagrams", "dmv",
+    {"DefMomShear", "Deflection, Moment &and Shear", "DMV Diagrams", "dmv",
      &TMainForm::DefMomShearClick},
     {"CompLD", "Earth &Pressure Distribution", "Pressure Diagram", "pressure",
      &TMainForm::CompLDClick},
-    {"CompCombine", "Earth Pressure Combined", nullptr, nullptr, &TMainForm::CompCombineClick},
+    {"CompCombine", "Earth Pressure &Combined", nullptr, nullptr, &TMainForm::CompCombineClick},
 };
 
 void TMainForm::CreateCommands() {
@@ -171,7 +206,7 @@ void TMainForm::CreateDataCommands() {
                  .run = dialog("TDlgConLoads"),
                  .enabled = flag(&TProgramData::ApplyConcentratedLoads)});
   commands_.Add({.name = "TiebackGroundAnchorData1",
-                 .caption = tr("Tieback (Ground Anchor) Data"),
+                 .caption = tr("Tieback (&Ground Anchor) Data"),
                  .run = dialog("TDlgTieback"),
                  .enabled = flag(&TProgramData::ApplyTiebacks)});
   commands_.Add({.name = "DataSoilLayer",
@@ -191,7 +226,7 @@ void TMainForm::CreateDataCommands() {
                  .run = dialog("TDlgSpring"),
                  .enabled = flag(&TProgramData::ApplyLateralSprings)});
   commands_.Add({.name = "DataEICurves",
-                 .caption = tr("Sets of Nonlinear Moment vs EI Curves"),
+                 .caption = tr("Sets of Nonlinear &Moment vs EI Curves"),
                  .run = table(t.MEICurves2(), true),
                  .enabled = flag(&TProgramData::ApplyMEICurves)});
   // Toolbar only.
@@ -200,7 +235,9 @@ void TMainForm::CreateDataCommands() {
                  .icon = Resource("soil_layers"),
                  .tool_tip = tr("Soil Layers"),
                  .run = table(t.NewSoil()),
-                 .enabled = [&p] { return !p.LongTermAnalysis; }});
+                 // As the Data menu's item: the soil must be used, and with
+                 // long-term analyses the menu offers the two tables instead.
+                 .enabled = [&p, soil] { return soil() && !p.LongTermAnalysis; }});
 }
 
 void TMainForm::CreateOptionCommands() {
@@ -215,10 +252,10 @@ void TMainForm::CreateOptionCommands() {
                    .checked = [&p, i] { return std::clamp(p.UnitSystem(), 1, 3) == i + 1; },
                    .group = "Units"});
   const char* pressure_items[][2] = {
-      {"OptionsPressureUser", "Earth-Pressure Specified by User"},
-      {"OptionsPressureTriangular", "Generate Triangular-Distribution Earth-Pressure"},
+      {"OptionsPressureUser", "Earth-Pressure Specified by &User"},
+      {"OptionsPressureTriangular", "Generate &Triangular-Distribution Earth-Pressure"},
       {"OptionsPressureTrapezoidal",
-       "Generate Trapezoidal-Distribution Pressure (Anchored Walls)"}};
+       "Generate T&rapezoidal-Distribution Pressure (Anchored Walls)"}};
   for (int i = 0; i < 3; ++i)
     commands_.Add({.name = pressure_items[i][0],
                    .caption = tr(pressure_items[i][1]),
@@ -237,7 +274,7 @@ void TMainForm::CreateOptionCommands() {
   const Toggle toggles[] = {
       {"OptionsKPYOP", "Generate &p-y Curves", "GeneratePYCurves", {}},
       {"OptionsConcentrate", "Apply &Concentrated Loads", "ApplyConcentratedLoads", {}},
-      {"ApplyTiebackGroundAnchor1", "Apply Tieback (Ground  Anchor)", "ApplyTiebacks", {}},
+      {"ApplyTiebackGroundAnchor1", "Apply &Tieback (Ground  Anchor)", "ApplyTiebacks", {}},
       {"OptionsTipRes", "Apply &Restraints on Deflection or Slope", "ApplyRestraints", {}},
       {"OptionsPYCurves",
        "Apply User Specified p-y Curves (&External)",
@@ -248,8 +285,8 @@ void TMainForm::CreateOptionCommands() {
        "ApplyLateralSprings",
        {}},
       {"OptionsPYMod", "Apply External p-y &Modification Factors ", "ApplyPYModification", {}},
-      {"OptionsSurcharge", "Apply Additional Surcharge Loads", "ApplyAdditionalSurcharge", {}},
-      {"OptionsEICurves", "Apply Nonlinear Moment vs EI Curves", "ApplyMEICurves", {}},
+      {"OptionsSurcharge", "Apply Additional Surc&harge Loads", "ApplyAdditionalSurcharge", {}},
+      {"OptionsEICurves", "Apply Nonlinear Moment vs E&I Curves", "ApplyMEICurves", {}},
       // Long-term and staged analyses exclude each other.
       {"OptionsLong", "Conduct Short-Term and Long-Term &Analyses", "LongTermAnalysis",
        [&p] { return p.StageCount == 1; }},
@@ -315,7 +352,7 @@ void TMainForm::CreateResultCommands(QStyle* st) {
   };
   commands_.Add({.name = "CompRun",
                  .caption = tr("&Run Analysis"),
-                 .icon = st->standardIcon(QStyle::SP_MediaPlay),
+                 .icon = ClearlyGreyed(st->standardIcon(QStyle::SP_MediaPlay)),
                  .tool_tip = tr("Run Analysis"),
                  .status_tip = tr("Save the project and run the analysis"),
                  .run = call(&TMainForm::CompRunClick),
@@ -340,7 +377,7 @@ void TMainForm::CreateResultCommands(QStyle* st) {
                  .enabled = exists(".kv5o")});
   commands_.Add({.name = "ToolViewOutput",
                  .caption = tr("View Output File"),
-                 .icon = st->standardIcon(QStyle::SP_FileDialogContentsView),
+                 .icon = ClearlyGreyed(st->standardIcon(QStyle::SP_FileDialogContentsView)),
                  .tool_tip = tr("View Output File"),
                  .run = call(&TMainForm::ViewOutputClick),
                  .enabled = exists(".kv5o")});
@@ -350,7 +387,7 @@ void TMainForm::CreateResultCommands(QStyle* st) {
                  .tool_tip = tr("View Soil Profile"),
                  .run = call(&TMainForm::CompLayersClick)});
   commands_.Add({.name = "View3D",
-                 .caption = tr("3D View"),
+                 .caption = tr("&3D View"),
                  .icon = Resource("view3d"),
                  .tool_tip = tr("3D View"),
                  .run = call(&TMainForm::View3DClick)});
@@ -362,7 +399,7 @@ void TMainForm::CreateResultCommands(QStyle* st) {
                    .run = call(g.slot),
                    .enabled = [this, name = QString(g.name)] { return GraphEnabled(name); }});
   commands_.Add({.name = "ExportExcel",
-                 .caption = tr("Export Plots To Excel"),
+                 .caption = tr("&Export Plots To Excel"),
                  .run = call(&TMainForm::ExportExcelClick),
                  .enabled = [this] { return GraphsAvailable(); }});
 }
@@ -370,11 +407,15 @@ void TMainForm::CreateResultCommands(QStyle* st) {
 void TMainForm::CreateWindowAndHelpCommands() {
   auto call = [this](void (TMainForm::*slot)()) { return [this, slot](bool) { (this->*slot)(); }; };
   commands_.Add({.name = "WindowCascade", .caption = tr("&Cascade"), .run = [this](bool) {
-                   mdi_->cascadeSubWindows();
+                   children_->Cascade();
                  }});
-  commands_.Add({.name = "WindowTile", .caption = tr("&Tile"), .run = [this](bool) {
-                   mdi_->tileSubWindows();
-                 }});
+  commands_.Add(
+      {.name = "WindowTile", .caption = tr("&Tile"), .run = [this](bool) { children_->Tile(); }});
+  commands_.Add({.name = "WindowResetPlaces",
+                 .caption = tr("&Reset Window Positions"),
+                 .status_tip = tr("Forget where the windows were left and cascade them at the "
+                                  "size of their content"),
+                 .run = [this](bool) { children_->ResetPlaces(); }});
   commands_.Add(
       {.name = "WindowArrangeIcons", .caption = tr("&Arrange Icons"), .run = [this](bool) {
          // The minimized children in a row along the bottom.
@@ -397,7 +438,7 @@ void TMainForm::CreateWindowAndHelpCommands() {
                  .status_tip = tr("The technical manual is part of the user's guide"),
                  .run = call(&TMainForm::TechnicalManualClick)});
   commands_.Add({.name = "CheckforUpdates1",
-                 .caption = tr("Check for &Updates"),
+                 .caption = tr("Chec&k for Updates"),
                  .run = call(&TMainForm::CheckForUpdatesClick),
                  .enabled = [] {
                    QSettings s(kSettingsOrganization, kSettingsApplication);
@@ -453,11 +494,13 @@ void TMainForm::CreateMenus() {
   add(data_menu, {"DataRebar", "DataBoundCond", "TiebackGroundAnchorData1", "DataSoilLayer",
                   "DataPYMod", "DataPYCurves", "DataSoilSpring", "DataEICurves"});
   commits_first(data_menu);
+  // A greyed item's tooltip names the option that enables it.
+  data_menu->setToolTipsVisible(true);
 
   QMenu* options = add_menu(nullptr, "OptionsMenu", tr("&Options"));
   QMenu* units = add_menu(options, "OptionsUnits", tr("&Units"));
   units->addActions(commands_.Group("Units"));
-  QMenu* pressure = add_menu(options, "OptionsKoutpt", tr("Earth-Pressure Options"));
+  QMenu* pressure = add_menu(options, "OptionsKoutpt", tr("Earth-Pressure Optio&ns"));
   pressure->addActions(commands_.Group("EarthPressure"));
   options->addSeparator();
   add(options, {"OptionsKPYOP", "OptionsConcentrate", "ApplyTiebackGroundAnchor1", "OptionsTipRes",
@@ -468,6 +511,7 @@ void TMainForm::CreateMenus() {
   options->addSeparator();
   options->addAction(Action("OptionofTexeEditor1"));
   commits_first(options);
+  options->setToolTipsVisible(true);
 
   QMenu* stage = add_menu(nullptr, "StageMenu", tr("&Stage Construction"));
   for (int k = 1; k <= project::kMaxStages; ++k)
@@ -496,7 +540,7 @@ void TMainForm::CreateMenus() {
   connect(graphics, &QMenu::aboutToShow, this, &TMainForm::UpdateResultFileCommands);
 
   QMenu* window = add_menu(nullptr, "ArrangeMenu", tr("&Window"));
-  add(window, {"WindowCascade", "WindowTile", "WindowArrangeIcons"});
+  add(window, {"WindowCascade", "WindowTile", "WindowArrangeIcons", "WindowResetPlaces"});
   window->addSeparator();
   connect(window, &QMenu::aboutToShow, this, &TMainForm::UpdateWindowMenu);
 
@@ -541,10 +585,62 @@ void TMainForm::UpdateCommands() {
   Menu("SoilLayerDataMenu")->menuAction()->setEnabled(soil);
   Menu("DataLoading")->menuAction()->setVisible(submenus);
   Menu("DataLoading")->menuAction()->setEnabled(p.EarthPressureOption == 1);
+  UpdateDisabledTips();
   const bool staged = p.StageCount > 1;
   Menu("StageMenu")->menuAction()->setVisible(staged);
   status_label_->setText(staged ? QString::fromStdString(project::StageStatusText(p.CurrentStage))
                                 : QString());
+}
+
+// What switches a greyed command on, in its tooltip (menus and toolbar);
+// an enabled one shows its own tooltip again.
+void TMainForm::UpdateDisabledTips() {
+  auto caption = [this](const char* item) { return PlainCaption(Action(item)->text()); };
+  auto switch_on = [&](const char* option) {
+    return tr("Switch on \"%1\" in the Options menu to use this item.").arg(caption(option));
+  };
+  const QString soil = switch_on("OptionsKPYOP");
+  const QString user_pressure =
+      tr("Choose \"%1\" in Options > %2 to use this item.")
+          .arg(caption("OptionsPressureUser"), Menu("OptionsKoutpt")->title().remove('&'));
+  const QString long_term_off =
+      tr("Switch off \"%1\" in the Options menu to use this item.").arg(caption("OptionsLong"));
+  const QString soil_long_term =
+      Data().LongTermAnalysis
+          ? tr("With short-term and long-term analyses, choose Data > Soil Layer Data > "
+               "Short-Term or Long-Term.")
+          : soil;
+  const std::pair<QAction*, QString> tips[] = {
+      {Action("DataCSD"), soil},
+      {Action("DataAxLoads"), soil},
+      {Menu("SoilLayerDataMenu")->menuAction(), soil},
+      {Action("ToolSoilLayers"), soil_long_term},
+      {Action("DistributedActiveEarthPressureMenu"), user_pressure},
+      {Menu("DataLoading")->menuAction(), user_pressure},
+      {Action("DataRebar"), switch_on("OptionsSurcharge")},
+      {Action("DataBoundCond"), switch_on("OptionsConcentrate")},
+      {Action("TiebackGroundAnchorData1"), switch_on("ApplyTiebackGroundAnchor1")},
+      {Action("DataSoilLayer"), switch_on("OptionsTipRes")},
+      {Action("DataPYMod"), switch_on("OptionsPYMod")},
+      {Action("DataPYCurves"), switch_on("OptionsPYCurves")},
+      {Action("DataSoilSpring"), switch_on("OptionsLateralSpring")},
+      {Action("DataEICurves"), switch_on("OptionsEICurves")},
+      {Action("OptionsStaged"), long_term_off},
+      {Action("ToolStaged"), long_term_off},
+      {Action("OptionsLong"),
+       tr("Set one stage in \"%1\" to use this item.").arg(caption("OptionsStaged"))},
+      {Action("ToolViewOutput"), tr("There is no report yet: run the analysis first.")},
+      {Action("CompOutput"), tr("There is no report yet: run the analysis first.")},
+  };
+  for (const auto& [action, why] : tips) {
+    // The tooltip the command has of its own (none when it only repeats
+    // the caption), kept the first time round.
+    if (!action->property("own_tip").isValid())
+      action->setProperty("own_tip", action->toolTip() == PlainCaption(action->text())
+                                         ? QString()
+                                         : action->toolTip());
+    action->setToolTip(action->isEnabled() ? action->property("own_tip").toString() : why);
+  }
 }
 
 void TMainForm::UpdateFileMenu() {

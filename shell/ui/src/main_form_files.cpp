@@ -6,6 +6,7 @@
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QMdiArea>
 #include <QMimeData>
 #include <exception>
@@ -54,6 +55,16 @@ void TMainForm::UpdateCaption() {
   setWindowTitle(kCaptionPrefix + DataFileDisplayName(QString::fromStdString(Data().DataFileName)) +
                  "[*]");
   setWindowModified(IsModified());
+  WatchDataFolder();
+}
+
+void TMainForm::WatchDataFolder() {
+  if (!data_folder_watcher_) return;
+  const QString folder = QFileInfo(DataFilePath(nullptr)).absolutePath();
+  const QStringList watched = data_folder_watcher_->directories();
+  if (watched == QStringList{folder}) return;
+  if (!watched.isEmpty()) data_folder_watcher_->removePaths(watched);
+  if (QFileInfo(folder).isDir()) data_folder_watcher_->addPath(folder);
 }
 
 bool TMainForm::AskToSave() {
@@ -126,7 +137,7 @@ bool TMainForm::ReadFile(const QString& path, int file_version) {
   try {
     project::ReadDataFileCompletely(Data().Tables(), absolute.toStdString(), version);
   } catch (const std::exception& e) {
-    dialogs_->Warning(e.what());
+    dialogs_->Error(e.what());
     // A file that is gone leaves the recent-file list after its message.
     if (!info.exists() && recent_.Remove(absolute)) WriteSettings();
     return false;
@@ -138,7 +149,7 @@ bool TMainForm::ReadFile(const QString& path, int file_version) {
     document_->Open(absolute.toStdString(), version, *dialogs_);
   } catch (const std::exception& e) {
     // Changed between the two reads: the project is as it was.
-    dialogs_->Warning(e.what());
+    dialogs_->Error(e.what());
     return false;
   }
   QDir::setCurrent(info.absolutePath());
@@ -159,7 +170,7 @@ bool TMainForm::FileSaveClick() {
   try {
     document_->Save();
   } catch (const std::exception& e) {
-    dialogs_->Warning(e.what());
+    dialogs_->Error(e.what());
     return false;
   }
   changed_outside_history_ = false;
@@ -197,7 +208,7 @@ bool TMainForm::SaveTo(const QString& path) {
     Data().DataFileName = previous;
     Data().SaveTargetName = previous;
     UpdateCaption();
-    dialogs_->Warning(e.what());
+    dialogs_->Error(e.what());
     return false;
   }
   changed_outside_history_ = false;

@@ -1,5 +1,5 @@
-// The Help menu of the main window: the documents beside the program, the
-// update check and the about box.
+// The Help menu of the main window: the documents beside the program, read
+// in the program's help window, the update check and the about box.
 #include <QDate>
 #include <QDesktopServices>
 #include <QDir>
@@ -10,6 +10,7 @@
 #include <QUrl>
 
 #include "korvex/ui/about_box.h"
+#include "korvex/ui/help_window.h"
 #include "korvex/ui/main_form.h"
 
 namespace korvex::ui {
@@ -33,15 +34,27 @@ void TMainForm::OpenDocument(const QString& file_name, const QString& tip) {
   };
   for (const QString& c : candidates) {
     if (!QFileInfo::exists(c)) continue;
+    // One help window, beside the main window, kept for the next document.
+    if (!help_window_) help_window_ = new THelpWindow(this);
+    // The program's own boxes show over the help window.
+    help_window_->SetDialogs(dialogs_ == &message_boxes_ ? nullptr : dialogs_);
+    if (!help_window_->Open(c)) {
+      dialogs_->Error("The document " + QDir::toNativeSeparators(c).toStdString() +
+                      " could not be read.\nCheck that it is readable, or reinstall the program.");
+      return;
+    }
     if (!tip.isEmpty()) statusBar()->showMessage(tip, 8000);
-    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(c).canonicalFilePath())))
-      dialogs_->Warning("No program is set up to open " +
-                        QDir::toNativeSeparators(QFileInfo(c).canonicalFilePath()).toStdString() +
-                        ".\nOpen it with a text editor or a Markdown viewer.");
+    help_window_->show();
+    help_window_->raise();
+    help_window_->activateWindow();
     return;
   }
-  dialogs_->Information("The document " + file_name.toStdString() +
-                        " was not found beside the program.\nReinstall the program.");
+  dialogs_->Error("The document " + file_name.toStdString() +
+                  " was not found beside the program.\nReinstall the program.");
+}
+
+THelpWindow* TMainForm::HelpWindow() const {
+  return help_window_;
 }
 
 void TMainForm::HelpContentsClick() {

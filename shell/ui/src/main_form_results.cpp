@@ -48,7 +48,7 @@ QString TMainForm::DataFilePath(const char* extension) const {
 
 void TMainForm::OpenTextFile(const QString& path, const QString& place) {
   if (!editor_path_.isEmpty()) {
-    if (!QProcess::startDetached(editor_path_, {path})) dialogs_->Warning(kEditorError);
+    if (!QProcess::startDetached(editor_path_, {path})) dialogs_->Error(kEditorError);
     return;
   }
   if (TTextViewer* v = TextViewer(path)) {
@@ -60,8 +60,8 @@ void TMainForm::OpenTextFile(const QString& path, const QString& place) {
   auto* viewer = new TTextViewer;
   if (!viewer->LoadFile(QFileInfo(path).absoluteFilePath())) {
     delete viewer;
-    dialogs_->Warning("The file " + QDir::toNativeSeparators(path).toStdString() +
-                      " could not be read.\nRun the analysis first, or check the file.");
+    dialogs_->Error("The file " + QDir::toNativeSeparators(path).toStdString() +
+                    " could not be read.\nRun the analysis first, or check the file.");
     return;
   }
   QMdiSubWindow* w = children_->Add(viewer);

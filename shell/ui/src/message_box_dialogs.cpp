@@ -1,13 +1,13 @@
 #include "korvex/ui/message_box_dialogs.h"
 
-#include <QApplication>
 #include <QMessageBox>
 
 namespace korvex::ui {
 namespace {
 
+// The program's name over every box (the platform adds nothing of its own).
 QString Caption() {
-  return QApplication::applicationDisplayName();
+  return QStringLiteral("KORVEX 2015");
 }
 QString Text(const std::string& text) {
   return QString::fromStdString(text);
@@ -21,6 +21,10 @@ void MessageBoxDialogs::Information(const std::string& text) {
 
 void MessageBoxDialogs::Warning(const std::string& text) {
   QMessageBox::warning(parent_, Caption(), Text(text), QMessageBox::Ok);
+}
+
+void MessageBoxDialogs::Error(const std::string& text) {
+  QMessageBox::critical(parent_, Caption(), Text(text), QMessageBox::Ok);
 }
 
 bool MessageBoxDialogs::WarningYesNo(const std::string& text) {

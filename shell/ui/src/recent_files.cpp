@@ -32,7 +32,10 @@ QString RecentFiles::MenuText(int index, const QString& current_dir) const {
     path = path.mid(dir.size());
   // "&" would mark a mnemonic in a menu.
   path.replace('&', "&&");
-  return QStringLiteral("&%1 %2").arg(index + 1).arg(QDir::toNativeSeparators(path));
+  // The tenth is "1&0": its mnemonic is 0, as "&1" is the first's.
+  const QString number =
+      index + 1 < 10 ? QStringLiteral("&%1").arg(index + 1) : QStringLiteral("1&0");
+  return number + ' ' + QDir::toNativeSeparators(path);
 }
 
 }  // namespace korvex::ui

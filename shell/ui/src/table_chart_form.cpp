@@ -367,7 +367,7 @@ void TTableChartForm::BrowseClick() {
 void TTableChartForm::ViewEditClick() {
   if (file_name_ == nullptr) return;
   if (!start_editor || !start_editor(file_name_->text()))
-    host_ref_.Dialogs().Information(tables::kEditorStartError);
+    host_ref_.Dialogs().Error(tables::kEditorStartError);
 }
 
 TTableForm* CreateTableWindow(tables::TGridTable& table, WindowHost& host, QWidget* parent) {

@@ -492,7 +492,8 @@ TTableForm::TTableForm(tables::TGridTable& table, WindowHost& host, QWidget* par
   add_row_->setObjectName(QStringLiteral("AddRow"));
   insert_row_ = new QPushButton(tr("&Insert Row"), this);
   insert_row_->setObjectName(QStringLiteral("InsertRow"));
-  delete_row_ = new QPushButton(tr("&Delete Row"), this);
+  // Alt+D is the main window's Data menu.
+  delete_row_ = new QPushButton(tr("De&lete Row"), this);
   delete_row_->setObjectName(QStringLiteral("DeleteRow"));
   for (QPushButton* b : {add_row_, insert_row_, delete_row_}) b->setAutoDefault(false);
 
@@ -629,9 +630,9 @@ bool TTableForm::RowOperation(Operation&& operation) {
     operation();
     return true;
   } catch (const tables::TableError& e) {
-    host_.Dialogs().Information(e.what());
+    host_.Dialogs().Warning(e.what());
   } catch (const numeric::NumericError& e) {
-    host_.Dialogs().Information(e.what());
+    host_.Dialogs().Warning(e.what());
   }
   return false;
 }
@@ -668,7 +669,7 @@ void TTableForm::InsertRowClick() {
   if (table_ == nullptr || !CommitInput() || !table_->CanAddRows()) return;
   const QModelIndex current = grid_->currentIndex();
   if (!current.isValid() || current.row() >= table_->RowCount()) {
-    host_.Dialogs().Information("Grid.Row not in valid range");
+    host_.Dialogs().Warning("Grid.Row not in valid range");
     return;
   }
   const int before = table_->RowCount();
@@ -684,7 +685,7 @@ void TTableForm::DeleteRowClick() {
   if (table_ == nullptr || !CommitInput() || !table_->CanDeleteRows()) return;
   const QModelIndex current = grid_->currentIndex();
   if (!current.isValid() || current.row() >= table_->RowCount()) {
-    host_.Dialogs().Information("Grid.Row not in valid range");
+    host_.Dialogs().Warning("Grid.Row not in valid range");
     return;
   }
   const int row = current.row() - current.row() % table_->RowGroup();

@@ -49,13 +49,15 @@ TTextViewer::TTextViewer(QWidget* parent) : QWidget(parent) {
     buttons->addWidget(b);
     return b;
   };
-  add_button(tr("&Find..."), tr("Find text (Ctrl+F; F3 finds the next match)"),
+  // The letters of the main window's menus (File, Computation, ...) are
+  // not used here: Alt with them opens the menu.
+  add_button(tr("F&ind..."), tr("Find text (Ctrl+F; F3 finds the next match)"),
              &TTextViewer::ShowFind);
   add_button(tr("Save &As..."), tr("Save a copy of this text"), &TTextViewer::SaveAs);
   add_button(tr("&Print..."), tr("Print the text (to PDF when no printer is installed)"),
              &TTextViewer::Print);
   buttons->addStretch();
-  add_button(tr("&Close"), tr("Close this window"), [this] {
+  add_button(tr("C&lose"), tr("Close this window"), [this] {
     if (auto* p = parentWidget(); p && p->inherits("QMdiSubWindow"))
       p->close();
     else
@@ -68,7 +70,7 @@ TTextViewer::TTextViewer(QWidget* parent) : QWidget(parent) {
   auto* find_label = new QLabel(tr("Fi&nd:"), find_bar_);
   find_text_ = new QLineEdit(find_bar_);
   find_label->setBuddy(find_text_);
-  auto* next = new QPushButton(tr("Find &Next"), find_bar_);
+  auto* next = new QPushButton(tr("Find Ne&xt"), find_bar_);
   next->setAutoDefault(false);
   find_status_ = new QLabel(find_bar_);
   find_layout->addWidget(find_label);

@@ -239,7 +239,8 @@ class GlViewTest : public QObject {
     TDlgDeformedShape* tool = view->DeformedShapeTool();
     tool->Load();
     tool->ShowDeformed()->setChecked(true);
-    for (int i = 0; i < 4; ++i) tool->UpButton()->click();  // 1 -> 5
+    view->SetFactor(1.25);
+    for (int i = 0; i < 2; ++i) tool->UpButton()->click();  // 1.25 -> 5
     QCOMPARE(view->Options().factor, 5.0);
     frame = gl->grabFramebuffer();
     share = WallShare(frame, p, view->Matrices(), &profile, 5);

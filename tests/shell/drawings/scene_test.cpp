@@ -517,30 +517,64 @@ TEST(DeflectionProfileTest, InterpolatesBetweenStationsAndHoldsTheEnds) {
   EXPECT_DOUBLE_EQ(DeflectionAt({}, 3), 0);
 }
 
-TEST(StepFactorTest, StepsOneToNinePerDecade) {
+TEST(StepFactorTest, DoublesUpAndHalvesDown) {
   struct Case {
     double from;
     bool up;
     double to;
   } cases[] = {
-      {1, true, 2},     {1, false, 0.9},   {0.9, false, 0.8}, {9, true, 10},      {10, true, 20},
-      {0.5, true, 0.6}, {0.5, false, 0.4}, {0, true, 1},      {0, false, 1},      {-3, true, 1},
-      {-3, false, 1},   {20, false, 10},   {0.2, false, 0.1}, {0.1, false, 0.09}, {300, true, 400},
-      {0.3, true, 0.4}, {0.7, true, 0.8},
+      {1, true, 2},       {1, false, 0.5}, {50, true, 100}, {50, false, 25}, {0.3, true, 0.6},
+      {0.3, false, 0.15}, {0, true, 1},    {0, false, 1},   {-3, true, 1},   {-3, false, 1},
   };
   for (const Case& c : cases)
     EXPECT_DOUBLE_EQ(StepFactor(c.from, c.up), c.to) << c.from << (c.up ? " up" : " down");
-  // Repeated steps stay on the 1-2-...-9 ladder.
-  double f = 1;
-  for (double expected : {2, 3, 4, 5, 6, 7, 8, 9, 10, 20, 30}) {
-    f = StepFactor(f, true);
-    EXPECT_DOUBLE_EQ(f, expected);
-  }
-  f = 1;
-  for (double expected : {0.9, 0.8, 0.7, 0.6, 0.5, 0.4, 0.3, 0.2, 0.1, 0.09, 0.08}) {
-    f = StepFactor(f, false);
-    EXPECT_DOUBLE_EQ(f, expected);
-  }
+  // Up then down comes back to the factor, however often.
+  double f = 60;
+  for (int i = 0; i < 5; ++i) f = StepFactor(f, true);
+  EXPECT_DOUBLE_EQ(f, 60 * 32);
+  for (int i = 0; i < 5; ++i) f = StepFactor(f, false);
+  EXPECT_DOUBLE_EQ(f, 60);
+}
+
+// The factor the deformed shape opens with, worked by hand: the largest
+// deflection drawn as a tenth of the wall length, wanted = 0.1 L / max|y|,
+// then the nearest of 1, 2, 5 x 10^k as a ratio.
+TEST(InitialFactorTest, DrawsTheLargestDeflectionAsATenthOfTheWall) {
+  // A straight profile from y0 at the top to y1 at the tip of a wall L long.
+  const auto wall = [](double length, double y0, double y1) {
+    DeflectionProfile p;
+    for (int i = 0; i <= 10; ++i) p.push_back({length * i / 10, y0 + (y1 - y0) * i / 10});
+    return p;
+  };
+  struct Case {
+    const char* what;
+    DeflectionProfile profile;
+    double factor;
+  } cases[] = {
+      // 30 ft wall in inches, 0.6 in at the top: 36 / 0.6 = 60, nearer 50
+      // (60/50 = 1.2) than 100 (1.67).
+      {"cantilever 360 in, 0.6 in", wall(360, 0.6, -0.05), 50},
+      // 8 m wall, 20 mm: 0.8 / 0.02 = 40; 50/40 = 1.25 beats 40/20 = 2.
+      {"8 m, 20 mm", wall(8, 0.02, 0), 50},
+      // 0.8 / 0.04 = 20 exactly.
+      {"8 m, 40 mm", wall(8, 0.04, 0), 20},
+      // The largest deflection counts whatever its sign: 36 / 1.2 = 30;
+      // 30/20 = 1.5 beats 50/30 = 1.67.
+      {"tip kicks back 1.2 in", wall(360, 0.3, -1.2), 20},
+      // 36 / 0.014 = 2571; 2571/2000 = 1.29 beats 5000/2571 = 1.94.
+      {"stiff wall, 0.014 in", wall(360, 0.014, 0), 2000},
+      // 0.8 / 0.06 = 13.3; 13.3/10 = 1.33 beats 20/13.3 = 1.5.
+      {"8 m, 60 mm", wall(8, 0.06, 0), 10},
+      // Already more than a tenth of the wall: drawn true to scale.
+      {"8 m, 1.5 m", wall(8, 1.5, 0), 1},
+      {"no deflection", wall(8, 0, 0), 1},
+      {"one station", DeflectionProfile{{0, 0.5}}, 1},
+      {"no profile", DeflectionProfile{}, 1},
+  };
+  for (const Case& c : cases) EXPECT_DOUBLE_EQ(InitialFactor(c.profile), c.factor) << c.what;
+  // What the panel says of it: 50 x 0.6 / 360 = 8.33 %.
+  EXPECT_NEAR(DrawnShare(wall(360, 0.6, -0.05), 50), 50 * 0.6 / 360, 1e-12);
+  EXPECT_DOUBLE_EQ(DrawnShare(DeflectionProfile{}, 50), 0);
 }
 
 TEST_F(SceneTest, BoxesTessellateIntoTwelveTrianglesAndTwelveEdges) {

@@ -447,7 +447,9 @@ class SideViewTest : public QObject {
     TDlgDeformedShape* tool = view->DeformedShapeTool();
     tool->Load();
     QCOMPARE(tool->windowTitle(), QStringLiteral("Deformed Shape"));
-    QCOMPARE(tool->FactorEdit()->text(), QStringLiteral("1"));
+    // Opens with the largest deflection (0.5 on a 246 long wall) drawn at
+    // about a tenth of the wall: 24.6 / 0.5 = 49.2, read as 50.
+    QCOMPARE(tool->FactorEdit()->text(), QStringLiteral("50"));
     QVERIFY(!tool->FactorEdit()->isEnabled());
     QVERIFY(!tool->ShowUndeformed()->isEnabled());
     int rebuilt = 0;
@@ -457,18 +459,19 @@ class SideViewTest : public QObject {
     QVERIFY(tool->FactorEdit()->isEnabled());
     QVERIFY(rebuilt > 0);
     tool->UpButton()->click();
-    QCOMPARE(view->Options().factor, 2.0);
-    QCOMPARE(tool->FactorEdit()->text(), QStringLiteral("2"));
+    QCOMPARE(view->Options().factor, 100.0);
+    QCOMPARE(tool->FactorEdit()->text(), QStringLiteral("100"));
     tool->DownButton()->click();
     tool->DownButton()->click();
-    QCOMPARE(view->Options().factor, 0.9);
+    QCOMPARE(view->Options().factor, 25.0);
+    QCOMPARE(tool->FactorEdit()->text(), QStringLiteral("25"));
     // Typed factors; text that is not a number keeps the factor.
     tool->FactorEdit()->clear();
-    QTest::keyClicks(tool->FactorEdit(), "25");
-    QCOMPARE(view->Options().factor, 25.0);
+    QTest::keyClicks(tool->FactorEdit(), "30");
+    QCOMPARE(view->Options().factor, 30.0);
     tool->FactorEdit()->clear();
     QTest::keyClicks(tool->FactorEdit(), "x");
-    QCOMPARE(view->Options().factor, 25.0);
+    QCOMPARE(view->Options().factor, 30.0);
     tool->ShowUndeformed()->setChecked(true);
     QVERIFY(view->Options().show_undeformed);
     // The scene now bends: bricks per increment and unit, and outlines.
@@ -480,9 +483,16 @@ class SideViewTest : public QObject {
     }
     QCOMPARE(bricks, 40 * 20);
     QCOMPARE(outlines, 20);
-    tool->show();
-    QVERIFY(QTest::qWaitForWindowExposed(tool));
-    tool->grab().save(kShots + "/deformed-shape-tool.png");
+    // The panel sits in the view, beside the drawing, not in a window of
+    // its own.
+    view->DeformedShapeClick();
+    view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+    QVERIFY(!tool->isWindow());
+    QVERIFY(tool->isVisible());
+    QVERIFY(view->rect().contains(tool->geometry()));
+    QVERIFY(tool->geometry().left() >= view->Placeholder()->geometry().right());
+    view->grab().save(kShots + "/deformed-shape-tool.png");
     tool->close();
   }
 };

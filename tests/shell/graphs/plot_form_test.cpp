@@ -67,7 +67,7 @@ class PlotFormTest : public QObject {
     QVERIFY(graphs_.ReadPlotText(GoldenPlot("three-stage/excavation.kv5p"), g::PlotProject{}));
   }
 
-  void init() { dialogs_.messages.clear(); }
+  void init() { dialogs_ = RecordingDialogs(); }
 
   void OpensWithTheLegendAndThePlotMenu() {
     auto form = Open(GraphKind::kDeflection);
@@ -88,11 +88,11 @@ class PlotFormTest : public QObject {
     QCOMPARE(actions.size(), 14 + 3);
     const QStringList texts = {"Show &Legend",        "Show &Soil Layer",
                                "Show &Wall Geometry", "Show &Markers",
-                               "&Font Size",          "&Line Width",
+                               "&Font Size",          "L&ine Width",
                                "&Graph Title",        "&Edit Legend",
                                "&Active Curves",      "",
-                               "&Print...",           "P&age Setup",
-                               "&Save To Disk...",    ""};
+                               "&Print...",           "Page Set&up",
+                               "Save &To Disk...",    ""};
     for (int i = 0; i < texts.size(); ++i) QCOMPARE(actions[i]->text(), texts[i]);
     QCOMPARE(actions[14]->text(), QStringLiteral("Stage: 1"));
     QCOMPARE(actions[16]->text(), QStringLiteral("Stage: 3"));
@@ -360,6 +360,7 @@ class PlotFormTest : public QObject {
     QCOMPARE(dialogs_.messages.size(), std::size_t{1});
     QCOMPARE(dialogs_.messages[0],
              std::string("There is not enough memory to complete this task."));
+    QCOMPARE(dialogs_.kinds[0], std::string("error"));
     QVERIFY(!QFileInfo::exists(huge));
   }
 
@@ -373,6 +374,7 @@ class PlotFormTest : public QObject {
     dialog.StoreEdit();
     QCOMPARE(dialogs_.messages.size(), std::size_t{1});
     QCOMPARE(dialogs_.messages[0], std::string("The line must have a name!"));
+    QCOMPARE(dialogs_.kinds[0], std::string("warning"));
     QCOMPARE(dialog.NameEdit()->text(), QStringLiteral("Stage: 1"));
     dialog.List()->setCurrentRow(1);
     dialog.NameEdit()->setText(QStringLiteral("Excavated"));

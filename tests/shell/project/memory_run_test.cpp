@@ -238,7 +238,7 @@ TEST_F(MemoryRunTest, AResultFileThatCannotBeWrittenIsReportedNotShown) {
   fs::create_directories(files.plot);  // a folder where the plot file goes
   EXPECT_EQ(driver.Run(project, dialogs, kEngineFolder, Hooks()), RunOutcome::kStopped);
   ASSERT_EQ(dialogs.shown.size(), 1u);
-  EXPECT_EQ(dialogs.shown[0].kind, "warning");
+  EXPECT_EQ(dialogs.shown[0].kind, "error");
   EXPECT_EQ(dialogs.shown[0].text.rfind("Cannot write file " + files.plot + ".\n", 0), 0u)
       << dialogs.shown[0].text;
   EXPECT_TRUE(plots_shown.empty());
@@ -246,15 +246,15 @@ TEST_F(MemoryRunTest, AResultFileThatCannotBeWrittenIsReportedNotShown) {
   EXPECT_EQ(after_runs, 1);
 }
 
-// An engine that could not even start its analysis (out of memory): a
-// warning, nothing written, nothing shown.
-TEST_F(MemoryRunTest, NoAnalysisAtAllIsAWarningAndWritesNothing) {
+// An engine that could not even start its analysis (out of memory): an
+// error, nothing written, nothing shown.
+TEST_F(MemoryRunTest, NoAnalysisAtAllIsAnErrorAndWritesNothing) {
   OpenExample("cantilever-sheet-pile/cantilever.kv5d");
   AnalysedRun none;
   none.run.data_file = data_file;
   EXPECT_EQ(driver.Finish(none, dialogs, Hooks()), RunOutcome::kStopped);
   ASSERT_EQ(dialogs.shown.size(), 1u);
-  EXPECT_EQ(dialogs.shown[0].kind, "warning");
+  EXPECT_EQ(dialogs.shown[0].kind, "error");
   EXPECT_EQ(dialogs.shown[0].text,
             "The analysis of cantilever.kv5d could not be carried out: there was not enough "
             "memory for it.\nNothing was written; the results of the last run stay as they are. "
@@ -287,7 +287,7 @@ TEST_F(MemoryRunTest, AnEngineThatCannotServeTheProgramEndsTheRun) {
     dialogs.shown.clear();
     EXPECT_EQ(driver.Run(project, dialogs, c.folder, Hooks()), c.outcome);
     ASSERT_EQ(dialogs.shown.size(), 1u);
-    EXPECT_EQ(dialogs.shown[0].kind, "warning");
+    EXPECT_EQ(dialogs.shown[0].kind, "error");
     EXPECT_EQ(dialogs.shown[0].text, c.message);
     EXPECT_FALSE(fs::exists(ResultFilesOf(data_file).report));
     EXPECT_TRUE(plots_shown.empty());

@@ -27,7 +27,8 @@ namespace fs = std::filesystem;
 class ScriptedDialogs : public UserDialogs {
  public:
   struct Shown {
-    std::string kind;  // "information", "warning", "warning-question", "question"
+    std::string kind;  // "information", "warning", "error", "warning-question",
+                       // "question"
     std::string text;
   };
   std::vector<Shown> shown;
@@ -35,6 +36,7 @@ class ScriptedDialogs : public UserDialogs {
 
   void Information(const std::string& text) override { shown.push_back({"information", text}); }
   void Warning(const std::string& text) override { shown.push_back({"warning", text}); }
+  void Error(const std::string& text) override { shown.push_back({"error", text}); }
   bool WarningYesNo(const std::string& text) override {
     shown.push_back({"warning-question", text});
     if (answers.empty()) return false;

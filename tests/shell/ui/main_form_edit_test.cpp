@@ -257,7 +257,8 @@ class MainFormEditTest : public QObject, korvex::ui::test::MainWindowFixture {
     Form().show();
     QVERIFY(QTest::qWaitForWindowExposed(&Form()));
     A("DataProp")->trigger();
-    A("ToolSoilLayers")->trigger();
+    // The soil-layer table (greyed in the menus: this wall's soil is not used).
+    Form().ShowTable(P().Tables().NewSoil(), false);
     QPointer<QMdiSubWindow> prop = Form().DialogWindow("TDlgProp");
     QPointer<QMdiSubWindow> soil = Form().TableWindow(P().Tables().NewSoil());
     QVERIFY(prop && soil);

@@ -25,6 +25,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QUrl>
+#include <QWindow>
 #include <QtTest>
 #include <clocale>
 #include <functional>
@@ -82,7 +83,13 @@ class MainFormTest : public QObject, korvex::ui::test::MainWindowFixture {
 
   void captionAndDisplayName() {
     QCOMPARE(Form().windowTitle(), QString("KORVEX 2015.5.15 - NewWall.kv5d[*]"));
-    QCOMPARE(QGuiApplication::applicationDisplayName(), QString("KORVEX 2015"));
+    // The title the window system gets: the modified mark and nothing else.
+    // An application display name would be appended to it by the platform.
+    Form().show();
+    QCOMPARE(Form().windowHandle()->title(), QString("KORVEX 2015.5.15 - NewWall.kv5d"));
+    Change([](auto& p) { p.Title = "Edited"; });
+    QCOMPARE(Form().windowHandle()->title(), QString("KORVEX 2015.5.15 - NewWall.kv5d*"));
+    QCOMPARE(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
     QCOMPARE(korvex::ui::DataFileDisplayName("/a/b/wall.KVD"), QString("Wall"));
     QCOMPARE(korvex::ui::DataFileDisplayName("/a/b/wall.kv4d"), QString("Wall.kv4d"));
     QCOMPARE(korvex::ui::DataFileDisplayName("x.y.kvd"), QString("X.y"));
@@ -133,6 +140,98 @@ class MainFormTest : public QObject, korvex::ui::test::MainWindowFixture {
     Show("DataMenu");
     QVERIFY(A("DistributedActiveEarthPressureMenu")->isEnabled());
     QVERIFY(Form().IsModified());
+  }
+
+  // A greyed item says which option switches it on; once enabled it says
+  // nothing of the kind. The Data and Options menus show tooltips.
+  void greyedItemsNameTheOptionThatEnablesThem() {
+    QVERIFY(Form().Menu("DataMenu")->toolTipsVisible());
+    QVERIFY(Form().Menu("OptionsMenu")->toolTipsVisible());
+    struct Case {
+      bool korvex::project::TProgramData::*flag;
+      const char* item;
+      const char* tip;
+    };
+    const Case cases[] = {
+        {&korvex::project::TProgramData::ApplyTiebacks, "TiebackGroundAnchorData1",
+         "Switch on \"Apply Tieback (Ground  Anchor)\" in the Options menu to use this item."},
+        {&korvex::project::TProgramData::ApplyMEICurves, "DataEICurves",
+         "Switch on \"Apply Nonlinear Moment vs EI Curves\" in the Options menu to use this "
+         "item."},
+        {&korvex::project::TProgramData::ApplyAdditionalSurcharge, "DataRebar",
+         "Switch on \"Apply Additional Surcharge Loads\" in the Options menu to use this item."},
+        {&korvex::project::TProgramData::ApplyPYModification, "DataPYMod",
+         "Switch on \"Apply External p-y Modification Factors\" in the Options menu to use this "
+         "item."},
+        {&korvex::project::TProgramData::GeneratePYCurves, "DataCSD",
+         "Switch on \"Generate p-y Curves\" in the Options menu to use this item."},
+        {&korvex::project::TProgramData::GeneratePYCurves, "ToolSoilLayers",
+         "Switch on \"Generate p-y Curves\" in the Options menu to use this item."},
+        {&korvex::project::TProgramData::UserEarthPressure, "DistributedActiveEarthPressureMenu",
+         "Choose \"Earth-Pressure Specified by User\" in Options > Earth-Pressure Options to "
+         "use this item."},
+    };
+    for (const Case& c : cases) {
+      Change([&](auto& p) {
+        p.*c.flag = false;
+        p.EarthPressureFromFile = false;
+        p.EarthPressureOption = 2;
+      });
+      QVERIFY2(!A(c.item)->isEnabled(), c.item);
+      QCOMPARE(A(c.item)->toolTip(), QString(c.tip));
+      Change([&](auto& p) {
+        p.*c.flag = true;
+        if (c.flag == &korvex::project::TProgramData::UserEarthPressure) p.EarthPressureOption = 1;
+      });
+      QVERIFY2(A(c.item)->isEnabled(), c.item);
+      QVERIFY2(!A(c.item)->toolTip().contains("Options"), c.item);
+    }
+    // A toolbar button keeps its own hint while enabled.
+    QCOMPARE(A("DataCSD")->toolTip(), QString("Wall Configuration"));
+  }
+
+  // The toolbar buttons that repeat a menu item are enabled as that item,
+  // in every state and without the menu being opened; the report's button
+  // follows the report file as it comes and goes.
+  void toolbarButtonsFollowTheirMenuItems() {
+    const std::pair<const char*, const char*> pairs[] = {
+        {"ToolSoilLayers", "DataAxLoads"},
+        {"ToolStaged", "OptionsStaged"},
+        {"ToolViewOutput", "CompOutput"},
+    };
+    auto same = [&](const char* state) {
+      for (const auto& [button, item] : pairs)
+        QVERIFY2(A(button)->isEnabled() == A(item)->isEnabled(),
+                 qPrintable(QString("%1: %2").arg(state, button)));
+    };
+    QVERIFY(!A("ToolViewOutput")->isEnabled());
+    same("new project");
+    Change([](auto& p) {
+      p.GeneratePYCurves = false;
+      p.EarthPressureFromFile = false;
+    });
+    same("soil not used");
+    QVERIFY(!A("ToolSoilLayers")->isEnabled());
+    Change([](auto& p) { p.GeneratePYCurves = true; });
+    same("soil used");
+    Change([](auto& p) { p.LongTermAnalysis = true; });
+    same("long-term");
+    Change([](auto& p) { p.LongTermAnalysis = false; });
+
+    const QString file = Copy(Example("cantilever-sheet-pile/cantilever.kv5d"), "cantilever.kv5d");
+    dialogs_.answers = {Answer::kNo};  // the edits above are not saved
+    QVERIFY(Form().OpenFileByName(file));
+    same("opened");
+    Form().CompRunClick();
+    Form().WaitForRun();
+    QVERIFY(A("ToolViewOutput")->isEnabled());
+    same("after the run");
+    // The report deleted outside the program: the button greys at once.
+    QVERIFY(QFile::remove(work_->filePath("cantilever.kv5o")));
+    QTRY_VERIFY(!A("ToolViewOutput")->isEnabled());
+    same("report deleted");
+    QCOMPARE(A("ToolViewOutput")->toolTip(),
+             QString("There is no report yet: run the analysis first."));
   }
 
   void optionsMenuShowsFlags() {
@@ -397,7 +496,7 @@ class MainFormTest : public QObject, korvex::ui::test::MainWindowFixture {
     Show("FileMenu");
     QVERIFY(A("FileRecent1")->isVisible());
     QCOMPARE(A("FileRecent1")->text(), QString("&1 ") + QFileInfo(third).fileName());
-    QCOMPARE(A("FileRecent10")->text(), QString("&10 wall2.kv5d"));
+    QCOMPARE(A("FileRecent10")->text(), QString("1&0 wall2.kv5d"));
     // A new window reads them back; the recent item opens its file.
     form_->SetDialogs(nullptr);
     form_.reset();
@@ -444,7 +543,7 @@ class MainFormTest : public QObject, korvex::ui::test::MainWindowFixture {
       open();
       QCOMPARE(dialogs_.messages.size(), std::size_t{1});
       QCOMPARE(dialogs_.messages[0], message);
-      QCOMPARE(dialogs_.kinds[0], std::string("warning"));
+      QCOMPARE(dialogs_.kinds[0], std::string("error"));
       QCOMPARE(QString::fromStdString(P().DataFileName), good);
       QCOMPARE(P().Title, std::string("Edited title"));
       QCOMPARE(P().StageCount, 3);
@@ -464,7 +563,7 @@ class MainFormTest : public QObject, korvex::ui::test::MainWindowFixture {
     dialogs_.messages.clear();
     dialogs_.kinds.clear();
     A("FileRecent2")->trigger();
-    QCOMPARE(dialogs_.kinds, std::vector<std::string>{"warning"});
+    QCOMPARE(dialogs_.kinds, std::vector<std::string>{"error"});
     QCOMPARE(dialogs_.messages[0], "Data file: " + spoilt.toStdString() +
                                        message.substr(message.find(" cannot be read.")));
     QCOMPARE(QString::fromStdString(P().DataFileName), good);
@@ -487,7 +586,7 @@ class MainFormTest : public QObject, korvex::ui::test::MainWindowFixture {
       f.write(ReadAll(Example("cantilever-sheet-pile/cantilever.kv5d")).left(60));
     }
     QVERIFY(!Form().OpenCommandLineFile(cut));
-    QCOMPARE(dialogs_.kinds, std::vector<std::string>{"warning"});
+    QCOMPARE(dialogs_.kinds, std::vector<std::string>{"error"});
     QVERIFY(dialogs_.messages[0].find("cannot be read.\nError after Line ") != std::string::npos);
     QCOMPARE(Form().windowTitle(), QString("KORVEX 2015.5.15 - NewWall.kv5d[*]"));
     QCOMPARE(P().DataFileName, std::string("NewWall.kv5d"));
@@ -511,7 +610,7 @@ class MainFormTest : public QObject, korvex::ui::test::MainWindowFixture {
     dialogs_.messages.clear();
     dialogs_.kinds.clear();
     A("FileRecent2")->trigger();
-    QCOMPARE(dialogs_.kinds, std::vector<std::string>{"warning"});
+    QCOMPARE(dialogs_.kinds, std::vector<std::string>{"error"});
     QVERIFY(dialogs_.messages[0].find(gone.toStdString() + " cannot be read.") !=
             std::string::npos);
     QCOMPARE(QString::fromStdString(P().DataFileName), kept);

@@ -14,6 +14,7 @@ class RecordingDialogs final : public project::UserDialogs {
  public:
   void Information(const std::string& text) override { Record(text, "information"); }
   void Warning(const std::string& text) override { Record(text, "warning"); }
+  void Error(const std::string& text) override { Record(text, "error"); }
   bool WarningYesNo(const std::string& text) override {
     Record(text, "warning-question");
     return Next() == project::Answer::kYes;
@@ -28,7 +29,8 @@ class RecordingDialogs final : public project::UserDialogs {
   }
 
   std::vector<std::string> messages;
-  // The kind of each message: "information", "warning" or "warning-question"
+  // The kind of each message: "information", "warning", "error" or
+  // "warning-question"
   // (a warning that offers something; it takes the next scripted answer).
   std::vector<std::string> kinds;
   std::vector<std::string> questions;

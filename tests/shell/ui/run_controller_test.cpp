@@ -137,7 +137,10 @@ class RunControllerTest : public QObject {
 
     QVERIFY(worker.load() != nullptr);
     QVERIFY(worker.load() != QThread::currentThread());
-    QCOMPARE(ticks, 5);
+    // The worker waits for the fifth tick, so the run could only end with
+    // the interface thread's event loop running; a loaded machine may tick
+    // again before the result arrives.
+    QVERIFY(ticks >= 5);
     QVERIFY(busy_seen);
     QVERIFY(busy_cursor_seen);
     QVERIFY(!QGuiApplication::overrideCursor());

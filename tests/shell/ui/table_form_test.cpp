@@ -199,6 +199,7 @@ void TableFormTest::RowGroupsAreAddedInsertedAndDeletedTogether() {
   form->Grid()->setCurrentIndex(QModelIndex());
   QTest::mouseClick(Button(*form, "InsertRow"), Qt::LeftButton);
   QCOMPARE(host.dialogs.messages, (std::vector<std::string>{"Grid.Row not in valid range"}));
+  QCOMPARE(host.dialogs.kinds, (std::vector<std::string>{"warning"}));
   QCOMPARE(table.RowCount(), 2);
 }
 

@@ -218,9 +218,18 @@ struct Mesh {
 };
 Mesh Tessellate(const Scene& scene);
 
-// The next exaggeration factor of the deformed shape: 1, 2, ... 9 per
-// decade, up or down; a factor of 0 or below becomes 1.
+// The next exaggeration factor of the deformed shape: twice the factor up,
+// half of it down; a factor of 0 or below becomes 1.
 double StepFactor(double factor, bool up);
+// The exaggeration the deformed shape opens with: the largest deflection of
+// the profile drawn as about a tenth of the wall's length (the profile's
+// depth range), rounded to the nearest of 1, 2 and 5 times a power of ten
+// (nearest as a ratio). Never below 1: a deflection already that large is
+// drawn true to scale. 1 without a deflection.
+double InitialFactor(const DeflectionProfile& profile);
+// The largest deflection drawn with `factor`, as a share of the wall's
+// length (0 without a deflection).
+double DrawnShare(const DeflectionProfile& profile, double factor);
 
 // Shortest general format of a real (up to 15 significant digits).
 std::string ShortReal(double x);

@@ -1,6 +1,8 @@
 #pragma once
 // The 3-D view (TDlgBlock, caption "3-D View") and its deformed-shape tool
-// (TDlgDeformedShape, caption "Deformed Shape").
+// (TDlgDeformedShape, caption "Deformed Shape"), a panel at the right of the
+// view that opens with the "Deformed Shape" command and closes with its
+// button.
 //
 // The view builds the scene of scene.h from the current project, draws it
 // in a TglWindow and lets the user rotate, pan and zoom it with the mouse
@@ -9,6 +11,7 @@
 // component; everything else (menu, toolbar, options) still works.
 #include <QAction>
 #include <QCheckBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -44,7 +47,8 @@ class TDlgBlock : public QWidget {
   ~TDlgBlock() override;
 
   // The deflection of the last run (empty: no results, "Deformed Shape"
-  // disabled).
+  // disabled). A new deflection sets the factor that shows it
+  // (InitialFactor); the same deflection again keeps the factor.
   void SetDeflectionProfile(const DeflectionProfile& profile);
   const DeflectionProfile& Profile() const { return profile_; }
   bool HasResults() const { return profile_.size() > 1; }
@@ -79,8 +83,12 @@ class TDlgBlock : public QWidget {
 
   // The scene of the current project and options.
   Scene CurrentScene() const;
-  // The deformed-shape tool, created on first use.
+  // The deformed-shape panel, created on first use (hidden until the
+  // "Deformed Shape" command shows it).
   TDlgDeformedShape* DeformedShapeTool();
+
+  // Most of the room it is given: the view is there to be looked at.
+  QSize sizeHint() const override;
 
  public slots:
   // Rebuilds the scene from the current project before the next paint
@@ -125,10 +133,11 @@ class TDlgBlock : public QWidget {
   QLabel* placeholder_ = nullptr;
   QMenu* show_menu_ = nullptr;
   QToolBar* toolbar_ = nullptr;
+  QHBoxLayout* body_ = nullptr;  // the drawing and the deformed-shape panel
   QPointer<TDlgDeformedShape> deformed_tool_;
 };
 
-// The deformed-shape tool window.
+// The deformed-shape panel.
 class TDlgDeformedShape : public QWidget {
   Q_OBJECT
  public:
@@ -142,6 +151,8 @@ class TDlgDeformedShape : public QWidget {
   QLineEdit* FactorEdit() const { return factor_; }
   QToolButton* UpButton() const { return up_; }
   QToolButton* DownButton() const { return down_; }
+  // "Largest deflection drawn at ... % of the wall length".
+  QLabel* ShareLabel() const { return share_; }
 
  public slots:
   void StepUp();
@@ -153,6 +164,7 @@ class TDlgDeformedShape : public QWidget {
  private:
   void Step(bool up);
   void UpdateEnabling();
+  void UpdateShare();
   void FactorEdited(const QString& text);
   QString FactorText(double f) const;
 
@@ -163,6 +175,7 @@ class TDlgDeformedShape : public QWidget {
   QLineEdit* factor_;
   QToolButton* up_;
   QToolButton* down_;
+  QLabel* share_;
 };
 
 }  // namespace korvex::drawings

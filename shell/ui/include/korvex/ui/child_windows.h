@@ -6,11 +6,20 @@
 // and keeps a refused entry's window in front. The table and dialog windows
 // live in the frame's MDI area; a not-modal QDialog gets a window of its own
 // beside the frame.
+//
+// It also places the children of the area: a new child opens inside the
+// visible area, large enough for its content where the area allows,
+// cascading from the top left, or where the user last left a window of its
+// kind (remembered in the settings); Cascade and Tile keep every child
+// inside the area, and so does a smaller frame.
 #include <QObject>
 #include <QPointer>
+#include <QRect>
+#include <QSize>
 #include <QString>
 #include <functional>
 #include <map>
+#include <vector>
 
 class QMdiArea;
 class QMdiSubWindow;
@@ -24,6 +33,20 @@ namespace korvex::ui {
 
 class WindowHost;
 class TTextViewer;
+
+// Placement arithmetic in the coordinates of the area (its top left at 0, 0).
+//
+// `r` shrunk to the area where larger and moved inside it.
+QRect FitInside(QRect r, QSize area);
+// The `index`-th window of a cascade, `step` pixels down and right of the
+// one before, starting again at the top left where the window would reach
+// past the area; the size `size` is kept where the area allows. A window
+// wanting more than the area in a direction reaches to the area's edge
+// there, giving up at most a third of the area to keep its step.
+QRect CascadeRect(int index, QSize size, QSize area, int step);
+// The cells of `count` tiled windows: a grid of as many columns as rows (one
+// more column where needed), the last row sharing the full width.
+std::vector<QRect> TileRects(int count, QSize area);
 
 class ChildWindows : public QObject {
   Q_OBJECT
@@ -49,8 +72,9 @@ class ChildWindows : public QObject {
   // QDialog, modal or in a window of its own.
   void ShowDialog(const QString& name, bool modal = false);
   // Adds `widget` as a child window of the area, deleted when closed, and
-  // brings it to the front.
-  QMdiSubWindow* Add(QWidget* widget);
+  // brings it to the front; `preferred` (when given) is the content size it
+  // asks for, else its own size hint.
+  QMdiSubWindow* Add(QWidget* widget, QSize preferred = {});
   // A child window with this property set stays open through CloseAll
   // (it shows nothing of one project in particular).
   static constexpr const char* kKeepOpen = "korvexKeepOpen";
@@ -60,6 +84,18 @@ class ChildWindows : public QObject {
   // Asks the active child (or the last one active) to commit its input;
   // false when it refused (its message shown).
   bool ActiveChildCommits();
+
+  // Window > Cascade and Tile, within the area.
+  void Cascade();
+  void Tile();
+  // Forgets the remembered places and sizes and cascades the open windows at
+  // the size of their content.
+  void ResetPlaces();
+  // The settings key under which a child's place is remembered: its
+  // widget's object name, else its class (tables: "Table." and the name).
+  static QString PlaceKey(const QMdiSubWindow& window);
+  // The settings group of the remembered places (under the program's).
+  static constexpr const char* kPlacesGroup = "Windows";
 
   QMdiSubWindow* TableWindow(const tables::TGridTable& table) const;
   QMdiSubWindow* DialogWindow(const QString& name) const;
@@ -72,8 +108,19 @@ class ChildWindows : public QObject {
   // A dialog was closed (what the toolbar shows may follow it).
   void DialogClosed();
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   void OnActivated(QMdiSubWindow* window);
+  // Places a child on its first showing: where it was left, else in the
+  // cascade at the size of its content.
+  void PlaceNew(QMdiSubWindow* window);
+  // The frame size that shows the child's content without scroll bars.
+  QSize ContentFrameSize(QMdiSubWindow& window) const;
+  void KeepInside(QMdiSubWindow* window);
+  void SavePlace(const QMdiSubWindow& window) const;
+  int CascadeStep() const;
 
   QMdiArea& area_;
   WindowHost& host_;
@@ -85,6 +132,7 @@ class ChildWindows : public QObject {
   std::map<QString, QPointer<QWidget>> popup_dialogs_;
   QPointer<QMdiSubWindow> last_active_;
   bool reactivating_ = false;
+  bool placing_ = false;
 };
 
 }  // namespace korvex::ui

@@ -32,6 +32,7 @@ class QMdiSubWindow;
 class QMenu;
 class QStyle;
 class QToolBar;
+class QFileSystemWatcher;
 class QUndoStack;
 
 namespace korvex::graphs {
@@ -44,6 +45,7 @@ struct Analysis;
 namespace korvex::ui {
 
 class TTextViewer;
+class THelpWindow;
 class TExportDlg;
 class RunController;
 class UndoStackHistory;
@@ -167,6 +169,8 @@ class TMainForm : public QMainWindow, public WindowHost, private project::Docume
   QMdiSubWindow* TableWindow(const tables::TGridTable& table) const;
   QMdiSubWindow* DialogWindow(const QString& name) const;
   TTextViewer* TextViewer(const QString& path) const;
+  // The help window (null until Help opened a document in it).
+  THelpWindow* HelpWindow() const;
   QMdiArea* MdiArea() const noexcept { return mdi_; }
   QAction* Action(const QString& name) const;  // by the item name, e.g. "FileSave"
   QMenu* Menu(const QString& name) const;      // "FileMenu", "DataMenu", ...
@@ -294,8 +298,14 @@ class TMainForm : public QMainWindow, public WindowHost, private project::Docume
   void ShowGraph(graphs::GraphKind kind);
   void DrawingsFollowProject();  // the geometry, not the results
   QString DataFilePath(const char* extension) const;
+  void UpdateDisabledTips();  // main_form_commands.cpp
+  // The data file's folder, watched: the result commands follow the files
+  // that appear or go there (main_form_files.cpp).
+  void WatchDataFolder();
+  QFileSystemWatcher* data_folder_watcher_ = nullptr;
   // main_form_help.cpp
   void OpenDocument(const QString& file_name, const QString& tip);
+  QPointer<THelpWindow> help_window_;
   // Options and stages (main_form_commands.cpp).
   void SetOption(const char* key, bool on);
   // Runs a document edit; a refused one shows its message.

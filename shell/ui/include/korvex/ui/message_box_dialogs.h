@@ -1,8 +1,9 @@
 #pragma once
 // MessageBoxDialogs: the project's message boxes shown with QMessageBox
-// (information and warning boxes with one OK button, warnings that offer
-// something with Yes and No, confirmation boxes with Yes and No, or Yes, No
-// and Cancel), over the window given as parent.
+// (information, warning and error boxes with one OK button, warnings that
+// offer something with Yes and No, confirmation boxes with Yes and No, or
+// Yes, No and Cancel), over the window given as parent. Each box shows the
+// icon of its kind.
 #include <QPointer>
 #include <QWidget>
 
@@ -17,6 +18,7 @@ class MessageBoxDialogs final : public project::UserDialogs {
 
   void Information(const std::string& text) override;
   void Warning(const std::string& text) override;
+  void Error(const std::string& text) override;
   bool WarningYesNo(const std::string& text) override;
   bool YesNo(const std::string& text) override;
   project::Answer YesNoCancel(const std::string& text) override;

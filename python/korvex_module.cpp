@@ -1160,7 +1160,12 @@ class Project {
 
 }  // namespace
 
+namespace korvex::python {
+void BindEmbedmentStudy(py::module_& m);  // embedment_study_binding.cpp
+}
+
 PYBIND11_MODULE(_korvex, m) {
+  korvex::python::BindEmbedmentStudy(m);
   m.doc() = "The Korvex retaining-wall engine: analyses in memory, and the project model.";
   Made().input_error = NewErrorType(
       "InputError",

@@ -91,6 +91,17 @@ FileReport analyse_file(const fs::path& file, bool keep_analysis) {
     r.console = console.str();
     r.error = a.error;
     r.summary = summary_of(a);
+    try {  // the section check, with its settings beside the data file
+      const design::SectionSettings section = design::read_section_settings(r.data_file);
+      for (std::size_t i = 0; !section.Empty() && i < a.problems.size(); ++i) {
+        std::optional<design::SectionCheck> c = design::check_section(a.problems[i], section);
+        if (!c) throw design::DesignError(design::kNoAllowableMoment);
+        r.section.push_back(std::move(*c));
+      }
+    } catch (const design::DesignError& e) {
+      r.section.clear();
+      r.section_error = e.what();
+    }
     r.written = write_text(r.report_file, a.report) && write_text(r.plot_file, a.plot) &&
                 write_text(r.monitor_file, a.monitor);
     switch (a.status) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "batch.h"
+#include "embedment_command.h"
 #include "engine_call.h"
 #include "output_plugins.h"
 #ifdef KORVEX_HAVE_CONVERT
@@ -43,6 +44,7 @@ void usage(std::ostream& out) {
          "Analyses each data file; the report (.kv5o), plot data (.kv5p) and iteration\n"
          "monitor (.kv5r) are written beside it. N files are analysed at once (default:\n"
          "the number of cores); the summary keeps the order of the files.\n";
+  out << run::kEmbedmentUsage;
 #ifdef KORVEX_HAVE_CONVERT
   out << run::kConvertUsage;
 #endif
@@ -71,6 +73,11 @@ int main(int argc, char** argv) {
                             project::program_folder(argv[0]) / "project_tables.ktd", std::cout,
                             std::cerr);
 #endif
+  if (argc > 1 && std::string(argv[1]) == "--embedment-study")
+    return run::run_embedment_command(
+        {argv + 2, argv + argc},
+        project::program_folder(argv[0]) / project::engine_library_file_name(), std::cout,
+        std::cerr);
   bool json = false;
   int jobs = default_jobs();
   std::vector<fs::path> files;

@@ -134,7 +134,12 @@ void print_text(std::ostream& out, const FileReport& r) {
           << "): " << num(u.force.of(t.per_tieback)) << ' ' << u.force.name << " per tieback, "
           << num(u.force.of(t.horizontal_per_station)) << ' ' << u.force.name
           << " horizontal per station (" << kTiebackForceSign << ")\n";
+    if (i < r.section.size()) {
+      out << "    " << r.section[i].SummaryLine() << '\n';
+      if (r.section[i].overstressed()) out << "    warning: " << r.section[i].Warning() << '\n';
+    }
   }
+  if (!r.section_error.empty()) out << "  section check not made: " << r.section_error << '\n';
   if (r.status == FileStatus::EngineError) {
     out << "  engine error: " << r.message << '\n';
   } else if (r.status == FileStatus::InputError) {
@@ -193,9 +198,13 @@ void print_json(std::ostream& out, const FileReport& r) {
           << ",\"along_per_station\":" << json_number(u.force.of(t.along_per_station))
           << ",\"per_tieback\":" << json_number(u.force.of(t.per_tieback)) << '}';
     }
-    out << "]}";
+    out << ']';
+    if (i < r.section.size()) out << ",\"section_check\":" << r.section[i].Json();
+    out << '}';
   }
-  out << "]}";
+  out << ']';
+  if (!r.section_error.empty()) out << ",\"section_error\":" << json_string(r.section_error);
+  out << '}';
 }
 
 }  // namespace korvex::run

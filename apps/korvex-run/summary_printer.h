@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine_call.h"
+#include "korvex/design/section_check.h"
 #include "korvex/engine/analysis.h"
 #include "run_summary.h"
 
@@ -22,6 +23,10 @@ struct FileReport {
   std::optional<engine::InputError> error;  // the engine's input error as data
   bool written = false;                     // the three outputs were written
   RunSummary summary;
+  // The section check of each problem, with a settings file beside the
+  // data file (korvex/design/section_check.h); why not, when it cannot be.
+  std::vector<design::SectionCheck> section;
+  std::string section_error;
   std::string analysed_at;  // local date and time the report prints, "2026-12-13 14:05"
   // The analysis itself, when it was asked to be kept (the package needs it).
   std::shared_ptr<const engine::Analysis> analysis;

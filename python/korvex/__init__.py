@@ -32,6 +32,7 @@ from ._korvex import (
     run,
 )
 from .study import parameter_study
+from . import embedment  # noqa: F401  (Project.embedment_study)
 
 __all__ = [
     "Curve",

@@ -1,7 +1,7 @@
 """Type stubs of the compiled extension korvex._korvex."""
 import enum
 import os
-from typing import Any, List, Optional, Sequence, Tuple, Union
+from typing import Any, Dict, List, Optional, Sequence, Tuple, Union
 
 import numpy as np
 import numpy.typing as npt
@@ -107,6 +107,8 @@ PathOrText = Union[str, "os.PathLike[str]"]
 
 def analyse(path_or_text: PathOrText) -> List[Problem]: ...
 def run(path_or_text: PathOrText) -> Run: ...
+def _embedment_study(text: str, start: Optional[float] = None, steps: int = 10,
+                     tolerance: float = 0.01) -> Dict[str, Any]: ...
 
 class Field:
     """One scalar value of a project (a property of Project)."""
@@ -144,6 +146,8 @@ class Project:
     def set_rows(self, table: str, rows: Sequence[Sequence[Any]]) -> None: ...
     def save(self, path: str) -> None: ...
     def data_text(self) -> str: ...
+    def embedment_study(self, start: Optional[float] = None, steps: int = 10,
+                        tolerance: float = 0.01) -> Any: ...
     @property
     def stages(self) -> Tuple["Project", ...]: ...
     @property

@@ -150,6 +150,29 @@ std::string ProblemName(const engine::Analysis& analysis, int stage_count, bool 
   return "Analysis";
 }
 
+// The section check of one problem, with its settings beside the data file.
+static void AddSectionCheck(std::vector<Block>& out, const engine::ProblemResult& r,
+                            const PackageSource& source) {
+  if (!source.section_error.empty()) {
+    out.push_back(Warning("Section check not made: " + source.section_error));
+    return;
+  }
+  if (source.section.Empty()) return;
+  try {
+    const std::optional<design::SectionCheck> c = design::check_section(r, source.section);
+    if (!c) {
+      out.push_back(Warning(std::string("Section check not made: ") + design::kNoAllowableMoment));
+      return;
+    }
+    std::string line = c->SummaryLine() + ".";
+    line[0] = 'S';
+    out.push_back(Text(line));
+    if (c->overstressed()) out.push_back(Warning(c->Warning()));
+  } catch (const design::DesignError& e) {
+    out.push_back(Warning(std::string("Section check not made: ") + e.what()));
+  }
+}
+
 Package BuildPackage(const PackageSource& source) {
   Package pkg;
   pkg.title = source.title;
@@ -206,6 +229,7 @@ Package BuildPackage(const PackageSource& source) {
     const int index = static_cast<int>(i);
     AddProblemResults(out, a->problems[i], summary.problems[i],
                       ProblemName(*a, stage_count, long_term, index), index);
+    AddSectionCheck(out, a->problems[i], source);
   }
 
   if (!a->problems.empty()) {

@@ -228,6 +228,11 @@ bool WritePackageFile(const project::ProjectTables& tables, const PackageRequest
     source.title.analysed_at = request.analysed_at;
     source.title.program_version = project::kVersionText;
     source.title.engine_version = engine::kEngineVersion;
+    try {
+      source.section = design::read_section_settings(request.data_file);
+    } catch (const design::DesignError& e) {
+      source.section_error = e.what();
+    }
     const PackageFigures figures(source);
     QString why;
     if (!WritePackagePdf(BuildPackage(source), figures, QString::fromStdString(request.output),

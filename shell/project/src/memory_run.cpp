@@ -5,6 +5,7 @@
 #include <system_error>
 #include <type_traits>
 
+#include "korvex/design/section_check.h"
 #include "korvex/engine/entry_point.h"
 #include "korvex/project/dynlib.h"
 #include "korvex/project/input_checks.h"
@@ -192,7 +193,10 @@ RunOutcome MemoryRunDriver::Finish(const AnalysedRun& analysed, UserDialogs& dia
     return RunOutcome::kStopped;
   }
   if (last_run_.status == RunReport::Status::kCompleted) {
-    dialogs.Information(CompletedRunText(last_run_.summary));
+    const design::SectionRunText section =
+        design::section_run_text(*analysed.analysis, data_file);  // settings beside the file
+    dialogs.Information(CompletedRunText(last_run_.summary) + section.information);
+    if (!section.warning.empty()) dialogs.Warning(section.warning);
     outcome = RunOutcome::kCompleted;
   } else {
     open_report = dialogs.WarningYesNo(StoppedRunText(last_run_, data_file));

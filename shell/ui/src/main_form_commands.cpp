@@ -357,6 +357,12 @@ void TMainForm::CreateResultCommands(QStyle* st) {
                  .status_tip = tr("Save the project and run the analysis"),
                  .run = call(&TMainForm::CompRunClick),
                  .enabled = [this] { return !RunInProgress(); }});
+  commands_.Add({.name = "CompEmbedment",
+                 .caption = tr("&Embedment Study..."),
+                 .run = call(&TMainForm::CompEmbedmentClick)});
+  commands_.Add({.name = "CompSection",
+                 .caption = tr("Section &Check..."),
+                 .run = call(&TMainForm::CompSectionClick)});
   commands_.Add({.name = "CompInput",
                  .caption = tr("Edit I&nput Text"),
                  .run = call(&TMainForm::CompInputClick),
@@ -516,6 +522,8 @@ void TMainForm::CreateMenus() {
 
   QMenu* comp = add_menu(nullptr, "ComputationMenu", tr("&Computation"));
   comp->addAction(Action("CompRun"));
+  comp->addAction(Action("CompEmbedment"));
+  comp->addAction(Action("CompSection"));
   comp->addSeparator();
   add(comp, {"CompInput", "CompKernel", "CompOutput"});
   comp->addSeparator();

@@ -14,8 +14,10 @@
 #include "korvex/package/package_export.h"
 #include "korvex/project/data_file_names.h"
 #include "korvex/project/names_file_writer.h"
+#include "korvex/ui/embedment_study_window.h"
 #include "korvex/ui/export_dlg.h"
 #include "korvex/ui/main_form.h"
+#include "korvex/ui/section_check_window.h"
 #include "korvex/ui/text_viewer.h"
 
 namespace korvex::ui {
@@ -67,6 +69,12 @@ void TMainForm::OpenTextFile(const QString& path, const QString& place) {
   if (!place.isEmpty()) viewer->FindNext(place);
 }
 
+void TMainForm::CompEmbedmentClick() {
+  OpenEmbedmentStudy(*this);
+}
+void TMainForm::CompSectionClick() {
+  OpenSectionCheck(*this);
+}
 void TMainForm::CompInputClick() {
   OpenTextFile(DataFilePath(nullptr));
 }

@@ -313,3 +313,55 @@ TEST(PackageFormat, PaperAndNumbers) {
       {-0.0, "0"}, {0.5, "0.5"}, {-237.04, "-237"}, {16.5549, "16.55"}, {123456, "1.235e+05"}};
   for (const auto& [x, text] : numbers) EXPECT_EQ(package::FormatValue(x), text) << x;
 }
+
+// The section check beside the data file: per problem the largest
+// utilization, a warning above 1, and settings it cannot use named. A
+// cantilever beam fixed at its tip with 10 kN at its head carries
+// M = 10 x kN-m, 45 kN-m at 4.5 m (statics).
+TEST(PackageResults, SectionCheckOfEachProblem) {
+  Fixture f(
+      "Cantilever beam\n2 2\t1\t0\t0\t0 0 1 0 0\n10 0.5\t10\t1E-6\t5\t1\n1\t10\t0\t0\n"
+      "2\t10\t0\t0\n0\t10\t1\t1E5\n1\n1\t0\t0\t10\t0\t0\n0\n0\n");
+  ASSERT_TRUE(f.analysis.ok());
+  struct Case {
+    design::SectionSettings settings;
+    std::string error;
+    const char* text;     // null: none
+    const char* warning;  // null: none
+  };
+  const Case cases[] = {
+      {{5e-4, 2e5, {}},
+       "",
+       "Section check: largest utilization 0.45 at depth 4.5 m (allowable moment 100 kN-m).",
+       nullptr},
+      {{{}, {}, 44.0},
+       "",
+       "Section check: largest utilization 1.023 at depth 4.5 m (allowable moment 44 kN-m).",
+       "The section is overstressed: the largest utilization is 1.02 at depth 4.5 m (more than "
+       "1)."},
+      {{},
+       "Line 1 of the section settings: unknown name \"yield\".",
+       nullptr,
+       "Section check not made: Line 1 of the section settings: unknown name \"yield\"."},
+      {{}, "", nullptr, nullptr},
+  };
+  for (const Case& c : cases) {
+    f.source.section = c.settings;
+    f.source.section_error = c.error;
+    f.pkg = package::BuildPackage(f.source);
+    const std::vector<std::string> texts = f.Texts(Block::Kind::kText);
+    const std::vector<std::string> warnings = f.Texts(Block::Kind::kWarning);
+    const auto mentions = [](const std::vector<std::string>& v) {
+      return std::count_if(v.begin(), v.end(),
+                           [](const std::string& s) { return s.find("ection") != s.npos; });
+    };
+    if (c.text)
+      EXPECT_TRUE(Contains(texts, c.text)) << ::testing::PrintToString(texts);
+    else
+      EXPECT_EQ(mentions(texts), 0) << ::testing::PrintToString(texts);
+    if (c.warning)
+      EXPECT_TRUE(Contains(warnings, c.warning)) << ::testing::PrintToString(warnings);
+    else
+      EXPECT_EQ(mentions(warnings), 0) << ::testing::PrintToString(warnings);
+  }
+}

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "korvex/design/section_check.h"
 #include "korvex/engine/analysis.h"
 #include "korvex/graphs/graph_set.h"
 
@@ -72,6 +73,10 @@ struct PackageSource {
   std::vector<const project::TProgramData*> stages;
   const engine::Analysis* analysis = nullptr;
   TitleBlock title;
+  // The section check's settings beside the data file (none: no check), or
+  // why they cannot be used.
+  design::SectionSettings section;
+  std::string section_error;
 };
 
 // The package of a finished analysis.

@@ -204,6 +204,8 @@ class TMainForm : public QMainWindow, public WindowHost, private project::Docume
   bool FileSaveAsClick();
   void FileExitClick();
   void CompRunClick();
+  void CompEmbedmentClick();
+  void CompSectionClick();
   void CompInputClick();
   void CompKernelClick();
   void CompOutputClick();

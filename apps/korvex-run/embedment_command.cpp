@@ -1,0 +1,224 @@
+#include "embedment_command.h"
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <optional>
+#include <sstream>
+
+#include "engine_call.h"
+#include "korvex/design/embedment_study.h"
+
+namespace korvex::run {
+namespace {
+
+// Ten significant digits, "." whatever the locale.
+std::string number(double v) {
+  if (!std::isfinite(v)) return "null";
+  char buf[40];
+  const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 10);
+  return std::string(buf, r.ptr);
+}
+
+std::string quoted(const std::string& s) {
+  std::string out = "\"";
+  for (unsigned char c : s) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else if (c < 0x20) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\u%04x", c);
+      out += buf;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out + "\"";
+}
+
+// CSV field: quoted when it holds a separator or a quote.
+std::string field(const std::string& s) {
+  if (s.find_first_of(",\"\n") == std::string::npos) return s;
+  std::string out = "\"";
+  for (char c : s) out += c == '"' ? std::string("\"\"") : std::string(1, c);
+  return out + "\"";
+}
+
+std::string joined(const std::vector<std::string>& items, const char* separator) {
+  std::string out;
+  for (const std::string& s : items) out += (out.empty() ? "" : separator) + s;
+  return out;
+}
+
+bool parse_number(const std::string& text, double& value) {
+  const auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return ec == std::errc() && p == text.data() + text.size() && std::isfinite(value);
+}
+
+void print_csv(std::ostream& out, const design::EmbedmentStudy& s) {
+  const project::EngineerUnits& u = s.units;
+  out << "embedment (" << u.length.name << "),head deflection (" << u.deflection.name
+      << "),tip deflection (" << u.deflection.name << "),max moment (" << u.moment.name
+      << "),max shear (" << u.force.name << "),closed,conditions";
+  if (s.problems > 1) out << ",problems closed";
+  out << ",mark\n";
+  for (std::size_t i = 0; i < s.rows.size(); ++i) {
+    const design::StudyRow& r = s.rows[i];
+    out << number(r.embedment) << ',';
+    if (r.solved) {
+      out << number(r.head_deflection) << ',' << number(r.tip_deflection) << ','
+          << number(r.max_moment.value) << ',' << number(r.max_shear.value) << ','
+          << (r.closed ? "yes" : "no") << ',' << field(joined(r.conditions, "; "));
+    } else {
+      out << ",,,,no," << field(r.error);
+    }
+    if (s.problems > 1) {
+      std::vector<std::string> closed;
+      for (bool c : r.problem_closed) closed.emplace_back(c ? "yes" : "no");
+      out << ',' << joined(closed, " ");
+    }
+    std::vector<std::string> mark;
+    if (r.current) mark.emplace_back("current");
+    if (s.settled == i) mark.emplace_back("settled");
+    out << ',' << joined(mark, " ") << '\n';
+  }
+}
+
+void print_json(std::ostream& out, const std::string& file, const design::EmbedmentStudy& s) {
+  const project::EngineerUnits& u = s.units;
+  out << "{\"file\":" << quoted(file) << ",\"units\":{\"embedment\":" << quoted(u.length.name)
+      << ",\"deflection\":" << quoted(u.deflection.name) << ",\"moment\":" << quoted(u.moment.name)
+      << ",\"shear\":" << quoted(u.force.name) << ",\"depth\":" << quoted(u.length.name)
+      << "},\"free_height\":" << number(s.free_height)
+      << ",\"current_embedment\":" << number(s.current_embedment)
+      << ",\"tolerance\":" << number(s.tolerance) << ",\"settled_embedment\":"
+      << (s.settled ? number(s.rows[*s.settled].embedment) : std::string("null"))
+      << ",\"note\":" << quoted(design::kEngineerDecision) << ",\"rows\":[";
+  for (std::size_t i = 0; i < s.rows.size(); ++i) {
+    const design::StudyRow& r = s.rows[i];
+    if (i) out << ',';
+    out << "{\"embedment\":" << number(r.embedment) << ",\"node_count\":" << r.node_count;
+    if (r.solved) {
+      out << ",\"head_deflection\":" << number(r.head_deflection)
+          << ",\"tip_deflection\":" << number(r.tip_deflection)
+          << ",\"max_moment\":{\"value\":" << number(r.max_moment.value)
+          << ",\"depth\":" << number(r.max_moment.depth) << '}'
+          << ",\"max_shear\":{\"value\":" << number(r.max_shear.value)
+          << ",\"depth\":" << number(r.max_shear.depth) << '}';
+    } else {
+      out << ",\"head_deflection\":null,\"tip_deflection\":null,\"max_moment\":null,"
+             "\"max_shear\":null,\"error\":"
+          << quoted(r.error);
+    }
+    out << ",\"closed\":" << (r.solved && r.closed ? "true" : "false") << ",\"conditions\":[";
+    for (std::size_t k = 0; k < r.conditions.size(); ++k)
+      out << (k ? "," : "") << quoted(r.conditions[k]);
+    out << "],\"problems_closed\":[";
+    for (std::size_t k = 0; k < r.problem_closed.size(); ++k)
+      out << (k ? "," : "") << (r.problem_closed[k] ? "true" : "false");
+    out << "],\"current\":" << (r.current ? "true" : "false")
+        << ",\"settled\":" << (s.settled == i ? "true" : "false") << ",\"notes\":[";
+    for (std::size_t k = 0; k < r.notes.size(); ++k) out << (k ? "," : "") << quoted(r.notes[k]);
+    out << "]}";
+  }
+  out << "]}\n";
+}
+
+}  // namespace
+
+int run_embedment_command(const std::vector<std::string>& args,
+                          const std::filesystem::path& library, std::ostream& out,
+                          std::ostream& err) {
+  design::StudyRange range;
+  bool json = false;
+  std::optional<std::string> file;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--json") {
+      json = true;
+    } else if (a == "--from" || a == "--steps" || a == "--tolerance") {
+      double v = 0;
+      if (i + 1 >= args.size() || !parse_number(args[i + 1], v)) {
+        err << "korvex-run: " << a << " needs a number"
+            << (i + 1 < args.size() ? ", not \"" + args[i + 1] + "\"" : std::string()) << '\n';
+        return 2;
+      }
+      ++i;
+      if (a == "--from") {
+        range.from = v;
+      } else if (a == "--steps") {
+        if (v < 1 || v > 200 || v != std::floor(v)) {
+          err << "korvex-run: --steps needs a whole number from 1 to 200, not \"" << args[i]
+              << "\"\n";
+          return 2;
+        }
+        range.steps = static_cast<int>(v);
+      } else {
+        if (!(v > 0) || v >= 100) {
+          err << "korvex-run: --tolerance needs a percentage above 0 and below 100, not \""
+              << args[i] << "\"\n";
+          return 2;
+        }
+        range.tolerance = v / 100;
+      }
+    } else if (!a.empty() && a[0] == '-') {
+      err << "korvex-run: unknown option " << a << " for --embedment-study\n" << kEmbedmentUsage;
+      return 2;
+    } else if (file) {
+      err << "korvex-run: --embedment-study takes one data file\n";
+      return 2;
+    } else {
+      file = a;
+    }
+  }
+  if (!file) {
+    err << "usage:" << kEmbedmentUsage;
+    return 2;
+  }
+  const EngineCall check = check_engine(library);
+  if (check.status != EngineCall::Status::Finished) {
+    err << "korvex-run: "
+        << (check.status == EngineCall::Status::NotLoaded
+                ? "Attempt to initialize DLL failed: " + check.message
+                : std::string("Computations can not be performed. Executable files are not "
+                              "consistent."))
+        << '\n';
+    return 1;
+  }
+  std::ifstream in(*file, std::ios::binary);
+  std::ostringstream text;
+  if (!in || !(text << in.rdbuf())) {
+    err << "korvex-run: " << *file << " cannot be read\n";
+    return 2;
+  }
+  design::EmbedmentStudy study;
+  try {
+    study = design::run_embedment_study(text.str(), range, [](const std::string& t) {
+      return std::make_shared<const engine::Analysis>(engine::analyse(t));
+    });
+  } catch (const design::DesignError& e) {
+    err << "korvex-run: " << *file << ": " << e.what() << '\n';
+    return 2;
+  }
+  if (json) {
+    print_json(out, *file, study);
+  } else {
+    print_csv(out, study);
+    if (study.settled)
+      err << "Beyond an embedment of " << number(study.rows[*study.settled].embedment) << ' '
+          << study.units.length.name << " one more step changes the head deflection by less than "
+          << number(study.tolerance * 100) << " %.\n";
+    else
+      err << "No embedment of the range settles the head deflection within "
+          << number(study.tolerance * 100) << " %.\n";
+    for (const design::StudyRow& r : study.rows)
+      for (const std::string& n : r.notes)
+        err << "Embedment " << number(r.embedment) << ' ' << study.units.length.name << ": " << n
+            << '\n';
+    err << design::kEngineerDecision << '\n';
+  }
+  return 0;
+}
+
+}  // namespace korvex::run

@@ -1,0 +1,165 @@
+// The wall's tip moved in a data file's text: what follows the tip, what is
+// dropped below it, and the text left as it was at the project's own length.
+#include "korvex/design/embedment_variant.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+namespace korvex::design {
+namespace {
+
+std::string ReadFile(const std::string& relative) {
+  std::ifstream in(std::string(KORVEX_SOURCE_DIR) + "/" + relative, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// 20 increments of 6 in, 5 ft free height: two restraints (one on the tip),
+// two stiffness rows, two loads, a spring, a tieback at 4 ft (node 8),
+// earth pressure to 15 ft, three p-y curves and a moment-EI curve.
+constexpr const char* kWall =
+    "Fixture\n"
+    "1 2\t2\t0\t1\t1 3 1 1 1\n"
+    "20 6\t10\t0.00001\t60\t12\n"
+    "1\t20\t0\t0\n"
+    "1\t18\t0.5\t0\n"
+    "0\t10\t2\t1E9\n"
+    "10\t20\t1\t2E9\n"
+    "2\n"
+    "1\t0\t2\t100\t0\t0\n"
+    "1\t16\t20\t50\t0\t0\n"
+    "1\n"
+    "15\t20\t1\t1000\t0\n"
+    "4\t0.5\t29000000\t10\t15\t8\t1000\n"
+    "3\n"
+    "0\t0\n"
+    "60\t10\n"
+    "180\t30\n"
+    "12\t2\t1\t1\n"
+    "0\t0\n"
+    "1\t-10\n"
+    "16\t2\t1\t1\n"
+    "0\t0\n"
+    "1\t-20\n"
+    "20\t2\t1\t1\n"
+    "0\t0\n"
+    "1\t-30\n"
+    "0\t20\t2\n"
+    "0\t1E9\n"
+    "1E6\t1E9\n"
+    "0\n";
+
+TEST(EmbedmentVariant, ShorterWallEndsEverythingAtTheNewTipWithNotes) {
+  const Variant v = with_node_count(kWall, 15);
+  EXPECT_EQ(v.text,
+            "Fixture\n"
+            "1 1\t2\t0\t1\t1 1 1 1 1\n"
+            "15 6\t10\t0.00001\t60\t12\n"
+            "1\t15\t0\t0\n"
+            "0\t10\t2\t1E9\n"
+            "10\t15\t1\t2E9\n"
+            "1\n"
+            "1\t0\t2\t100\t0\t0\n"
+            "1\n"
+            "15\t15\t1\t1000\t0\n"
+            "4\t0.5\t29000000\t10\t15\t8\t1000\n"
+            "3\n"
+            "0\t0\n"
+            "60\t10\n"
+            "90\t15\n"  // 10 + (90 - 60) / (180 - 60) * (30 - 10)
+            "12\t2\t1\t1\n"
+            "0\t0\n"
+            "1\t-10\n"
+            "0\t15\t2\n"
+            "0\t1E9\n"
+            "1E6\t1E9\n"
+            "0\n");
+  EXPECT_EQ(v.notes, (std::vector<std::string>{
+                         "The restraint at the tip (node 20) moves with it.",
+                         "The restraint at node 18 lies below the tip: dropped.",
+                         "The concentrated load at nodes 16 to 20 lies below the tip: dropped.",
+                         "The earth pressure given below the tip is dropped; it ends at the tip.",
+                         "The p-y curve at node 16 lies below the tip: dropped.",
+                         "The p-y curve at node 20 lies below the tip: dropped.",
+                     }));
+}
+
+TEST(EmbedmentVariant, LongerWallCarriesTheTipStiffnessAndTipRestraintDown) {
+  const Variant v = with_node_count(kWall, 30);
+  std::string expected = kWall;
+  auto replace = [&](const std::string& from, const std::string& to) {
+    const std::size_t at = expected.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    expected.replace(at, from.size(), to);
+  };
+  replace("20 6\t10", "30 6\t10");
+  replace("1\t20\t0\t0\n", "1\t30\t0\t0\n");
+  replace("10\t20\t1\t2E9", "10\t30\t1\t2E9");
+  EXPECT_EQ(v.text, expected);
+  EXPECT_EQ(v.notes, std::vector<std::string>{"The restraint at the tip (node 20) moves with it."});
+}
+
+TEST(EmbedmentVariant, TiebackBelowTheTipIsDroppedAndTheLastStiffnessRowMadeConstant) {
+  // At 5 increments the tieback at node 8 and the second stiffness row go;
+  // the first row interpolated towards it and becomes constant.
+  const Variant v = with_node_count(kWall, 5);
+  EXPECT_NE(v.text.find("1 1\t1\t0\t1\t1 0 1 1 0\n"), std::string::npos) << v.text;
+  EXPECT_NE(v.text.find("\n0\t5\t1\t1E9\n"), std::string::npos) << v.text;
+  EXPECT_EQ(v.text.find("29000000"), std::string::npos);
+  EXPECT_NE(
+      std::find(v.notes.begin(), v.notes.end(), "Tieback 1 (depth 4) lies below the tip: dropped."),
+      v.notes.end());
+}
+
+TEST(EmbedmentVariant, OwnNodeCountGivesTheTextBackForEveryBundledExample) {
+  for (const char* file : {"examples/cantilever-sheet-pile/cantilever.kv5d",
+                           "examples/tied-back-soldier-pile/soldier-pile.kv5d",
+                           "examples/three-stage-excavation/excavation.kv5d",
+                           "examples/sheet-pile-sand-generated/sheet-pile-sand.kv5d",
+                           "examples/tied-back-layered-trapezoidal/tied-back-layered.kv5d"}) {
+    const std::string text = ReadFile(file);
+    ASSERT_FALSE(text.empty()) << file;
+    const WallGeometry wall = wall_geometry(text);
+    const Variant v = with_node_count(text, wall.node_count);
+    EXPECT_EQ(v.text, text) << file;
+    EXPECT_TRUE(v.notes.empty()) << file;
+  }
+}
+
+TEST(EmbedmentVariant, GeometryOfTheLastStage) {
+  const WallGeometry wall =
+      wall_geometry(ReadFile("examples/three-stage-excavation/excavation.kv5d"));
+  EXPECT_EQ(wall.problems, 3);
+  EXPECT_EQ(wall.unit_system, 1);
+  EXPECT_EQ(wall.node_count, 60);
+  EXPECT_EQ(wall.increment_length, 6.0);
+}
+
+TEST(EmbedmentVariant, TextThatIsNotADataFileIsRefusedWithItsLine) {
+  struct Case {
+    const char* text;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"Title\n1 0\t1\t0\t1\t1 0 1 0 0\n", "The data file ends before record 3 (wall) (line 3)."},
+      {"Title\n1 0\t1\n",
+       "Line 2 of the data file holds 3 values where record 2 (control) needs 10."},
+      {"Title\n1 0\t1\t0\t1\t1 0 1 0 0\nsixty 6\t10\t0.00001\t144\t12\n",
+       "Line 3 of the data file: the number of increments needs a whole number, not \"sixty\"."},
+  };
+  for (const Case& c : cases) {
+    try {
+      with_node_count(c.text, 10);
+      ADD_FAILURE() << c.text;
+    } catch (const DesignError& e) {
+      EXPECT_STREQ(e.what(), c.message);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace korvex::design

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "korvex/engine/entry_point.h"
 #include "korvex/project/dynlib.h"
 #include "korvex/project/names_file_writer.h"
 #include "korvex/project/run_folder.h"
@@ -153,6 +154,22 @@ EntryPoint load_entry(project::TDynamicLibrary& lib, const fs::path& library,
 }  // namespace
 
 EngineCall check_engine(const fs::path& library) {
+  // A library with the program interface says which interface it speaks:
+  // loading it and asking is the whole check, with no run folder, no
+  // console and no engine start-up. Older libraries are called as below.
+  {
+    EngineCall asked;
+    project::TDynamicLibrary lib;
+    if (!load_entry(lib, library, asked.message)) return asked;
+    using InterfaceVersion = std::int32_t (*)();
+    if (const auto version =
+            reinterpret_cast<InterfaceVersion>(lib.GetEntry("korvex_interface_version"))) {
+      asked.status = version() == KORVEX_INTERFACE_VERSION ? EngineCall::Status::Finished
+                                                           : EngineCall::Status::NotComputed;
+      lib.Unload();
+      return asked;
+    }
+  }
   // Without a file list the engine only answers on the console, so one
   // empty folder serves every check and is kept: making and removing a fresh
   // folder for each run costs more than the whole analysis on file systems

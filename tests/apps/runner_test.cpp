@@ -154,6 +154,9 @@ TEST(Runner, EngineThatCannotComputeOrHasNoEntry) {
       {KORVEX_FAKE_REFUSES,
        "Computations can not be performed. Executable files are not "
        "consistent."},
+      {KORVEX_FAKE_OTHER_INTERFACE,
+       "Computations can not be performed. Executable files are not "
+       "consistent."},
       {KORVEX_FAKE_NO_ENTRY, "the engine library has no entry point _IKORVEX"}};
   for (const auto& [library, message] : cases) {
     const fs::path dir = fresh_folder("fake");

@@ -10,7 +10,9 @@
 #include <QMdiArea>
 #include <QMimeData>
 #include <exception>
+#include <filesystem>
 
+#include "korvex/design/section_check.h"
 #include "korvex/project/data_file_names.h"
 #include "korvex/project/names_file_writer.h"
 #include "korvex/project/project_files.h"
@@ -211,6 +213,7 @@ bool TMainForm::SaveTo(const QString& path) {
     dialogs_->Error(e.what());
     return false;
   }
+  CarrySectionSettings(previous, absolute.toStdString());
   changed_outside_history_ = false;
   UpdateCaption();
   HistoryChanged();  // the history window's start names the file
@@ -219,6 +222,27 @@ bool TMainForm::SaveTo(const QString& path) {
   UpdateCommands();
   emit ProjectSaved(absolute);
   return true;
+}
+
+// The section check's settings live beside the data file, so they go with
+// it to the new name, as the stage files do. Settings beside the new name
+// that belonged to the file just replaced would check this wall against
+// another wall's section: they go.
+void TMainForm::CarrySectionSettings(const std::string& from, const std::string& to) {
+  namespace fs = std::filesystem;
+  const fs::path source = design::section_settings_file(from);
+  const fs::path target = design::section_settings_file(to);
+  std::error_code ignored;
+  if (fs::equivalent(source, target, ignored)) return;
+  std::error_code ec;
+  if (fs::exists(source, ignored))
+    fs::copy_file(source, target, fs::copy_options::overwrite_existing, ec);
+  else
+    fs::remove(target, ec);
+  if (ec)
+    dialogs_->Warning("The section check settings could not be written beside the new name (" +
+                      target.string() + ": " + ec.message() +
+                      "). Open Computation > Section Check and apply them again.");
 }
 
 void TMainForm::FileExitClick() {

@@ -134,6 +134,35 @@ class SectionCheckWindowTest : public QObject, korvex::ui::test::MainWindowFixtu
     QVERIFY(!QFile::exists(work_->filePath("beam.kv5c")));
   }
 
+  // Save As takes the settings to the new name, as it takes the stage
+  // files; settings left beside a replaced file of that name go.
+  void saveAsTakesTheSettingsAlong() {
+    auto write = [](const QString& path, const QByteArray& text) {
+      QFile f(path);
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      f.write(text);
+    };
+    auto read = [](const QString& path) {
+      QFile f(path);
+      return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(none)");
+    };
+    QVERIFY(Form().OpenFileByName(Beam()));
+    dialogs_.messages.clear();
+    const QByteArray settings = "allowable_moment = 44\n";
+    write(work_->filePath("beam.kv5c"), settings);
+    file_answers_ << work_->filePath("copy.kv5d");
+    QVERIFY(Form().FileSaveAsClick());
+    QCOMPARE(read(work_->filePath("copy.kv5c")), settings);
+    QCOMPARE(read(work_->filePath("beam.kv5c")), settings);
+    // A project without settings saved over a file that had some.
+    write(work_->filePath("other.kv5c"), "allowable_moment = 1\n");
+    QFile::remove(work_->filePath("copy.kv5c"));
+    file_answers_ << work_->filePath("other.kv5d");
+    QVERIFY(Form().FileSaveAsClick());
+    QVERIFY(!QFile::exists(work_->filePath("other.kv5c")));
+    QVERIFY(dialogs_.messages.empty());
+  }
+
   void projectNeverSavedIsAskedToBeSaved() {
     QVERIFY(!OpenSectionCheck(Form()));
     QCOMPARE(dialogs_.kinds, std::vector<std::string>{"warning"});

@@ -284,6 +284,7 @@ class TMainForm : public QMainWindow, public WindowHost, private project::Docume
   // main_form_files.cpp
   bool ReadFile(const QString& path, int file_version);
   bool SaveTo(const QString& path);
+  void CarrySectionSettings(const std::string& from, const std::string& to);
   void UpdateCaption();
   void AddRecent(const QString& path);
   void AfterProjectReplaced();

@@ -5,29 +5,28 @@
 
 namespace korvex::ui {
 
-QAction* CommandTable::Add(CommandSpec spec) {
-  auto* a = new QAction(spec.caption, &owner_);
-  a->setObjectName(spec.name);
-  if (!spec.icon.isNull()) a->setIcon(spec.icon);
-  if (!spec.shortcuts.isEmpty()) a->setShortcuts(spec.shortcuts);
-  if (!spec.tool_tip.isEmpty()) a->setToolTip(spec.tool_tip);
-  if (!spec.status_tip.isEmpty()) a->setStatusTip(spec.status_tip);
-  a->setMenuRole(spec.role);
-  if (spec.checked) a->setCheckable(true);
-  if (!spec.group.isEmpty()) {
-    QActionGroup*& group = groups_[spec.group];
+QAction* CommandTable::Add(CommandRow row) {
+  auto* a = new QAction(row.caption, &owner_);
+  a->setObjectName(row.name);
+  if (!row.icon.isNull()) a->setIcon(row.icon);
+  if (!row.shortcuts.isEmpty()) a->setShortcuts(row.shortcuts);
+  if (!row.tool_tip.isEmpty()) a->setToolTip(row.tool_tip);
+  if (!row.status_tip.isEmpty()) a->setStatusTip(row.status_tip);
+  a->setMenuRole(row.role);
+  if (row.checked) a->setCheckable(true);
+  if (!row.group.isEmpty()) {
+    QActionGroup*& group = groups_[row.group];
     if (!group) group = new QActionGroup(&owner_);
     group->addAction(a);
   }
-  if (spec.run)
-    QObject::connect(a, &QAction::triggered, &owner_, [this, run = spec.run](bool on) {
+  if (row.run)
+    QObject::connect(a, &QAction::triggered, &owner_, [this, run = row.run](bool on) {
       run(on);
       Update();
     });
-  actions_.insert(spec.name, a);
-  if (spec.enabled || spec.checked || spec.visible)
-    rules_.push_back(
-        {a, std::move(spec.enabled), std::move(spec.checked), std::move(spec.visible)});
+  actions_.insert(row.name, a);
+  if (row.enabled || row.checked || row.visible)
+    rules_.push_back({a, std::move(row.enabled), std::move(row.checked), std::move(row.visible)});
   return a;
 }
 

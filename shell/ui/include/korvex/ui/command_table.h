@@ -19,7 +19,7 @@ class QObject;
 
 namespace korvex::ui {
 
-struct CommandSpec {
+struct CommandRow {
   QString name{};     // "FileSave"
   QString caption{};  // "&Save"
   QList<QKeySequence> shortcuts{};
@@ -38,9 +38,9 @@ struct CommandSpec {
 class CommandTable {
  public:
   explicit CommandTable(QObject& owner) : owner_(owner) {}
-  // Makes the action of `spec`; after it ran, every rule is applied again
+  // Makes the action of `row`; after it ran, every rule is applied again
   // (a refused change shows the state that holds).
-  QAction* Add(CommandSpec spec);
+  QAction* Add(CommandRow row);
   QAction* Action(const QString& name) const { return actions_.value(name); }
   QList<QAction*> Group(const QString& group) const;
   // Applies the enabling, check and visibility rules of every command.

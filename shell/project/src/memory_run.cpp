@@ -134,7 +134,7 @@ void WriteResultFiles(const engine::Analysis& analysis, const ResultFiles& files
 RunOutcome MemoryRunDriver::Prepare(TProgramData& project, UserDialogs& dialogs,
                                     const fs::path& program_folder, const MemoryRunHooks& hooks,
                                     PreparedRun& out) {
-  if (hooks.save) hooks.save(project);
+  if (hooks.save && !hooks.save(project)) return RunOutcome::kNotSaved;
   if (project.DataFileName == kDefaultDataFileName) return RunOutcome::kNotSaved;
   if (!CheckInput(project, dialogs) || !CheckProjectIsComplete(project, dialogs))
     return RunOutcome::kCheckFailed;

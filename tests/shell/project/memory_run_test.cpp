@@ -36,7 +36,10 @@ class MemoryRunTest : public ProjectTest {
   }
   MemoryRunHooks Hooks() {
     MemoryRunHooks hooks;
-    hooks.save = [](TProgramData& p) { SaveProject(p); };
+    hooks.save = [](TProgramData& p) {
+      SaveProject(p);
+      return true;
+    };
     hooks.show_results = [this](std::shared_ptr<const engine::Analysis> a,
                                 const std::string& plot) {
       shown_analysis = std::move(a);
@@ -303,8 +306,25 @@ TEST_F(MemoryRunTest, ChecksAndANeverSavedProjectEndTheRunBeforeTheEngine) {
   project.NewProject();
   dialogs.shown.clear();
   MemoryRunHooks hooks = Hooks();
-  hooks.save = [](TProgramData&) {};  // the Save As dialog was cancelled
+  hooks.save = [](TProgramData&) { return false; };  // the Save As dialog was cancelled
   EXPECT_EQ(driver.Run(project, dialogs, kEngineFolder, hooks), RunOutcome::kNotSaved);
+  EXPECT_TRUE(dialogs.shown.empty());
+}
+
+// A save that failed (its message shown by the Save command) stops the run:
+// the engine would analyse what the file beside its results does not hold.
+TEST_F(MemoryRunTest, ASaveThatFailedEndsTheRunBeforeTheEngine) {
+  OpenExample("cantilever-sheet-pile/cantilever.kv5d");
+  MemoryRunHooks hooks = Hooks();
+  bool analysed = false;
+  hooks.data_text = [&analysed](const TProgramData&) {
+    analysed = true;
+    return std::string();
+  };
+  hooks.save = [](TProgramData&) { return false; };
+  EXPECT_EQ(driver.Run(project, dialogs, kEngineFolder, hooks), RunOutcome::kNotSaved);
+  EXPECT_FALSE(analysed);
+  EXPECT_FALSE(fs::exists(ResultFilesOf(data_file).report));
   EXPECT_TRUE(dialogs.shown.empty());
 }
 

@@ -324,7 +324,10 @@ class RunControllerTest : public QObject {
  private:
   MemoryRunHooks Hooks() {
     MemoryRunHooks hooks;
-    hooks.save = [](korvex::project::TProgramData& p) { korvex::project::SaveProject(p); };
+    hooks.save = [](korvex::project::TProgramData& p) {
+      korvex::project::SaveProject(p);
+      return true;
+    };
     hooks.show_results = [this](std::shared_ptr<const korvex::engine::Analysis> a,
                                 const std::string&) {
       ++shown_;

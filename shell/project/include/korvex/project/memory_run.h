@@ -92,9 +92,12 @@ struct AnalysedRun {
 };
 
 struct MemoryRunHooks {
-  // The Save command; it may ask for a name (a project left with the default
-  // name is not run).
-  std::function<void(TProgramData&)> save;
+  // The Save command; it may ask for a name. False when the project was not
+  // saved (the name was not given, or the file could not be written, its
+  // message already shown): the run stops there, so no results stand
+  // beside a file that does not hold what was analysed. A project left
+  // with the default name is not run either.
+  std::function<bool(TProgramData&)> save;
   // The text the engine analyses: the data file as Save wrote it. When not
   // set, the saved file is read back.
   std::function<std::string(const TProgramData&)> data_text;

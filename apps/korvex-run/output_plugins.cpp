@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <sstream>
+#include <type_traits>
 #include <vector>
 
 #include "korvex/project/dynlib.h"
@@ -40,9 +41,32 @@ void* PluginEntry(const fs::path& folder, const std::string& file_name, const st
   return entry;
 }
 
-std::string OtherBuild(const fs::path& folder, const std::string& file_name) {
-  return (folder / file_name).string() +
-         " belongs to another build of the runner; install the runner and its plugins together";
+// The entry table of the plugin, or null with the reason in `error`: its
+// entry function `symbol` returns it, of this runner's plugin version.
+template <class EntryFunction>
+auto PluginEntries(const fs::path& folder, const std::string& file_name, const char* symbol,
+                   std::string& error) -> std::invoke_result_t<EntryFunction> {
+  void* entry = PluginEntry(folder, file_name, symbol, error);
+  if (!entry) return nullptr;
+  const auto* entries = reinterpret_cast<EntryFunction>(entry)();
+  if (!entries || entries->version != kOutputPluginVersion) {
+    error = (folder / file_name).string() +
+            " belongs to another build of the runner; install the runner and its plugins "
+            "together";
+    return nullptr;
+  }
+  return entries;
+}
+
+// A graphics session of the plugin's `entries`, or null with the reason in
+// `error`.
+template <class Entries>
+void* OpenSession(const Entries& entries, int& argc, char** argv, const fs::path& definitions,
+                  std::string& error) {
+  std::ostringstream why;
+  void* session = entries.open(&argc, argv, &definitions, &why);
+  if (!session) error = why.str().empty() ? "the graphics could not be started" : why.str();
+  return session;
 }
 
 }  // namespace
@@ -51,19 +75,11 @@ std::unique_ptr<FiguresPlugin> FiguresPlugin::Load(const fs::path& folder,
                                                    const std::string& file_name, int& argc,
                                                    char** argv, const fs::path& definitions,
                                                    std::string& error) {
-  void* entry = PluginEntry(folder, file_name, "korvex_run_figures_entries", error);
-  if (!entry) return nullptr;
-  const FiguresEntries* entries = reinterpret_cast<FiguresEntryFunction>(entry)();
-  if (!entries || entries->version != kOutputPluginVersion) {
-    error = OtherBuild(folder, file_name);
-    return nullptr;
-  }
-  std::ostringstream why;
-  void* session = entries->open(&argc, argv, &definitions, &why);
-  if (!session) {
-    error = why.str().empty() ? "the graphics could not be started" : why.str();
-    return nullptr;
-  }
+  const FiguresEntries* entries =
+      PluginEntries<FiguresEntryFunction>(folder, file_name, "korvex_run_figures_entries", error);
+  if (!entries) return nullptr;
+  void* session = OpenSession(*entries, argc, argv, definitions, error);
+  if (!session) return nullptr;
   return std::unique_ptr<FiguresPlugin>(new FiguresPlugin(entries, session));
 }
 
@@ -80,19 +96,11 @@ std::unique_ptr<PackagePlugin> PackagePlugin::Load(const fs::path& folder,
                                                    const std::string& file_name, int& argc,
                                                    char** argv, const fs::path& definitions,
                                                    std::string& error) {
-  void* entry = PluginEntry(folder, file_name, "korvex_run_package_entries", error);
-  if (!entry) return nullptr;
-  const PackageEntries* entries = reinterpret_cast<PackageEntryFunction>(entry)();
-  if (!entries || entries->version != kOutputPluginVersion) {
-    error = OtherBuild(folder, file_name);
-    return nullptr;
-  }
-  std::ostringstream why;
-  void* session = entries->open(&argc, argv, &definitions, &why);
-  if (!session) {
-    error = why.str().empty() ? "the graphics could not be started" : why.str();
-    return nullptr;
-  }
+  const PackageEntries* entries =
+      PluginEntries<PackageEntryFunction>(folder, file_name, "korvex_run_package_entries", error);
+  if (!entries) return nullptr;
+  void* session = OpenSession(*entries, argc, argv, definitions, error);
+  if (!session) return nullptr;
   return std::unique_ptr<PackagePlugin>(new PackagePlugin(entries, session));
 }
 
@@ -106,14 +114,7 @@ bool PackagePlugin::Write(const PackageJob& job, std::ostream& out, std::ostream
 
 const XlsxEntries* LoadXlsxPlugin(const fs::path& folder, const std::string& file_name,
                                   std::string& error) {
-  void* entry = PluginEntry(folder, file_name, "korvex_run_xlsx_entries", error);
-  if (!entry) return nullptr;
-  const XlsxEntries* entries = reinterpret_cast<XlsxEntryFunction>(entry)();
-  if (!entries || entries->version != kOutputPluginVersion) {
-    error = OtherBuild(folder, file_name);
-    return nullptr;
-  }
-  return entries;
+  return PluginEntries<XlsxEntryFunction>(folder, file_name, "korvex_run_xlsx_entries", error);
 }
 
 }  // namespace korvex::run

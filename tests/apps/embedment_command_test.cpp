@@ -2,32 +2,22 @@
 // agreement with the ordinary run, and the options it refuses.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <string>
+
+#include "shell_command.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Output {
-  int status;
-  std::string out;
-};
+using Output = korvex::test::CommandOutput;
 
 // Standard output only, or both streams with `both`.
 Output study(const std::string& args, bool both = false) {
   const std::string cmd = "'" + std::string(KORVEX_RUN) + "' --embedment-study " + args +
                           (both ? " 2>&1" : " 2>/dev/null");
-  Output r{-1, {}};
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  std::array<char, 4096> buf{};
-  while (std::fgets(buf.data(), buf.size(), p)) r.out += buf.data();
-  const int raw = pclose(p);
-  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return r;
+  return korvex::test::run_command(cmd);
 }
 
 std::string Cantilever() {

@@ -4,12 +4,11 @@
 // 10 kN at its head: M = 10 x kN-m, 45 kN-m at 4.5 m (statics).
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include "engine_harness.h"
+#include "shell_command.h"
 
 namespace fs = std::filesystem;
 
@@ -20,14 +19,7 @@ constexpr const char* kBeam =
     "0\t10\t1\t1E5\n1\n1\t0\t0\t10\t0\t0\n0\n0\n";
 
 std::string RunRunner(const std::string& args) {
-  const std::string cmd = "'" + std::string(KORVEX_RUN) + "' " + args + " 2>&1";
-  std::string out;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return out;
-  std::array<char, 4096> buf{};
-  while (std::fgets(buf.data(), buf.size(), p)) out += buf.data();
-  pclose(p);
-  return out;
+  return korvex::test::run_command("'" + std::string(KORVEX_RUN) + "' " + args + " 2>&1").out;
 }
 
 TEST(SectionCheckRunner, LargestUtilizationWarningAndUnusableSettings) {

@@ -6,17 +6,15 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <sstream>
+#include <filesystem>
+
+#include "engine_harness.h"
 
 namespace korvex::design {
 namespace {
 
 std::string ReadFile(const std::string& relative) {
-  std::ifstream in(std::string(KORVEX_SOURCE_DIR) + "/" + relative, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+  return test::read_file(std::filesystem::path(KORVEX_SOURCE_DIR) / relative);
 }
 
 std::shared_ptr<const engine::Analysis> Analyse(const std::string& text) {

@@ -5,17 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
+#include <filesystem>
+
+#include "engine_harness.h"
 
 namespace korvex::design {
 namespace {
 
 std::string ReadFile(const std::string& relative) {
-  std::ifstream in(std::string(KORVEX_SOURCE_DIR) + "/" + relative, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+  return test::read_file(std::filesystem::path(KORVEX_SOURCE_DIR) / relative);
 }
 
 // 20 increments of 6 in, 5 ft free height: two restraints (one on the tip),

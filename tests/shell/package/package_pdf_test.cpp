@@ -42,6 +42,13 @@ QString Runner() {
   return qEnvironmentVariable("KORVEX_BIN_DIR") + QStringLiteral("/korvex-run");
 }
 
+// Copies `file` of the source tree (a path under it) to `target`.
+bool CopySourceFile(const QString& file, const QString& target) {
+  return QFile::copy(qEnvironmentVariable("KORVEX_SOURCE_DIR") + QLatin1Char('/') + file, target);
+}
+
+const QString kCantilever = QStringLiteral("examples/cantilever-sheet-pile/cantilever.kv5d");
+
 QString Simplified(const QString& s) {
   return s.simplified();
 }
@@ -113,7 +120,7 @@ class PackagePdfTest : public QObject {
     QFETCH(QStringList, problems);
     QTemporaryDir dir;
     const QString data = dir.filePath(QFileInfo(file).fileName());
-    QVERIFY(QFile::copy(qEnvironmentVariable("KORVEX_SOURCE_DIR") + QLatin1Char('/') + file, data));
+    QVERIFY(CopySourceFile(file, data));
     const QString pdf = dir.filePath(QStringLiteral("package.pdf"));
     const Run r = RunProgram(Runner(), {QStringLiteral("--json"), QStringLiteral("--package"), pdf,
                                         QStringLiteral("--paper"), QStringLiteral("a4"), data});
@@ -246,9 +253,7 @@ class PackagePdfTest : public QObject {
     QFETCH(QString, size);
     QTemporaryDir dir;
     const QString data = dir.filePath(QStringLiteral("cantilever.kv5d"));
-    QVERIFY(QFile::copy(qEnvironmentVariable("KORVEX_SOURCE_DIR") +
-                            QStringLiteral("/examples/cantilever-sheet-pile/cantilever.kv5d"),
-                        data));
+    QVERIFY(CopySourceFile(kCantilever, data));
     const QString pdf = dir.filePath(QStringLiteral("package.pdf"));
     QStringList args{QStringLiteral("--package"), pdf};
     if (!paper.isEmpty()) args << QStringLiteral("--paper") << paper;
@@ -286,9 +291,7 @@ class PackagePdfTest : public QObject {
     QFETCH(QString, message);
     QTemporaryDir dir;
     const QString data = dir.filePath(QStringLiteral("cantilever.kv5d"));
-    QVERIFY(QFile::copy(qEnvironmentVariable("KORVEX_SOURCE_DIR") +
-                            QStringLiteral("/examples/cantilever-sheet-pile/cantilever.kv5d"),
-                        data));
+    QVERIFY(CopySourceFile(kCantilever, data));
     // The file last, except where the option that needs a value ends the line.
     QStringList all = args;
     if (!args.endsWith(QStringLiteral("--package"))) all << data;
@@ -304,9 +307,7 @@ class PackagePdfTest : public QObject {
     QStringList files;
     for (const char* name : {"a.kv5d", "b.kv5d"}) {
       files << dir.filePath(QLatin1String(name));
-      QVERIFY(QFile::copy(qEnvironmentVariable("KORVEX_SOURCE_DIR") +
-                              QStringLiteral("/examples/cantilever-sheet-pile/cantilever.kv5d"),
-                          files.back()));
+      QVERIFY(CopySourceFile(kCantilever, files.back()));
     }
     const Run r = RunProgram(
         Runner(),
@@ -319,9 +320,7 @@ class PackagePdfTest : public QObject {
   void UnwritablePackage() {
     QTemporaryDir dir;
     const QString data = dir.filePath(QStringLiteral("cantilever.kv5d"));
-    QVERIFY(QFile::copy(qEnvironmentVariable("KORVEX_SOURCE_DIR") +
-                            QStringLiteral("/examples/cantilever-sheet-pile/cantilever.kv5d"),
-                        data));
+    QVERIFY(CopySourceFile(kCantilever, data));
     const QString pdf = dir.filePath(QStringLiteral("no-such-folder/package.pdf"));
     const Run r = RunProgram(Runner(), {QStringLiteral("--package"), pdf, data});
     QCOMPARE(r.status, 1);

@@ -8,34 +8,10 @@
 
 #include "engine_call.h"
 #include "korvex/design/embedment_study.h"
+#include "summary_printer.h"
 
 namespace korvex::run {
 namespace {
-
-// Ten significant digits, "." whatever the locale.
-std::string number(double v) {
-  if (!std::isfinite(v)) return "null";
-  char buf[40];
-  const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 10);
-  return std::string(buf, r.ptr);
-}
-
-std::string quoted(const std::string& s) {
-  std::string out = "\"";
-  for (unsigned char c : s) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += static_cast<char>(c);
-    } else if (c < 0x20) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\u%04x", c);
-      out += buf;
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  return out + "\"";
-}
 
 // CSV field: quoted when it holds a separator or a quote.
 std::string field(const std::string& s) {
@@ -65,10 +41,10 @@ void print_csv(std::ostream& out, const design::EmbedmentStudy& s) {
   out << ",mark\n";
   for (std::size_t i = 0; i < s.rows.size(); ++i) {
     const design::StudyRow& r = s.rows[i];
-    out << number(r.embedment) << ',';
+    out << json_number(r.embedment) << ',';
     if (r.solved) {
-      out << number(r.head_deflection) << ',' << number(r.tip_deflection) << ','
-          << number(r.max_moment.value) << ',' << number(r.max_shear.value) << ','
+      out << json_number(r.head_deflection) << ',' << json_number(r.tip_deflection) << ','
+          << json_number(r.max_moment.value) << ',' << json_number(r.max_shear.value) << ','
           << (r.closed ? "yes" : "no") << ',' << field(joined(r.conditions, "; "));
     } else {
       out << ",,,,no," << field(r.error);
@@ -87,39 +63,42 @@ void print_csv(std::ostream& out, const design::EmbedmentStudy& s) {
 
 void print_json(std::ostream& out, const std::string& file, const design::EmbedmentStudy& s) {
   const project::EngineerUnits& u = s.units;
-  out << "{\"file\":" << quoted(file) << ",\"units\":{\"embedment\":" << quoted(u.length.name)
-      << ",\"deflection\":" << quoted(u.deflection.name) << ",\"moment\":" << quoted(u.moment.name)
-      << ",\"shear\":" << quoted(u.force.name) << ",\"depth\":" << quoted(u.length.name)
-      << "},\"free_height\":" << number(s.free_height)
-      << ",\"current_embedment\":" << number(s.current_embedment)
-      << ",\"tolerance\":" << number(s.tolerance) << ",\"settled_embedment\":"
-      << (s.settled ? number(s.rows[*s.settled].embedment) : std::string("null"))
-      << ",\"note\":" << quoted(design::kEngineerDecision) << ",\"rows\":[";
+  out << "{\"file\":" << json_string(file)
+      << ",\"units\":{\"embedment\":" << json_string(u.length.name)
+      << ",\"deflection\":" << json_string(u.deflection.name)
+      << ",\"moment\":" << json_string(u.moment.name) << ",\"shear\":" << json_string(u.force.name)
+      << ",\"depth\":" << json_string(u.length.name)
+      << "},\"free_height\":" << json_number(s.free_height)
+      << ",\"current_embedment\":" << json_number(s.current_embedment)
+      << ",\"tolerance\":" << json_number(s.tolerance) << ",\"settled_embedment\":"
+      << (s.settled ? json_number(s.rows[*s.settled].embedment) : std::string("null"))
+      << ",\"note\":" << json_string(design::kEngineerDecision) << ",\"rows\":[";
   for (std::size_t i = 0; i < s.rows.size(); ++i) {
     const design::StudyRow& r = s.rows[i];
     if (i) out << ',';
-    out << "{\"embedment\":" << number(r.embedment) << ",\"node_count\":" << r.node_count;
+    out << "{\"embedment\":" << json_number(r.embedment) << ",\"node_count\":" << r.node_count;
     if (r.solved) {
-      out << ",\"head_deflection\":" << number(r.head_deflection)
-          << ",\"tip_deflection\":" << number(r.tip_deflection)
-          << ",\"max_moment\":{\"value\":" << number(r.max_moment.value)
-          << ",\"depth\":" << number(r.max_moment.depth) << '}'
-          << ",\"max_shear\":{\"value\":" << number(r.max_shear.value)
-          << ",\"depth\":" << number(r.max_shear.depth) << '}';
+      out << ",\"head_deflection\":" << json_number(r.head_deflection)
+          << ",\"tip_deflection\":" << json_number(r.tip_deflection)
+          << ",\"max_moment\":{\"value\":" << json_number(r.max_moment.value)
+          << ",\"depth\":" << json_number(r.max_moment.depth) << '}'
+          << ",\"max_shear\":{\"value\":" << json_number(r.max_shear.value)
+          << ",\"depth\":" << json_number(r.max_shear.depth) << '}';
     } else {
       out << ",\"head_deflection\":null,\"tip_deflection\":null,\"max_moment\":null,"
              "\"max_shear\":null,\"error\":"
-          << quoted(r.error);
+          << json_string(r.error);
     }
     out << ",\"closed\":" << (r.solved && r.closed ? "true" : "false") << ",\"conditions\":[";
     for (std::size_t k = 0; k < r.conditions.size(); ++k)
-      out << (k ? "," : "") << quoted(r.conditions[k]);
+      out << (k ? "," : "") << json_string(r.conditions[k]);
     out << "],\"problems_closed\":[";
     for (std::size_t k = 0; k < r.problem_closed.size(); ++k)
       out << (k ? "," : "") << (r.problem_closed[k] ? "true" : "false");
     out << "],\"current\":" << (r.current ? "true" : "false")
         << ",\"settled\":" << (s.settled == i ? "true" : "false") << ",\"notes\":[";
-    for (std::size_t k = 0; k < r.notes.size(); ++k) out << (k ? "," : "") << quoted(r.notes[k]);
+    for (std::size_t k = 0; k < r.notes.size(); ++k)
+      out << (k ? "," : "") << json_string(r.notes[k]);
     out << "]}";
   }
   out << "]}\n";
@@ -206,16 +185,16 @@ int run_embedment_command(const std::vector<std::string>& args,
   } else {
     print_csv(out, study);
     if (study.settled)
-      err << "Beyond an embedment of " << number(study.rows[*study.settled].embedment) << ' '
+      err << "Beyond an embedment of " << json_number(study.rows[*study.settled].embedment) << ' '
           << study.units.length.name << " one more step changes the head deflection by less than "
-          << number(study.tolerance * 100) << " %.\n";
+          << json_number(study.tolerance * 100) << " %.\n";
     else
       err << "No embedment of the range settles the head deflection within "
-          << number(study.tolerance * 100) << " %.\n";
+          << json_number(study.tolerance * 100) << " %.\n";
     for (const design::StudyRow& r : study.rows)
       for (const std::string& n : r.notes)
-        err << "Embedment " << number(r.embedment) << ' ' << study.units.length.name << ": " << n
-            << '\n';
+        err << "Embedment " << json_number(r.embedment) << ' ' << study.units.length.name << ": "
+            << n << '\n';
     err << design::kEngineerDecision << '\n';
   }
   return 0;

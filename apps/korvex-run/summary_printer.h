@@ -32,6 +32,11 @@ struct FileReport {
   std::shared_ptr<const engine::Analysis> analysis;
 };
 
+// A JSON number of ten significant digits ("." whatever the locale; null
+// when not finite) and a JSON string of a UTF-8 text.
+std::string json_number(double v);
+std::string json_string(const std::string& s);
+
 void print_text(std::ostream& out, const FileReport& r);
 // One JSON object (no trailing newline).
 void print_json(std::ostream& out, const FileReport& r);

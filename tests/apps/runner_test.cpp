@@ -2,9 +2,7 @@
 // several files, and the exit status.
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -16,6 +14,7 @@
 #include "korvex/engine/analysis.h"
 #include "korvex/project/names_file_writer.h"
 #include "run_summary.h"
+#include "shell_command.h"
 
 namespace fs = std::filesystem;
 using korvex::test::fresh_folder;
@@ -24,22 +23,11 @@ using korvex::test::write_file;
 
 namespace {
 
-struct Result {
-  int status;
-  std::string out;
-};
+using Result = korvex::test::CommandOutput;
 
 Result run(const std::string& args, const fs::path& runner = KORVEX_RUN,
            const std::string& environment = "") {
-  const std::string cmd = environment + "'" + runner.string() + "' " + args + " 2>&1";
-  Result r{-1, {}};
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  std::array<char, 4096> buf{};
-  while (std::fgets(buf.data(), buf.size(), p)) r.out += buf.data();
-  const int raw = pclose(p);
-  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return r;
+  return korvex::test::run_command(environment + "'" + runner.string() + "' " + args + " 2>&1");
 }
 
 fs::path copy_example(const fs::path& dir, const std::string& rel) {
@@ -121,6 +109,19 @@ TEST(Runner, JsonForSeveralFilesAndTheWorstStatus) {
   EXPECT_NE(r.out.find("\"closed\":true"), std::string::npos);
   EXPECT_NE(r.out.find("\"max_moment\":{\"value\":"), std::string::npos);
   EXPECT_NE(r.out.find("\"tieback_forces\":\"tension positive\""), std::string::npos) << r.out;
+  fs::remove_all(dir);
+}
+
+// A file name of other letters than ASCII keeps them in the JSON (a UTF-8
+// text), not byte by byte as other characters.
+TEST(Runner, JsonKeepsTheLettersOfAFileName) {
+  const fs::path dir = fresh_folder("json-name");
+  const fs::path data = dir / "w\u00e4nd.kv5d";
+  fs::copy_file(copy_example(dir, "examples/cantilever-sheet-pile/cantilever.kv5d"), data);
+  const Result r = run("--json '" + data.string() + "'");
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("w\u00e4nd.kv5d\""), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("\\u00c3"), std::string::npos) << r.out;
   fs::remove_all(dir);
 }
 

@@ -22,6 +22,7 @@
 #define KORVEX_FILENO _fileno
 #else
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #define KORVEX_DUP dup
 #define KORVEX_DUP2 dup2
@@ -151,9 +152,94 @@ EntryPoint load_entry(project::TDynamicLibrary& lib, const fs::path& library,
   return entry;
 }
 
+#if !defined(_WIN32)
+// What identifies the library's file as it is now: its device and inode,
+// size, and modification and change times. Writing or replacing the file
+// changes its change time, which no program can set back. Empty when the
+// file cannot be examined.
+std::string file_identity(const fs::path& library) {
+  struct stat st {};
+  if (stat(library.c_str(), &st) != 0) return {};
+  return std::to_string(KORVEX_INTERFACE_VERSION) + ' ' + std::to_string(st.st_dev) + ' ' +
+         std::to_string(st.st_ino) + ' ' + std::to_string(st.st_size) + ' ' +
+         std::to_string(st.st_mtim.tv_sec) + '.' + std::to_string(st.st_mtim.tv_nsec) + ' ' +
+         std::to_string(st.st_ctim.tv_sec) + '.' + std::to_string(st.st_ctim.tv_nsec) + ' ' +
+         library.string();
+}
+
+// The file in the cache folder that remembers a library which passed the
+// check, one per library path (FNV-1a of the path).
+fs::path checked_mark(const fs::path& library) {
+  std::uint64_t h = 14695981039346656037ULL;
+  for (const char c : library.string()) {
+    h ^= static_cast<unsigned char>(c);
+    h *= 1099511628211ULL;
+  }
+  char name[40];
+  std::snprintf(name, sizeof name, "engine-checked-%016llx", static_cast<unsigned long long>(h));
+  return project::cache_folder() / name;
+}
+
+bool passed_before(const fs::path& library, const std::string& identity) {
+  if (identity.empty()) return false;
+  std::ifstream in(checked_mark(library), std::ios::binary);
+  std::string line;
+  return in && std::getline(in, line) && line == identity;
+}
+
+// Remembers that the library passed; written under a name of its own, then
+// renamed, so that a run beside never reads half a line.
+void remember_passed(const fs::path& library, const std::string& identity) {
+  if (identity.empty()) return;
+  std::error_code ec;
+  const fs::path mark = checked_mark(library);
+  fs::create_directories(mark.parent_path(), ec);
+  const fs::path part = mark.string() + "." + std::to_string(process_id());
+  {
+    std::ofstream out(part, std::ios::binary | std::ios::trunc);
+    out << identity << '\n';
+    if (!out.flush()) {
+      fs::remove(part, ec);
+      return;
+    }
+  }
+  fs::rename(part, mark, ec);
+  if (ec) fs::remove(part, ec);
+}
+#endif
+
+EngineCall check_library(const fs::path& library, bool& by_interface);
+
 }  // namespace
 
 EngineCall check_engine(const fs::path& library) {
+  bool by_interface = false;
+#if defined(_WIN32)
+  return check_library(library, by_interface);
+#else
+  // A library that passed is not loaded again while its file stays the
+  // same: loading it brings in the shared C++ runtime, which costs more
+  // than the analysis of a small wall.
+  const std::string identity = file_identity(library);
+  if (passed_before(library, identity)) {
+    EngineCall passed;
+    passed.status = EngineCall::Status::Finished;
+    return passed;
+  }
+  EngineCall result = check_library(library, by_interface);
+  // Only a library that answered with the interface version is remembered:
+  // an older one is checked through its console each time, and a failure is
+  // never remembered.
+  if (result.status == EngineCall::Status::Finished && by_interface &&
+      file_identity(library) == identity)
+    remember_passed(library, identity);
+  return result;
+#endif
+}
+
+namespace {
+
+EngineCall check_library(const fs::path& library, bool& by_interface) {
   // A library with the program interface says which interface it speaks:
   // loading it and asking is the whole check, with no run folder, no
   // console and no engine start-up. Older libraries are called as below.
@@ -166,6 +252,7 @@ EngineCall check_engine(const fs::path& library) {
             reinterpret_cast<InterfaceVersion>(lib.GetEntry("korvex_interface_version"))) {
       asked.status = version() == KORVEX_INTERFACE_VERSION ? EngineCall::Status::Finished
                                                            : EngineCall::Status::NotComputed;
+      by_interface = true;
       lib.Unload();
       return asked;
     }
@@ -208,6 +295,8 @@ EngineCall check_engine(const fs::path& library) {
   result.status = code == 1 ? EngineCall::Status::NotComputed : EngineCall::Status::Finished;
   return result;
 }
+
+}  // namespace
 
 EngineCall call_engine(const fs::path& data_file, const fs::path& library) {
   EngineCall result;

@@ -88,19 +88,22 @@ bool FiguresSession::Write(const fs::path& data_file, const fs::path& plot_file,
 namespace {
 namespace fs = std::filesystem;
 
-void* OpenFigures(int* argc, char** argv, const fs::path* definitions, std::ostream* err) {
+void* OpenFigures(int* argc, char** argv, const korvex::run::NativeChar* definitions,
+                  korvex::run::OutputSink err) {
   try {
-    return new korvex::run::FiguresSession(*argc, argv, *definitions);
+    return new korvex::run::FiguresSession(*argc, argv, fs::path(definitions));
   } catch (const std::exception& e) {
-    *err << e.what();
+    korvex::run::SinkStream(err) << e.what();
     return nullptr;
   }
 }
 
-bool WriteFigures(void* session, const fs::path* data_file, const fs::path* plot_file,
-                  const fs::path* dir, std::ostream* out, std::ostream* err) {
-  return static_cast<korvex::run::FiguresSession*>(session)->Write(*data_file, *plot_file, *dir,
-                                                                   *out, *err);
+bool WriteFigures(void* session, const korvex::run::NativeChar* data_file,
+                  const korvex::run::NativeChar* plot_file, const korvex::run::NativeChar* dir,
+                  korvex::run::OutputSink out, korvex::run::OutputSink err) {
+  korvex::run::SinkStream out_stream(out), err_stream(err);
+  return static_cast<korvex::run::FiguresSession*>(session)->Write(
+      fs::path(data_file), fs::path(plot_file), fs::path(dir), out_stream, err_stream);
 }
 
 void CloseFigures(void* session) {

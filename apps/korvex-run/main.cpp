@@ -291,8 +291,8 @@ int main(int argc, char** argv) {
       } else {
         const fs::path data_file = r.data_file, plot_file = r.plot_file;
         const fs::path definitions = project::program_folder(argv[0]) / "project_tables.ktd";
-        if (!workbook_writer->write(&data_file, &plot_file, &definitions, &*xlsx, &out,
-                                    &std::cerr) &&
+        if (!workbook_writer->write(data_file.c_str(), plot_file.c_str(), definitions.c_str(),
+                                    xlsx->c_str(), run::SinkTo(out), run::SinkTo(std::cerr)) &&
             status == 0)
           status = 1;
       }
@@ -310,7 +310,8 @@ int main(int argc, char** argv) {
         // error itself.
         const fs::path data_file = r.data_file;
         const std::string chosen = paper.value_or(std::string());
-        const run::PackageJob job{&data_file, r.analysis.get(), &r.analysed_at, &chosen, &*package};
+        const run::PackageJob job{data_file.c_str(), r.analysis.get(), r.analysed_at.c_str(),
+                                  chosen.c_str(), package->c_str()};
         if (!package_writer->Write(job, out, std::cerr) && status == 0) status = 1;
       }
     }

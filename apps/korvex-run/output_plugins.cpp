@@ -64,7 +64,7 @@ template <class Entries>
 void* OpenSession(const Entries& entries, int& argc, char** argv, const fs::path& definitions,
                   std::string& error) {
   std::ostringstream why;
-  void* session = entries.open(&argc, argv, &definitions, &why);
+  void* session = entries.open(&argc, argv, definitions.c_str(), SinkTo(why));
   if (!session) error = why.str().empty() ? "the graphics could not be started" : why.str();
   return session;
 }
@@ -89,7 +89,8 @@ FiguresPlugin::~FiguresPlugin() {
 
 bool FiguresPlugin::Write(const fs::path& data_file, const fs::path& plot_file, const fs::path& dir,
                           std::ostream& out, std::ostream& err) {
-  return entries_->write(session_, &data_file, &plot_file, &dir, &out, &err);
+  return entries_->write(session_, data_file.c_str(), plot_file.c_str(), dir.c_str(), SinkTo(out),
+                         SinkTo(err));
 }
 
 std::unique_ptr<PackagePlugin> PackagePlugin::Load(const fs::path& folder,
@@ -109,7 +110,7 @@ PackagePlugin::~PackagePlugin() {
 }
 
 bool PackagePlugin::Write(const PackageJob& job, std::ostream& out, std::ostream& err) {
-  return entries_->write(session_, &job, &out, &err);
+  return entries_->write(session_, &job, SinkTo(out), SinkTo(err));
 }
 
 const XlsxEntries* LoadXlsxPlugin(const fs::path& folder, const std::string& file_name,

@@ -5,9 +5,11 @@
 // graphics and spreadsheet libraries.
 // Each plugin exports one C function returning its table of entries; the
 // version refuses a plugin left over from another build.
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <ostream>
+#include <streambuf>
 #include <string>
 
 #include "korvex/engine/analysis.h"
@@ -20,46 +22,99 @@
 
 namespace korvex::run {
 
-inline constexpr int kOutputPluginVersion = 1;
+// Version 2: entries in plain C types (paths, texts, output sinks).
+inline constexpr int kOutputPluginVersion = 2;
+
+// The runner carries its own copy of the C++ runtime (it starts faster so),
+// while a plugin uses the system's, with the graphics libraries: no stream,
+// path object or exception passes between them. Paths go as the platform's
+// native characters, and output as text through a sink.
+using NativeChar = std::filesystem::path::value_type;
+
+// Where a plugin writes a line for the user: the runner's standard output
+// or error.
+struct OutputSink {
+  void* context;
+  void (*write)(void* context, const char* text, std::size_t size);
+};
 
 // Exported by the figures plugin as `korvex_run_figures_entries`.
 struct FiguresEntries {
   int version;
   // Starts the graphics session; null (and a line on `err`) when it cannot.
-  void* (*open)(int* argc, char** argv, const std::filesystem::path* definitions,
-                std::ostream* err);
-  bool (*write)(void* session, const std::filesystem::path* data_file,
-                const std::filesystem::path* plot_file, const std::filesystem::path* dir,
-                std::ostream* out, std::ostream* err);
+  void* (*open)(int* argc, char** argv, const NativeChar* definitions, OutputSink err);
+  bool (*write)(void* session, const NativeChar* data_file, const NativeChar* plot_file,
+                const NativeChar* dir, OutputSink out, OutputSink err);
   void (*close)(void* session);
 };
 
 // Exported by the workbook plugin as `korvex_run_xlsx_entries`.
 struct XlsxEntries {
   int version;
-  bool (*write)(const std::filesystem::path* data_file, const std::filesystem::path* plot_file,
-                const std::filesystem::path* definitions, const std::filesystem::path* workbook,
-                std::ostream* out, std::ostream* err);
+  bool (*write)(const NativeChar* data_file, const NativeChar* plot_file,
+                const NativeChar* definitions, const NativeChar* workbook, OutputSink out,
+                OutputSink err);
 };
 
 // What the package plugin writes: one data file's package from its
-// analysis (the runner keeps it for the plugin).
+// analysis (the runner keeps it for the plugin). The analysis is plain data
+// (numbers, texts and vectors of them) laid out by the one compiler of the
+// runner and its plugins, which the entries' version stands for; the
+// plugin only reads it.
 struct PackageJob {
-  const std::filesystem::path* data_file;
+  const NativeChar* data_file;
   const engine::Analysis* analysis;
-  const std::string* analysed_at;
-  const std::string* paper;  // "a4", "letter" or empty (the locale's)
-  const std::filesystem::path* pdf;
+  const char* analysed_at;
+  const char* paper;  // "a4", "letter" or empty (the locale's)
+  const NativeChar* pdf;
 };
 
 // Exported by the package plugin as `korvex_run_package_entries`.
 struct PackageEntries {
   int version;
   // Starts the graphics session; null (and a line on `err`) when it cannot.
-  void* (*open)(int* argc, char** argv, const std::filesystem::path* definitions,
-                std::ostream* err);
-  bool (*write)(void* session, const PackageJob* job, std::ostream* out, std::ostream* err);
+  void* (*open)(int* argc, char** argv, const NativeChar* definitions, OutputSink err);
+  bool (*write)(void* session, const PackageJob* job, OutputSink out, OutputSink err);
   void (*close)(void* session);
+};
+
+// The runner's side: a sink writing into one of its streams.
+inline OutputSink SinkTo(std::ostream& stream) {
+  return {&stream, [](void* context, const char* text, std::size_t size) {
+            static_cast<std::ostream*>(context)->write(text, static_cast<std::streamsize>(size));
+          }};
+}
+
+// The plugin's side: a stream writing into a sink, line by line as the text
+// comes.
+class SinkStream : public std::ostream {
+ public:
+  explicit SinkStream(OutputSink sink) : std::ostream(&buffer_), buffer_(sink) {}
+  ~SinkStream() override { flush(); }
+
+ private:
+  class Buffer : public std::streambuf {
+   public:
+    explicit Buffer(OutputSink sink) : sink_(sink) { setp(chars_, chars_ + sizeof chars_); }
+
+   protected:
+    int_type overflow(int_type c) override {
+      sync();
+      if (!traits_type::eq_int_type(c, traits_type::eof())) sputc(traits_type::to_char_type(c));
+      return traits_type::not_eof(c);
+    }
+    int sync() override {
+      if (pptr() > pbase())
+        sink_.write(sink_.context, pbase(), static_cast<std::size_t>(pptr() - pbase()));
+      setp(chars_, chars_ + sizeof chars_);
+      return 0;
+    }
+
+   private:
+    OutputSink sink_;
+    char chars_[512];
+  };
+  Buffer buffer_;
 };
 
 using FiguresEntryFunction = const FiguresEntries* (*)();

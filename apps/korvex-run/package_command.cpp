@@ -72,19 +72,22 @@ bool PackageSession::Write(const fs::path& data_file, const engine::Analysis& an
 namespace {
 namespace fs = std::filesystem;
 
-void* OpenPackage(int* argc, char** argv, const fs::path* definitions, std::ostream* err) {
+void* OpenPackage(int* argc, char** argv, const korvex::run::NativeChar* definitions,
+                  korvex::run::OutputSink err) {
   try {
-    return new korvex::run::PackageSession(*argc, argv, *definitions);
+    return new korvex::run::PackageSession(*argc, argv, fs::path(definitions));
   } catch (const std::exception& e) {
-    *err << e.what();
+    korvex::run::SinkStream(err) << e.what();
     return nullptr;
   }
 }
 
-bool WritePackage(void* session, const korvex::run::PackageJob* job, std::ostream* out,
-                  std::ostream* err) {
+bool WritePackage(void* session, const korvex::run::PackageJob* job, korvex::run::OutputSink out,
+                  korvex::run::OutputSink err) {
+  korvex::run::SinkStream out_stream(out), err_stream(err);
   return static_cast<korvex::run::PackageSession*>(session)->Write(
-      *job->data_file, *job->analysis, *job->analysed_at, *job->paper, *job->pdf, *out, *err);
+      fs::path(job->data_file), *job->analysis, job->analysed_at, job->paper, fs::path(job->pdf),
+      out_stream, err_stream);
 }
 
 void ClosePackage(void* session) {

@@ -55,9 +55,12 @@ bool write_xlsx(const fs::path& data_file, const fs::path& plot_file, const fs::
 namespace {
 namespace fs = std::filesystem;
 
-bool WriteXlsx(const fs::path* data_file, const fs::path* plot_file, const fs::path* definitions,
-               const fs::path* workbook, std::ostream* out, std::ostream* err) {
-  return korvex::run::write_xlsx(*data_file, *plot_file, *definitions, *workbook, *out, *err);
+bool WriteXlsx(const korvex::run::NativeChar* data_file, const korvex::run::NativeChar* plot_file,
+               const korvex::run::NativeChar* definitions, const korvex::run::NativeChar* workbook,
+               korvex::run::OutputSink out, korvex::run::OutputSink err) {
+  korvex::run::SinkStream out_stream(out), err_stream(err);
+  return korvex::run::write_xlsx(fs::path(data_file), fs::path(plot_file), fs::path(definitions),
+                                 fs::path(workbook), out_stream, err_stream);
 }
 
 constexpr korvex::run::XlsxEntries kEntries{korvex::run::kOutputPluginVersion, WriteXlsx};

@@ -172,6 +172,40 @@ TEST(Runner, EngineThatCannotComputeOrHasNoEntry) {
   }
 }
 
+// A library that passed the check is remembered, not loaded on every run;
+// the same file written over with another library, or removed, is checked
+// (and refused) again on the next run.
+TEST(Runner, RememberedEngineIsCheckedAgainWhenItsFileChanges) {
+  const fs::path dir = fresh_folder("remembered");
+  const std::string cache = "XDG_CACHE_HOME='" + (dir / "cache").string() + "' ";
+  fs::copy_file(KORVEX_RUN, dir / "korvex-run");
+  const fs::path library = dir / fs::path(KORVEX_ENGINE_LIBRARY).filename();
+  fs::copy_file(KORVEX_ENGINE_LIBRARY, library);
+  const fs::path data = copy_example(dir, "examples/cantilever-sheet-pile/cantilever.kv5d");
+  const std::string args = "'" + data.string() + "'";
+  auto marks = [&] {
+    int n = 0;
+    for (const auto& e : fs::directory_iterator(dir / "cache" / "korvex"))
+      n += e.path().filename().string().rfind("engine-checked-", 0) == 0;
+    return n;
+  };
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(run(args, dir / "korvex-run", cache).status, 0);
+  EXPECT_EQ(marks(), 1);
+
+  fs::copy_file(KORVEX_FAKE_REFUSES, library, fs::copy_options::overwrite_existing);
+  Result r = run(args, dir / "korvex-run", cache);
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_NE(r.out.find("Executable files are not consistent."), std::string::npos) << r.out;
+
+  fs::copy_file(KORVEX_ENGINE_LIBRARY, library, fs::copy_options::overwrite_existing);
+  EXPECT_EQ(run(args, dir / "korvex-run", cache).status, 0);
+  fs::remove(library);
+  r = run(args, dir / "korvex-run", cache);
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_NE(r.out.find("Attempt to initialize DLL failed"), std::string::npos) << r.out;
+  fs::remove_all(dir);
+}
+
 // --figures, --xlsx and --package come from plugins beside the runner:
 // without them, or with another library under their name, the option is
 // refused before anything is analysed.

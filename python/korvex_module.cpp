@@ -1304,9 +1304,9 @@ PYBIND11_MODULE(_korvex, m) {
   m.def(
       "analyse",
       [](const py::object& source) {
-        const engine::Analysis a = Analyse(DataText(source), false);
+        engine::Analysis a = Analyse(DataText(source), false);
         RaiseUnlessSolved(a);
-        return a.problems;
+        return std::move(a.problems);
       },
       py::arg("path_or_text"),
       "Analyses a data file (a path, or the file's text) and returns its problems. Input the "
@@ -1430,9 +1430,9 @@ PYBIND11_MODULE(_korvex, m) {
       .def(
           "analyse",
           [](Project& p) {
-            const engine::Analysis a = Analyse(p.DataText(), false);
+            engine::Analysis a = Analyse(p.DataText(), false);
             RaiseUnlessSolved(a);
-            return a.problems;
+            return std::move(a.problems);
           },
           "Analyses the whole project (every stage) in memory; raises korvex.InputError as "
           "korvex.analyse does.")

@@ -61,13 +61,18 @@ def main(argv=None):
     factor = np.clip(rng.normal(1.0, 0.08, args.variants), 0.7, 1.3)
 
     cluster = None
+    if not args.scheduler:
+        # The local workers' statistical profiler samples the stack of every
+        # thread each 10 ms for a dashboard this study does not open; without
+        # it the variants take a tenth less time.
+        import dask
+        dask.config.set({"distributed.worker.profile.enabled": False})
     if args.scheduler:
         client = Client(args.scheduler)
     elif args.processes:
         # Workers forked from a small server process start in about half the
         # time of fresh interpreters (spawn), and nothing of this process
         # goes with them; spawn where the platform has no fork.
-        import dask
         import multiprocessing
         if "forkserver" in multiprocessing.get_all_start_methods():
             dask.config.set({"distributed.worker.multiprocessing-method": "forkserver"})

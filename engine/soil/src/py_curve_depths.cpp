@@ -27,6 +27,41 @@ void set_curve_depth_tolerance(double fraction_of_ultimate) {
   g_tolerance.store(fraction_of_ultimate, std::memory_order_relaxed);
 }
 
+namespace {
+
+// The resistance on segment a (points a and a + 1) at deflection y.
+double on_segment(const FacePoints& face, int a, double y) {
+  const double dw = face.y[a + 1] - face.y[a];
+  if (dw == 0.0) return face.p[a + 1];
+  return face.p[a] + (face.p[a + 1] - face.p[a]) * (y - face.y[a]) / dw;
+}
+
+// Deflections that never decrease, none of them NaN.
+bool ascending(const FacePoints& face) {
+  for (int k = 1; k < kFacePoints; ++k)
+    if (!(face.y[k - 1] <= face.y[k])) return false;
+  return true;
+}
+
+// face_resistance on an ascending face at deflections asked in ascending
+// order (none of them NaN): the first point from the second on with y at or
+// below it, which the scan looks for, is never before the one found for the
+// deflection asked before, so the search goes on from there.
+class AscendingFace {
+ public:
+  explicit AscendingFace(const FacePoints& face) : face_(face) {}
+  double resistance(double y) {
+    while (k_ < kFacePoints && !(y <= face_.y[k_])) ++k_;
+    return on_segment(face_, k_ < kFacePoints ? k_ - 1 : kFacePoints - 2, y);
+  }
+
+ private:
+  const FacePoints& face_;
+  int k_ = 1;
+};
+
+}  // namespace
+
 double face_resistance(const FacePoints& face, double y) {
   int a = kFacePoints - 2;
   for (int k = 1; k < kFacePoints; ++k) {
@@ -35,9 +70,7 @@ double face_resistance(const FacePoints& face, double y) {
       break;
     }
   }
-  const double dw = face.y[a + 1] - face.y[a];
-  if (dw == 0.0) return face.p[a + 1];
-  return face.p[a] + (face.p[a + 1] - face.p[a]) * (y - face.y[a]) / dw;
+  return on_segment(face, a, y);
 }
 
 double initial_modulus(const FacePoints& face) {
@@ -51,12 +84,20 @@ Departure interpolation_departure(const FacePoints& upper, const FacePoints& low
   for (double p : criterion.p) ultimate = std::max(ultimate, std::fabs(p));
   const double y_last = criterion.y[kFacePoints - 1];
   double worst = 0.0;
+  // The check runs at every station between curves while the depths are
+  // planned. The deflections of each face ascend, as generated curves' do,
+  // so the segments are found in one pass along each face.
+  const bool sorted = ascending(upper) && ascending(lower) && ascending(criterion);
   for (const FacePoints* f : {&upper, &lower, &criterion}) {
+    AscendingFace on_upper(upper), on_lower(lower), on_criterion(criterion);
     for (double y : f->y) {
       if (!(y >= 0.0 && y <= y_last)) continue;
       const double interpolated =
-          (1.0 - r) * face_resistance(upper, y) + r * face_resistance(lower, y);
-      worst = std::max(worst, std::fabs(interpolated - face_resistance(criterion, y)));
+          sorted ? (1.0 - r) * on_upper.resistance(y) + r * on_lower.resistance(y)
+                 : (1.0 - r) * face_resistance(upper, y) + r * face_resistance(lower, y);
+      const double criterion_p =
+          sorted ? on_criterion.resistance(y) : face_resistance(criterion, y);
+      worst = std::max(worst, std::fabs(interpolated - criterion_p));
     }
   }
   const double k_interpolated = (1.0 - r) * initial_modulus(upper) + r * initial_modulus(lower);

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -13,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "korvex/engine/exact_decimal.h"
 #include "korvex/engine/fixed_format.h"
 #include "korvex/engine/list_reader.h"
 
@@ -76,6 +79,35 @@ TEST(ReadBack, ListValuesGiveWhatTheReaderReadsFromThem) {
     ASSERT_EQ(engine::read_back_list(v, got), readable) << v << ": \"" << text << "\"";
     if (readable) {
       ASSERT_EQ(std::memcmp(&got, &want, sizeof got), 0) << v << ": \"" << text << "\"";
+    }
+  }
+}
+
+// The digits and decimal exponent taken without text are those to_chars
+// writes, wherever the shortcut answers: on random values, ties, subnormals,
+// and the doubles on either side of each power of ten.
+TEST(ReadBack, RoundedDigitsAreTheDigitsToCharsWrites) {
+  std::vector<double> values = Values();
+  for (int k = -320; k <= 308; ++k) {
+    const double p = std::pow(10.0, k);
+    values.insert(values.end(), {p, std::nextafter(p, 0.0),
+                                 std::nextafter(p, std::numeric_limits<double>::infinity()), -p});
+  }
+  for (const double v : values) {
+    for (int digits = 2; digits <= 15; ++digits) {
+      std::uint64_t m = 0;
+      int e10 = 0;
+      if (!engine::rounded_digits(v, digits, m, e10)) continue;
+      char text[64];
+      const auto end =
+          std::to_chars(text, text + sizeof text, v, std::chars_format::scientific, digits - 1).ptr;
+      std::string want(text, end);  // [-]d.ddde[+-]xx
+      const auto e = want.find('e');
+      std::string mantissa = want.substr(0, e);
+      mantissa.erase(std::remove(mantissa.begin(), mantissa.end(), '.'), mantissa.end());
+      if (!mantissa.empty() && mantissa.front() == '-') mantissa.erase(0, 1);
+      ASSERT_EQ(std::to_string(m), mantissa) << want << " of " << v << ", " << digits << " digits";
+      ASSERT_EQ(e10, std::stoi(want.substr(e + 1))) << want << " of " << v;
     }
   }
 }

@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <random>
+
 namespace korvex::soil {
 namespace {
 
@@ -53,6 +58,54 @@ TEST(CurveDepthDeparture, FractionsOfTheUltimateAndOfTheLargerModulus) {
   const Departure q =
       interpolation_departure(bilinear(10.0, 2.0), bilinear(10.0, 6.0), 0.25, bilinear(10.0, 2.0));
   EXPECT_NEAR(q.resistance, 0.5, 1e-12);  // 3 against 2, of 2
+}
+
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+
+// The departure as its definition reads, each resistance read from its
+// face point by point.
+Departure departure_by_definition(const FacePoints& upper, const FacePoints& lower, double r,
+                                  const FacePoints& criterion) {
+  double ultimate = 0.0, worst = 0.0;
+  for (double p : criterion.p) ultimate = std::max(ultimate, std::fabs(p));
+  for (const FacePoints* f : {&upper, &lower, &criterion})
+    for (double y : f->y)
+      if (y >= 0.0 && y <= criterion.y[kFacePoints - 1])
+        worst = std::max(
+            worst, std::fabs((1.0 - r) * face_resistance(upper, y) + r * face_resistance(lower, y) -
+                             face_resistance(criterion, y)));
+  const double ku = initial_modulus(upper), kl = initial_modulus(lower);
+  const double ki = (1.0 - r) * ku + r * kl, kc = initial_modulus(criterion);
+  const double scale = std::max(std::fabs(ki), std::fabs(kc));
+  return {ultimate > 0.0 ? worst / ultimate : (worst > 0.0 ? kInfinity : 0.0),
+          scale > 0.0 ? std::fabs(ki - kc) / scale : (ki != kc ? kInfinity : 0.0)};
+}
+
+// Faces as generated curves have them (deflections ascending, some of them
+// repeated, some beyond the criterion's last) and faces out of order: the
+// departure is the one by definition, to the last bit.
+TEST(CurveDepthDeparture, SameAsByDefinitionOnAnyFaces) {
+  std::mt19937_64 random(2015);
+  std::uniform_real_distribution<double> step(0.0, 0.3), resistance(0.0, 50.0), unit(0.0, 1.0);
+  auto face = [&](bool ascending) {
+    FacePoints f;
+    double y = 0.0;
+    for (int i = 0; i < kFacePoints; ++i) {
+      if (i > 0) y += unit(random) < 0.1 ? 0.0 : step(random);  // some repeated
+      f.y[i] = ascending ? y : step(random) * 5.0;
+      f.p[i] = resistance(random);
+    }
+    return f;
+  };
+  for (int i = 0; i < 3000; ++i) {
+    const bool ascending = i % 10 != 0;
+    const FacePoints upper = face(ascending), lower = face(true), criterion = face(ascending);
+    const double r = unit(random);
+    const Departure got = interpolation_departure(upper, lower, r, criterion);
+    const Departure want = departure_by_definition(upper, lower, r, criterion);
+    ASSERT_EQ(got.resistance, want.resistance) << "case " << i;
+    ASSERT_EQ(got.modulus, want.modulus) << "case " << i;
+  }
 }
 
 TEST(CurveDepthDeparture, ToleranceIsTwoPercentUnlessSet) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 
@@ -37,7 +38,13 @@ inline bool rounded_digits(double v, int digits, std::uint64_t& m, int& e10) {
   const double a = std::fabs(v);
   const double low = kPow10[digits - 1];
   const double high = kPow10[digits];
-  int e = static_cast<int>(std::floor(std::log10(a)));
+  // floor(log10 a), or one less, from the binary exponent b of a: a lies in
+  // [2^b, 2^(b+1)), so log10 a in [b lg 2, (b + 1) lg 2), an interval
+  // narrower than 1; 78913 / 2^18 is lg 2 to six digits. The loop below
+  // settles the decade, this only starts it: a start too far off (below
+  // the normal numbers) ends in the caller's to_chars.
+  const int b = static_cast<int>((std::bit_cast<std::uint64_t>(a) >> 52) & 0x7ff) - 1023;
+  int e = (b * 78913) >> 18;
   double q = 0.0;
   for (int tries = 0;; ++tries) {
     const int shift = digits - 1 - e;
@@ -53,7 +60,8 @@ inline bool rounded_digits(double v, int digits, std::uint64_t& m, int& e10) {
   }
   const double margin = q * 1e-14;
   if (q - low < margin || high - q < margin) return false;
-  const double whole = std::floor(q);
+  // q lies in [10^(digits-1), 10^digits), below 2^53: truncation is floor.
+  const double whole = static_cast<double>(static_cast<std::uint64_t>(q));
   const double part = q - whole;
   if (std::fabs(part - 0.5) < margin) return false;
   m = static_cast<std::uint64_t>(whole) + (part > 0.5 ? 1U : 0U);

@@ -44,8 +44,14 @@ std::string FormatGeneral(long double x, int digits) {
   // Round once to the requested significant digits; the scientific text gives
   // the digit string and the decimal exponent of the rounded value.
   char buf[64];
+  // A value a double holds exactly (whole numbers, halves, quarters, ...)
+  // is rounded from the double: the same exact value to the same digits,
+  // without the multi-precision arithmetic the extended formatter does.
+  const double narrow = static_cast<double>(x);
   const auto res =
-      std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific, digits - 1);
+      static_cast<long double>(narrow) == x
+          ? std::to_chars(buf, buf + sizeof buf, narrow, std::chars_format::scientific, digits - 1)
+          : std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific, digits - 1);
   const std::string_view sci(buf, static_cast<std::size_t>(res.ptr - buf));
   const bool negative = sci.front() == '-';
   const std::size_t epos = sci.find('e');

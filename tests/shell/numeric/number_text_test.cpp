@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
+#include <random>
+#include <string>
+#include <vector>
 
 namespace korvex::numeric {
 namespace {
@@ -36,6 +42,28 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FormatCase{0.1L, 18, "0.1"}, FormatCase{1.0L / 3, 18, "0.333333333333333333"},
                       FormatCase{123456789012345678.0L, 18, "123456789012345678"},
                       FormatCase{1e18L, 18, "1E18"}, FormatCase{-6, 18, "-6"}));
+
+// Values a double holds exactly, the halfway ones among them, rounded to
+// as many digits as the cells and the entries show: the same decimal number
+// as the C library's printf writes for them in extended precision.
+TEST(GeneralFormat, ExactDoublesAsPrintfRoundsThem) {
+  std::vector<long double> values = {
+      0.125L, 2.5L, 0.375L, 1.5L, 1e22L, 1e23L, 123456789012345678.0L, 0.1L + 0.2L};
+  std::mt19937_64 random(7);
+  std::uniform_real_distribution<double> mantissa(-10.0, 10.0);
+  std::uniform_int_distribution<int> exponent(-40, 40);
+  for (int i = 0; i < 3000; ++i)
+    values.push_back(std::ldexp(static_cast<long double>(mantissa(random)), exponent(random)));
+  for (const long double x : values) {
+    for (const int digits : {1, 2, 3, 8, 15, 17, 18}) {
+      char printed[80];
+      std::snprintf(printed, sizeof printed, "%.*Le", digits - 1, x);
+      const std::string ours = FormatGeneral(x, digits);
+      ASSERT_EQ(std::strtold(ours.c_str(), nullptr), std::strtold(printed, nullptr))
+          << ours << " against " << printed << ", " << digits << " digits";
+    }
+  }
+}
 
 TEST(GeneralFormat, NonFinite) {
   EXPECT_EQ(FormatGeneral(std::numeric_limits<long double>::infinity(), 8), "INF");

@@ -494,27 +494,25 @@ class Project {
   Project(const Project&) = delete;
   Project& operator=(const Project&) = delete;
 
-  // An independent project with the same values, tables and stages, read
-  // back from the data file this one writes, in memory: no file is opened.
-  // A stage copies its whole project.
+  // An independent project with the same values, tables and stages, made
+  // in memory: no file is opened. A stage copies its whole project.
   std::unique_ptr<Project> Copy() {
     if (root_) return root_->Copy();
-    const std::string text = DataText();
     auto p = std::make_unique<Project>();
     if (data_->StageCount > 1) {
+      // The stages as their data file holds them.
+      const std::string text = DataText();
       if (auto error = project::ReadWholeFileText(*p->data_, text, project::FileVersion::k2015))
         throw std::runtime_error("the project cannot be copied\n" + *error);
       p->data_->DataFileName = data_->DataFileName;
       if (auto error = p->ReadStages(text, project::FileVersion::k2015))
         throw std::runtime_error("the project cannot be copied\n" + *error);
     } else {
-      std::istringstream in(text);
-      SilentDialogs dialogs;
-      if (!project::ReadWholeFile(*p->data_, in, project::FileVersion::k2015, dialogs)) {
-        std::string message = "the project cannot be copied";
-        for (const auto& m : dialogs.messages) message += "\n" + m;
-        throw std::runtime_error(message);
-      }
+      // Every value and cell as held (reals in extended precision), as an
+      // undo takes a project back: a third of the time of writing the data
+      // file and reading it again, which a study does for every variant.
+      std::vector<std::string> no_stages;
+      project::ProjectState::Of(*data_, no_stages).RestoreTo(*p->data_, no_stages);
       p->data_->DataFileName = data_->DataFileName;
     }
     for (Project* stage : p->Stages()) stage->data_->SetModified(IsModified());

@@ -123,10 +123,11 @@ def main(argv=None):
             f.write(f"{name:<24}{v.mean():<10.4g}" +
                     "".join(f"{x:<10.4g}" for x in np.percentile(v, percentiles)) + "\n")
 
-    import matplotlib
-    matplotlib.use("Agg")
-    import matplotlib.pyplot as plt
-    fig, axes = plt.subplots(1, 2, figsize=(10, 4), constrained_layout=True)
+    # A figure of its own, drawn by the Agg renderer: no pyplot (its
+    # backends and global state) for one picture.
+    from matplotlib.figure import Figure
+    fig = Figure(figsize=(10, 4), constrained_layout=True)
+    axes = fig.subplots(1, 2)
     axes[0].hist(moment[solved], bins=40, color="#4472c4")
     axes[0].set_xlabel("largest bending moment (kip-ft)")
     axes[1].hist(deflection[solved], bins=40, color="#ed7d31")

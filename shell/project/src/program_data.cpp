@@ -115,7 +115,11 @@ std::unique_ptr<TProgramData> TProgramData::CopyValues() const {
 }
 
 void TProgramData::AssignValues(const TProgramData& values) {
+  // The values only: this project stays over its own tables, also when the
+  // values come from another project's.
+  ProjectTables* const own = tables_;
   *this = values;
+  tables_ = own;
 }
 
 }  // namespace korvex::project

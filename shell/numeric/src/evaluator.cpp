@@ -368,6 +368,13 @@ Real EvaluateText(std::string text) {
 
 long double Evaluate(std::string_view text) {
   if (text.empty()) Fail("entry cannot be blank");
+  // A plain number, as nearly every entry and every value of a data file
+  // is, is the one operand it reads as: no expression to split. ("1e+5" has
+  // an operator in it and goes on to be refused.)
+  if (text.find_first_not_of("0123456789.eE-") == std::string_view::npos) {
+    long double v = 0;
+    if (ParseReal(text, v) == RealParse::kOk) return v;
+  }
   return EvaluateText(std::string(text));
 }
 

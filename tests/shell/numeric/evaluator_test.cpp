@@ -43,7 +43,10 @@ INSTANTIATE_TEST_SUITE_P(Signs, EvaluatesTo,
                                            ValueCase{"---3", -3}, ValueCase{"2^-1", 0.5},
                                            ValueCase{"e-1", std::numbers::e_v<long double> - 1},
                                            ValueCase{"pi-1", std::numbers::pi_v<long double> - 1},
-                                           ValueCase{"-pi", -std::numbers::pi_v<long double>}));
+                                           ValueCase{"-pi", -std::numbers::pi_v<long double>},
+                                           ValueCase{"-.5", -0.5}, ValueCase{"5.", 5},
+                                           ValueCase{"1.5E2", 150}, ValueCase{"007", 7},
+                                           ValueCase{"1e-99999", 0}, ValueCase{"5-3", 2}));
 
 INSTANTIATE_TEST_SUITE_P(Logic, EvaluatesTo,
                          ::testing::Values(ValueCase{"1=1", 1}, ValueCase{"1|0", 1},
@@ -106,6 +109,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ErrorCase{"2+", "invalid expression"},
                       ErrorCase{"*2", "invalid character(s) in expression"},
                       ErrorCase{"2++3", "invalid character(s) in expression"},
+                      ErrorCase{"1e+5", "invalid character(s) in expression"},
+                      ErrorCase{"1e", "invalid character(s) in expression"},
+                      ErrorCase{"1.2.3", "invalid character(s) in expression"},
                       ErrorCase{"abc", "invalid character(s) in expression"},
                       ErrorCase{"1,5", "invalid character(s) in expression"},
                       ErrorCase{"inf", "invalid character(s) in expression"},

@@ -1310,6 +1310,39 @@ PYBIND11_MODULE(_korvex, m) {
       "Analyses a data file (a path, or the file's text) and returns its problems. Input the "
       "engine cannot use raises korvex.InputError with the engine's message.");
   m.def(
+      "_analyse_texts",
+      [](const std::vector<std::string>& texts) {
+        // Every text analysed with the interpreter lock released once for
+        // all of them: a study's threads then take turns at the lock a
+        // batch at a time instead of at every variant.
+        std::vector<engine::Analysis> analyses(texts.size());
+        {
+          py::gil_scoped_release release;
+          std::ostringstream console;
+          engine::AnalysisOptions o;
+          o.console = &console;
+          for (std::size_t i = 0; i < texts.size(); ++i) {
+            analyses[i] = engine::analyse(texts[i], o);
+            console.str({});
+          }
+        }
+        // As analyse() of each: its problems, or the InputError it would
+        // raise (not raised); a failed analysis raises.
+        py::list out;
+        for (engine::Analysis& a : analyses) {
+          if (a.status == engine::AnalysisStatus::Failed)
+            throw std::runtime_error("the analysis failed: " + a.failure);
+          if (a.error)
+            out.append(InputErrorObject(*a.error));
+          else
+            out.append(py::cast(std::move(a.problems)));
+        }
+        return out;
+      },
+      py::arg("texts"),
+      "The texts of data files analysed in memory, the interpreter lock released for all of "
+      "them: for each, its problems or the korvex.InputError analyse() would raise.");
+  m.def(
       "run", [](const py::object& source) { return Analyse(DataText(source), true); },
       py::arg("path_or_text"),
       "Analyses a data file and returns the Run: problems, status, error, and the report, "

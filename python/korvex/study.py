@@ -7,10 +7,11 @@
 
 Each variant is a copy of the project (made in memory) with the named values
 set as `project[name] = value` sets them (checked as the dialog checks them),
-or by a function of yours for anything else (`setters`), then analysed. The
-variants run on local threads (the engine releases the interpreter lock), or
-on a Dask cluster when a `client` is given: the project travels as the text
-of its data file, sent to each worker once and opened there once.
+or by a function of yours for anything else (`setters`), then analysed, a
+batch of variants at a time with the interpreter lock released. The variants
+run on local threads, or on a Dask cluster when a `client` is given: the
+project travels as the text of its data file, sent to each worker once and
+opened there once.
 """
 import itertools
 import os
@@ -18,7 +19,7 @@ import tempfile
 import threading
 from concurrent.futures import ThreadPoolExecutor
 
-from ._korvex import InputError, Project
+from ._korvex import InputError, Project, _analyse_texts
 
 __all__ = ["parameter_study", "extremes"]
 
@@ -62,26 +63,46 @@ def _opened_project(text):
         return project
 
 
+# Variants analysed per call into the engine: the interpreter lock is
+# released once for each batch, so threads that run chunks side by side
+# take turns at the lock a batch at a time instead of at every variant
+# (at every variant they spent a third of the time waiting for it).
+_BATCH = 50
+
+
 def _run_chunk(base, names, rows, setters, outcome):
     """Analyses the variants `rows` (one value per name) of `base`, a Project
     or the text of its data file; one dict per variant."""
     if not isinstance(base, Project):
         base = _opened_project(base)
     out = []
-    for row in rows:
-        project = base.copy()
-        try:
-            for name, value in zip(names, row):
-                setter = setters.get(name)
-                if setter is None:
-                    project[name] = value
-                else:
-                    setter(project, value)
-            result = dict(outcome(project.analyse()))
-            result["error"] = None
-        except (InputError, ValueError) as e:
-            result = {"error": str(e)}
-        out.append(result)
+    for first in range(0, len(rows), _BATCH):
+        results, texts, at = [], [], []
+        for row in rows[first:first + _BATCH]:
+            project = base.copy()
+            try:
+                for name, value in zip(names, row):
+                    setter = setters.get(name)
+                    if setter is None:
+                        project[name] = value
+                    else:
+                        setter(project, value)
+            except (InputError, ValueError) as e:
+                results.append({"error": str(e)})
+                continue
+            at.append(len(results))
+            results.append(None)
+            texts.append(project.data_text())
+        for i, analysed in zip(at, _analyse_texts(texts)):
+            try:
+                if isinstance(analysed, InputError):
+                    raise analysed
+                result = dict(outcome(analysed))
+                result["error"] = None
+            except (InputError, ValueError) as e:
+                result = {"error": str(e)}
+            results[i] = result
+        out.extend(results)
     return out
 
 

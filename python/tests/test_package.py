@@ -133,6 +133,24 @@ def test_parameter_study_reports_refused_values_per_variant():
         korvex.parameter_study(SAND, {"node_count": [60, 70], "free_height": [120.0]})
 
 
+def test_parameter_study_reports_input_the_engine_refuses_per_variant():
+    # Variants are analysed a batch at a time: one the engine refuses gives
+    # its message, and those beside it in the batch their own results.
+    def stiffness(project, keep):
+        if not keep:
+            project.set_rows("PileSect", [])
+
+    table = korvex.parameter_study(SAND, {"stiffness": [True, False] * 40},
+                                   setters={"stiffness": stiffness}, chunk=80)
+    moment = np.abs(korvex.analyse(SAND)[0].moment).max()
+    for row in table.itertuples():
+        if row.stiffness:
+            assert row.error is None and row.max_moment == moment
+        else:
+            assert row.error == "ERROR -- THE WALL HAS NO FLEXURAL STIFFNESS (RECORDS 5 AND 16)"
+            assert np.isnan(row.max_moment)
+
+
 def test_parameter_study_on_a_dask_client():
     distributed = pytest.importorskip("distributed")
     with distributed.Client(processes=False, n_workers=1, threads_per_worker=2,

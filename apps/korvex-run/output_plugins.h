@@ -58,9 +58,8 @@ struct XlsxEntries {
 
 // What the package plugin writes: one data file's package from its
 // analysis (the runner keeps it for the plugin). The analysis is plain data
-// (numbers, texts and vectors of them) laid out by the one compiler of the
-// runner and its plugins, which the entries' version stands for; the
-// plugin only reads it.
+// (numbers, texts and vectors of them), which the runner and its plugins,
+// built together, lay out alike; the plugin only reads it.
 struct PackageJob {
   const NativeChar* data_file;
   const engine::Analysis* analysis;
@@ -85,8 +84,8 @@ inline OutputSink SinkTo(std::ostream& stream) {
           }};
 }
 
-// The plugin's side: a stream writing into a sink, line by line as the text
-// comes.
+// The plugin's side: a stream writing into a sink; what it holds goes at
+// each flush and when the stream ends.
 class SinkStream : public std::ostream {
  public:
   explicit SinkStream(OutputSink sink) : std::ostream(&buffer_), buffer_(sink) {}

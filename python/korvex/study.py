@@ -66,7 +66,7 @@ def _opened_project(text):
 # Variants analysed per call into the engine: the interpreter lock is
 # released once for each batch, so threads that run chunks side by side
 # take turns at the lock a batch at a time instead of at every variant
-# (at every variant they spent a third of the time waiting for it).
+# (handing it over at every variant, two threads took a third to a half longer).
 _BATCH = 50
 
 

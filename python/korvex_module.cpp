@@ -186,17 +186,19 @@ std::string DataText(const py::object& source) {
   return s;
 }
 
-engine::Analysis Analyse(const std::string& text, bool texts) {
+// The engine's analysis of a data file's text, its console discarded; the
+// caller holds no interpreter lock.
+engine::Analysis AnalyseUnlocked(const std::string& text, bool texts) {
   std::ostringstream console;
   engine::AnalysisOptions o;
   o.keep_texts = texts;
   o.console = &console;
-  engine::Analysis a;
-  {
-    py::gil_scoped_release release;
-    a = engine::analyse(text, o);
-  }
-  return a;
+  return engine::analyse(text, o);
+}
+
+engine::Analysis Analyse(const std::string& text, bool texts) {
+  py::gil_scoped_release release;
+  return AnalyseUnlocked(text, texts);
 }
 
 void RaiseUnlessSolved(const engine::Analysis& a) {
@@ -1315,16 +1317,11 @@ PYBIND11_MODULE(_korvex, m) {
         // Every text analysed with the interpreter lock released once for
         // all of them: a study's threads then take turns at the lock a
         // batch at a time instead of at every variant.
-        std::vector<engine::Analysis> analyses(texts.size());
+        std::vector<engine::Analysis> analyses;
+        analyses.reserve(texts.size());
         {
           py::gil_scoped_release release;
-          std::ostringstream console;
-          engine::AnalysisOptions o;
-          o.console = &console;
-          for (std::size_t i = 0; i < texts.size(); ++i) {
-            analyses[i] = engine::analyse(texts[i], o);
-            console.str({});
-          }
+          for (const std::string& text : texts) analyses.push_back(AnalyseUnlocked(text, false));
         }
         // As analyse() of each: its problems, or the InputError it would
         // raise (not raised); a failed analysis raises.

@@ -18,21 +18,14 @@
 namespace korvex::run {
 namespace fs = std::filesystem;
 struct FiguresSession::Impl {
-  Impl(int& argc, char** argv) : app(argc, argv) {}
-  QGuiApplication app;
+  std::unique_ptr<QGuiApplication> app;  // null when one was already running
   fs::path definitions;
 };
 
-FiguresSession::FiguresSession(int& argc, char** argv, fs::path definitions) {
+FiguresSession::FiguresSession(int& argc, char** argv, fs::path definitions)
+    : impl_(std::make_unique<Impl>()) {
   // No display is needed: figures are drawn into pictures and files.
-  // Without a display the offscreen platform draws everything but the 3-D
-  // view, which needs an OpenGL context (a display, or xvfb-run).
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
-      qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-  QuietQtRuntimeNotes();
-  impl_ = std::make_unique<Impl>(argc, argv);
-  KeepClassicNumbers();
+  impl_->app = StartGraphics(argc, argv);
   impl_->definitions = std::move(definitions);
 }
 

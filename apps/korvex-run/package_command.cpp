@@ -19,15 +19,8 @@ struct PackageSession::Impl {
 
 PackageSession::PackageSession(int& argc, char** argv, fs::path definitions)
     : impl_(std::make_unique<Impl>()) {
-  if (!QGuiApplication::instance()) {
-    // No display is needed: the package is drawn into a file.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
-        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-      qputenv("QT_QPA_PLATFORM", "offscreen");
-    QuietQtRuntimeNotes();
-    impl_->app = std::make_unique<QGuiApplication>(argc, argv);
-    KeepClassicNumbers();
-  }
+  // No display is needed: the package is drawn into a file.
+  impl_->app = StartGraphics(argc, argv);
   impl_->definitions = std::move(definitions);
 }
 

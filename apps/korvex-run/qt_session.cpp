@@ -21,15 +21,15 @@ void FilterMessages(QtMsgType type, const QMessageLogContext& context, const QSt
 
 }  // namespace
 
-void QuietQtRuntimeNotes() {
-  const QtMessageHandler current = qInstallMessageHandler(FilterMessages);
-  // Already ours (installed by the other plugin's copy of this file, or
-  // twice by one): keep the handler that was there before.
-  if (current != FilterMessages && previous_handler == nullptr) previous_handler = current;
-}
-
-void KeepClassicNumbers() {
+std::unique_ptr<QGuiApplication> StartGraphics(int& argc, char** argv) {
+  if (QGuiApplication::instance()) return nullptr;
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+      qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  previous_handler = qInstallMessageHandler(FilterMessages);
+  auto app = std::make_unique<QGuiApplication>(argc, argv);
   std::setlocale(LC_NUMERIC, "C");
+  return app;
 }
 
 }  // namespace korvex::run

@@ -50,6 +50,7 @@ def main(argv=None):
     parser.add_argument("--output", default="monte-carlo", help="folder for the table and PNG")
     args = parser.parse_args(argv)
 
+    import dask
     import korvex
     from dask.distributed import Client, LocalCluster
 
@@ -65,7 +66,6 @@ def main(argv=None):
         # The local workers' statistical profiler samples the stack of every
         # thread each 10 ms for a dashboard this study does not open; without
         # it the variants take a tenth less time.
-        import dask
         dask.config.set({"distributed.worker.profile.enabled": False})
     if args.scheduler:
         client = Client(args.scheduler)

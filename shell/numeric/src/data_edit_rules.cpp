@@ -64,11 +64,11 @@ ExitCheckResult DataEditRules::ExitCheck() {
   if (integer_only_ && x != std::trunc(x)) return {false, "Entry must be an integer."};
   if (x < min_) {
     SetNumber(min_);
-    return {false, "Entry must be greater than or equal to " + NumberText(min_)};
+    return {false, "Entry must be greater than or equal to " + NumberText(min_), true};
   }
   if (!(x <= max_)) {
     SetNumber(max_);
-    return {false, "Entry must be less than or equal to " + NumberText(max_)};
+    return {false, "Entry must be less than or equal to " + NumberText(max_), true};
   }
   text_ = NumberText(x);
   valid_ = true;

@@ -5,6 +5,7 @@
 #include <sstream>
 #include <string>
 
+#include "korvex/project/physical_limits.h"
 #include "korvex/project/soil_parameter_places.h"
 #include "korvex/tables/float_column.h"
 #include "korvex/tables/int_column.h"
@@ -14,73 +15,96 @@ namespace korvex::project {
 namespace {
 
 using tables::TFloatColumn;
-constexpr long double kLimit = TFloatColumn::kLimit;
 
 // Entry rules the definition file has no place for: what the data file does
 // to a cell (feet written as inches, pounds per cubic foot as per cubic inch,
-// ... the writer's and the reader's conversions), and the lower limit 0 of
-// quantities that no project can mean negative (depths, lengths, areas, unit
-// weights, strengths, stiffnesses and moduli, node numbers).
+// ... the writer's and the reader's conversions), and the physical limits of
+// the quantity a column holds (physical_limits.h), the same as those of the
+// dialogs' fields of that quantity.
 struct ColumnRule {
   std::string_view table;
   int column;
-  bool non_negative;
-  TFloatColumn::FileScale scale;
-  long double max = kLimit;
+  PhysicalLimits limits;
+  TFloatColumn::FileScale scale = {};
 };
 
 constexpr TFloatColumn::FileScale kFeetAsInches{1, 12, false};
 constexpr TFloatColumn::FileScale kPerFootAsPerInch{1, 12, true};
 constexpr TFloatColumn::FileScale kSquareMillimetresAsMetres{2, 1000000, true};
-constexpr TFloatColumn::FileScale kUnitWeight{1, 1728, true};
-constexpr TFloatColumn::FileScale kCohesion{1, 144, true};
-constexpr TFloatColumn::FileScale kAsShown{};
+constexpr TFloatColumn::FileScale kPerCubicFootAsPerCubicInch{1, 1728, true};
+constexpr TFloatColumn::FileScale kPerSquareFootAsPerSquareInch{1, 144, true};
+
+// Node numbers: 0 at the top of the wall to the tip of the longest wall.
+constexpr PhysicalLimits kNode{{0, limits::kMaxIncrements}, {0, limits::kMaxIncrements}};
+
+using namespace limits;
 
 constexpr ColumnRule kRules[] = {
-    {"PileSect", 0, true, kAsShown},  // nodes
-    {"PileSect", 1, true, kAsShown},
-    {"PileSect", 3, true, kAsShown},  // EI
-    {"Soillayer", 1, true, kAsShown},
-    {"BoundCond", 1, true, kAsShown},
-    {"BoundCond", 2, true, kAsShown},
-    {"SoilStrength", 1, true, kAsShown},
-    {"SoilStrength", 2, true, kAsShown},
-    {"SoilStrength", 3, true, kAsShown},  // spring stiffnesses
-    {"SoilStrength", 4, true, kAsShown},
-    {"TiebackTable1", 0, true, kAsShown},  // depth
-    {"TiebackTable1", 1, true, kSquareMillimetresAsMetres},
-    {"TiebackTable1", 2, true, kAsShown},  // modulus
-    {"TiebackTable1", 3, true, kAsShown},  // unbonded length
-    {"TiebackTable1", 5, true, kAsShown},  // spacing
-    {"PYMod", 0, true, kFeetAsInches},
-    {"DistLoad", 0, true, kFeetAsInches},
-    {"DistLoad", 1, false, kPerFootAsPerInch},
-    {"LongDist", 0, true, kFeetAsInches},
-    {"LongDist", 1, false, kPerFootAsPerInch},
-    {"SurchargeTable", 3, true, kAsShown},  // strip width
-    {"NewSoil", kLayerDepthColumn, true, kFeetAsInches},
-    {"LongSoil", kLayerDepthColumn, true, kFeetAsInches},
-    {"TblClay1", 0, true, kUnitWeight},
-    {"TblClay1", 1, true, kCohesion},
-    {"TblClay1", 2, true, kAsShown},  // E50
-    {"TblClay1", 3, true, kAsShown},  // k
-    {"TblSand1", 0, true, kUnitWeight},
-    {"TblSand1", 2, true, kAsShown},
-    {"TblSilt1", 0, true, kUnitWeight},
-    {"TblSilt1", 2, true, kCohesion},
-    {"TblSilt1", 3, true, kAsShown},
-    {"TblSilt1", 4, true, kAsShown},
-    {"TblRock1", 0, true, kUnitWeight},
-    {"TblRock1", 1, true, kAsShown},  // compressive strength
-    {"TblRock2", 0, true, kUnitWeight},
-    {"TblRock2", 1, true, kAsShown},
-    {"TblRock2", 2, true, kAsShown},       // krm
-    {"TblRock2", 3, true, kAsShown},       // modulus
-    {"TblRock2", 4, true, kAsShown, 100},  // RQD, a percentage
-    {"PYCurves2", 0, true, kAsShown},
-    {"MEICurves2", 0, true, kAsShown},
-    {"MEICurves2", 1, true, kAsShown},
-    {"Rows2", 1, true, kAsShown},  // EI
+    {"PileSect", 0, kNode},
+    {"PileSect", 1, kNode},
+    {"PileSect", 3, kFlexuralRigidity},
+    {"Soillayer", 1, kNode},
+    {"Soillayer", 2, kDeflection},
+    {"Soillayer", 3, kRestraintSlope},
+    {"BoundCond", 1, kNode},
+    {"BoundCond", 2, kNode},
+    {"BoundCond", 3, kForce},   // lateral load
+    {"BoundCond", 4, kMoment},  // moment
+    {"BoundCond", 5, kForce},   // axial load
+    {"SoilStrength", 1, kNode},
+    {"SoilStrength", 2, kNode},
+    {"SoilStrength", 3, kLateralSpring},
+    {"SoilStrength", 4, kRotationalSpring},
+    {"TiebackTable1", 0, kDepth},  // depth of the head
+    {"TiebackTable1", 1, kSteelArea, kSquareMillimetresAsMetres},
+    {"TiebackTable1", 2, kModulus},
+    {"TiebackTable1", 3, kDepth},  // unbonded length
+    {"TiebackTable1", 4, kAnchorAngle},
+    {"TiebackTable1", 5, kAnchorSpacing},
+    {"TiebackTable1", 6, kPrestress},
+    {"PYMod", 0, kDepth, kFeetAsInches},
+    {"PYMod", 1, kMultiplier},
+    {"PYMod", 2, kMultiplier},
+    {"DistLoad", 0, kDepth, kFeetAsInches},
+    {"DistLoad", 1, kLineLoad, kPerFootAsPerInch},
+    {"LongDist", 0, kDepth, kFeetAsInches},
+    {"LongDist", 1, kLineLoad, kPerFootAsPerInch},
+    {"SurchargeTable", 1, kSurchargeLoad},
+    {"SurchargeTable", 2, kSurchargeDistance},  // distance X
+    {"SurchargeTable", 3, kSurchargeDistance},  // strip width
+    {"NewSoil", kLayerDepthColumn, kDepth, kFeetAsInches},
+    {"LongSoil", kLayerDepthColumn, kDepth, kFeetAsInches},
+    {"TblClay1", 0, kUnitWeight, kPerCubicFootAsPerCubicInch},
+    {"TblClay1", 1, kCohesion, kPerSquareFootAsPerSquareInch},
+    {"TblClay1", 2, kStrain},  // E50
+    {"TblClay1", 3, kSubgradeModulus},
+    {"TblClay1", 4, kPressureCoefficient},
+    {"TblSand1", 0, kUnitWeight, kPerCubicFootAsPerCubicInch},
+    {"TblSand1", 1, kFrictionAngle},
+    {"TblSand1", 2, kSubgradeModulus},
+    {"TblSand1", 3, kPressureCoefficient},
+    {"TblSilt1", 0, kUnitWeight, kPerCubicFootAsPerCubicInch},
+    {"TblSilt1", 1, kFrictionAngle},
+    {"TblSilt1", 2, kCohesion, kPerSquareFootAsPerSquareInch},
+    {"TblSilt1", 3, kStrain},
+    {"TblSilt1", 4, kSubgradeModulus},
+    {"TblSilt1", 5, kPressureCoefficient},
+    {"TblRock1", 0, kUnitWeight, kPerCubicFootAsPerCubicInch},
+    {"TblRock1", 1, kRockStrength},
+    {"TblRock2", 0, kUnitWeight, kPerCubicFootAsPerCubicInch},
+    {"TblRock2", 1, kRockStrength},
+    {"TblRock2", 2, kStrain},  // krm
+    {"TblRock2", 3, kModulus},
+    {"TblRock2", 4, kPercentage},  // RQD
+    {"PYCurves2", 0, kNode},
+    {"PYCurves2", 2, kCurveMultiplier},
+    {"PYCurves2", 3, kCurveMultiplier},
+    {"PYCurve2", 0, kDeflection},
+    {"PYCurve2", 1, kSoilResistance},
+    {"MEICurves2", 0, kNode},
+    {"MEICurves2", 1, kNode},
+    {"Rows2", 0, kMoment},
+    {"Rows2", 1, kFlexuralRigidity},
 };
 
 void InstallEntryRules(const std::vector<TGridTable*>& all) {
@@ -90,9 +114,14 @@ void InstallEntryRules(const std::vector<TGridTable*>& all) {
       tables::TColumn& column = t->Column(rule.column);
       if (auto* real = dynamic_cast<TFloatColumn*>(&column)) {
         real->SetFileScaling(rule.scale);
-        real->SetLimits(rule.non_negative ? 0 : -kLimit, rule.max);
+        for (int units = 1; units <= 3; ++units) {
+          const ShownRange range = rule.limits.In(units);
+          real->SetLimits(units, range.min, range.max);
+        }
       } else if (auto* integer = dynamic_cast<tables::TIntColumn*>(&column)) {
-        if (rule.non_negative) integer->SetLimits(std::max(0, integer->Min()), integer->Max());
+        // Node numbers need no units.
+        integer->SetLimits(static_cast<int>(rule.limits.english.min),
+                           static_cast<int>(rule.limits.english.max));
       }
     }
   }

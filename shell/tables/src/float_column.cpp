@@ -128,13 +128,14 @@ bool TFloatColumn::Kept(long double x, int units, long double& kept) const {
 
 long double TFloatColumn::KeptEntry(long double x) const {
   long double kept = 0;
+  const Limits range = Range(TableUnits());
   // The limits as the file holds them (1E300 reads as the double nearest).
-  if (Kept(x, TableUnits(), kept) && kept >= static_cast<double>(min_) &&
-      kept <= static_cast<double>(max_))
+  if (Kept(x, TableUnits(), kept) && kept >= static_cast<double>(range.min) &&
+      kept <= static_cast<double>(range.max))
     return kept;
   throw numeric::EntryError("Entry must be between " +
-                            numeric::FormatGeneral(min_, numeric::kCellDigits) + " and " +
-                            numeric::FormatGeneral(max_, numeric::kCellDigits) + ".");
+                            numeric::FormatGeneral(range.min, numeric::kCellDigits) + " and " +
+                            numeric::FormatGeneral(range.max, numeric::kCellDigits) + ".");
 }
 
 void TFloatColumn::CheckText(std::string_view text) const {
@@ -170,8 +171,7 @@ std::unique_ptr<TColumn> TFloatColumn::Clone() const {
   column->top_depth_ = top_depth_;
   column->units_code_ = units_code_;
   column->default_ = default_;
-  column->min_ = min_;
-  column->max_ = max_;
+  column->limits_ = limits_;
   column->file_scale_ = file_scale_;
   return column;
 }

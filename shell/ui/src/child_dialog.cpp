@@ -45,7 +45,16 @@ void TChildDialog::LoadFromProject() {
   for (Bound& bound : bound_) LoadBound(bound);
 }
 
+void TChildDialog::ApplyLimits(const Bound& bound) {
+  // The limits are physical: they follow the unit system.
+  const project::ShownRange range = bound.field->Limits(Project().UnitSystem());
+  bound.edit->SetMaxVal(kFieldLimit);
+  bound.edit->SetMinVal(range.min);
+  bound.edit->SetMaxVal(range.max);
+}
+
 void TChildDialog::LoadBound(Bound& bound) {
+  ApplyLimits(bound);
   bound.loaded = bound.field->get(Project());
   ShowValue(*bound.edit, ShownOf(*bound.field, bound.loaded));
 }
@@ -136,11 +145,8 @@ TDataEdit* TChildDialog::BindField(std::string_view key, const QString& caption)
       caption, QString::fromUtf8(f->units.data(), static_cast<qsizetype>(f->units.size())));
   field->setObjectName(QString::fromUtf8(key.data(), static_cast<qsizetype>(key.size())));
   field->SetIntegerOnly(f->integer);
-  // The registry's "no limit" is the fields' own 1E300.
-  constexpr double kNoLimit = static_cast<double>(kFieldLimit);
-  field->SetMinVal(f->min <= -kNoLimit ? -kFieldLimit : f->min);
-  field->SetMaxVal(f->max >= kNoLimit ? kFieldLimit : f->max);
   bound_.push_back({field, f, f->get(Project())});
+  ApplyLimits(bound_.back());
   return field;
 }
 

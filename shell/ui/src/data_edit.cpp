@@ -137,23 +137,38 @@ void TDataEdit::ExitCheck() {
   }
   held_text_ = QString();
   PullText();
+  bool at_limit = false;
   try {
     const numeric::ExitCheckResult result = rules_.ExitCheck();
     valid_ = result.valid;
     message = result.message;
+    at_limit = result.at_limit;
   } catch (const numeric::MathError& e) {
     // A failed expression stays as typed, so the user can correct it.
     message = MathFailureMessage(e);
   }
   PushText();
   if (!valid_) {
-    if (!message.empty()) dialogs_->Warning(message);
+    if (!message.empty()) dialogs_->Warning(Explained(message, at_limit));
     if (isVisible() && window() != this) {
       setFocus(Qt::OtherFocusReason);
       selectAll();
     }
   }
   in_check_ = false;
+}
+
+std::string TDataEdit::Explained(const std::string& message, bool at_limit) const {
+  // The field as its label names it, without the mnemonic mark.
+  QString name = QString::fromStdString(rules_.LabelText());
+  name.replace(QStringLiteral("&&"), QStringLiteral("\x01")).remove('&').replace('\x01', '&');
+  name = name.simplified();
+  if (name.isEmpty()) return message;
+  std::string text = name.toStdString() + ": " + message;
+  if (at_limit)
+    return text + ".\nThe field now shows " + this->text().toStdString() +
+           ": type the value you mean, or leave the field to keep it.";
+  return text + "\nCorrect the entry; until then the window stays in front and stores nothing.";
 }
 
 void TDataEdit::PullText() const {

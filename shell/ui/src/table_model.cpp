@@ -145,19 +145,27 @@ QVariant TableModel::data(const QModelIndex& index, int role) const {
 }
 
 template <class Setter>
-bool TableModel::Enter(Setter&& setter) {
+bool TableModel::Enter(Setter&& setter, const QString& cell) {
   last_refused_ = false;
+  // A typed cell's message names it and says what to do.
+  auto refused = [&](const char* what) {
+    last_refused_ = true;
+    if (cell.isEmpty()) {
+      dialogs_.Warning(what);
+      return;
+    }
+    dialogs_.Warning(cell.toStdString() + ": " + what +
+                     "\nCorrect the entry, or press Escape to keep the value the cell had.");
+  };
   try {
     setter();
     return true;
   } catch (const numeric::NumericError& e) {
     // Entry errors, and expressions the evaluator cannot compute (a
     // negative square root, a division by zero): the cell keeps its value.
-    last_refused_ = true;
-    dialogs_.Warning(e.what());
+    refused(e.what());
   } catch (const tables::TableError& e) {
-    last_refused_ = true;
-    dialogs_.Warning(e.what());
+    refused(e.what());
   }
   return false;
 }
@@ -211,7 +219,8 @@ bool TableModel::setData(const QModelIndex& index, const QVariant& value, int ro
     text = IsNumberColumn(column.TypeCode()) ? ToProgramNumberText(typed) : typed.toStdString();
   }
   tables::TGridTable& table = *table_;
-  if (!Enter([&] { document_.SetCell(table, table_column, row, text); })) return false;
+  const QString cell = QStringLiteral("%1, row %2").arg(ColumnTitle(index.column())).arg(row + 1);
+  if (!Enter([&] { document_.SetCell(table, table_column, row, text); }, cell)) return false;
   emit CellsEntered(row, index.column(), row, index.column());
   return true;
 }

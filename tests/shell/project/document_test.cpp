@@ -113,7 +113,7 @@ std::vector<CommandCase> Commands() {
        },
        [](ProjectDocument& d) { FirstLayerParameters(d).Cell(1, 1).SetReal(77); }},
       {"SubTableCell", "Total Unit Weight, layer 1",
-       [](ProjectDocument& d) { d.SetCell(FirstLayerParameters(d), 0, 1, "123.5"); }},
+       [](ProjectDocument& d) { d.SetCell(FirstLayerParameters(d), 0, 1, "45.5"); }},
       {"Paste", "Paste",
        [](ProjectDocument& d) {
          TGridTable& stiffness = d.Tables().WallStiffness();
@@ -263,16 +263,21 @@ TEST_P(RefusedEditTest, ChangesNothingAndSaysWhy) {
 INSTANTIATE_TEST_SUITE_P(
     Edits, RefusedEditTest,
     ::testing::Values(
-        // Free Height is limited to a million feet, shown in feet in English.
+        // Free Height is limited to a thousand feet, shown in feet in English.
         RefusedCase{"AboveTheLimitInFeet",
-                    [](ProjectDocument& d) { d.SetField("FreeHeight", 1000000 * 12.0 + 12); },
-                    "Entry must be less than or equal to 1000000"},
+                    [](ProjectDocument& d) { d.SetField("FreeHeight", 1000 * 12.0 + 12); },
+                    "Free Height of Wall (ft): Entry must be less than or equal to 1000"},
         RefusedCase{"BelowTheLimit", [](ProjectDocument& d) { d.SetField("ActiveWidth", -1); },
-                    "Entry must be greater than or equal to 0"},
+                    "Width for Active Earth Press. Calculation, Wa (in): Entry must be greater "
+                    "than or equal to 0"},
+        RefusedCase{"NegativeWaterDepth",
+                    [](ProjectDocument& d) { d.SetField("WaterDepthBackfill", -5 * 12.0); },
+                    "Depth to the Water Table in backfill side, DWb (ft): Entry must be greater "
+                    "than or equal to 0"},
         RefusedCase{"NotAnInteger", [](ProjectDocument& d) { d.SetField("NodeCount", 2.5); },
-                    "Entry must be an integer."},
+                    "Increments (nodes): Entry must be an integer."},
         RefusedCase{"TooManyNodes", [](ProjectDocument& d) { d.SetField("NodeCount", 301); },
-                    "Entry must be less than or equal to 300"},
+                    "Increments (nodes): Entry must be less than or equal to 300"},
         RefusedCase{"TwoLineTitle", [](ProjectDocument& d) { d.SetTitle("one\ntwo"); },
                     "The title is one line of text."},
         RefusedCase{"LongTitle",
@@ -283,7 +288,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "Entry could not be evaluated:\ninvalid character(s) in expression"},
         RefusedCase{"NegativeDepth",
                     [](ProjectDocument& d) { d.SetCell(d.Tables().SoilLayers(), 1, 0, "-1"); },
-                    "Entry must be between 0 and 1E300."},
+                    "Entry must be between 0 and 1000."},
+        RefusedCase{"CohesionNoClayHas",
+                    [](ProjectDocument& d) { d.SetCell(FirstLayerParameters(d), 1, 0, "1e300"); },
+                    "Entry must be between 0 and 100000."},
         RefusedCase{"PasteWithOneBadText",
                     [](ProjectDocument& d) {
                       d.SetCells(d.Tables().SoilLayers(), 0, 1, {{"10"}, {"x"}});
@@ -321,14 +329,20 @@ TEST(ProjectFieldsTest, LimitsApplyToTheValueAsShown) {
   ASSERT_NE(free_height, nullptr);
   EXPECT_EQ(free_height->caption, "Free Height of Wall");
   EXPECT_EQ(free_height->units, "L2");
-  // A million feet is twelve million inches as held in English, a million
-  // metres in SI.
-  EXPECT_NO_THROW(free_height->Check(12.0e6, 1));
-  EXPECT_NO_THROW(free_height->Check(-12.0e6, 1));
-  EXPECT_THROW(free_height->Check(-12.0e6 - 1, 1), FieldError);
-  EXPECT_THROW(free_height->Check(12.0e6 + 1, 1), FieldError);
-  EXPECT_NO_THROW(free_height->Check(1.0e6, 2));
-  EXPECT_THROW(free_height->Check(1.0e6 + 1, 2), FieldError);
+  // A thousand feet is twelve thousand inches as held in English; SI has
+  // its own limit, 300 m, and the other units the wider of the two.
+  EXPECT_NO_THROW(free_height->Check(12.0e3, 1));
+  EXPECT_NO_THROW(free_height->Check(0, 1));
+  EXPECT_THROW(free_height->Check(-1e-9, 1), FieldError);
+  EXPECT_THROW(free_height->Check(12.0e3 + 1, 1), FieldError);
+  EXPECT_NO_THROW(free_height->Check(300, 2));
+  EXPECT_THROW(free_height->Check(300.001, 2), FieldError);
+  EXPECT_NO_THROW(free_height->Check(1000, 3));
+  EXPECT_THROW(free_height->Check(1000.001, 3), FieldError);
+  EXPECT_EQ(free_height->Label(1), "Free Height of Wall (ft)");
+  EXPECT_EQ(free_height->Label(2), "Free Height of Wall (m)");
+  EXPECT_EQ(FindField("ActivePressureFactor")->Label(1),
+            "Modification Factor for Active Earth Pressure");
   // A surcharge is held in psi and shown in psf in English.
   EXPECT_DOUBLE_EQ(FindField("SurchargeAtTop")->ShownPerHeld(1), 144);
   EXPECT_DOUBLE_EQ(FindField("SurchargeAtTop")->ShownPerHeld(2), 1);
@@ -545,14 +559,14 @@ TEST_F(DocumentTest, AnyRunOfEditsUndoesAndRedoesStepByStep) {
         EXPECT_EQ(doc.DataText(), before) << "showing a stage is no edit";
         continue;
       case 1:
-        doc.SetField("FreeHeight", 12.0 * (1 + pick(30)));
+        doc.SetField("FreeHeight", 12.0 * (1 + pick(20)));
         break;
       case 2:
         doc.SetCell(layers, kLayerTypeColumn, pick(layers.RowCount()), std::to_string(1 + pick(7)));
         break;
       case 3:
         doc.SetCell(*layers.Cell(kLayerParametersColumn, 0).GetSubTable(), 0, pick(2),
-                    std::to_string(100 + pick(50)));
+                    std::to_string(10 + pick(40)));
         break;
       case 4:
         if (layers.CanAddRows()) doc.InsertRows(layers, pick(layers.RowCount() + 1), 1);

@@ -1,7 +1,8 @@
 // What a table cell takes, the data file keeps: random and extreme entries in
 // every column of every bundled example are either refused (the cell keeps
 // its value) or saved, read back bit for bit, saved again to the same bytes,
-// and read by the engine without an unreadable value in the data file.
+// and analysed by the engine without an unreadable value in the data file or
+// in the curve file it writes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -82,13 +83,15 @@ std::vector<CellPath> TypedCells(TProgramData& p) {
   return cells;
 }
 
-// Entries at the edges of what a cell, the file and the engine hold, and
-// random numbers over the whole double range.
+// Entries at the edges of what a cell, the file and the engine hold (the
+// columns' physical limits among them), and random numbers over the whole
+// double range.
 std::vector<std::string> Entries(std::mt19937_64& random) {
   std::vector<std::string> entries = {
       "1e300",  "-1e300", "1.0000001e300", "1e308",       "-1e309",      "1e4000",
       "1e-320", "-0",     "1.23456789012", "99999999999", "2147483648",  "-2147483649",
-      "1/3",    "1e-5",   "12.5",          "-7",          "2^1000*2^30", "1e-300"};
+      "1/3",    "1e-5",   "12.5",          "-7",          "2^1000*2^30", "1e-300",
+      "1e5",    "1e6",    "1e8",           "1e15",        "1e16",        "-1e10"};
   std::uniform_int_distribution<int> exponent(-330, 330);
   std::uniform_real_distribution<double> mantissa(-10, 10);
   for (int i = 0; i < 5; ++i) {
@@ -147,9 +150,11 @@ TEST_P(EntryRoundTrip, EveryColumnKeepsWhatItTakes) {
           << read->GetText(read_row);
       SaveProject(reopened);
       EXPECT_EQ(ReadText(copy), saved) << path.Name(tables()) << " " << entry;
+      // Neither the data file nor what the engine writes from it (the
+      // curve file of the p-y curves) holds a value it cannot read back.
       const engine::Analysis a = engine::analyse(saved);
       if (a.error) {
-        EXPECT_EQ(a.error->message.find("UNREADABLE VALUE IN RECORD"), std::string::npos)
+        EXPECT_EQ(a.error->message.find("UNREADABLE VALUE"), std::string::npos)
             << path.Name(tables()) << " " << entry << ": " << a.error->message;
       }
       WriteText(copy, saved);

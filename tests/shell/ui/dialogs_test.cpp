@@ -19,6 +19,7 @@
 #include <memory>
 
 #include "dialog_test_host.h"
+#include "korvex/project/project_fields.h"
 #include "korvex/project/project_files.h"
 #include "korvex/ui/about_box.h"
 #include "korvex/ui/data_edit.h"
@@ -94,6 +95,8 @@ class DialogsTest : public QObject {
   void UntouchedFieldsKeepTheirValues();
   void RefusedEntryStoresNothingAndKeepsTheDialog();
   void FieldLeftInvalidWithoutFocusIsRefusedToo();
+  void LimitsAreThoseOfAWall_data();
+  void LimitsAreThoseOfAWall();
   void TypingMarksTheProjectModified();
   void TitleStoredOnlyWhenChanged();
   void OptionDialogsOpenAndCloseTheirTables_data();
@@ -260,7 +263,10 @@ void DialogsTest::FieldsStoreWhatTheFileKeeps() {
 
   TypeInto(Field(csd, "ActiveWidth"), QStringLiteral("-1"));
   QVERIFY(!csd.CommitInput());
-  QCOMPARE(host.dialogs.messages.back(), std::string("Entry must be greater than or equal to 0"));
+  QCOMPARE(host.dialogs.messages.back(),
+           std::string("Width for Active Earth Press. Calculation, Wa (in): Entry must be greater "
+                       "than or equal to 0.\nThe field now shows 0: type the value you mean, or "
+                       "leave the field to keep it."));
   QCOMPARE(p.ActiveWidth, 0.0);
 
   TDlgProp prop(host);
@@ -268,8 +274,11 @@ void DialogsTest::FieldsStoreWhatTheFileKeeps() {
   // A number beyond what the file holds is refused and the field shows its
   // limit, as for every limit of a field.
   TypeInto(Field(prop, "IncrementLength"), QStringLiteral("1e4000"));
-  QCOMPARE(host.dialogs.messages.back(), std::string("Entry must be less than or equal to 1E300"));
-  QCOMPARE(Field(prop, "IncrementLength")->text(), QStringLiteral("1E300"));
+  QCOMPARE(host.dialogs.messages.back(),
+           std::string("Increment Length (in): Entry must be less than or equal to 120.\nThe "
+                       "field now shows 120: type the value you mean, or leave the field to keep "
+                       "it."));
+  QCOMPARE(Field(prop, "IncrementLength")->text(), QStringLiteral("120"));
   QCOMPARE(p.IncrementLength, 0.0);
 }
 
@@ -312,7 +321,9 @@ void DialogsTest::RefusedEntryStoresNothingAndKeepsTheDialog() {
   TypeOnly(Field(prop, "NodeCount"), QStringLiteral("400"));
   QVERIFY(!prop.CommitInput());
   QCOMPARE(host.dialogs.messages.size(), size_t{1});
-  QCOMPARE(host.dialogs.messages[0], std::string("Entry must be less than or equal to 300"));
+  QCOMPARE(host.dialogs.messages[0],
+           std::string("Increments (nodes): Entry must be less than or equal to 300.\nThe field "
+                       "now shows 300: type the value you mean, or leave the field to keep it."));
   QCOMPARE(host.Project().NodeCount, 40);
   QCOMPARE(host.Project().IncrementLength, 0.0);  // nothing stored
   QCOMPARE(QApplication::focusWidget(), Field(prop, "NodeCount"));
@@ -324,7 +335,7 @@ void DialogsTest::RefusedEntryStoresNothingAndKeepsTheDialog() {
   QVERIFY(prop.isVisible());
   QCOMPARE(host.dialogs.messages.size(), size_t{2});
   QVERIFY(QString::fromStdString(host.dialogs.messages[1])
-              .startsWith(QStringLiteral("Entry could not be evaluated:\n")));
+              .startsWith(QStringLiteral("Increments (nodes): Entry could not be evaluated:\n")));
   QCOMPARE(host.Project().NodeCount, 40);
   QCOMPARE(host.Project().IncrementLength, 0.0);
 
@@ -345,9 +356,86 @@ void DialogsTest::FieldLeftInvalidWithoutFocusIsRefusedToo() {
   QVERIFY(!csd.CommitInput());
   QCOMPARE(host.dialogs.messages.size(), size_t{1});
   QCOMPARE(host.dialogs.messages[0],
-           std::string("Entry could not be evaluated:\ndivision by zero or logarithm of zero"));
+           std::string("Slope of the backfill, Beta (deg.): Entry could not be evaluated:\n"
+                       "division by zero or logarithm of zero\nCorrect the entry; until then the "
+                       "window stays in front and stores nothing."));
   QCOMPARE(QApplication::focusWidget(), Field(csd, "BackfillSlope"));
   QCOMPARE(host.Project().BackfillSlope, 0.0);
+}
+
+// The limits of the fields are a wall's: a depth is never negative, a free
+// height is tens to hundreds of metres. Typed as a user types: the field
+// emptied with its own keys, the entry, then Tab or Enter. The entry comes
+// back to the limit with a message that names the field and says what to
+// do; leaving the field keeps the limit, which is stored.
+void DialogsTest::LimitsAreThoseOfAWall_data() {
+  QTest::addColumn<int>("units");
+  QTest::addColumn<QString>("field");
+  QTest::addColumn<QString>("typed");
+  QTest::addColumn<QString>("shown");     // after the refusal
+  QTest::addColumn<double>("held");       // stored, as the project holds it
+  QTest::addColumn<QString>("message");
+  QTest::newRow("negative water depth, ft")
+      << 1 << "WaterDepthBackfill" << "-5" << "0" << 0.0
+      << "Depth to the Water Table in backfill side, DWb (ft): Entry must be greater than or "
+         "equal to 0.\nThe field now shows 0: type the value you mean, or leave the field to "
+         "keep it.";
+  QTest::newRow("negative free height, ft")
+      << 1 << "FreeHeight" << "-5" << "0" << 0.0
+      << "Free Height of Wall, H (ft): Entry must be greater than or equal to 0.\nThe field now "
+         "shows 0: type the value you mean, or leave the field to keep it.";
+  QTest::newRow("free height beyond a wall's, ft")
+      << 1 << "FreeHeight" << "1e400" << "1000" << 12000.0
+      << "Free Height of Wall, H (ft): Entry must be less than or equal to 1000.\nThe field now "
+         "shows 1000: type the value you mean, or leave the field to keep it.";
+  QTest::newRow("free height beyond a wall's, m")
+      << 2 << "FreeHeight" << "1e400" << "300" << 300.0
+      << "Free Height of Wall, H (m): Entry must be less than or equal to 300.\nThe field now "
+         "shows 300: type the value you mean, or leave the field to keep it.";
+  QTest::newRow("wider than a wall unit, in")
+      << 1 << "PYWidth" << "1e400" << "120" << 120.0
+      << "Width for Generating p-y Soil Resistance, Wp (in): Entry must be less than or equal "
+         "to 120.\nThe field now shows 120: type the value you mean, or leave the field to keep "
+         "it.";
+  QTest::newRow("negative surcharge, psf")
+      << 1 << "SurchargeAtTop" << "-100" << "0" << 0.0
+      << "Uniform Distributed Load at the top of backfill side (lbs/ft^2): Entry must be greater "
+         "than or equal to 0.\nThe field now shows 0: type the value you mean, or leave the "
+         "field to keep it.";
+}
+
+void DialogsTest::LimitsAreThoseOfAWall() {
+  QFETCH(int, units);
+  QFETCH(QString, field);
+  QFETCH(QString, typed);
+  QFETCH(QString, shown);
+  QFETCH(double, held);
+  QFETCH(QString, message);
+  DialogTestHost host;
+  host.Project().SetUnitSystem(units);
+  host.Project().FreeHeight = units == 1 ? 120 : 3;  // 10 ft, 3 m
+  host.Project().WaterDepthBackfill = units == 1 ? 168 : 4;
+  host.Project().PYWidth = units == 1 ? 12 : 0.3;
+  TdlgCSD csd(host);
+  ShowActive(csd);
+  TDataEdit* edit = Field(csd, field.toLatin1().constData());
+  edit->setFocus(Qt::MouseFocusReason);
+  // Emptied with the field's own keys, then typed.
+  QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(edit, Qt::Key_Backspace);
+  QCOMPARE(edit->text(), QString());
+  QTest::keyClicks(edit, typed);
+  QTest::keyClick(edit, Qt::Key_Return);
+  QCOMPARE(host.dialogs.messages, std::vector<std::string>{message.toStdString()});
+  QCOMPARE(host.dialogs.kinds, std::vector<std::string>{"warning"});
+  QCOMPARE(edit->text(), shown);
+  QCOMPARE(QApplication::focusWidget(), edit);
+  // Leaving the field keeps the limit; the dialog stores it.
+  QTest::keyClick(edit, Qt::Key_Tab);
+  QVERIFY(csd.CommitInput());
+  QCOMPARE(host.dialogs.messages.size(), std::size_t{1});
+  const korvex::project::ProjectField* f = korvex::project::FindField(field.toStdString());
+  QCOMPARE(f->get(host.Project()), held);
 }
 
 // A committed entry is an edit of the document: the project is modified and

@@ -91,6 +91,7 @@ class TableFormTest : public QObject {
   void WindowInsideAnMdiArea();
   void CopyAndPasteBlocks();
   void OverflowingEntryIsRefusedWithTheRange();
+  void SoilCellsRefuseWhatNoSoilIs();
   void GermanDecimalComma();
   void Screenshots();
 };
@@ -244,9 +245,12 @@ void TableFormTest::RefusedEntryShowsItsMessageAndKeepsTheCell() {
   QTableView* grid = form->Grid();
 
   Type(*form, 0, 0, QStringLiteral("abc"));
+  // The message names the cell and says what to do.
   QCOMPARE(host.dialogs.messages,
            (std::vector<std::string>{
-               "Entry could not be evaluated:\ninvalid character(s) in expression"}));
+               "Depth from Top of Wall (ft), row 1: Entry could not be evaluated:\ninvalid "
+               "character(s) in expression\nCorrect the entry, or press Escape to keep the "
+               "value the cell had."}));
   QCOMPARE(static_cast<double>(table.Cell(0, 0).GetReal()), 12.5);
   // The typed text waits in its cell for correction.
   auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
@@ -307,7 +311,9 @@ void TableFormTest::RefusedEntryShowsItsMessageAndKeepsTheCell() {
   // An expression that cannot be computed is refused like an entry error
   // (it must not escape into the event loop).
   Type(*form, 1, 0, QStringLiteral("1/0"));
-  QCOMPARE(host.dialogs.messages.back(), std::string("Floating point division by zero"));
+  QCOMPARE(host.dialogs.messages.back(),
+           std::string("Depth from Top of Wall (ft), row 2: Floating point division by zero\n"
+                       "Correct the entry, or press Escape to keep the value the cell had."));
   QCOMPARE(static_cast<double>(table.Cell(0, 1).GetReal()), 0.0);
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
   QCoreApplication::processEvents();
@@ -326,7 +332,9 @@ void TableFormTest::IntegerEntryIsCheckedWhileOpen() {
   QVERIFY(form != nullptr);
   QVERIFY(table.WindowOpen());
   Type(*form, 0, 0, QStringLiteral("2.5"));
-  QCOMPARE(host.dialogs.messages, (std::vector<std::string>{"Entry must be an integer."}));
+  QCOMPARE(host.dialogs.messages,
+           (std::vector<std::string>{"Start Node, row 1: Entry must be an integer.\nCorrect the "
+                                     "entry, or press Escape to keep the value the cell had."}));
   QCOMPARE(table.Cell(0, 0).GetInteger(), 0);
   QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("7"));
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
@@ -618,7 +626,7 @@ void TableFormTest::CopyAndPasteBlocks() {
   QCOMPARE(host.dialogs.messages,
            (std::vector<std::string>{
                "Nothing was pasted: row 7, column \"Depth (ft)\" cannot take \"-14\".\n"
-               "Entry must be between 0 and 1E300."}));
+               "Entry must be between 0 and 1000."}));
   QCOMPARE(host.dialogs.kinds.back(), std::string("warning"));
   QCOMPARE(table.RowCount(), 5);
   QCOMPARE(static_cast<double>(table.Cell(0, 3).GetReal()), 8.0);
@@ -633,11 +641,13 @@ void TableFormTest::OverflowingEntryIsRefusedWithTheRange() {
   table.Cell(3, 0).SetReal(29e9);
   TTableForm* form = Open(host, table);
   QVERIFY(form != nullptr);
-  for (const char* typed : {"1e4000", "-5", "1e301"}) {
+  for (const char* typed : {"1e4000", "-5", "1e301", "1.1e15"}) {
     host.dialogs.messages.clear();
     Type(*form, 0, 3, QString::fromLatin1(typed));
     QCOMPARE(host.dialogs.messages,
-             (std::vector<std::string>{"Entry must be between 0 and 1E300."}));
+             (std::vector<std::string>{
+                 "Flexural Rigidity, EI (lbs-in^2), row 1: Entry must be between 0 and 1E15.\n"
+                 "Correct the entry, or press Escape to keep the value the cell had."}));
     QCOMPARE(host.dialogs.kinds.back(), std::string("warning"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     QCOMPARE(static_cast<double>(table.Cell(3, 0).GetReal()), 29e9);
@@ -647,6 +657,60 @@ void TableFormTest::OverflowingEntryIsRefusedWithTheRange() {
   Type(*form, 0, 3, QStringLiteral("1.234567891e9"));
   QVERIFY(host.dialogs.messages.empty());
   QCOMPARE(table.Cell(3, 0).GetReal(), static_cast<long double>(1.2345679e9));
+}
+
+// A soil's cells take what a soil can be: a cohesion of 1E300 (which the
+// engine's curve file cannot hold) or a unit weight of a thousand is refused
+// as typed, with the range of the unit system shown; the cell keeps its value.
+void TableFormTest::SoilCellsRefuseWhatNoSoilIs() {
+  TestWindowHost host;
+  TGridTable& layers = host.Tables().NewSoil();
+  TGridTable& clay = *layers.Cell(2, 0).GetSubTable();  // layer 1: soft clay
+  QCOMPARE(QString::fromStdString(clay.Caption()), QStringLiteral("Clay"));
+  clay.Cell(1, 0).SetReal(1200);  // psf
+  TTableForm* form = Open(host, clay);
+  QVERIFY(form != nullptr);
+  const struct {
+    int column;
+    const char* typed;
+    const char* message;
+  } refused[] = {
+      {1, "1e300",
+       "Cohesive Strength (lbs/ft^2), row 1: Entry must be between 0 and 100000.\nCorrect the "
+       "entry, or press Escape to keep the value the cell had."},
+      {1, "-5",
+       "Cohesive Strength (lbs/ft^2), row 1: Entry must be between 0 and 100000.\nCorrect the "
+       "entry, or press Escape to keep the value the cell had."},
+      {0, "1000",
+       "Total Unit Weight (lbs/ft^3), row 1: Entry must be between 0 and 300.\nCorrect the "
+       "entry, or press Escape to keep the value the cell had."},
+      {2, "2", "E50, row 1: Entry must be between 0 and 1.\nCorrect the entry, or press Escape "
+               "to keep the value the cell had."},
+  };
+  for (const auto& r : refused) {
+    host.dialogs.messages.clear();
+    Type(*form, 0, r.column, QString::fromLatin1(r.typed));
+    QCOMPARE(host.dialogs.messages, std::vector<std::string>{r.message});
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QCoreApplication::processEvents();
+  }
+  QCOMPARE(Shown(*form, 0, 1), QStringLiteral("1200"));
+  QCOMPARE(static_cast<double>(clay.Cell(0, 0).GetReal()), 0.0);
+  // Within the range it is taken.
+  host.dialogs.messages.clear();
+  Type(*form, 0, 1, QStringLiteral("2500"));
+  QVERIFY(host.dialogs.messages.empty());
+  QCOMPARE(Shown(*form, 0, 1), QStringLiteral("2500"));
+
+  // SI has its own range, in kN/m^2.
+  host.Project().SetUnitSystem(2);
+  form->Refresh();
+  host.dialogs.messages.clear();
+  Type(*form, 1, 1, QStringLiteral("1e300"));
+  QCOMPARE(host.dialogs.messages,
+           std::vector<std::string>{
+               "Cohesive Strength (kN/m^2), row 2: Entry must be between 0 and 5000.\nCorrect "
+               "the entry, or press Escape to keep the value the cell had."});
 }
 
 void TableFormTest::GermanDecimalComma() {

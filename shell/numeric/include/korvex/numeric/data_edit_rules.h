@@ -10,10 +10,13 @@
 
 namespace korvex::numeric {
 
-// Outcome of the exit check: `message` is empty when the text was accepted.
+// Outcome of the exit check: `message` is empty when the text was accepted;
+// `at_limit` is set when the entry was beyond a limit and the text now shows
+// that limit.
 struct ExitCheckResult {
   bool valid = false;
   std::string message;
+  bool at_limit = false;
 };
 
 class DataEditRules {

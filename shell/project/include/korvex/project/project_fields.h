@@ -7,12 +7,14 @@
 //
 // A field's value is held as TProgramData holds it (lengths in inches in
 // English); the limits apply to the value as shown: feet for "L2" lengths
-// and pounds per square foot for "F/L2^2" pressures in English.
+// and pounds per square foot for "F/L2^2" pressures in English. They are
+// physical (physical_limits.h), so they depend on the unit system.
 #include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
+#include "korvex/project/physical_limits.h"
 #include "korvex/project/program_data.h"
 
 namespace korvex::project {
@@ -27,11 +29,18 @@ struct ProjectField {
   std::string_view key;      // "FreeHeight"
   std::string_view caption;  // "Free Height of Wall"
   std::string_view units;    // units code of the shown value ("L2"), empty: none
-  long double min;           // limits of the shown value
+  // The widest limits of the shown value over the unit systems (those of
+  // the other units, F and L); Limits(system) gives a system's own.
+  long double min;
   long double max;
   bool integer;
   double (*get)(const TProgramData&);
   void (*set)(TProgramData&, double);
+  PhysicalLimits limits;  // of the shown value, English and SI
+
+  ShownRange Limits(int system) const { return limits.In(system); }
+  // The caption with the unit of the shown value: "Free Height of Wall (ft)".
+  std::string Label(int system) const;
 
   // Shown value per held value in unit system `system` (1/12 for "L2" and
   // 144 for "F/L2^2" in English, else 1).
@@ -39,7 +48,7 @@ struct ProjectField {
   // Raises FieldError for a held value `held` the dialog field would refuse
   // in unit system `system`: not an integer ("Entry must be an integer."),
   // below or above the limits ("Entry must be greater than or equal to 0"),
-  // or not finite.
+  // or not finite. The message begins with the field's Label and ": ".
   void Check(double held, int system) const;
 };
 

@@ -10,9 +10,10 @@
 // deleted rows keep the chain closed.
 //
 // A typed entry is kept as the data file will give it back (see
-// FileScale), and refused outside the column's limits: what a cell accepts
-// is what the file saves and reads. Unit switches are exact both ways (see
+// FileScale), and refused outside the column's limits, which may differ by
+// unit system: what a cell accepts is what the file saves and reads. Unit switches are exact both ways (see
 // ExactSwitch).
+#include <array>
 #include <string>
 
 #include "korvex/tables/column.h"
@@ -71,11 +72,17 @@ class TFloatColumn : public TColumn {
   void SetUnitsCode(std::string code) { units_code_ = std::move(code); }
   long double Default() const noexcept { return default_; }
   void SetDefault(long double x) noexcept { default_ = x; }
-  long double MinValue() const noexcept { return min_; }
-  long double MaxValue() const noexcept { return max_; }
+  // The limits in the table's unit system.
+  long double MinValue() const noexcept { return Range(TableUnits()).min; }
+  long double MaxValue() const noexcept { return Range(TableUnits()).max; }
+  // The same limits in every unit system.
   void SetLimits(long double min, long double max) noexcept {
-    min_ = min;
-    max_ = max;
+    for (Limits& l : limits_) l = {min, max};
+  }
+  // The limits while the table is in unit system `units` (1 English, 2 SI,
+  // 3 other).
+  void SetLimits(int units, long double min, long double max) noexcept {
+    if (units >= 1 && units <= 3) limits_[static_cast<std::size_t>(units - 1)] = {min, max};
   }
   const FileScale& FileScaling() const noexcept { return file_scale_; }
   void SetFileScaling(FileScale scale) noexcept { file_scale_ = scale; }
@@ -94,11 +101,19 @@ class TFloatColumn : public TColumn {
   // Stores without the pair rule; notifies when the value changes.
   void Store(int row, long double x);
 
+  struct Limits {
+    long double min = -kLimit;
+    long double max = kLimit;
+  };
+  // The limits in unit system `units` (those of system 1 outside 1..3).
+  Limits Range(int units) const noexcept {
+    return limits_[units >= 1 && units <= 3 ? static_cast<std::size_t>(units - 1) : 0];
+  }
+
   bool top_depth_ = false;
   std::string units_code_;
   long double default_ = 0;
-  long double min_ = -kLimit;
-  long double max_ = kLimit;
+  std::array<Limits, 3> limits_{};
   FileScale file_scale_;
   std::vector<long double> cells_;
   std::vector<ExactSwitch> switches_;  // one per cell

@@ -89,6 +89,8 @@ class TChildDialog : public QWidget, public InputWindow, public project::Documen
     double loaded;  // the held value last shown
   };
   void LoadBound(Bound& bound);
+  // Gives a bound field the registry's limits of the current unit system.
+  void ApplyLimits(const Bound& bound);
   // Stores every edited bound field; false (message shown, field focused)
   // when the document refuses one.
   bool StoreBound();

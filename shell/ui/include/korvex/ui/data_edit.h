@@ -82,6 +82,9 @@ class TDataEdit : public QLineEdit {
   void PullText() const;
   void PushText();
   void UpdateLabel();
+  // The message of a refused entry, naming the field and saying what to do
+  // (`at_limit`: the field now shows the limit).
+  std::string Explained(const std::string& message, bool at_limit) const;
 
   project::UserDialogs* dialogs_;
   mutable numeric::DataEditRules rules_;

@@ -104,9 +104,10 @@ class TableModel : public QAbstractTableModel, public tables::TableObserver {
 
  private:
   void MapColumns();
-  // Runs a setter; shows the message of an entry error.
+  // Runs a setter; shows the message of an entry error (for a typed cell,
+  // `cell` names it: "Column (unit), row 3", and the message says what to do).
   template <class Setter>
-  bool Enter(Setter&& setter);
+  bool Enter(Setter&& setter, const QString& cell = {});
 
   tables::TGridTable* table_;
   project::ProjectDocument& document_;

@@ -76,6 +76,19 @@ bool TChildDialog::CommitInput() {
   return StoreBound() && StoreToProject();
 }
 
+void TChildDialog::DropPendingInput() {
+  auto* field = qobject_cast<TDataEdit*>(focusWidget());
+  if (field == nullptr || !isAncestorOf(field) || !Edited(*field)) return;
+  for (Bound& bound : bound_) {
+    if (bound.edit != field) continue;
+    LoadBound(bound);
+    field->selectAll();
+    return;
+  }
+  field->setText(shown_.value(field));
+  field->selectAll();
+}
+
 bool TChildDialog::StoreBound() {
   for (Bound& bound : bound_) {
     if (!Edited(*bound.edit)) continue;

@@ -57,6 +57,13 @@ TDlgOptions::TDlgOptions(WindowHost& host, QWidget* parent)
   connect(browse_, &QPushButton::clicked, this, &TDlgOptions::Browse);
 }
 
+void TDlgOptions::DropPendingInput() {
+  TChildDialog::DropPendingInput();
+  if (!path_->hasFocus()) return;
+  path_->setText(Host().EditorPath());
+  path_->selectAll();
+}
+
 void TDlgOptions::LoadFromProject() {
   TChildDialog::LoadFromProject();
   path_->setText(Host().EditorPath());

@@ -23,6 +23,13 @@ TdlgTitle::TdlgTitle(WindowHost& host, QWidget* parent) : TChildDialog(host, par
   layout->addStretch(1);
 }
 
+void TdlgTitle::DropPendingInput() {
+  TChildDialog::DropPendingInput();
+  if (!title_->hasFocus()) return;
+  title_->setText(QString::fromStdString(Project().Title));
+  title_->selectAll();
+}
+
 void TdlgTitle::LoadFromProject() {
   TChildDialog::LoadFromProject();
   title_->setText(QString::fromStdString(Project().Title));

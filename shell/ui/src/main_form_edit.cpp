@@ -1,17 +1,26 @@
 // The Edit menu of the main window: Undo and Redo naming the edit, and the
 // undo history window. The history is the document's, kept in a QUndoStack;
-// the caption's modified mark follows its saved state.
+// the caption's modified mark follows its saved state. Undo and Redo have the
+// same keys in every field of the program's windows.
+#include <QAbstractSpinBox>
+#include <QApplication>
 #include <QIcon>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPlainTextEdit>
 #include <QStyle>
+#include <QTextEdit>
 #include <QUndoStack>
 #include <QUndoView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "korvex/project/data_file_names.h"
 #include "korvex/ui/main_form.h"
 #include "korvex/ui/undo_stack_history.h"
+#include "korvex/ui/window_host.h"
 
 namespace korvex::ui {
 
@@ -27,7 +36,82 @@ QList<QKeySequence> RedoKeys() {
   return keys;
 }
 
+bool IsTextField(const QObject* o) {
+  return qobject_cast<const QLineEdit*>(o) != nullptr ||
+         qobject_cast<const QAbstractSpinBox*>(o) != nullptr ||
+         qobject_cast<const QTextEdit*>(o) != nullptr ||
+         qobject_cast<const QPlainTextEdit*>(o) != nullptr;
+}
+
+bool Matches(const QList<QKeySequence>& keys, const QKeyEvent& event) {
+  const QKeySequence pressed(event.keyCombination());
+  return std::any_of(keys.begin(), keys.end(), [&](const QKeySequence& k) { return k == pressed; });
+}
+
+// The window of input a widget lies in (walking out of dialogs too), or
+// nullptr.
+InputWindow* InputWindowOf(QWidget* w) {
+  for (; w != nullptr; w = w->parentWidget())
+    if (auto* input = dynamic_cast<InputWindow*>(w)) return input;
+  return nullptr;
+}
+
 }  // namespace
+
+// The keys of Undo and Redo in a field of the program's windows (its
+// dialogs, tables and the modal curve tables): the field drops what is
+// typed in it and the project's edit is undone or redone. A field's own
+// text undo, which would store its old text as a new edit, is not reached
+// by them (its context menu still has it).
+class TMainForm::FieldUndoKeys final : public QObject {
+ public:
+  explicit FieldUndoKeys(TMainForm& form) : QObject(&form), form_(form) {
+    qApp->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::ShortcutOverride && type != QEvent::KeyPress) return false;
+    if (!IsTextField(watched)) return false;
+    auto* field = static_cast<QWidget*>(watched);
+    const auto& key = *static_cast<QKeyEvent*>(event);
+    bool redo = false;
+    if (Matches(form_.Action("EditRedo")->shortcuts(), key))
+      redo = true;
+    else if (!Matches(form_.Action("EditUndo")->shortcuts(), key))
+      return false;
+    // A field of the frame, or of a window of input the frame opened (a
+    // modal curve table).
+    InputWindow* input = InputWindowOf(field);
+    const QWidget* opener = field->window()->parentWidget();
+    const bool dialog_of_frame = input != nullptr && opener != nullptr && opener->window() == &form_;
+    if (!form_.isAncestorOf(field) && !dialog_of_frame) return false;
+    // The key comes to the field as a key press, not to the field's own
+    // shortcut handling nor the menu's; the press does it.
+    if (type == QEvent::ShortcutOverride) {
+      event->accept();
+      return true;
+    }
+    form_.FieldUndoRedo(field, input, redo);
+    return true;
+  }
+
+ private:
+  TMainForm& form_;
+};
+
+void TMainForm::FieldUndoRedo(QWidget* field, InputWindow* input, bool redo) {
+  if (input != nullptr) input->DropPendingInput();
+  if (isAncestorOf(field)) {
+    // The active child commits what else it holds first, as for the menu.
+    redo ? EditRedoClick() : EditUndoClick();
+    return;
+  }
+  // A modal window of the frame (a curve table): it commits.
+  if (input != nullptr && !input->CommitInput()) return;
+  if (redo ? document_->CanRedo() : document_->CanUndo()) redo ? document_->Redo() : document_->Undo();
+}
 
 void TMainForm::CreateEditCommands() {
   const project::ProjectDocument& doc = *document_;
@@ -50,6 +134,7 @@ void TMainForm::CreateEditCommands() {
                  .status_tip = tr("Every edit since the project was opened; choose one to go back "
                                   "to it"),
                  .run = [this](bool) { EditHistoryClick(); }});
+  field_undo_keys_ = new FieldUndoKeys(*this);
 }
 
 QUndoStack& TMainForm::UndoStack() const {

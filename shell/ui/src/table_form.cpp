@@ -194,6 +194,15 @@ class TableGridView : public QTableView {
     return true;
   }
 
+  // Gives up the cell being typed (a refused entry too): the cell keeps its
+  // stored value, as with Escape.
+  void DropEditor() {
+    QWidget* editor = editing_.isValid() ? indexWidget(editing_) : nullptr;
+    if (editor == nullptr) return;
+    closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+    setFocus();
+  }
+
   // The first cell of `row` that is typed into (column 0 when none is).
   int FirstTypedColumn() const {
     for (int c = 0; c < model_.columnCount(); ++c) {
@@ -570,6 +579,10 @@ bool TTableForm::HasTable() const noexcept {
 
 QTableView* TTableForm::Grid() const noexcept {
   return grid_;
+}
+
+void TTableForm::DropPendingInput() {
+  grid_->DropEditor();
 }
 
 bool TTableForm::CommitInput() {

@@ -4,6 +4,8 @@
 // the history window, and the engineer's windows stay open through Save As
 // and Run.
 #include <QAction>
+#include <QApplication>
+#include <QLineEdit>
 #include <QDir>
 #include <QFile>
 #include <QMdiArea>
@@ -23,9 +25,12 @@
 #include "korvex/project/project_document.h"
 #include "korvex/project/project_tables.h"
 #include "korvex/ui/main_form.h"
+#include "korvex/ui/data_edit.h"
+#include "korvex/ui/table_form.h"
 #include "main_window_fixture.h"
 #include "recording_dialogs.h"
 #include "scratch_settings.h"
+#include "typing.h"
 
 using korvex::ui::test::ReadAll;
 
@@ -119,6 +124,100 @@ class MainFormEditTest : public QObject, korvex::ui::test::MainWindowFixture {
     QCOMPARE(P().FreeHeight, height);
     QTest::keyClick(&Form(), Qt::Key_Y, Qt::ControlModifier);
     QCOMPARE(P().FreeHeight, height + 10);
+  }
+
+  // Undo and Redo keys in a field are the project's Undo and Redo, as a user
+  // meets them: Increments typed 1e400 and Enter (the field shows its limit
+  // 300), then 45 and Enter, another window clicked and this one again, then
+  // Ctrl+Z. The project's value before the edit is back, in the project and
+  // the field, and Redo is offered; the field's own text undo (which showed
+  // 300 and stored it as a new edit) is not reached.
+  void undoKeysInAFieldAreTheProjects() {
+    QVERIFY(Form().OpenFileByName(
+        CopyExample("cantilever-sheet-pile/cantilever.kv5d", "keys.kv5d")));
+    QCOMPARE(P().NodeCount, 60);
+    dialogs_.messages.clear();
+    Form().show();
+    QVERIFY(QTest::qWaitForWindowActive(&Form()));
+    A("DataTitle")->trigger();
+    QWidget* title = Form().DialogWindow("TdlgTitle")->widget();
+    auto* title_box = title->findChild<QLineEdit*>("Title");
+    A("DataProp")->trigger();
+    QWidget* prop = Form().DialogWindow("TDlgProp")->widget();
+    korvex::ui::TDataEdit* nodes = korvex::ui::test::Field(*prop, "NodeCount");
+    auto active = [this] { return Form().MdiArea()->activeSubWindow()->widget(); };
+
+    QTest::mouseClick(nodes, Qt::LeftButton);
+    QCOMPARE(active(), prop);
+    QTest::keyClick(nodes, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(nodes, "1e400");
+    QTest::keyClick(nodes, Qt::Key_Return);
+    QCOMPARE(nodes->text(), QString("300"));
+    QCOMPARE(dialogs_.messages.size(), std::size_t{1});
+    QTest::keyClicks(nodes, "45");  // Enter left the whole text selected
+    QTest::keyClick(nodes, Qt::Key_Return);
+    QCOMPARE(nodes->text(), QString("45"));
+    QTest::mouseClick(title_box, Qt::LeftButton);
+    QCOMPARE(active(), title);
+    QCOMPARE(P().NodeCount, 45);
+    QCOMPARE(A("EditUndo")->text(), QString("&Undo Increments (nodes)"));
+    QTest::mouseClick(nodes, Qt::LeftButton);
+    QCOMPARE(active(), prop);
+    QCOMPARE(QApplication::focusWidget(), nodes);
+
+    QTest::keyClick(nodes, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(P().NodeCount, 60);
+    QCOMPARE(nodes->text(), QString("60"));
+    QVERIFY(A("EditRedo")->isEnabled());
+    QCOMPARE(A("EditRedo")->text(), QString("&Redo Increments (nodes)"));
+    QVERIFY(!A("EditUndo")->isEnabled());
+    // Leaving the field stores nothing: Redo is still there.
+    QTest::mouseClick(title_box, Qt::LeftButton);
+    QTest::mouseClick(nodes, Qt::LeftButton);
+    QCOMPARE(P().NodeCount, 60);
+    QVERIFY(A("EditRedo")->isEnabled());
+    QCOMPARE(Form().UndoStack().count(), 1);
+
+    // Redo from the field: Ctrl+Shift+Z and Ctrl+Y.
+    QTest::keyClick(nodes, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(P().NodeCount, 45);
+    QCOMPARE(nodes->text(), QString("45"));
+    QTest::keyClick(nodes, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(P().NodeCount, 60);
+    QTest::keyClick(nodes, Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(P().NodeCount, 45);
+
+    // Text still being typed is dropped first, then the last edit undone.
+    QTest::keyClick(nodes, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(nodes, "77");
+    QTest::keyClick(nodes, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(P().NodeCount, 60);
+    QCOMPARE(nodes->text(), QString("60"));
+    QTest::mouseClick(title_box, Qt::LeftButton);
+    QCOMPARE(P().NodeCount, 60);
+    QCOMPARE(A("EditRedo")->text(), QString("&Redo Increments (nodes)"));
+    QCOMPARE(Form().UndoStack().count(), 1);
+    QCOMPARE(dialogs_.messages.size(), std::size_t{1});
+
+    // The same in a table's cell: the cell being typed keeps its value, the
+    // last edit is undone.
+    korvex::tables::TGridTable& stiffness = Doc().Tables().WallStiffness();
+    Form().ShowTable(stiffness);
+    auto* form = qobject_cast<korvex::ui::TTableForm*>(Form().TableWindow(stiffness)->widget());
+    QVERIFY(form != nullptr);
+    korvex::ui::test::Type(*form, 0, 3, "6e9");
+    QCOMPARE(static_cast<double>(stiffness.Cell(3, 0).GetReal()), 6e9);
+    korvex::ui::test::Type(*form, 0, 3, "7e9", false);
+    QWidget* editor = QApplication::focusWidget();
+    QVERIFY(qobject_cast<QLineEdit*>(editor) != nullptr);
+    QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(static_cast<double>(stiffness.Cell(3, 0).GetReal()), 5.336e9);
+    QVERIFY(A("EditRedo")->isEnabled());
+    QVERIFY(form->CommitInput());
+    QCOMPARE(static_cast<double>(stiffness.Cell(3, 0).GetReal()), 5.336e9);
+    QTest::keyClick(form->Grid(), Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(static_cast<double>(stiffness.Cell(3, 0).GetReal()), 6e9);
+    QCOMPARE(dialogs_.messages.size(), std::size_t{1});
   }
 
   // The caption's mark of unsaved changes follows the history's saved state.

@@ -46,6 +46,9 @@ class TChildDialog : public QWidget, public InputWindow, public project::Documen
   // call it first.
   virtual void LoadFromProject();
   bool CommitInput() override;
+  // The field with the focus shows its value again (dialogs with other
+  // controls also put back the one with the focus).
+  void DropPendingInput() override;
 
   // DocumentObserver.
   void DocumentChanged(const project::DocumentChange& change) override;

@@ -20,6 +20,7 @@ class TDlgOptions : public TChildDialog {
 
   explicit TDlgOptions(WindowHost& host, QWidget* parent = nullptr);
   void LoadFromProject() override;
+  void DropPendingInput() override;
   // The editor path is no part of the project: edits of the project leave
   // the box alone.
   void DocumentChanged(const project::DocumentChange& /*change*/) override {}

@@ -14,6 +14,7 @@ class TdlgTitle : public TChildDialog {
  public:
   explicit TdlgTitle(WindowHost& host, QWidget* parent = nullptr);
   void LoadFromProject() override;
+  void DropPendingInput() override;
   void DocumentChanged(const project::DocumentChange& change) override;
 
  protected:

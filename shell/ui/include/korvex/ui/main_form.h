@@ -267,6 +267,11 @@ class TMainForm : public QMainWindow, public WindowHost, private project::Docume
   const project::TProgramData& Data() const { return document_->Data(); }
   project::TProgramData& Data() { return document_->Data(); }
 
+  // main_form_edit.cpp: Undo and Redo from a field's keys (`input`: the
+  // window of input it lies in, or null).
+  class FieldUndoKeys;
+  void FieldUndoRedo(QWidget* field, InputWindow* input, bool redo);
+  FieldUndoKeys* field_undo_keys_ = nullptr;
   // main_form_commands.cpp
   void CreateCommands();
   void CreateFileCommands(QStyle* style);

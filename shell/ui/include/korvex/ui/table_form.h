@@ -57,6 +57,8 @@ class TTableForm : public QWidget, public InputWindow, public project::DocumentO
   // Commits the cell being typed; false (message shown, cell kept) when the
   // column refuses it.
   bool CommitInput() override;
+  // The cell being typed keeps its stored value (as with Escape).
+  void DropPendingInput() override;
   // Caption, header (unit labels), cell texts, comments, help picture and
   // buttons again from the table (after a unit change, a renumbering).
   void Refresh();

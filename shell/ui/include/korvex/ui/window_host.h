@@ -41,11 +41,14 @@ class WindowHost {
 // A child window that holds input. The main window asks it to commit when
 // it is deactivated and before a menu opens; a refused commit (its message
 // already shown) keeps it in front. Closing commits too: a window whose
-// commit fails ignores the close.
+// commit fails ignores the close. Undo and Redo from the keyboard first ask
+// it to drop what is being typed in the field with the focus: the field
+// shows again what it showed before the typing (nothing is stored).
 class InputWindow {
  public:
   virtual ~InputWindow() = default;
   virtual bool CommitInput() = 0;
+  virtual void DropPendingInput() {}
 };
 
 }  // namespace korvex::ui

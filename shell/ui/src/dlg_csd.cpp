@@ -35,11 +35,11 @@ TdlgCSD::TdlgCSD(WindowHost& host, QWidget* parent) : TChildDialog(host, parent)
   form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
   left->addWidget(group);
 
-  free_height_ = BindField("FreeHeight", QStringLiteral("&Free Height of Wall, H"));
+  free_height_ = BindField("FreeHeight", QStringLiteral("Free Heigh&t of Wall, H"));
   form->addRow(free_height_->EditLabel(), free_height_);
 
   active_width_ =
-      BindField("ActiveWidth", QStringLiteral("&Width for Active Earth Press. Calculation, Wa"));
+      BindField("ActiveWidth", QStringLiteral("Width for &Active Earth Press. Calculation, Wa"));
   form->addRow(active_width_->EditLabel(), active_width_);
   form->addRow(
       Note(QStringLiteral("Typically Wa is the center-to-center spacing of wall units."), group));
@@ -52,11 +52,11 @@ TdlgCSD::TdlgCSD(WindowHost& host, QWidget* parent) : TChildDialog(host, parent)
                     group));
 
   water_backfill_ = BindField("WaterDepthBackfill",
-                              QStringLiteral("&Depth to the Water Table in backfill side, DWb"));
+                              QStringLiteral("Depth to the Water Table in &backfill side, DWb"));
   form->addRow(water_backfill_->EditLabel(), water_backfill_);
 
   water_excavation_ = BindField(
-      "WaterDepthExcavation", QStringLiteral("&Depth to the Water Table in excavation side, DWe"));
+      "WaterDepthExcavation", QStringLiteral("Depth to the Water Table in e&xcavation side, DWe"));
   form->addRow(water_excavation_->EditLabel(), water_excavation_);
 
   auto* rest = new QFormLayout;
@@ -64,16 +64,16 @@ TdlgCSD::TdlgCSD(WindowHost& host, QWidget* parent) : TChildDialog(host, parent)
   left->addLayout(rest);
 
   pressure_factor_ = BindField("ActivePressureFactor",
-                               QStringLiteral("Modification Factor for Active Earth Pressure"));
+                               QStringLiteral("&Modification Factor for Active Earth Pressure"));
   rest->addRow(pressure_factor_->EditLabel(), pressure_factor_);
   rest->addRow(
       Note(QStringLiteral("The factor multiplies the generated active earth pressure."), this));
 
-  backfill_slope_ = BindField("BackfillSlope", QStringLiteral("Slope of the backfill, Beta"));
+  backfill_slope_ = BindField("BackfillSlope", QStringLiteral("S&lope of the backfill, Beta"));
   rest->addRow(backfill_slope_->EditLabel(), backfill_slope_);
 
   surcharge_ = BindField("SurchargeAtTop",
-                         QStringLiteral("Uniform Distributed Load at the top of backfill side "));
+                         QStringLiteral("&Uniform Distributed Load at the top of backfill side "));
   rest->addRow(surcharge_->EditLabel(), surcharge_);
   left->addStretch(1);
 

@@ -29,7 +29,7 @@ QPushButton* PictureAndButton(QWidget* dialog, TDialogPicture::Kind kind, const 
 TDlgSurcharge::TDlgSurcharge(WindowHost& host, QWidget* parent) : TChildDialog(host, parent) {
   setWindowTitle(QStringLiteral("Additional Surcharge"));
   edit_ = PictureAndButton(this, TDialogPicture::Kind::kSurcharge,
-                           QStringLiteral("&Edit Surcharge Loads"));
+                           QStringLiteral("Edit Surcharge &Loads"));
   connect(edit_, &QPushButton::clicked, this,
           [this] { Host().ShowTable(Project().Tables().Surcharges()); });
 }
@@ -37,7 +37,7 @@ TDlgSurcharge::TDlgSurcharge(WindowHost& host, QWidget* parent) : TChildDialog(h
 TDlgTieback::TDlgTieback(WindowHost& host, QWidget* parent) : TChildDialog(host, parent) {
   setWindowTitle(QStringLiteral("Tieback (Ground Anchor)"));
   edit_ =
-      PictureAndButton(this, TDialogPicture::Kind::kTieback, QStringLiteral("&Enter Tieback data"));
+      PictureAndButton(this, TDialogPicture::Kind::kTieback, QStringLiteral("Enter &Tieback data"));
   connect(edit_, &QPushButton::clicked, this,
           [this] { Host().ShowTable(Project().Tables().Tiebacks()); });
 }

@@ -138,11 +138,11 @@ void DialogsTest::NewProjectDefaults() {
   QCOMPARE(Field(csd, "BackfillSlope")->text(), QStringLiteral("0"));
   QCOMPARE(Field(csd, "SurchargeAtTop")->text(), QStringLiteral("0"));
   QCOMPARE(Field(csd, "SurchargeAtTop")->EditLabel()->text(),
-           QStringLiteral("Uniform Distributed Load at the top of backfill side  (lbs/ft^2)"));
+           QStringLiteral("&Uniform Distributed Load at the top of backfill side  (lbs/ft^2)"));
   QCOMPARE(Field(csd, "BackfillSlope")->EditLabel()->text(),
-           QStringLiteral("Slope of the backfill, Beta (deg.)"));
+           QStringLiteral("S&lope of the backfill, Beta (deg.)"));
   QCOMPARE(Field(csd, "ActiveWidth")->EditLabel()->text(),
-           QStringLiteral("&Width for Active Earth Press. Calculation, Wa (in)"));
+           QStringLiteral("Width for &Active Earth Press. Calculation, Wa (in)"));
   QCOMPARE(csd.windowTitle(), QStringLiteral("Wall Configuration"));
 
   TdlgTitle title(host);
@@ -213,9 +213,9 @@ void DialogsTest::SiUnitsAreNotScaled() {
   TdlgCSD csd(host);
   ShowActive(csd);
   QCOMPARE(Field(csd, "FreeHeight")->EditLabel()->text(),
-           QStringLiteral("&Free Height of Wall, H (m)"));
+           QStringLiteral("Free Heigh&t of Wall, H (m)"));
   QCOMPARE(Field(csd, "SurchargeAtTop")->EditLabel()->text(),
-           QStringLiteral("Uniform Distributed Load at the top of backfill side  (kN/m^2)"));
+           QStringLiteral("&Uniform Distributed Load at the top of backfill side  (kN/m^2)"));
   TypeInto(Field(csd, "FreeHeight"), QStringLiteral("6.5"));
   TypeInto(Field(csd, "SurchargeAtTop"), QStringLiteral("10"));
   QVERIFY(csd.CommitInput());
@@ -226,7 +226,7 @@ void DialogsTest::SiUnitsAreNotScaled() {
   host.Project().SetUnitSystem(1);
   csd.LoadFromProject();
   QCOMPARE(Field(csd, "FreeHeight")->EditLabel()->text(),
-           QStringLiteral("&Free Height of Wall, H (ft)"));
+           QStringLiteral("Free Heigh&t of Wall, H (ft)"));
   // 6.5 m = 255.90551 in (kept with 8 digits).
   QVERIFY(std::abs(Field(csd, "FreeHeight")->GetNumber() - 6.5L / 0.0254L / 12) < 1e-6L);
   // And SI again: the very value typed.
@@ -551,7 +551,7 @@ void DialogsTest::ButtonsOpenTheirTables() {
   TDlgRebar rebar(host);
   QCOMPARE(rebar.windowTitle(), QStringLiteral("Additional Surcharge"));
   QCOMPARE(rebar.findChild<QPushButton*>("EditButton")->text(),
-           QStringLiteral("&Edit Surcharge Loads"));
+           QStringLiteral("Edit Surcharge &Loads"));
   rebar.findChild<QPushButton*>("EditButton")->click();
   QCOMPARE(host.shown.back(), &tables.SurchargeTable());
   TDlgTieback tieback(host);

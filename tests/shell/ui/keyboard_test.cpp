@@ -15,8 +15,10 @@
 #include <QToolBar>
 #include <QtTest>
 #include <functional>
+#include <utility>
 #include <map>
 
+#include "korvex/ui/data_edit.h"
 #include "main_window_fixture.h"
 
 using korvex::ui::test::MainWindowFixture;
@@ -171,8 +173,15 @@ class KeyboardTest : public QObject, MainWindowFixture {
     Form().CompRunClick();
     Form().WaitForRun();
     Form().SetEditorPath(QString());
-    // The soil tables in use, so that their window opens too.
-    Doc().Edit("Soil", [](auto& p) { p.GeneratePYCurves = true; });
+    // The soil tables in use, and every option with a dialog on, so that
+    // their windows open too.
+    Doc().Edit("Soil", [](auto& p) {
+      p.GeneratePYCurves = true;
+      p.ApplyAdditionalSurcharge = true;
+      p.ApplyConcentratedLoads = true;
+      p.ApplyTiebacks = true;
+      p.ApplyLateralSprings = true;
+    });
     Form().show();
   }
 
@@ -191,8 +200,14 @@ class KeyboardTest : public QObject, MainWindowFixture {
     };
     const Case cases[] = {
         {"table window", {"DataAxLoads"}},
-        {"dialog", {"DataProp"}},
-        {"another dialog", {"DataTitle"}},
+        {"Wall Properties", {"DataProp"}},
+        {"Project Title", {"DataTitle"}},
+        {"Wall Configuration", {"DataCSD"}},
+        {"Additional Surcharge", {"DataRebar"}},
+        {"Concentrated Loads", {"DataBoundCond"}},
+        {"Tieback", {"TiebackGroundAnchorData1"}},
+        {"Lateral Springs", {"DataSoilSpring"}},
+        {"text-editor option", {"OptionofTexeEditor1"}},
         {"report viewer", {"CompOutput"}},
         {"graph window", {"CompDef"}},
         {"two graph windows", {"CompDef", "CompMom"}},
@@ -212,6 +227,37 @@ class KeyboardTest : public QObject, MainWindowFixture {
       QCoreApplication::processEvents();
     }
     QVERIFY2(found.isEmpty(), qPrintable(found.join('\n')));
+  }
+
+  // Alt and a letter of the menu bar open its menu whatever window is
+  // active: Alt+F is File and Alt+D is Data with Wall Configuration active
+  // and its free height being typed; the field keeps its text and the
+  // keys after go to the menu.
+  void altLettersOfTheMenuBarOpenItsMenus() {
+    OpenAndRun();
+    QVERIFY(QTest::qWaitForWindowActive(&Form()));
+    A("DataCSD")->trigger();
+    QWidget* csd = Area()->activeSubWindow()->widget();
+    QCOMPARE(csd->windowTitle(), QString("Wall Configuration"));
+    auto* height = csd->findChild<korvex::ui::TDataEdit*>("FreeHeight");
+    auto* dwb = csd->findChild<korvex::ui::TDataEdit*>("WaterDepthBackfill");
+    QTest::mouseClick(height, Qt::LeftButton);
+    QCOMPARE(QApplication::focusWidget(), height);
+    const QString dwb_text = dwb->text();
+    // Each twice: a key two things share goes to each in turn.
+    for (const auto& [letter, menu] :
+         {std::pair{Qt::Key_F, "FileMenu"}, std::pair{Qt::Key_D, "DataMenu"},
+          std::pair{Qt::Key_F, "FileMenu"}, std::pair{Qt::Key_D, "DataMenu"}}) {
+      QTest::keyClick(QApplication::focusWidget(), letter, Qt::AltModifier);
+      QTRY_COMPARE(QApplication::activePopupWidget(), Form().Menu(menu));
+      QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+      QTRY_VERIFY(QApplication::activePopupWidget() == nullptr);
+      QCOMPARE(dwb->text(), dwb_text);
+      // Escape leaves the menu bar; the field has the keys again.
+      if (QApplication::focusWidget() != height)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+      QCOMPARE(QApplication::focusWidget(), height);
+    }
   }
 
   // The letters of one menu are unique in every state the menus show

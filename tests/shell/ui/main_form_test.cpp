@@ -430,7 +430,7 @@ class MainFormTest : public QObject, korvex::ui::test::MainWindowFixture {
     QVERIFY(w);
     korvex::ui::TDataEdit* free_height = nullptr;
     for (auto* f : w->widget()->findChildren<korvex::ui::TDataEdit*>())
-      if (f->Caption().startsWith("&Free Height")) free_height = f;
+      if (f->Caption().startsWith("Free Heigh&t")) free_height = f;
     QVERIFY(free_height);
     QCOMPARE(free_height->text(), QString("12"));  // 144 in shown in feet
     A("OptionsSI")->trigger();

@@ -90,20 +90,24 @@ void TChildDialog::DropPendingInput() {
 }
 
 bool TChildDialog::StoreBound() {
-  for (Bound& bound : bound_) {
-    if (!Edited(*bound.edit)) continue;
-    const double held = HeldOf(*bound.field, ValueOf(*bound.edit));
-    try {
-      // A value equal to the one held is no edit.
-      if (held != bound.field->get(Project())) Document().SetField(bound.field->key, held);
-    } catch (const project::FieldError& e) {
-      Host().Dialogs().Warning(e.what());
-      bound.edit->setFocus(Qt::OtherFocusReason);
-      bound.edit->selectAll();
-      return false;
-    }
-    if (Edited(*bound.edit)) LoadBound(bound);
+  for (Bound& bound : bound_)
+    if (!Store(bound)) return false;
+  return true;
+}
+
+bool TChildDialog::Store(Bound& bound) {
+  if (!Edited(*bound.edit)) return true;
+  const double held = HeldOf(*bound.field, ValueOf(*bound.edit));
+  try {
+    // A value equal to the one held is no edit.
+    if (held != bound.field->get(Project())) Document().SetField(bound.field->key, held);
+  } catch (const project::FieldError& e) {
+    Host().Dialogs().Warning(e.what());
+    bound.edit->setFocus(Qt::OtherFocusReason);
+    bound.edit->selectAll();
+    return false;
   }
+  if (Edited(*bound.edit)) LoadBound(bound);
   return true;
 }
 
@@ -160,6 +164,12 @@ TDataEdit* TChildDialog::BindField(std::string_view key, const QString& caption)
   field->SetIntegerOnly(f->integer);
   bound_.push_back({field, f, f->get(Project())});
   ApplyLimits(bound_.back());
+  // An accepted entry is an edit at once (the caption's mark and the Edit
+  // menu follow), as it is when the dialog is left.
+  connect(field, &TDataEdit::EntryAccepted, this, [this, field] {
+    for (Bound& bound : bound_)
+      if (bound.edit == field) Store(bound);
+  });
   return field;
 }
 

@@ -156,6 +156,7 @@ void TDataEdit::ExitCheck() {
     }
   }
   in_check_ = false;
+  if (valid_) emit EntryAccepted();
 }
 
 std::string TDataEdit::Explained(const std::string& message, bool at_limit) const {

@@ -18,6 +18,8 @@ TdlgTitle::TdlgTitle(WindowHost& host, QWidget* parent) : TChildDialog(host, par
   // Room for most of the 80 characters without scrolling.
   title_->setMinimumWidth(title_->fontMetrics().averageCharWidth() * 60);
   label->setBuddy(title_);
+  // A title typed is an edit when Enter is pressed or the box left.
+  connect(title_, &QLineEdit::editingFinished, this, [this] { StoreToProject(); });
   layout->addWidget(label);
   layout->addWidget(title_);
   layout->addStretch(1);

@@ -184,6 +184,14 @@ QString TMainForm::HistoryStartLabel() const {
                    .arg(DataFileDisplayName(QString::fromStdString(Data().DataFileName)));
 }
 
+void TMainForm::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  // Qt gives the frame the mark of a child window as it closes or leaves
+  // the maximized state (none of ours has one); the project decides it.
+  if (event->type() == QEvent::ModifiedChange && document_ && isWindowModified() != IsModified())
+    setWindowModified(IsModified());
+}
+
 void TMainForm::HistoryChanged() {
   const project::ProjectDocument& doc = *document_;
   QAction* undo = Action("EditUndo");

@@ -317,7 +317,8 @@ void DialogsTest::RefusedEntryStoresNothingAndKeepsTheDialog() {
   host.Project().NodeCount = 40;
   TDlgProp prop(host);
   ShowActive(prop);
-  TypeInto(Field(prop, "IncrementLength"), QStringLiteral("6"));
+  // Edited but not left (a field left is stored at once).
+  Field(prop, "IncrementLength")->setText(QStringLiteral("6"));
   TypeOnly(Field(prop, "NodeCount"), QStringLiteral("400"));
   QVERIFY(!prop.CommitInput());
   QCOMPARE(host.dialogs.messages.size(), size_t{1});

@@ -212,11 +212,11 @@ void LiveWindowsTest::UnitsAndStagesReloadTheDialogs() {
 
   host.Document().SetUnitSystem(2);
   QCOMPARE(Field(csd, "FreeHeight")->EditLabel()->text(),
-           QStringLiteral("&Free Height of Wall, H (m)"));
+           QStringLiteral("Free Heigh&t of Wall, H (m)"));
   QCOMPARE(Field(csd, "FreeHeight")->text(), QStringLiteral("6.096"));
   host.Document().Undo();
   QCOMPARE(Field(csd, "FreeHeight")->EditLabel()->text(),
-           QStringLiteral("&Free Height of Wall, H (ft)"));
+           QStringLiteral("Free Heigh&t of Wall, H (ft)"));
   QCOMPARE(Field(csd, "FreeHeight")->text(), QStringLiteral("20"));
 
   host.Document().SetStageCount(2);

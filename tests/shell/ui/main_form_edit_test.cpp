@@ -220,6 +220,56 @@ class MainFormEditTest : public QObject, korvex::ui::test::MainWindowFixture {
     QCOMPARE(dialogs_.messages.size(), std::size_t{1});
   }
 
+  // The mark follows every edit at once, whatever window made it: a cell of
+  // a layer's parameter table (and the table closed after), a field of Wall
+  // Configuration left with Tab or Enter.
+  void theModifiedMarkFollowsEveryEditAtOnce() {
+    QVERIFY(Form().OpenFileByName(
+        CopyExample("sheet-pile-sand-generated/sheet-pile-sand.kv5d", "marked.kv5d")));
+    Form().show();
+    QVERIFY(QTest::qWaitForWindowActive(&Form()));
+    QVERIFY(!Form().isWindowModified());
+    korvex::tables::TGridTable& layers = Doc().Tables().SoilLayers();
+    korvex::tables::TGridTable& sand = *layers.Cell(korvex::project::kLayerParametersColumn, 0)
+                                            .GetSubTable();
+    Form().ShowTable(layers);
+    Form().ShowTable(sand);
+    auto* form = qobject_cast<korvex::ui::TTableForm*>(Form().TableWindow(sand)->widget());
+    QVERIFY(form != nullptr);
+    korvex::ui::test::Type(*form, 0, 2, "95");
+    QCOMPARE(A("EditUndo")->text(), QString("&Undo k(py), layer 1"));
+    QVERIFY(Form().isWindowModified());
+    QVERIFY(Form().TableWindow(sand)->close());
+    QCoreApplication::processEvents();
+    QVERIFY(Form().isWindowModified());
+    QCOMPARE(A("EditUndo")->text(), QString("&Undo k(py), layer 1"));
+    A("EditUndo")->trigger();
+    QVERIFY(!Form().isWindowModified());
+
+    A("DataCSD")->trigger();
+    QWidget* csd = Form().DialogWindow("TdlgCSD")->widget();
+    korvex::ui::TDataEdit* slope = korvex::ui::test::Field(*csd, "BackfillSlope");
+    korvex::ui::TDataEdit* load = korvex::ui::test::Field(*csd, "SurchargeAtTop");
+    QTest::mouseClick(slope, Qt::LeftButton);
+    QTest::keyClick(slope, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(slope, "5");
+    QVERIFY(!Form().isWindowModified());  // typing is no edit yet
+    QTest::keyClick(slope, Qt::Key_Tab);
+    QVERIFY(Form().isWindowModified());
+    QCOMPARE(A("EditUndo")->text(), QString("&Undo Slope of the backfill, Beta"));
+    QCOMPARE(P().BackfillSlope, 5.0);
+    QTest::keyClick(load, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(load, "100");
+    QTest::keyClick(load, Qt::Key_Return);
+    QCOMPARE(P().SurchargeAtTop, 100.0 / 144);
+    QVERIFY(Form().isWindowModified());
+    QCOMPARE(Form().UndoStack().count(), 2);  // the undone cell edit is gone
+    A("EditUndo")->trigger();
+    A("EditUndo")->trigger();
+    QVERIFY(!Form().isWindowModified());
+    QVERIFY(dialogs_.messages.size() <= 1);  // the open's own
+  }
+
   // The caption's mark of unsaved changes follows the history's saved state.
   void theModifiedMarkFollowsTheSavedState() {
     QVERIFY(

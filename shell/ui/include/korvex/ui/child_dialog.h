@@ -4,11 +4,13 @@
 //
 // - LoadFromProject() fills the controls from the project document in the
 //   current unit system. Showing the dialog runs it.
+// - A field's entry accepted by its exit check (Enter, Tab, another field)
+//   is stored at once, through the document as one undoable edit named by
+//   the field's caption.
 // - CommitInput() (deactivation, a menu opening, close) validates the
 //   numeric field with the focus; a refused value (its message shown, the
 //   field focused again) stores nothing and returns false. Otherwise every
-//   edited control is stored, each through the document as one undoable
-//   edit named by the field's caption.
+//   edited control is stored.
 // - Closing commits; a refused commit ignores the close.
 // - The dialog observes the document: a field another window, an undo or a
 //   redo changed shows its new value at once; a change of units, stage or
@@ -97,6 +99,7 @@ class TChildDialog : public QWidget, public InputWindow, public project::Documen
   // Stores every edited bound field; false (message shown, field focused)
   // when the document refuses one.
   bool StoreBound();
+  bool Store(Bound& bound);
   // The held value of a shown one and back, exactly as the dialogs always
   // scaled: feet times 12, pounds per square foot divided by 144.
   double HeldOf(const project::ProjectField& field, double shown) const;

@@ -69,6 +69,11 @@ class TDataEdit : public QLineEdit {
   // shows nothing and changes nothing.
   bool HoldsAcceptableValue() const;
 
+ signals:
+  // The exit check accepted an entry the user made (Enter, leaving the
+  // field, a validity query), now shown as its value.
+  void EntryAccepted();
+
  protected:
   void focusOutEvent(QFocusEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;

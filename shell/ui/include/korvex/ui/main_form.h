@@ -246,6 +246,9 @@ class TMainForm : public QMainWindow, public WindowHost, private project::Docume
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  // Keeps the caption's mark to the project's state: a closing or
+  // maximized child window makes Qt set the frame's mark from its own.
+  void changeEvent(QEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
 

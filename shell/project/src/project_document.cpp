@@ -552,6 +552,11 @@ void ProjectDocument::Save() {
   history_->SetClean();
 }
 
+void ProjectDocument::CloseFiles() {
+  if (stage_files_) DeleteStageFiles(data_->DataFileName, 1);
+  stage_files_ = false;
+}
+
 void ProjectDocument::SaveAs(const std::string& path) {
   TProgramData& p = *data_;
   const std::string old = p.DataFileName;

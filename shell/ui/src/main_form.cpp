@@ -43,7 +43,8 @@ QString DataFileDisplayName(const QString& path) {
   QString name = info.fileName();
   if (info.suffix().compare("kvd", Qt::CaseInsensitive) == 0 && !info.completeBaseName().isEmpty())
     name = info.completeBaseName();
-  if (!name.isEmpty()) name[0] = name[0].toUpper();
+  // As it is on disk: on a file system that tells case apart, "Wall.kv5d"
+  // is another file than "wall.kv5d".
   return name;
 }
 

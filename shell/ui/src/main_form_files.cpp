@@ -97,6 +97,7 @@ void TMainForm::FileNewClick() {
   if (!ActiveChildCommits() || !AskToSave()) return;
   if (!children_->CloseAll()) return;  // a child refused to close
   AbandonRun();
+  document_->CloseFiles();
   document_->New();
   results_available_ = false;
   AfterProjectReplaced();
@@ -147,6 +148,9 @@ bool TMainForm::ReadFile(const QString& path, int file_version) {
   // Another project: the windows of this one close.
   if (!children_->CloseAll()) return false;  // a child refused to close
   AbandonRun();
+  // The stage files of the project left go (read again from the same file,
+  // it needs none).
+  document_->CloseFiles();
   try {
     document_->Open(absolute.toStdString(), version, *dialogs_);
   } catch (const std::exception& e) {
@@ -260,6 +264,7 @@ void TMainForm::closeEvent(QCloseEvent* event) {
     return;
   }
   AbandonRun();
+  document_->CloseFiles();
   event->accept();
 }
 

@@ -274,7 +274,7 @@ class MainFormEditTest : public QObject, korvex::ui::test::MainWindowFixture {
   void theModifiedMarkFollowsTheSavedState() {
     QVERIFY(
         Form().OpenFileByName(CopyExample("cantilever-sheet-pile/cantilever.kv5d", "mark.kv5d")));
-    QCOMPARE(Form().windowTitle(), QString("KORVEX 2015.5.15 - Mark.kv5d[*]"));
+    QCOMPARE(Form().windowTitle(), QString("KORVEX 2015.5.15 - mark.kv5d[*]"));
     QVERIFY(!Form().isWindowModified());
     A("OptionsConcentrate")->trigger();
     QVERIFY(Form().isWindowModified());
@@ -418,7 +418,7 @@ class MainFormEditTest : public QObject, korvex::ui::test::MainWindowFixture {
     ProcessDeletes();
     QVERIFY(prop && soil);
     QCOMPARE(soil->pos(), QPoint(50, 40));
-    QCOMPARE(Form().windowTitle(), QString("KORVEX 2015.5.15 - Renamed.kv5d[*]"));
+    QCOMPARE(Form().windowTitle(), QString("KORVEX 2015.5.15 - renamed.kv5d[*]"));
 
     Form().CompRunClick();
 

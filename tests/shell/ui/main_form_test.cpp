@@ -32,6 +32,7 @@
 #include <memory>
 
 #include "korvex/project/program_data.h"
+#include "korvex/project/project_files.h"
 #include "korvex/tables/table_column.h"
 #include "korvex/ui/data_edit.h"
 #include "korvex/ui/dlg_staged.h"
@@ -90,9 +91,61 @@ class MainFormTest : public QObject, korvex::ui::test::MainWindowFixture {
     Change([](auto& p) { p.Title = "Edited"; });
     QCOMPARE(Form().windowHandle()->title(), QString("KORVEX 2015.5.15 - NewWall.kv5d*"));
     QCOMPARE(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
-    QCOMPARE(korvex::ui::DataFileDisplayName("/a/b/wall.KVD"), QString("Wall"));
-    QCOMPARE(korvex::ui::DataFileDisplayName("/a/b/wall.kv4d"), QString("Wall.kv4d"));
-    QCOMPARE(korvex::ui::DataFileDisplayName("x.y.kvd"), QString("X.y"));
+    // The file name as it is on disk: its case is its own.
+    QCOMPARE(korvex::ui::DataFileDisplayName("/a/b/wall.KVD"), QString("wall"));
+    QCOMPARE(korvex::ui::DataFileDisplayName("/a/b/wall.kv4d"), QString("wall.kv4d"));
+    QCOMPARE(korvex::ui::DataFileDisplayName("x.y.kvd"), QString("x.y"));
+    QCOMPARE(korvex::ui::DataFileDisplayName("/a/sand-wall.kv5d"), QString("sand-wall.kv5d"));
+    QCOMPARE(korvex::ui::DataFileDisplayName("/a/Sand-Wall.KV5D"), QString("Sand-Wall.KV5D"));
+  }
+
+  // The data file's name is shown as it is on disk, in the caption and in
+  // the messages. A staged project's stage files, which Save writes beside
+  // it, go when the project is left (New, Open, Exit) and come back with
+  // the next Save; the project reads them from nowhere but its data file.
+  void fileNameAsOnDiskAndStageFilesGoWithTheProject() {
+    const QString file = Copy(Example("three-stage-excavation/excavation.kv5d"), "sand-wall.kv5d");
+    auto stage_files = [this] {
+      int n = 0;
+      for (int k = 1; k <= 5; ++k) n += QFileInfo::exists(work_->filePath(QString("sand-wall.st%1").arg(k)));
+      return n;
+    };
+    QVERIFY(Form().OpenFileByName(file));
+    QCOMPARE(Form().windowTitle(), QString("KORVEX 2015.5.15 - sand-wall.kv5d[*]"));
+    QVERIFY(Contains(dialogs_.messages, "Data file: sand-wall.kv5d, has been read by KORVEX 2015"));
+    QCOMPARE(P().StageCount, 3);
+    QCOMPARE(stage_files(), 0);
+    Doc().SetTitle("Saved once");
+    QVERIFY(Form().FileSaveClick());
+    QCOMPARE(stage_files(), 3);
+    Form().FileNewClick();
+    QCOMPARE(stage_files(), 0);
+    QVERIFY(QFileInfo::exists(file));
+
+    QVERIFY(Form().OpenFileByName(file));
+    QCOMPARE(P().Title, std::string("Saved once"));
+    QCOMPARE(P().StageCount, 3);
+    A("ToolStage2")->trigger();
+    QCOMPARE(P().CurrentStage, 2);
+    QVERIFY(Form().FileSaveClick());
+    QCOMPARE(stage_files(), 3);
+    // Another file opened leaves them behind no more than Exit does.
+    const QString other = Copy(Example("cantilever-sheet-pile/cantilever.kv5d"), "other.kv5d");
+    QVERIFY(Form().OpenFileByName(other));
+    QCOMPARE(stage_files(), 0);
+    QVERIFY(Form().OpenFileByName(file));
+    QVERIFY(Form().FileSaveClick());
+    QCOMPARE(stage_files(), 3);
+    QVERIFY(Form().close());
+    QCOMPARE(stage_files(), 0);
+    // What the stage files held is in the data file.
+    auto tables = korvex::ui::LoadProjectTables(BinDir().toStdString());
+    korvex::project::TProgramData read(*tables);
+    korvex::ui::test::RecordingDialogs quiet;
+    korvex::project::OpenProject(read, file.toStdString(), korvex::project::FileVersion::k2015,
+                                 quiet);
+    QCOMPARE(read.StageCount, 3);
+    QCOMPARE(read.Title, std::string("Saved once"));
   }
 
   // The first size never exceeds the screen's free area (the offscreen
@@ -515,7 +568,7 @@ class MainFormTest : public QObject, korvex::ui::test::MainWindowFixture {
     QCOMPARE(Form().Recent().Paths().first(), third);
     A("FileRecent2")->trigger();
     QCOMPARE(QString::fromStdString(P().DataFileName), files[10]);
-    QVERIFY(Contains(dialogs_.messages, "Data file: Wall11.kv5d, has been read by KORVEX 2015"));
+    QVERIFY(Contains(dialogs_.messages, "Data file: wall11.kv5d, has been read by KORVEX 2015"));
   }
 
   // A file that cannot be read completely, by every way of opening: the
@@ -710,7 +763,7 @@ class MainFormTest : public QObject, korvex::ui::test::MainWindowFixture {
     file_answers_ << work_->filePath("no-such-folder/other.kv5d");
     QVERIFY(!Form().FileSaveAsClick());
     QCOMPARE(QString::fromStdString(P().DataFileName), file);
-    QCOMPARE(Form().windowTitle(), QString("KORVEX 2015.5.15 - Kept.kv5d[*]"));
+    QCOMPARE(Form().windowTitle(), QString("KORVEX 2015.5.15 - kept.kv5d[*]"));
     QVERIFY(!dialogs_.messages.empty());
     QVERIFY(Form().FileSaveClick());  // the old name still saves
   }
@@ -741,7 +794,7 @@ class MainFormTest : public QObject, korvex::ui::test::MainWindowFixture {
     QCOMPARE(QString::fromStdString(P().DataFileName), work_->filePath("curves.kv5d"));
     QVERIFY(QFileInfo::exists(work_->filePath("curves.kv5d")));
     QCOMPARE(ReadAll(old), before);
-    QCOMPARE(Form().windowTitle(), QString("KORVEX 2015.5.15 - Curves.kv5d[*]"));
+    QCOMPARE(Form().windowTitle(), QString("KORVEX 2015.5.15 - curves.kv5d[*]"));
     QCOMPARE(Form().Recent().Paths().first(), work_->filePath("curves.kv5d"));
     // Saving again writes without asking.
     QVERIFY(Form().FileSaveClick());
@@ -761,7 +814,7 @@ class MainFormTest : public QObject, korvex::ui::test::MainWindowFixture {
     filter_answer_ = 2;
     Form().FileOpenClick();
     QCOMPARE(dialogs_.messages.size(), std::size_t{1});
-    QVERIFY(dialogs_.messages[0].rfind("Data file: Layout.kv4d, has been read", 0) == 0);
+    QVERIFY(dialogs_.messages[0].rfind("Data file: layout.kv4d, has been read", 0) == 0);
     const int nodes = P().NodeCount;
     QVERIFY(nodes > 0);
     // "All Files" reads by the extension, as opening by name does.
@@ -958,7 +1011,7 @@ class MainFormTest : public QObject, korvex::ui::test::MainWindowFixture {
         {QUrl::fromLocalFile(file), QUrl::fromLocalFile(work_->filePath("other.kv5d"))}));
     QCOMPARE(dialogs_.questions.size(), std::size_t{1});
     QCOMPARE(QString::fromStdString(P().DataFileName), file);
-    QCOMPARE(Form().windowTitle(), QString("KORVEX 2015.5.15 - Dropped.kv5d[*]"));
+    QCOMPARE(Form().windowTitle(), QString("KORVEX 2015.5.15 - dropped.kv5d[*]"));
   }
 
   void updateCheckNeedsAnAddress() {

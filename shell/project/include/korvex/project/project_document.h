@@ -188,6 +188,11 @@ class ProjectDocument {
   // Saves under `path`, which becomes DataFileName; the stage files of the
   // old name go to the new one.
   void SaveAs(const std::string& path);
+  // The program leaves the project (New, Open, Exit): the stage files Save
+  // wrote, or that lay beside the data file read, are removed; the data
+  // file holds every stage, and the next Save writes them again. The
+  // project itself stays as it is.
+  void CloseFiles();
   // The data file exactly as Save writes it, every stage joined. Changes
   // nothing: what writing tidies (the tables of options that are off, the
   // mode of the last wall-stiffness row) is put back at once, which the

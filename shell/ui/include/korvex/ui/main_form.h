@@ -77,8 +77,8 @@ inline constexpr const char* kApplicationTitle = "KORVEX 2015";
 inline constexpr const char* kSaveQuestion = "Do you want to save any changes?";
 inline constexpr const char* kEditorError = "An error occurred in running the Word Processor";
 
-// The display name of a data file: its file name, without the extension when
-// it is "kvd" (any case), first character in upper case.
+// The display name of a data file: its file name as it is on disk, without
+// the extension when it is "kvd" (any case).
 QString DataFileDisplayName(const QString& path);
 
 // Reads the table definitions beside the program (project_tables.ktd) and

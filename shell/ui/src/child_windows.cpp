@@ -6,8 +6,11 @@
 #include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QResizeEvent>
+#include <QScrollBar>
 #include <QSettings>
 #include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -73,57 +76,19 @@ struct Places {
 
 }  // namespace
 
-QRect FitInside(QRect r, QSize area) {
-  r.setSize(r.size().boundedTo(area));
-  r.moveLeft(std::clamp(r.left(), 0, area.width() - r.width()));
-  r.moveTop(std::clamp(r.top(), 0, area.height() - r.height()));
-  return r;
-}
-
-QRect CascadeRect(int index, QSize size, QSize area, int step) {
-  step = std::max(step, 1);
-  // A window that wants more than the area in a direction may give up to a
-  // third of the area there to keep its step in the cascade; it then
-  // reaches to the area's edge.
-  const bool fill_x = size.width() >= area.width(), fill_y = size.height() >= area.height();
-  const QSize least(fill_x ? area.width() * 2 / 3 : size.width(),
-                    fill_y ? area.height() * 2 / 3 : size.height());
-  // Steps that still leave the whole window inside; beyond them the cascade
-  // starts again at the top left.
-  const int room =
-      std::max(0, std::min(area.width() - least.width(), area.height() - least.height()) / step);
-  const int k = std::max(index, 0) % (room + 1);
-  const QPoint at(k * step, k * step);
-  return {at, QSize(fill_x ? area.width() - at.x() : size.width(),
-                    fill_y ? area.height() - at.y() : size.height())};
-}
-
-std::vector<QRect> TileRects(int count, QSize area) {
-  std::vector<QRect> cells;
-  if (count <= 0) return cells;
-  const int columns = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(count))));
-  const int rows = (count + columns - 1) / columns;
-  for (int i = 0; i < count; ++i) {
-    const int row = i / columns, column = i % columns;
-    const int in_row = row == rows - 1 ? count - row * columns : columns;
-    const int x0 = area.width() * column / in_row, x1 = area.width() * (column + 1) / in_row;
-    const int y0 = area.height() * row / rows, y1 = area.height() * (row + 1) / rows;
-    cells.emplace_back(QPoint(x0, y0), QPoint(x1 - 1, y1 - 1));
-  }
-  return cells;
-}
-
 ChildWindows::ChildWindows(QMdiArea& area, WindowHost& host, QWidget& frame)
     : QObject(&frame), area_(area), host_(host), frame_(frame) {
   connect(&area_, &QMdiArea::subWindowActivated, this, &ChildWindows::OnActivated);
   // Every child of the area is placed, whoever adds it; a smaller frame
   // keeps them inside.
   area_.viewport()->installEventFilter(this);
+  area_.installEventFilter(this);
   for (QMdiSubWindow* w : area_.subWindowList()) w->installEventFilter(this);
 }
 
 ChildWindows::~ChildWindows() {
   area_.viewport()->removeEventFilter(this);
+  area_.removeEventFilter(this);
   for (QMdiSubWindow* w : area_.subWindowList()) SavePlace(*w);
   // The children may reach the project and its tables, which go before the
   // QObject children would.
@@ -315,6 +280,14 @@ int ChildWindows::CascadeStep() const {
   return area_.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &area_) + 4;
 }
 
+QSize ChildWindows::Decoration(QMdiSubWindow& window) const {
+  const QWidget* content = window.widget();
+  QSize frame = content ? window.sizeHint() - content->sizeHint() : QSize(-1, -1);
+  if (!content || !content->sizeHint().isValid() || frame.width() < 0 || frame.height() < 0)
+    frame = QSize(8, area_.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &area_) + 4);
+  return frame;
+}
+
 QSize ChildWindows::ContentFrameSize(QMdiSubWindow& window) const {
   QWidget* content = window.widget();
   if (!content) return window.sizeHint();
@@ -324,11 +297,50 @@ QSize ChildWindows::ContentFrameSize(QMdiSubWindow& window) const {
   if (content->testAttribute(Qt::WA_Resized)) wanted = wanted.expandedTo(content->size());
   const QSize asked = window.property(kContentSize).toSize();
   if (asked.isValid()) wanted = wanted.expandedTo(asked);
-  // The title bar and the borders.
-  QSize frame = window.sizeHint() - content->sizeHint();
-  if (!content->sizeHint().isValid() || frame.width() < 0 || frame.height() < 0)
-    frame = QSize(8, area_.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &area_) + 4);
-  return (wanted + frame).expandedTo(window.minimumSizeHint());
+  return (wanted + Decoration(window)).expandedTo(ReadableSize(window));
+}
+
+QSize ChildWindows::ReadableContentSize(const QWidget& content) {
+  // Below this no window of the program can be read (a graph without its
+  // axes, a table without a row).
+  constexpr QSize kLeast(260, 140);
+  return content.minimumSizeHint().expandedTo(content.minimumSize()).expandedTo(kLeast);
+}
+
+QSize ChildWindows::ReadableSize(QMdiSubWindow& window) const {
+  QWidget* content = window.widget();
+  if (!content) return window.minimumSizeHint();
+  if (content->layout()) content->layout()->activate();
+  return (ReadableContentSize(*content) + Decoration(window)).expandedTo(window.minimumSizeHint());
+}
+
+QSize ChildWindows::LargestDialogSize() {
+  QSize largest;
+  for (const auto& [name, make] : dialog_factories_) {
+    if (!make) continue;
+    QWidget* dialog = make(host_);
+    if (dialog == nullptr) continue;
+    if (qobject_cast<QDialog*>(dialog) == nullptr) {
+      if (dialog->layout()) dialog->layout()->activate();
+      largest = largest.expandedTo(ReadableContentSize(*dialog));
+    }
+    delete dialog;
+  }
+  if (largest.isEmpty()) return {};
+  QStyleOptionTitleBar title;
+  title.initFrom(&area_);
+  const int border = area_.style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, &area_);
+  const int bar = area_.style()->pixelMetric(QStyle::PM_TitleBarHeight, &title, &area_);
+  return largest + QSize(2 * border, bar + 2 * border);
+}
+
+QSize ChildWindows::AreaSize() const {
+  return area_.maximumViewportSize();
+}
+
+void ChildWindows::ScrollToOrigin() {
+  for (QScrollBar* bar : {area_.horizontalScrollBar(), area_.verticalScrollBar()})
+    bar->setValue(bar->minimum());
 }
 
 void ChildWindows::PlaceNew(QMdiSubWindow* window) {
@@ -338,23 +350,23 @@ void ChildWindows::PlaceNew(QMdiSubWindow* window) {
   QRect place;
   const QRect saved = Places().s.value(PlaceKey(*window)).toRect();
   if (saved.isValid()) {
-    place = Usable(area) ? FitInside(saved, area) : saved;
+    place = Usable(area) ? FitInside(saved, area, ReadableSize(*window)) : saved;
   } else {
     int index = 0;
     for (QMdiSubWindow* other : area_.subWindowList())
       if (other != window && other->isVisible() && Normal(*other)) ++index;
     const QSize size = ContentFrameSize(*window);
-    place = Usable(area) ? CascadeRect(index, size, area, CascadeStep()) : QRect(QPoint(), size);
+    place = Usable(area) ? CascadeRect(index, size, area, CascadeStep(), ReadableSize(*window))
+                         : QRect(QPoint(), size);
   }
   placing_ = true;
   window->setGeometry(place);
   placing_ = false;
 }
 
-void ChildWindows::KeepInside(QMdiSubWindow* window) {
-  const QSize area = area_.viewport()->size();
+void ChildWindows::KeepInside(QMdiSubWindow* window, QSize area) {
   if (placing_ || !Usable(area) || !Normal(*window) || !window->property(kPlaced).toBool()) return;
-  const QRect inside = FitInside(window->geometry(), area);
+  const QRect inside = FitInside(window->geometry(), area, ReadableSize(*window));
   if (inside == window->geometry()) return;
   placing_ = true;
   window->setGeometry(inside);
@@ -367,35 +379,53 @@ void ChildWindows::SavePlace(const QMdiSubWindow& window) const {
 }
 
 void ChildWindows::Cascade() {
-  const QSize area = area_.viewport()->size();
-  int index = 0;
-  for (QMdiSubWindow* w : area_.subWindowList(QMdiArea::CreationOrder)) {
-    if (!w->isVisible() || w->isMinimized()) continue;
+  // The active window last, so it ends on top and every other title bar
+  // shows above it.
+  std::vector<QMdiSubWindow*> windows;
+  QMdiSubWindow* active = area_.activeSubWindow();
+  for (QMdiSubWindow* w : area_.subWindowList(QMdiArea::CreationOrder))
+    if (w->isVisible() && !w->isMinimized() && w != active) windows.push_back(w);
+  if (active && active->isVisible() && !active->isMinimized()) windows.push_back(active);
+  std::vector<QSize> wanted, readable;
+  for (QMdiSubWindow* w : windows) {
     placing_ = true;
     if (w->isMaximized()) w->showNormal();
-    w->setGeometry(CascadeRect(index++, ContentFrameSize(*w), area, CascadeStep()));
     placing_ = false;
-    w->setProperty(kPlaced, true);
-    KeepInside(w);  // a window that cannot be as small as asked
-    w->raise();
+    wanted.push_back(ContentFrameSize(*w));
+    readable.push_back(ReadableSize(*w));
   }
-  if (QMdiSubWindow* active = area_.activeSubWindow()) active->raise();
+  ScrollToOrigin();
+  const std::vector<QRect> rects =
+      CascadeRects(wanted, readable, area_.viewport()->size(), CascadeStep());
+  for (std::size_t i = 0; i < windows.size(); ++i) {
+    placing_ = true;
+    windows[i]->setGeometry(rects[i]);
+    placing_ = false;
+    windows[i]->setProperty(kPlaced, true);
+    windows[i]->raise();
+  }
 }
 
 void ChildWindows::Tile() {
   std::vector<QMdiSubWindow*> windows;
   for (QMdiSubWindow* w : area_.subWindowList(QMdiArea::CreationOrder))
     if (w->isVisible() && !w->isMinimized()) windows.push_back(w);
-  const std::vector<QRect> cells =
-      TileRects(static_cast<int>(windows.size()), area_.viewport()->size());
-  for (std::size_t i = 0; i < windows.size(); ++i) {
-    QMdiSubWindow* w = windows[i];
+  std::vector<QSize> readable;
+  for (QMdiSubWindow* w : windows) {
     placing_ = true;
     if (w->isMaximized()) w->showNormal();
-    w->setGeometry(cells[i]);
     placing_ = false;
-    w->setProperty(kPlaced, true);
-    KeepInside(w);  // larger than its cell: moved back inside, overlapping
+    readable.push_back(ReadableSize(*w));
+  }
+  ScrollToOrigin();
+  // Laid out in the area without scroll bars; those the tiles need come
+  // after.
+  const std::vector<QRect> cells = TileRects(readable, AreaSize());
+  for (std::size_t i = 0; i < windows.size(); ++i) {
+    placing_ = true;
+    windows[i]->setGeometry(cells[i]);
+    placing_ = false;
+    windows[i]->setProperty(kPlaced, true);
   }
 }
 
@@ -405,6 +435,20 @@ void ChildWindows::ResetPlaces() {
 }
 
 bool ChildWindows::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == &area_) {
+    // A smaller frame keeps the windows that were in view in view (a
+    // change of the scroll bars is no change of the frame).
+    if (event->type() == QEvent::Resize) {
+      const auto* resize = static_cast<QResizeEvent*>(event);
+      // The area before, without scroll bars (the frame around it is the
+      // same).
+      const QSize old_area = resize->oldSize() - (resize->size() - AreaSize());
+      for (QMdiSubWindow* w : area_.subWindowList())
+        if (QRect(QPoint(), old_area).contains(w->geometry()) || !Usable(old_area))
+          KeepInside(w, AreaSize());
+    }
+    return false;
+  }
   if (watched == area_.viewport()) {
     // A child is polished before it is first shown (when added it is not
     // yet made).
@@ -418,8 +462,6 @@ bool ChildWindows::eventFilter(QObject* watched, QEvent* event) {
             !w->property(kContentSize).isValid())
           w->setProperty(kContentSize, content->size());
       }
-    } else if (event->type() == QEvent::Resize) {
-      for (QMdiSubWindow* w : area_.subWindowList()) KeepInside(w);
     }
     return false;
   }
@@ -429,7 +471,14 @@ bool ChildWindows::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::Show:
       if (!window->property(kPlaced).toBool()) PlaceNew(window);
       break;
-    case QEvent::WindowStateChange:
+    case QEvent::WindowStateChange: {
+      // Tile and Cascade bring windows back from maximized themselves; a
+      // placed window that only became active or inactive stays.
+      const auto* change = static_cast<QWindowStateChangeEvent*>(event);
+      const Qt::WindowStates away =
+          Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen;
+      const bool came_back = (change->oldState() & away) && !(window->windowState() & away);
+      if (placing_ || (window->property(kPlaced).toBool() && !came_back)) break;
       // Back from maximized (the area maximizes a window activated after a
       // maximized one and restores that one): a window first shown
       // maximized is placed now, the others kept inside. After the window
@@ -439,16 +488,21 @@ bool ChildWindows::eventFilter(QObject* watched, QEvent* event) {
           [this, w = QPointer<QMdiSubWindow>(window)] {
             if (!w || !w->isVisible() || !Normal(*w)) return;
             if (w->property(kPlaced).toBool())
-              KeepInside(w);
+              KeepInside(w, area_.viewport()->size());
             else
               PlaceNew(w);
           },
           Qt::QueuedConnection);
       break;
-    case QEvent::Resize:
-      // A window grown by its content (rows added) stays inside the area.
-      KeepInside(window);
+    }
+    case QEvent::Resize: {
+      // A window in view grown by its content (rows added) stays in view.
+      const auto* resize = static_cast<QResizeEvent*>(event);
+      const QSize area = area_.viewport()->size();
+      if (QRect(QPoint(), area).contains(QRect(window->pos(), resize->oldSize())))
+        KeepInside(window, area);
       break;
+    }
     case QEvent::Close:
       SavePlace(*window);
       break;

@@ -21,6 +21,7 @@
 #include <QValueAxis>
 #include <algorithm>
 
+#include "korvex/design/study_chart.h"
 #include "korvex/project/memory_run.h"
 #include "korvex/ui/main_form.h"
 
@@ -202,29 +203,26 @@ EmbedmentStudyWindow::EmbedmentStudyWindow(design::EmbedmentStudy study, const Q
 
   auto* chart = new QChart;
   chart->setTitle(tr("Head deflection and largest moment against embedment"));
+  // Scaled to the rows that closed; the others are marked, at the edge of
+  // the scale where they lie beyond it.
+  const design::StudyChart scale = design::study_chart(study_);
+  const std::vector<std::size_t>& drawn = scale.closed.empty() ? scale.unclosed : scale.closed;
   auto* head = new QLineSeries;
   head->setName(tr("Head deflection (%1)").arg(Unit(u.deflection.name)));
   auto* moment = new QLineSeries;
   moment->setName(tr("Largest moment (%1)").arg(Unit(u.moment.name)));
-  auto* open = new QScatterSeries;
-  open->setName(tr("Not closed"));
-  open->setMarkerSize(9);
-  double lo = 0, hi = 0, mlo = 0, mhi = 0;
-  for (const design::StudyRow& r : study_.rows) {
-    if (!r.solved) continue;
+  for (std::size_t i : drawn) {
+    const design::StudyRow& r = study_.rows[i];
     head->append(r.embedment, r.head_deflection);
     moment->append(r.embedment, r.max_moment.value);
-    if (!r.closed) open->append(r.embedment, r.head_deflection);
-    lo = std::min(lo, r.head_deflection);
-    hi = std::max(hi, r.head_deflection);
-    mlo = std::min(mlo, r.max_moment.value);
-    mhi = std::max(mhi, r.max_moment.value);
   }
+  auto* open = new QScatterSeries;
+  open->setName(tr("Not closed (at the top edge where beyond the scale)"));
+  open->setMarkerShape(QScatterSeries::MarkerShapeTriangle);
+  open->setMarkerSize(11);
   auto* current = new QLineSeries;
   current->setName(
       tr("Current embedment (%1 %2)").arg(Num(study_.current_embedment), Unit(u.length.name)));
-  current->append(study_.current_embedment, lo);
-  current->append(study_.current_embedment, hi);
   current->setPen(QPen(Qt::darkGray, 2, Qt::DashLine));
   chart->addSeries(head);
   chart->addSeries(open);
@@ -254,10 +252,15 @@ EmbedmentStudyWindow::EmbedmentStudyWindow(design::EmbedmentStudy study, const Q
     s->attachAxis(s == moment ? ym : y);
   }
   if (!study_.rows.empty()) x->setRange(0, study_.rows.back().embedment);
-  if (hi > lo) y->setRange(lo, hi);
-  if (mhi > mlo) ym->setRange(mlo, mhi);
+  if (scale.head.hi > scale.head.lo) y->setRange(scale.head.lo, scale.head.hi);
+  if (scale.moment.hi > scale.moment.lo) ym->setRange(scale.moment.lo, scale.moment.hi);
   y->applyNiceNumbers();
   ym->applyNiceNumbers();
+  const design::ChartRange shown{y->min(), y->max()};
+  for (std::size_t i : scale.unclosed)
+    open->append(study_.rows[i].embedment, shown.Clamp(study_.rows[i].head_deflection));
+  current->append(study_.current_embedment, shown.lo);
+  current->append(study_.current_embedment, shown.hi);
   chart->legend()->setAlignment(Qt::AlignBottom);
   auto* view = new QChartView(chart);
   view->setRenderHint(QPainter::Antialiasing);

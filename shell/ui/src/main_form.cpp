@@ -148,12 +148,19 @@ TMainForm::TMainForm(std::unique_ptr<project::ProjectTables> tables, QWidget* pa
   UpdateCaption();
   UpdateCommands();
   HistoryChanged();
+  // The frame never becomes too small to show an input dialog whole (its
+  // fields beside their labels), unless the screen is smaller still.
+  QSize least = children_->LargestDialogSize();
+  const QSize screen_room =
+      screen() ? screen()->availableGeometry().size() * 0.9 - QSize(0, 160) : QSize(1024, 600);
+  const int frame = 2 * mdi_->frameWidth();
+  mdi_->setMinimumSize((least + QSize(frame, frame)).boundedTo(screen_room));
   // A roomy first size, but never larger than the screen's free area (a
   // high scale factor makes 1100 x 760 bigger than a 1080p screen).
   QSize first(1100, 760);
   if (const QScreen* shown_on = screen())
     first = first.boundedTo(shown_on->availableGeometry().size() * 0.95);
-  resize(first);
+  resize(first.expandedTo(minimumSizeHint()));
 }
 
 TMainForm::~TMainForm() {

@@ -7,7 +7,9 @@
 #include <QLocale>
 #include <QSettings>
 #include <QStatusBar>
+#include <QScreen>
 #include <QUrl>
+#include <algorithm>
 
 #include "korvex/ui/about_box.h"
 #include "korvex/ui/help_window.h"
@@ -23,6 +25,26 @@ QString BuildDate() {
   return d.isValid() ? d.toString("MM/dd/yy") : QString();
 }
 
+// A new top-level window beside the main window's middle, inside the free
+// area of its screen, its window manager's frame included (the frame as the
+// main window has it; before that is known, a title bar's worth).
+void PlaceOnScreen(QWidget& window, const QWidget& beside) {
+  const QScreen* screen = beside.screen();
+  if (screen == nullptr) return;
+  const QRect free = screen->availableGeometry();
+  QMargins frame(beside.geometry().left() - beside.frameGeometry().left(),
+                 beside.geometry().top() - beside.frameGeometry().top(),
+                 beside.frameGeometry().right() - beside.geometry().right(),
+                 beside.frameGeometry().bottom() - beside.geometry().bottom());
+  if (frame.isNull()) frame = QMargins(8, 32, 8, 8);
+  const QRect room = free.marginsRemoved(frame);
+  QRect r(QPoint(), window.size().boundedTo(room.size()));
+  r.moveCenter(beside.frameGeometry().center());
+  r.moveLeft(std::clamp(r.left(), room.left(), room.right() - r.width() + 1));
+  r.moveTop(std::clamp(r.top(), room.top(), room.bottom() - r.height() + 1));
+  window.setGeometry(r);
+}
+
 }  // namespace
 
 void TMainForm::OpenDocument(const QString& file_name, const QString& tip) {
@@ -35,7 +57,10 @@ void TMainForm::OpenDocument(const QString& file_name, const QString& tip) {
   for (const QString& c : candidates) {
     if (!QFileInfo::exists(c)) continue;
     // One help window, beside the main window, kept for the next document.
-    if (!help_window_) help_window_ = new THelpWindow(this);
+    if (!help_window_) {
+      help_window_ = new THelpWindow(this);
+      PlaceOnScreen(*help_window_, *this);
+    }
     // The program's own boxes show over the help window.
     help_window_->SetDialogs(dialogs_ == &message_boxes_ ? nullptr : dialogs_);
     if (!help_window_->Open(c)) {

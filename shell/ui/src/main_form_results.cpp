@@ -6,6 +6,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QProcess>
+#include <QPointer>
 #include <QStatusBar>
 #include <vector>
 
@@ -104,33 +105,49 @@ bool TMainForm::ShowResults(const QString& plot_file,
     graphs::GraphKind kind;
     QRect geometry;
     Qt::WindowStates state;
-    bool active;
   };
+  // The graph windows are made again from the new results, where they were
+  // and in the same place of the stacking order; the window the user works
+  // in stays in front and active.
+  QPointer<QMdiSubWindow> active = mdi_->activeSubWindow();
+  std::vector<QPointer<QMdiSubWindow>> stacking;
+  for (QMdiSubWindow* w : mdi_->subWindowList(QMdiArea::StackingOrder)) stacking.emplace_back(w);
   std::vector<OpenGraph> open;
+  std::vector<std::size_t> places;  // of each open graph in the stacking order
   for (const graphs::GraphKind kind : graphs::kAllGraphs) {
     QWidget* form = graph_windows_->Window(kind);
     auto* sub = form ? qobject_cast<QMdiSubWindow*>(form->parentWidget()) : nullptr;
     if (!sub) continue;
     open.push_back({kind, sub->normalGeometry().isValid() ? sub->normalGeometry() : sub->geometry(),
-                    sub->windowState(), mdi_->activeSubWindow() == sub});
+                    sub->windowState()});
+    for (std::size_t i = 0; i < stacking.size(); ++i)
+      if (stacking[i] == sub) places.push_back(i);
+    if (places.size() < open.size()) places.push_back(stacking.size());
+    if (active == sub) active = nullptr;
     sub->close();
   }
   results_available_ = fill(plot_file);
   emit PlotDataRead(plot_file, results_available_);
   if (!results_available_) return false;
-  QMdiSubWindow* active = nullptr;
-  for (const OpenGraph& g : open) {
-    QWidget* form = graph_windows_->ShowWindow(g.kind);
+  QPointer<QMdiSubWindow> graph_active;
+  for (std::size_t g = 0; g < open.size(); ++g) {
+    QWidget* form = graph_windows_->ShowWindow(open[g].kind);
     auto* sub = form ? qobject_cast<QMdiSubWindow*>(form->parentWidget()) : nullptr;
     if (!sub) continue;
-    if (!(g.state & Qt::WindowMaximized)) {
+    if (!(open[g].state & Qt::WindowMaximized)) {
       sub->showNormal();
-      sub->setGeometry(g.geometry);
-      if (g.state & Qt::WindowMinimized) sub->showMinimized();
+      sub->setGeometry(open[g].geometry);
+      if (open[g].state & Qt::WindowMinimized) sub->showMinimized();
     }
-    if (g.active) active = sub;
+    if (places[g] < stacking.size()) stacking[places[g]] = sub;
+    if (open[g].state & Qt::WindowActive) graph_active = sub;
   }
-  if (active) mdi_->setActiveSubWindow(active);
+  // The stacking order as it was, bottom first; the active window on top.
+  for (const QPointer<QMdiSubWindow>& w : stacking)
+    if (w) w->raise();
+  QMdiSubWindow* front = active ? active.data() : graph_active.data();
+  if (front == nullptr && !stacking.empty()) front = stacking.back();
+  if (front) mdi_->setActiveSubWindow(front);
   return true;
 }
 

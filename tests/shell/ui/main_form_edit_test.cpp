@@ -382,7 +382,7 @@ class MainFormEditTest : public QObject, korvex::ui::test::MainWindowFixture {
     auto* view = qobject_cast<QUndoView*>(Form().HistoryWindow());
     QVERIFY(view);
     QCOMPARE(view->model()->rowCount(), 4);  // the start and three edits
-    QCOMPARE(view->model()->index(0, 0).data().toString(), QString("<Hist.kv5d as opened>"));
+    QCOMPARE(view->model()->index(0, 0).data().toString(), QString("<hist.kv5d as opened>"));
     QCOMPARE(view->model()->index(1, 0).data().toString(), QString("Free Height of Wall"));
     QCOMPARE(view->model()->index(3, 0).data().toString(), QString("Units"));
     view->setCurrentIndex(view->model()->index(1, 0));

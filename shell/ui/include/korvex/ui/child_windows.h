@@ -7,11 +7,13 @@
 // live in the frame's MDI area; a not-modal QDialog gets a window of its own
 // beside the frame.
 //
-// It also places the children of the area: a new child opens inside the
-// visible area, large enough for its content where the area allows,
-// cascading from the top left, or where the user last left a window of its
-// kind (remembered in the settings); Cascade and Tile keep every child
-// inside the area, and so does a smaller frame.
+// It also places the children of the area (window_layout.h): a new child
+// opens inside the visible area, large enough for its content where the area
+// allows, cascading from the top left, or where the user last left a window
+// of its kind (remembered in the settings). No child is made smaller than
+// its readable size: Cascade shows every title bar, Tile fills the area and
+// lets it scroll where the windows do not fit, and a smaller frame keeps the
+// windows that were in view in view as far as their size allows.
 #include <QObject>
 #include <QPointer>
 #include <QRect>
@@ -20,6 +22,8 @@
 #include <functional>
 #include <map>
 #include <vector>
+
+#include "korvex/ui/window_layout.h"
 
 class QMdiArea;
 class QMdiSubWindow;
@@ -33,20 +37,6 @@ namespace korvex::ui {
 
 class WindowHost;
 class TTextViewer;
-
-// Placement arithmetic in the coordinates of the area (its top left at 0, 0).
-//
-// `r` shrunk to the area where larger and moved inside it.
-QRect FitInside(QRect r, QSize area);
-// The `index`-th window of a cascade, `step` pixels down and right of the
-// one before, starting again at the top left where the window would reach
-// past the area; the size `size` is kept where the area allows. A window
-// wanting more than the area in a direction reaches to the area's edge
-// there, giving up at most a third of the area to keep its step.
-QRect CascadeRect(int index, QSize size, QSize area, int step);
-// The cells of `count` tiled windows: a grid of as many columns as rows (one
-// more column where needed), the last row sharing the full width.
-std::vector<QRect> TileRects(int count, QSize area);
 
 class ChildWindows : public QObject {
   Q_OBJECT
@@ -85,9 +75,15 @@ class ChildWindows : public QObject {
   // false when it refused (its message shown).
   bool ActiveChildCommits();
 
-  // Window > Cascade and Tile, within the area.
+  // Window > Cascade (the active window last, on top) and Tile.
   void Cascade();
   void Tile();
+  // The size below which a window's content cannot be read: its minimum
+  // (fields beside their labels), and no less than a small table or graph.
+  static QSize ReadableContentSize(const QWidget& content);
+  // The frame size, title bar and borders included, of the largest input
+  // dialog at its readable size: the area must hold it whole.
+  QSize LargestDialogSize();
   // Forgets the remembered places and sizes and cascades the open windows at
   // the size of their content.
   void ResetPlaces();
@@ -116,9 +112,19 @@ class ChildWindows : public QObject {
   // Places a child on its first showing: where it was left, else in the
   // cascade at the size of its content.
   void PlaceNew(QMdiSubWindow* window);
+  // The title bar and borders around a child's content.
+  QSize Decoration(QMdiSubWindow& window) const;
   // The frame size that shows the child's content without scroll bars.
   QSize ContentFrameSize(QMdiSubWindow& window) const;
-  void KeepInside(QMdiSubWindow* window);
+  // The frame size below which the child's content cannot be read.
+  QSize ReadableSize(QMdiSubWindow& window) const;
+  // The area's size without scroll bars.
+  QSize AreaSize() const;
+  // Brings the view of the area back to its top left.
+  void ScrollToOrigin();
+  // The child moved and shrunk (not below its readable size) to lie inside
+  // an area of `area`.
+  void KeepInside(QMdiSubWindow* window, QSize area);
   void SavePlace(const QMdiSubWindow& window) const;
   int CascadeStep() const;
 

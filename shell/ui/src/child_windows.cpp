@@ -418,9 +418,21 @@ void ChildWindows::Tile() {
     readable.push_back(ReadableSize(*w));
   }
   ScrollToOrigin();
-  // Laid out in the area without scroll bars; those the tiles need come
-  // after.
-  const std::vector<QRect> cells = TileRects(readable, AreaSize());
+  // Laid out in the area without scroll bars, less the room of those the
+  // tiles need (a vertical bar narrows the area, a horizontal one lowers it).
+  const QSize full = AreaSize();
+  const int bar = area_.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &area_);
+  QSize area = full;
+  std::vector<QRect> cells;
+  for (int pass = 0; pass < 3; ++pass) {
+    cells = TileRects(readable, area);
+    QRect all;
+    for (const QRect& r : cells) all = all.united(r);
+    const QSize next(full.width() - (all.height() > area.height() ? bar : 0),
+                     full.height() - (all.width() > area.width() ? bar : 0));
+    if (next == area) break;
+    area = next;
+  }
   for (std::size_t i = 0; i < windows.size(); ++i) {
     placing_ = true;
     windows[i]->setGeometry(cells[i]);

@@ -119,25 +119,25 @@ QVariant EmbedmentStudyModel::headerData(int section, Qt::Orientation orientatio
   const project::EngineerUnits& u = study_.units;
   switch (section) {
     case kEmbedment:
-      return tr("Embedment (%1)").arg(Unit(u.length.name));
+      return tr("Embedment\n(%1)").arg(Unit(u.length.name));
     case kHead:
-      return tr("Head deflection (%1)").arg(Unit(u.deflection.name));
+      return tr("Head\ndeflection (%1)").arg(Unit(u.deflection.name));
     case kTip:
-      return tr("Tip deflection (%1)").arg(Unit(u.deflection.name));
+      return tr("Tip\ndeflection (%1)").arg(Unit(u.deflection.name));
     case kMoment:
-      return tr("Largest moment (%1)").arg(Unit(u.moment.name));
+      return tr("Largest\nmoment (%1)").arg(Unit(u.moment.name));
     case kMomentDepth:
-      return tr("at depth (%1)").arg(Unit(u.length.name));
+      return tr("at depth\n(%1)").arg(Unit(u.length.name));
     case kShear:
-      return tr("Largest shear (%1)").arg(Unit(u.force.name));
+      return tr("Largest\nshear (%1)").arg(Unit(u.force.name));
     case kClosed:
       return tr("Closed");
     case kStages:
-      return study_.problems > 1 ? tr("Problems closed") : tr("");
+      return study_.problems > 1 ? tr("Problems\nclosed") : tr("");
     case kMark:
       return tr("Mark");
     case kConditions:
-      return tr("Conditions and notes");
+      return tr("Conditions\nand notes");
   }
   return {};
 }
@@ -201,7 +201,7 @@ EmbedmentStudyWindow::EmbedmentStudyWindow(design::EmbedmentStudy study, const Q
   setWindowTitle(tr("Embedment Study - %1").arg(title));
   const project::EngineerUnits& u = study_.units;
 
-  auto* chart = new QChart;
+  auto* chart = chart_ = new QChart;
   chart->setTitle(tr("Head deflection and largest moment against embedment"));
   // Scaled to the rows that closed; the others are marked, at the edge of
   // the scale where they lie beyond it.
@@ -217,7 +217,7 @@ EmbedmentStudyWindow::EmbedmentStudyWindow(design::EmbedmentStudy study, const Q
     moment->append(r.embedment, r.max_moment.value);
   }
   auto* open = new QScatterSeries;
-  open->setName(tr("Not closed (at the top edge where beyond the scale)"));
+  open->setName(tr("Not closed"));
   open->setMarkerShape(QScatterSeries::MarkerShapeTriangle);
   open->setMarkerSize(11);
   auto* current = new QLineSeries;
@@ -257,8 +257,13 @@ EmbedmentStudyWindow::EmbedmentStudyWindow(design::EmbedmentStudy study, const Q
   y->applyNiceNumbers();
   ym->applyNiceNumbers();
   const design::ChartRange shown{y->min(), y->max()};
-  for (std::size_t i : scale.unclosed)
-    open->append(study_.rows[i].embedment, shown.Clamp(study_.rows[i].head_deflection));
+  // Beyond the scale, just inside its edge, so the whole mark shows.
+  const double inset = 0.03 * (shown.hi - shown.lo);
+  const design::ChartRange marks{shown.lo + inset, shown.hi - inset};
+  for (std::size_t i : scale.unclosed) {
+    const double v = study_.rows[i].head_deflection;
+    open->append(study_.rows[i].embedment, shown.Contains(v) ? v : marks.Clamp(v));
+  }
   current->append(study_.current_embedment, shown.lo);
   current->append(study_.current_embedment, shown.hi);
   chart->legend()->setAlignment(Qt::AlignBottom);
@@ -274,9 +279,13 @@ EmbedmentStudyWindow::EmbedmentStudyWindow(design::EmbedmentStudy study, const Q
   table_->setModel(model);
   table_->verticalHeader()->hide();
   table_->setWordWrap(false);  // conditions and notes in full in the tool tip
-  table_->horizontalHeader()->setStretchLastSection(true);
+  // The conditions and notes take the room left, never less than their
+  // heading (see FitNotes).
+  table_->horizontalHeader()->setStretchLastSection(false);
   if (study_.problems < 2) table_->hideColumn(kStages);
   table_->resizeColumnsToContents();
+  table_->viewport()->installEventFilter(this);
+  FitNotes();
 
   auto* split = new QSplitter(Qt::Vertical);
   split->addWidget(view);
@@ -287,6 +296,20 @@ EmbedmentStudyWindow::EmbedmentStudyWindow(design::EmbedmentStudy study, const Q
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(summary_);
   layout->addWidget(split, 1);
+}
+
+void EmbedmentStudyWindow::FitNotes() {
+  int others = 0;
+  for (int c = 0; c < kConditions; ++c)
+    if (!table_->isColumnHidden(c)) others += table_->columnWidth(c);
+  const int heading = table_->horizontalHeader()->sectionSizeHint(kConditions);
+  table_->setColumnWidth(kConditions,
+                         std::max(heading, table_->viewport()->width() - others));
+}
+
+bool EmbedmentStudyWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == table_->viewport() && event->type() == QEvent::Resize) FitNotes();
+  return QWidget::eventFilter(watched, event);
 }
 
 QString EmbedmentStudyWindow::Summary() const {
@@ -306,6 +329,11 @@ QString EmbedmentStudyWindow::Summary() const {
   else
     text += tr("No embedment of the range settles the head deflection within %1 %.")
                 .arg(Num(study_.tolerance * 100));
+  const design::StudyChart chart = design::study_chart(study_);
+  if (!chart.closed.empty() && !chart.unclosed.empty())
+    text += " " + tr("The chart is scaled to the embedments whose solution closed; the others "
+                     "are marked with a triangle, at the top where their head deflection lies "
+                     "beyond the scale (the table gives their values).");
   return text + "<br><b>" + QString::fromUtf8(design::kEngineerDecision).toHtmlEscaped() + "</b>";
 }
 

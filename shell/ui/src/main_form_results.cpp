@@ -131,8 +131,7 @@ bool TMainForm::ShowResults(const QString& plot_file,
   if (!results_available_) return false;
   QPointer<QMdiSubWindow> graph_active;
   for (std::size_t g = 0; g < open.size(); ++g) {
-    QWidget* form = graph_windows_->ShowWindow(open[g].kind);
-    auto* sub = form ? qobject_cast<QMdiSubWindow*>(form->parentWidget()) : nullptr;
+    QMdiSubWindow* sub = ShowGraphWindow(open[g].kind);
     if (!sub) continue;
     if (!(open[g].state & Qt::WindowMaximized)) {
       sub->showNormal();
@@ -170,7 +169,16 @@ void TMainForm::ShowGraph(graphs::GraphKind kind) {
         tr("Results for this graph are not available: run the analysis first."), 8000);
     return;
   }
-  graph_windows_->ShowWindow(kind);
+  ShowGraphWindow(kind);
+}
+
+QMdiSubWindow* TMainForm::ShowGraphWindow(graphs::GraphKind kind) {
+  QWidget* form = graph_windows_->ShowWindow(kind);
+  auto* sub = form ? qobject_cast<QMdiSubWindow*>(form->parentWidget()) : nullptr;
+  // The program's icon, as every other child window has (a child without
+  // one shows the toolkit's).
+  if (sub) sub->setWindowIcon(windowIcon());
+  return sub;
 }
 
 QWidget* TMainForm::GraphWindow(graphs::GraphKind kind) const {

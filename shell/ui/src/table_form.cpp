@@ -177,6 +177,15 @@ class TableGridView : public QTableView {
     return {width, height};
   }
 
+  // The smallest grid that can still be read: every column whole (the
+  // window grows sideways rather than hiding one) and a few rows.
+  QSize minimumSizeHint() const override {
+    const QSize all = sizeHint();
+    const int rows = std::clamp(model_.rowCount(), 1, 3);
+    return {all.width(), 2 * frameWidth() + horizontalHeader()->sizeHint().height() +
+                             rows * verticalHeader()->defaultSectionSize()};
+  }
+
   // Commits the cell being typed; on refusal the editor stays with its text
   // and takes the focus back.
   bool CommitEditor() {

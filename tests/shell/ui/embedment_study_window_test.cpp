@@ -9,7 +9,13 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QSpinBox>
+#include <QChart>
+#include <QHeaderView>
+#include <QLineSeries>
+#include <QScatterSeries>
 #include <QTableView>
+#include <QValueAxis>
+#include <algorithm>
 #include <QtTest>
 
 #include "korvex/ui/main_form.h"
@@ -25,7 +31,7 @@ class EmbedmentStudyWindowTest : public QObject, korvex::ui::test::MainWindowFix
   QString Cell(EmbedmentStudyWindow* w, int row, const QString& header) {
     QAbstractItemModel* m = w->Table()->model();
     for (int c = 0; c < m->columnCount(); ++c)
-      if (m->headerData(c, Qt::Horizontal).toString().startsWith(header))
+      if (m->headerData(c, Qt::Horizontal).toString().replace('\n', ' ').startsWith(header))
         return m->index(row, c).data().toString();
     qFatal("no column %s", qPrintable(header));
   }
@@ -91,6 +97,43 @@ class EmbedmentStudyWindowTest : public QObject, korvex::ui::test::MainWindowFix
     QVERIFY(w->Summary().contains("Choosing the design embedment is the engineer&#39;s decision") ||
             w->Summary().contains("Choosing the design embedment is the engineer's decision"));
     QVERIFY(w->Summary().contains("Beyond an embedment of 18 ft"));
+
+    // The chart is scaled to the rows that closed: the 6 ft row stopped at
+    // the deflection limit lies beyond it and is marked at its top edge;
+    // the lines join the closed rows only.
+    const korvex::design::EmbedmentStudy& study = w->Study();
+    double closed_max = 0;
+    for (const auto& r : study.rows)
+      if (r.solved && r.closed) closed_max = std::max(closed_max, r.head_deflection);
+    QVERIFY(!study.rows[0].closed && study.rows[0].head_deflection > 10 * closed_max);
+    QValueAxis* head = nullptr;
+    for (QAbstractAxis* a : w->Chart()->axes(Qt::Vertical))
+      if (a->titleText().startsWith("Head")) head = qobject_cast<QValueAxis*>(a);
+    QVERIFY(head);
+    QVERIFY(head->max() >= closed_max && head->max() < 2 * closed_max + 1);
+    QScatterSeries* marks = nullptr;
+    QLineSeries* line = nullptr;
+    for (QAbstractSeries* series : w->Chart()->series()) {
+      if (series->name() == "Not closed") marks = qobject_cast<QScatterSeries*>(series);
+      if (series->name().startsWith("Head deflection")) line = qobject_cast<QLineSeries*>(series);
+    }
+    QVERIFY(marks && line);
+    QCOMPARE(marks->count(), 1);
+    QCOMPARE(marks->at(0).x(), study.rows[0].embedment);
+    QVERIFY(marks->at(0).y() <= head->max() && marks->at(0).y() > 0.9 * head->max());
+    QCOMPARE(line->count(), 3);
+    QVERIFY(w->Summary().contains("marked with a triangle"));
+    // Every heading reads whole, the conditions and notes too, however
+    // narrow the window.
+    QHeaderView* header = w->Table()->horizontalHeader();
+    for (const int width : {1040, 700}) {
+      w->parentWidget()->resize(width, 700);
+      QCoreApplication::processEvents();
+      for (int c = 0; c < header->count(); ++c)
+        if (!header->isSectionHidden(c))
+          QVERIFY2(header->sectionSize(c) >= header->sectionSizeHint(c),
+                   qPrintable(w->Table()->model()->headerData(c, Qt::Horizontal).toString()));
+    }
   }
 
   void wallWithoutEmbedmentIsExplained() {

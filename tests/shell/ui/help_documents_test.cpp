@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -16,6 +17,7 @@
 #include <QTextFragment>
 #include <QTextImageFormat>
 #include <QUrl>
+#include <QScreen>
 #include <QtTest>
 #include <memory>
 
@@ -138,6 +140,26 @@ class HelpDocumentsTest : public QObject {
     }
     // One window, reused.
     QCOMPARE(form_->findChildren<THelpWindow*>().size(), qsizetype{1});
+  }
+
+  // The help window opens inside the free area of the screen, wherever the
+  // main window is and however small the screen (the offscreen one is
+  // smaller than the window's roomy size), beside the main window's middle.
+  void theHelpWindowOpensInsideTheScreen() {
+    const QRect free = form_->screen()->availableGeometry();
+    form_->show();
+    form_->move(free.right() - 300, free.bottom() - 200);  // mostly off the screen
+    THelpWindow* help = Open("HelpContents");
+    QVERIFY(help);
+    QVERIFY2(free.contains(help->frameGeometry()),
+             qPrintable(QStringLiteral("%1,%2 %3x%4 in %5x%6")
+                            .arg(help->frameGeometry().x())
+                            .arg(help->frameGeometry().y())
+                            .arg(help->frameGeometry().width())
+                            .arg(help->frameGeometry().height())
+                            .arg(free.width())
+                            .arg(free.height())));
+    QVERIFY(help->width() >= 400 && help->height() >= 300);
   }
 
   void thePicturesAreShown() {

@@ -437,6 +437,26 @@ class MainFormEditTest : public QObject, korvex::ui::test::MainWindowFixture {
     QVERIFY(Form().GraphWindow(korvex::graphs::GraphKind::kDeflection));
     QCOMPARE(Form().MdiArea()->subWindowList().size(), 3);
     QVERIFY(ReadAll(work_->filePath("renamed.kv5o")).contains("END OF ANALYSIS"));
+
+    // A run keeps the window the user works in in front: the graph, made
+    // again from the new results, stays where it was, behind it.
+    auto* graph = qobject_cast<QMdiSubWindow*>(
+        Form().GraphWindow(korvex::graphs::GraphKind::kDeflection)->parentWidget());
+    graph->showNormal();
+    graph->setGeometry(30, 20, 600, 450);
+    Form().MdiArea()->setActiveSubWindow(prop);
+    QCOMPARE(Form().MdiArea()->subWindowList(QMdiArea::StackingOrder).back(), prop.data());
+    Form().CompRunClick();
+    Form().WaitForRun();
+    ProcessDeletes();
+    QCOMPARE(Form().MdiArea()->activeSubWindow(), prop.data());
+    const auto stacked = Form().MdiArea()->subWindowList(QMdiArea::StackingOrder);
+    QCOMPARE(stacked.back(), prop.data());
+    graph = qobject_cast<QMdiSubWindow*>(
+        Form().GraphWindow(korvex::graphs::GraphKind::kDeflection)->parentWidget());
+    QVERIFY(!graph->isMaximized());
+    QCOMPARE(graph->geometry(), QRect(30, 20, 600, 450));
+    QVERIFY(stacked.indexOf(graph) < stacked.indexOf(prop.data()));
   }
 };
 

@@ -13,6 +13,7 @@ class QDoubleSpinBox;
 class QSpinBox;
 class QLabel;
 class QTableView;
+class QChart;
 
 namespace korvex::ui {
 
@@ -57,11 +58,20 @@ class EmbedmentStudyWindow : public QWidget {
   const design::EmbedmentStudy& Study() const { return study_; }
   QString Summary() const;  // the text above the graph
   QTableView* Table() const { return table_; }
+  QChart* Chart() const { return chart_; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // The conditions and notes column takes the table's room left over, and
+  // never less than its heading needs.
+  void FitNotes();
+
   design::EmbedmentStudy study_;
   QLabel* summary_;
   QTableView* table_;
+  QChart* chart_ = nullptr;
 };
 
 // Runs the study of the project as it is now (the range asked for in the

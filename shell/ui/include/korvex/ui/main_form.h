@@ -305,6 +305,7 @@ class TMainForm : public QMainWindow, public WindowHost, private project::Docume
   bool GraphEnabled(const QString& item) const;
   bool GraphsAvailable() const;
   void ShowGraph(graphs::GraphKind kind);
+  QMdiSubWindow* ShowGraphWindow(graphs::GraphKind kind);  // its window, or null
   void DrawingsFollowProject();  // the geometry, not the results
   QString DataFilePath(const char* extension) const;
   void UpdateDisabledTips();  // main_form_commands.cpp

@@ -14,9 +14,8 @@ namespace {
 
 // A field whose limits are `l` in English and SI; min and max are the wider
 // of the two.
-constexpr ProjectField Field(std::string_view key, std::string_view caption,
-                             std::string_view units, PhysicalLimits l, bool integer,
-                             double (*get)(const TProgramData&),
+constexpr ProjectField Field(std::string_view key, std::string_view caption, std::string_view units,
+                             PhysicalLimits l, bool integer, double (*get)(const TProgramData&),
                              void (*set)(TProgramData&, double)) {
   const ShownRange wide = l.In(3);
   return {key, caption, units, wide.min, wide.max, integer, get, set, l};
@@ -27,19 +26,20 @@ constexpr PhysicalLimits kIncrements{{1, limits::kMaxIncrements}, {1, limits::kM
 // Captions, units and limits as the Wall Properties and Wall Configuration
 // dialogs show and check them.
 const ProjectField kFields[] = {
-    Field("NodeCount", "Increments (nodes)", "", kIncrements, true,
-          [](const TProgramData& p) { return static_cast<double>(p.NodeCount); },
-          [](TProgramData& p, double x) { p.NodeCount = static_cast<int>(std::lround(x)); }),
+    Field(
+        "NodeCount", "Increments (nodes)", "", kIncrements, true,
+        [](const TProgramData& p) { return static_cast<double>(p.NodeCount); },
+        [](TProgramData& p, double x) { p.NodeCount = static_cast<int>(std::lround(x)); }),
     Field("IncrementLength", "Increment Length", "L", limits::kIncrementLength, false,
           KORVEX_REAL_FIELD(IncrementLength)),
     Field("FreeHeight", "Free Height of Wall", "L2", limits::kDepth, false,
           KORVEX_REAL_FIELD(FreeHeight)),
     Field("MaxDeflection", "Maximum Allowable Deflection for computation iteration", "L",
           limits::kMaxDeflection, false, KORVEX_REAL_FIELD(MaxDeflection)),
-    Field("ClosureTolerance", "Deflection Closure Tolerance", "L", limits::kClosureTolerance,
-          false, KORVEX_REAL_FIELD(ClosureTolerance)),
-    Field("ActiveWidth", "Width for Active Earth Press. Calculation, Wa", "L",
-          limits::kActiveWidth, false, KORVEX_REAL_FIELD(ActiveWidth)),
+    Field("ClosureTolerance", "Deflection Closure Tolerance", "L", limits::kClosureTolerance, false,
+          KORVEX_REAL_FIELD(ClosureTolerance)),
+    Field("ActiveWidth", "Width for Active Earth Press. Calculation, Wa", "L", limits::kActiveWidth,
+          false, KORVEX_REAL_FIELD(ActiveWidth)),
     Field("PYWidth", "Width for Generating p-y Soil Resistance, Wp", "L", limits::kPYWidth, false,
           KORVEX_REAL_FIELD(PYWidth)),
     Field("WaterDepthBackfill", "Depth to the Water Table in backfill side, DWb", "L2",

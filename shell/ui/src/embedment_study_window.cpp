@@ -303,8 +303,7 @@ void EmbedmentStudyWindow::FitNotes() {
   for (int c = 0; c < kConditions; ++c)
     if (!table_->isColumnHidden(c)) others += table_->columnWidth(c);
   const int heading = table_->horizontalHeader()->sectionSizeHint(kConditions);
-  table_->setColumnWidth(kConditions,
-                         std::max(heading, table_->viewport()->width() - others));
+  table_->setColumnWidth(kConditions, std::max(heading, table_->viewport()->width() - others));
 }
 
 bool EmbedmentStudyWindow::eventFilter(QObject* watched, QEvent* event) {

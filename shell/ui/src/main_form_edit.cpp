@@ -85,7 +85,8 @@ class TMainForm::FieldUndoKeys final : public QObject {
     // modal curve table).
     InputWindow* input = InputWindowOf(field);
     const QWidget* opener = field->window()->parentWidget();
-    const bool dialog_of_frame = input != nullptr && opener != nullptr && opener->window() == &form_;
+    const bool dialog_of_frame =
+        input != nullptr && opener != nullptr && opener->window() == &form_;
     if (!form_.isAncestorOf(field) && !dialog_of_frame) return false;
     // The key comes to the field as a key press, not to the field's own
     // shortcut handling nor the menu's; the press does it.
@@ -110,7 +111,8 @@ void TMainForm::FieldUndoRedo(QWidget* field, InputWindow* input, bool redo) {
   }
   // A modal window of the frame (a curve table): it commits.
   if (input != nullptr && !input->CommitInput()) return;
-  if (redo ? document_->CanRedo() : document_->CanUndo()) redo ? document_->Redo() : document_->Undo();
+  if (redo ? document_->CanRedo() : document_->CanUndo())
+    redo ? document_->Redo() : document_->Undo();
 }
 
 void TMainForm::CreateEditCommands() {

@@ -5,9 +5,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
+#include <QScreen>
 #include <QSettings>
 #include <QStatusBar>
-#include <QScreen>
 #include <QUrl>
 #include <algorithm>
 

@@ -5,8 +5,8 @@
 #include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QProcess>
 #include <QPointer>
+#include <QProcess>
 #include <QStatusBar>
 #include <vector>
 

@@ -123,10 +123,9 @@ std::vector<QRect> TileRects(const std::vector<QSize>& readable, QSize area) {
   for (int columns = 1; columns <= n; ++columns) {
     std::vector<QRect> rects = Grid(readable, area, columns);
     const double scrolling = Scrolling(rects, area);
-    const bool better =
-        best.empty() || scrolling < best_scrolling - 1e-9 ||
-        (scrolling < best_scrolling + 1e-9 &&
-         std::abs(columns - square) < std::abs(best_columns - square));
+    const bool better = best.empty() || scrolling < best_scrolling - 1e-9 ||
+                        (scrolling < best_scrolling + 1e-9 &&
+                         std::abs(columns - square) < std::abs(best_columns - square));
     if (better) {
       best = std::move(rects);
       best_scrolling = scrolling;

@@ -1,8 +1,8 @@
 // The embedment study's chart: scaled to the rows that closed, from 0; the
 // solved rows that did not close are marked, the unsolved left out.
-#include <gtest/gtest.h>
-
 #include "korvex/design/study_chart.h"
+
+#include <gtest/gtest.h>
 
 namespace korvex::design {
 namespace {
@@ -21,8 +21,8 @@ TEST(StudyChartTest, ScalesToTheClosedRowsAndMarksTheOthers) {
   EmbedmentStudy study;
   study.rows = {Row(3, true, false, 65.4, 13.0),    // stopped at the limit
                 Row(6.5, true, false, 66.6, 17.1),  // likewise
-                Row(9.5, true, true, 1.906, 18.2),  Row(13, true, true, 0.869, 19.5),
-                Row(16, false, false, 0, 0),        // the engine gave no solution
+                Row(9.5, true, true, 1.906, 18.2), Row(13, true, true, 0.869, 19.5),
+                Row(16, false, false, 0, 0),  // the engine gave no solution
                 Row(18, true, true, 0.892, -19.3)};
   const StudyChart chart = study_chart(study);
   EXPECT_EQ(chart.closed, (std::vector<std::size_t>{2, 3, 5}));

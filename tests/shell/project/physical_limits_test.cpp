@@ -3,6 +3,8 @@
 // system; every number a project holds is limited to what a wall and its
 // soil can be (not to what a double holds); only the quantities that have a
 // direction may be negative; and every bundled example lies within them.
+#include "korvex/project/physical_limits.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
@@ -10,7 +12,6 @@
 #include <utility>
 
 #include "korvex/project/data_file_names.h"
-#include "korvex/project/physical_limits.h"
 #include "korvex/project/project_fields.h"
 #include "korvex/project/project_files.h"
 #include "korvex/tables/float_column.h"
@@ -72,10 +73,9 @@ TEST_F(PhysicalLimitsTest, AFieldAndACellOfOneQuantityHaveTheSameLimits) {
 // curve); everything else (depths, lengths, widths, areas, counts, unit
 // weights, strengths, stiffnesses, moduli, factors) is never negative.
 const std::set<std::pair<std::string, int>> kSigned = {
-    {"Soillayer", 2},     {"Soillayer", 3},     {"BoundCond", 3},  {"BoundCond", 4},
-    {"BoundCond", 5},     {"TiebackTable1", 4}, {"DistLoad", 1},   {"LongDist", 1},
-    {"PYCurves2", 2},     {"PYCurves2", 3},     {"PYCurve2", 0},   {"PYCurve2", 1},
-    {"Rows2", 0},
+    {"Soillayer", 2},     {"Soillayer", 3}, {"BoundCond", 3}, {"BoundCond", 4}, {"BoundCond", 5},
+    {"TiebackTable1", 4}, {"DistLoad", 1},  {"LongDist", 1},  {"PYCurves2", 2}, {"PYCurves2", 3},
+    {"PYCurve2", 0},      {"PYCurve2", 1},  {"Rows2", 0},
 };
 
 TEST_F(PhysicalLimitsTest, EveryNumberHasPhysicalLimitsAndOnlyDirectedOnesGoBelowZero) {
@@ -126,7 +126,8 @@ TEST_F(PhysicalLimitsTest, EveryExampleLiesWithinTheLimits) {
   for (const std::string& example : Examples()) {
     SCOPED_TRACE(example);
     const fs::path file = kSourceDir / "examples" / example;
-    ASSERT_NO_THROW(OpenProject(project, file.string(), FileVersionForPath(file.string()), dialogs));
+    ASSERT_NO_THROW(
+        OpenProject(project, file.string(), FileVersionForPath(file.string()), dialogs));
     const int system = project.UnitSystem();
     for (const ProjectField& f : ProjectFields()) {
       const double held = f.get(project);

@@ -373,33 +373,45 @@ void DialogsTest::LimitsAreThoseOfAWall_data() {
   QTest::addColumn<int>("units");
   QTest::addColumn<QString>("field");
   QTest::addColumn<QString>("typed");
-  QTest::addColumn<QString>("shown");     // after the refusal
-  QTest::addColumn<double>("held");       // stored, as the project holds it
+  QTest::addColumn<QString>("shown");  // after the refusal
+  QTest::addColumn<double>("held");    // stored, as the project holds it
   QTest::addColumn<QString>("message");
   QTest::newRow("negative water depth, ft")
-      << 1 << "WaterDepthBackfill" << "-5" << "0" << 0.0
+      << 1 << "WaterDepthBackfill"
+      << "-5"
+      << "0" << 0.0
       << "Depth to the Water Table in backfill side, DWb (ft): Entry must be greater than or "
          "equal to 0.\nThe field now shows 0: type the value you mean, or leave the field to "
          "keep it.";
   QTest::newRow("negative free height, ft")
-      << 1 << "FreeHeight" << "-5" << "0" << 0.0
+      << 1 << "FreeHeight"
+      << "-5"
+      << "0" << 0.0
       << "Free Height of Wall, H (ft): Entry must be greater than or equal to 0.\nThe field now "
          "shows 0: type the value you mean, or leave the field to keep it.";
   QTest::newRow("free height beyond a wall's, ft")
-      << 1 << "FreeHeight" << "1e400" << "1000" << 12000.0
+      << 1 << "FreeHeight"
+      << "1e400"
+      << "1000" << 12000.0
       << "Free Height of Wall, H (ft): Entry must be less than or equal to 1000.\nThe field now "
          "shows 1000: type the value you mean, or leave the field to keep it.";
   QTest::newRow("free height beyond a wall's, m")
-      << 2 << "FreeHeight" << "1e400" << "300" << 300.0
+      << 2 << "FreeHeight"
+      << "1e400"
+      << "300" << 300.0
       << "Free Height of Wall, H (m): Entry must be less than or equal to 300.\nThe field now "
          "shows 300: type the value you mean, or leave the field to keep it.";
   QTest::newRow("wider than a wall unit, in")
-      << 1 << "PYWidth" << "1e400" << "120" << 120.0
+      << 1 << "PYWidth"
+      << "1e400"
+      << "120" << 120.0
       << "Width for Generating p-y Soil Resistance, Wp (in): Entry must be less than or equal "
          "to 120.\nThe field now shows 120: type the value you mean, or leave the field to keep "
          "it.";
   QTest::newRow("negative surcharge, psf")
-      << 1 << "SurchargeAtTop" << "-100" << "0" << 0.0
+      << 1 << "SurchargeAtTop"
+      << "-100"
+      << "0" << 0.0
       << "Uniform Distributed Load at the top of backfill side (lbs/ft^2): Entry must be greater "
          "than or equal to 0.\nThe field now shows 0: type the value you mean, or leave the "
          "field to keep it.";

@@ -3,20 +3,20 @@
 #include "korvex/ui/embedment_study_window.h"
 
 #include <QAction>
+#include <QChart>
 #include <QFont>
+#include <QHeaderView>
+#include <QLineSeries>
 #include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
-#include <QSpinBox>
-#include <QChart>
-#include <QHeaderView>
-#include <QLineSeries>
 #include <QScatterSeries>
+#include <QSpinBox>
 #include <QTableView>
 #include <QValueAxis>
-#include <algorithm>
 #include <QtTest>
+#include <algorithm>
 
 #include "korvex/ui/main_form.h"
 #include "main_window_fixture.h"

@@ -17,7 +17,6 @@
 #include <QTextFragment>
 #include <QTextImageFormat>
 #include <QUrl>
-#include <QScreen>
 #include <QtTest>
 #include <memory>
 

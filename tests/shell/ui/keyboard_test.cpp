@@ -15,8 +15,8 @@
 #include <QToolBar>
 #include <QtTest>
 #include <functional>
-#include <utility>
 #include <map>
+#include <utility>
 
 #include "korvex/ui/data_edit.h"
 #include "main_window_fixture.h"

@@ -5,9 +5,9 @@
 // and Run.
 #include <QAction>
 #include <QApplication>
-#include <QLineEdit>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -24,8 +24,8 @@
 #include "korvex/graphs/graph_set.h"
 #include "korvex/project/project_document.h"
 #include "korvex/project/project_tables.h"
-#include "korvex/ui/main_form.h"
 #include "korvex/ui/data_edit.h"
+#include "korvex/ui/main_form.h"
 #include "korvex/ui/table_form.h"
 #include "main_window_fixture.h"
 #include "recording_dialogs.h"
@@ -133,8 +133,8 @@ class MainFormEditTest : public QObject, korvex::ui::test::MainWindowFixture {
   // the field, and Redo is offered; the field's own text undo (which showed
   // 300 and stored it as a new edit) is not reached.
   void undoKeysInAFieldAreTheProjects() {
-    QVERIFY(Form().OpenFileByName(
-        CopyExample("cantilever-sheet-pile/cantilever.kv5d", "keys.kv5d")));
+    QVERIFY(
+        Form().OpenFileByName(CopyExample("cantilever-sheet-pile/cantilever.kv5d", "keys.kv5d")));
     QCOMPARE(P().NodeCount, 60);
     dialogs_.messages.clear();
     Form().show();
@@ -230,8 +230,8 @@ class MainFormEditTest : public QObject, korvex::ui::test::MainWindowFixture {
     QVERIFY(QTest::qWaitForWindowActive(&Form()));
     QVERIFY(!Form().isWindowModified());
     korvex::tables::TGridTable& layers = Doc().Tables().SoilLayers();
-    korvex::tables::TGridTable& sand = *layers.Cell(korvex::project::kLayerParametersColumn, 0)
-                                            .GetSubTable();
+    korvex::tables::TGridTable& sand =
+        *layers.Cell(korvex::project::kLayerParametersColumn, 0).GetSubTable();
     Form().ShowTable(layers);
     Form().ShowTable(sand);
     auto* form = qobject_cast<korvex::ui::TTableForm*>(Form().TableWindow(sand)->widget());

@@ -107,7 +107,8 @@ class MainFormTest : public QObject, korvex::ui::test::MainWindowFixture {
     const QString file = Copy(Example("three-stage-excavation/excavation.kv5d"), "sand-wall.kv5d");
     auto stage_files = [this] {
       int n = 0;
-      for (int k = 1; k <= 5; ++k) n += QFileInfo::exists(work_->filePath(QString("sand-wall.st%1").arg(k)));
+      for (int k = 1; k <= 5; ++k)
+        n += QFileInfo::exists(work_->filePath(QString("sand-wall.st%1").arg(k)));
       return n;
     };
     QVERIFY(Form().OpenFileByName(file));

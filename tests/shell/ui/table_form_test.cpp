@@ -684,8 +684,9 @@ void TableFormTest::SoilCellsRefuseWhatNoSoilIs() {
       {0, "1000",
        "Total Unit Weight (lbs/ft^3), row 1: Entry must be between 0 and 300.\nCorrect the "
        "entry, or press Escape to keep the value the cell had."},
-      {2, "2", "E50, row 1: Entry must be between 0 and 1.\nCorrect the entry, or press Escape "
-               "to keep the value the cell had."},
+      {2, "2",
+       "E50, row 1: Entry must be between 0 and 1.\nCorrect the entry, or press Escape "
+       "to keep the value the cell had."},
   };
   for (const auto& r : refused) {
     host.dialogs.messages.clear();

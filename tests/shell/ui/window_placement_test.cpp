@@ -9,11 +9,11 @@
 // the 3-D view has a real OpenGL context (Xvfb).
 #include <QAbstractScrollArea>
 #include <QLabel>
-#include <QStyle>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScrollBar>
 #include <QSettings>
+#include <QStyle>
 #include <QTableView>
 #include <QtTest>
 #include <memory>
@@ -82,13 +82,13 @@ class WindowPlacementTest : public QObject, public MainWindowFixture {
   // field beside (not over) its label and no narrower than it can show.
   void ExpectReadable(QMdiSubWindow* w, const char* when) {
     const QString name = QStringLiteral("%1 %2: ").arg(when, w->windowTitle());
-    QVERIFY2(w->width() >= w->minimumSizeHint().width() &&
-                 w->height() >= w->minimumSizeHint().height(),
-             qPrintable(name + QStringLiteral("%1x%2, readable %3x%4")
-                                   .arg(w->width())
-                                   .arg(w->height())
-                                   .arg(w->minimumSizeHint().width())
-                                   .arg(w->minimumSizeHint().height())));
+    QVERIFY2(
+        w->width() >= w->minimumSizeHint().width() && w->height() >= w->minimumSizeHint().height(),
+        qPrintable(name + QStringLiteral("%1x%2, readable %3x%4")
+                              .arg(w->width())
+                              .arg(w->height())
+                              .arg(w->minimumSizeHint().width())
+                              .arg(w->minimumSizeHint().height())));
     for (auto* field : w->findChildren<korvex::ui::TDataEdit*>()) {
       if (!field->isVisible()) continue;
       QVERIFY2(field->width() >= field->minimumSizeHint().width(),
@@ -212,8 +212,7 @@ class WindowPlacementTest : public QObject, public MainWindowFixture {
       QCOMPARE(korvex::ui::CascadeRects(wanted, readable, area, 25), expected);
       // Every title bar (25 px here) shows above the window after it.
       const std::vector<QRect> six = korvex::ui::CascadeRects(
-          std::vector<QSize>(6, QSize(600, 400)), std::vector<QSize>(6, QSize(400, 300)), area,
-          25);
+          std::vector<QSize>(6, QSize(600, 400)), std::vector<QSize>(6, QSize(400, 300)), area, 25);
       for (std::size_t i = 0; i + 1 < six.size(); ++i)
         QVERIFY(six[i].top() + 25 <= six[i + 1].top());
       QCOMPARE(six.back(), QRect(125, 125, 600, 400));
@@ -247,8 +246,8 @@ class WindowPlacementTest : public QObject, public MainWindowFixture {
     // Three that fit side by side only at their readable widths (400 + 300
     // + 300): one row, no scrolling, rather than the square grid's two rows
     // of 500 px windows that reach 400 px below the area.
-    const std::vector<QRect> side = korvex::ui::TileRects(
-        {QSize(400, 500), QSize(300, 500), QSize(300, 500)}, area);
+    const std::vector<QRect> side =
+        korvex::ui::TileRects({QSize(400, 500), QSize(300, 500), QSize(300, 500)}, area);
     const std::vector<QRect> beside = {QRect(0, 0, 400, 600), QRect(400, 0, 300, 600),
                                        QRect(700, 0, 300, 600)};
     QCOMPARE(side, beside);
@@ -341,8 +340,7 @@ class WindowPlacementTest : public QObject, public MainWindowFixture {
       const QRect title(w->x(), w->y(), w->width(), bar);
       for (qsizetype j = i + 1; j < stacked.size(); ++j)
         QVERIFY2(!stacked[j]->geometry().intersects(title),
-                 qPrintable(stacked[j]->windowTitle() + " hides the title of " +
-                            w->windowTitle()));
+                 qPrintable(stacked[j]->windowTitle() + " hides the title of " + w->windowTitle()));
     }
     // A graph opened maximized comes back at the size it asked for (800 x
     // 600 and its frame) where the area has room, not squeezed.
@@ -386,12 +384,11 @@ class WindowPlacementTest : public QObject, public MainWindowFixture {
     QMdiSubWindow* csd = form_->DialogWindow("TdlgCSD");
     QVERIFY(csd);
     QCoreApplication::processEvents();
-    QVERIFY2(Area().contains(csd->geometry()),
-             qPrintable(QStringLiteral("%1x%2 in %3x%4")
-                            .arg(csd->width())
-                            .arg(csd->height())
-                            .arg(Area().width())
-                            .arg(Area().height())));
+    QVERIFY2(Area().contains(csd->geometry()), qPrintable(QStringLiteral("%1x%2 in %3x%4")
+                                                              .arg(csd->width())
+                                                              .arg(csd->height())
+                                                              .arg(Area().width())
+                                                              .arg(Area().height())));
     ExpectReadable(csd, "in the smallest frame");
   }
 

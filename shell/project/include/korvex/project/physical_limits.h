@@ -58,10 +58,10 @@ inline constexpr PhysicalLimits kSurchargeDistance{{0, 12000}, {0, 300000}};
 inline constexpr PhysicalLimits kSteelArea{{0, 1000}, {0, 650000}};
 
 // Angles and slopes.
-inline constexpr PhysicalLimits kBackfillSlope{{-45, 45}, {-45, 45}};      // degrees
-inline constexpr PhysicalLimits kAnchorAngle{{-90, 90}, {-90, 90}};        // degrees
-inline constexpr PhysicalLimits kFrictionAngle{{0, 60}, {0, 60}};          // degrees
-inline constexpr PhysicalLimits kRestraintSlope{{-1, 1}, {-1, 1}};         // rise over run
+inline constexpr PhysicalLimits kBackfillSlope{{-45, 45}, {-45, 45}};  // degrees
+inline constexpr PhysicalLimits kAnchorAngle{{-90, 90}, {-90, 90}};    // degrees
+inline constexpr PhysicalLimits kFrictionAngle{{0, 60}, {0, 60}};      // degrees
+inline constexpr PhysicalLimits kRestraintSlope{{-1, 1}, {-1, 1}};     // rise over run
 
 // Forces and moments.
 // A concentrated lateral or axial load on the wall (lbs, kN).
@@ -102,10 +102,10 @@ inline constexpr PhysicalLimits kModulus{{0, 1.0E8L}, {0, 7.0E8L}};
 inline constexpr PhysicalLimits kSurchargePressure{{0, 20000}, {0, 1000}};
 
 // Numbers without units.
-inline constexpr PhysicalLimits kStrain{{0, 1}, {0, 1}};                    // E50, krm
-inline constexpr PhysicalLimits kPercentage{{0, 100}, {0, 100}};            // RQD
-inline constexpr PhysicalLimits kPressureCoefficient{{0, 100}, {0, 100}};   // optional K
-inline constexpr PhysicalLimits kMultiplier{{0, 100}, {0, 100}};            // p and y factors
+inline constexpr PhysicalLimits kStrain{{0, 1}, {0, 1}};                   // E50, krm
+inline constexpr PhysicalLimits kPercentage{{0, 100}, {0, 100}};           // RQD
+inline constexpr PhysicalLimits kPressureCoefficient{{0, 100}, {0, 100}};  // optional K
+inline constexpr PhysicalLimits kMultiplier{{0, 100}, {0, 100}};           // p and y factors
 // The multipliers of an external p-y curve set: both negative mirror the
 // curve through its origin.
 inline constexpr PhysicalLimits kCurveMultiplier{{-100, 100}, {-100, 100}};

@@ -11,8 +11,8 @@
 //
 // A typed entry is kept as the data file will give it back (see
 // FileScale), and refused outside the column's limits, which may differ by
-// unit system: what a cell accepts is what the file saves and reads. Unit switches are exact both ways (see
-// ExactSwitch).
+// unit system: what a cell accepts is what the file saves and reads. Unit switches are exact both
+// ways (see ExactSwitch).
 #include <array>
 #include <string>
 

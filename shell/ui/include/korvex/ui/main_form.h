@@ -306,7 +306,7 @@ class TMainForm : public QMainWindow, public WindowHost, private project::Docume
   bool GraphsAvailable() const;
   void ShowGraph(graphs::GraphKind kind);
   QMdiSubWindow* ShowGraphWindow(graphs::GraphKind kind);  // its window, or null
-  void DrawingsFollowProject();  // the geometry, not the results
+  void DrawingsFollowProject();                            // the geometry, not the results
   QString DataFilePath(const char* extension) const;
   void UpdateDisabledTips();  // main_form_commands.cpp
   // The data file's folder, watched: the result commands follow the files

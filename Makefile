@@ -119,10 +119,11 @@ fuzz: fuzz-build
 	fi
 
 # The verification manual: runs the verification cases and writes
-# docs/verification (Markdown, figures, PDF); `make test` fails while the
-# committed manual's tables differ from what the cases give.
+# docs/verification (Markdown, figures, PDF) and the technical manual's
+# drawings (docs/images/technical-*); `make test` fails while a case leaves its
+# tolerance or the committed manual's tables differ from what the cases give.
 verification: build
-	@$(BUILD)/bin/korvex-verification --output docs/verification
+	@$(BUILD)/bin/korvex-verification --output docs/verification --technical docs/images
 
 bench: build
 	@$(BUILD)/bin/korvex-bench

@@ -2,8 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-
-#include "korvex/soil/py_profile.h"
+#include <iterator>
 
 namespace korvex::soil {
 namespace {

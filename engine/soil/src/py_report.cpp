@@ -1,6 +1,7 @@
 #include "korvex/soil/py_report.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "korvex/engine/fixed_format.h"
 #include "korvex/soil/py_continuous_wall.h"
@@ -142,9 +143,18 @@ void write_py_profile_report(std::ostream& os, const PyProfile& profile, const S
 
 std::string curve_rule_summary(double ratio) {
   const double share = continuous_wall_share(ratio);
-  if (share >= 1.0) return "continuous wall: log-spiral passive pressure, Clough and Duncan movement";
-  if (share > 0.0) return "transition: continuous wall and pile criteria blended";
-  return "row of separate elements: pile criteria";
+  if (share >= 1.0)
+    return "continuous wall (WA/WP below 1.1): earth pressures per unit area between active "
+           "and log-spiral passive, mobilised over the Clough and Duncan (1991) movements";
+  if (share > 0.0) {
+    char text[160];
+    std::snprintf(text, sizeof text,
+                  "between a continuous wall and a row of elements (WA/WP 1.1 to 1.5): %.2f of "
+                  "the continuous wall's springs and %.2f of the pile criteria",
+                  share, 1.0 - share);
+    return text;
+  }
+  return "row of separate elements (WA/WP 1.5 or more): the pile criteria of each soil type";
 }
 
 void write_curve_rule(std::ostream& os, double ratio, double embedment,

@@ -1,11 +1,12 @@
 #pragma once
 // The limits a continuous wall's springs work between, per unit area of
-// wall, and the movement that mobilises the passive pressure. Angles in
+// wall, and the movements that mobilise them. Angles in
 // radians, stresses in engine units. No I/O.
 //
 // The stress a soil is taken in: drained soils (sand, silt) in effective
 // stress, with the water apart; undrained clays (types 1 to 3) in total
 // stress, with no water apart and their friction angle not used.
+#include "korvex/soil/py_profile.h"
 
 namespace korvex::soil {
 
@@ -24,7 +25,7 @@ double log_spiral_passive(double phi, double delta);
 
 // The soil at one depth as the continuous wall sees it.
 struct WallSoil {
-  int type = 4;      // soil type 1 to 5
+  int type = kSand;  // soil type 1 to 5
   double phi = 0.0;  // friction angle, radians (drained soils)
   double c = 0.0;    // cohesion; the undrained strength of a clay
 };

@@ -41,10 +41,6 @@ void generate(const StageInput& in, double sigvh, const engine::UnitLabels& labe
   const PyMultipliers multipliers(in);
   const double ratio = in.active_width / in.py_width;
   const double share = continuous_wall_share(ratio);
-  const double embedment = in.wall_length - in.free_height;
-  if (share > 0.0 && !(embedment > 0.0))
-    stop("STOP -- THE SPRINGS OF A CONTINUOUS WALL NEED THE WALL TO REACH BELOW THE "
-         "EXCAVATION LEVEL");
   const WallFaceStress stresses(in);
   const std::size_t n = profile.layers.size();
   std::vector<std::vector<double>> five;
@@ -98,7 +94,7 @@ void generate(const StageInput& in, double sigvh, const engine::UnitLabels& labe
   write_curve_count(curve_file, users + generated);
   write_user_curves(curve_file, in.user_curves);
   write_reduction_factors(out.report, in.py_mod);
-  write_curve_rule(out.report, ratio, embedment, labels);
+  write_curve_rule(out.report, ratio);
   if (!shortfall.empty())
     write_curve_storage_warning(out, engine::kMaxCurves, tolerance, shortfall);
   write_py_curves_heading(out.report);

@@ -52,12 +52,6 @@ double face_depth(const PyRun& run, Face face, double x) {
   return face == Face::kExcavation ? x : run.in.free_height + x;
 }
 
-// The height of the soil a continuous wall's springs mobilise: the embedded
-// depth, from the excavation level to the tip.
-double embedded_depth(const StageInput& in) {
-  return in.wall_length - in.free_height;
-}
-
 double accumulated_above(const PyRun& run, int layer) {
   double sum = 0.0;
   for (int j = 0; j < layer; ++j) sum += run.accumulated[static_cast<std::size_t>(j)];

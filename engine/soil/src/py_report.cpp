@@ -157,8 +157,7 @@ std::string curve_rule_summary(double ratio) {
   return "row of separate elements (WA/WP 1.5 or more): the pile criteria of each soil type";
 }
 
-void write_curve_rule(std::ostream& os, double ratio, double embedment,
-                      const engine::UnitLabels& u) {
+void write_curve_rule(std::ostream& os, double ratio) {
   if (!os) return;  // a discarded text: nothing to format
   const double share = continuous_wall_share(ratio);
   os << "\n\n";
@@ -182,10 +181,9 @@ void write_curve_rule(std::ostream& os, double ratio, double embedment,
   line("  PASSIVE: LOG-SPIRAL KP, DELTA = PHI/2 (UFC 3-220-20 EQ. 4-12, FHWA GEC-4),");
   line("  COHESION TERM 2 C SQRT(KP RANKINE); AT REST (1 - SIN PHI) SIGMA V;");
   line("  CLAYS UNDRAINED IN TOTAL STRESS: SIGMA V - 2 SU, SIGMA V, SIGMA V + 2 SU");
-  line("MOVEMENTS TO ACTIVE / PASSIVE AS SHARES OF THE EMBEDDED DEPTH D =" +
-       fmt::F(10, 2, embedment) + u.L3);
-  line("  (CLOUGH AND DUNCAN 1991): CLAY 0.01/0.05, SILT 0.002/0.02,");
-  line("  SAND 0.004/0.04 TO 0.001/0.01 BY PHI (29 TO 38 DEG)");
+  line("MOVEMENTS TO ACTIVE / PASSIVE AS SHARES OF THE HEIGHT OF SOIL ABOVE THE SPRING");
+  line("  ON ITS FACE, X IN FRONT AND H + X BEHIND (CLOUGH AND DUNCAN 1991): CLAY 0.01/0.05,");
+  line("  SILT 0.002/0.02, SAND 0.004/0.04 TO 0.001/0.01 BY PHI (29 TO 38 DEG)");
   line("AT Y = 0 ACTIVE BEHIND AT THE CURVE'S DEPTH, AT REST IN FRONT; THE EXCAVATION");
   line("  SIDE RISES TO PASSIVE IN FRONT, THE BACKFILL SIDE TO PASSIVE BEHIND (ACTIVE IN FRONT)");
   line("ROCK LAYERS: THE ROCK CRITERIA");

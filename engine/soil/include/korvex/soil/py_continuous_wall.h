@@ -5,8 +5,9 @@
 //
 // A continuous wall has no width of its own: everything here is per unit
 // area of wall times the analysed width b = WP, and the movements that
-// mobilise the limit pressures are shares of the embedded depth, so the
-// results per unit width do not depend on the width analysed.
+// mobilise the limit pressures are shares of the height of soil above each
+// spring on its face (x in front, H + x behind), so the results per unit
+// width do not depend on the width analysed (nor on the embedment).
 //
 // Each face is elastic-perfectly plastic between the limit pressures, with
 // the stiffness of the movement that mobilises them. The engine's split
@@ -36,9 +37,10 @@ inline constexpr double kContinuousWallRatio = 1.1;
 inline constexpr double kElementRowRatio = 1.5;
 
 // The share of the continuous wall's springs in the springs of a wall of
-// WA/WP = `ratio`: 1 below 1.1, 0 from 1.5, linear in between (the
-// program's own transition, so that the resistance does not jump as the
-// spacing grows).
+// WA/WP = `ratio`: 1 below 1.1, 0 from 1.5, and 1 - t^2 (3 - 2t) in between,
+// t = (ratio - 1.1)/0.4 (the program's own transition, so that the
+// resistance does not jump as the spacing grows, flat where it meets either
+// rule).
 double continuous_wall_share(double ratio);
 
 // The soil and stresses at one curve depth.
@@ -48,8 +50,8 @@ struct ContinuousWallDepth {
   double front = 0.0;        // vertical stress in front of the wall, at x
   double back = 0.0;         // vertical stress behind it, at the same level
   double active_back = 0.0;  // active pressure behind, by the earth pressure's rule
-  // The height of the soil whose movement mobilises its pressures, in front
-  // and behind.
+  // The height of the soil above the spring on each face, whose movement
+  // mobilises its pressures: x in front, H + x behind.
   double front_height = 0.0;
   double back_height = 0.0;
   double y_far = 0.0;  // a deflection the curves reach (the wall's length)

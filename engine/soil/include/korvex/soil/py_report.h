@@ -26,10 +26,8 @@ void write_py_profile_report(std::ostream& os, const PyProfile& profile, const S
 void write_reduction_factors(std::ostream& os, const std::vector<PyModRow>& rows);
 // Which rule makes the springs of a wall of WA/WP = `ratio`: a continuous
 // wall's, the pile criteria of a row of elements, or the transition between
-// them; `embedment` is the embedded depth the continuous wall's springs are
-// mobilised over.
-void write_curve_rule(std::ostream& os, double ratio, double embedment,
-                      const engine::UnitLabels& u);
+// them.
+void write_curve_rule(std::ostream& os, double ratio);
 // The same in a few words, for the results as data.
 std::string curve_rule_summary(double ratio);
 // The parameter table of a continuous wall's face.

@@ -3,24 +3,9 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "korvex/soil/py_curve_depths.h"
+
 namespace korvex::soil {
-namespace {
-
-// p at y on a face's points, as the engine reads a curve.
-double resistance_at(const FacePoints& f, double y) {
-  int a = kFacePoints - 2;
-  for (int k = 1; k < kFacePoints; ++k) {
-    if (y <= f.y[k]) {
-      a = k - 1;
-      break;
-    }
-  }
-  const double dy = f.y[a + 1] - f.y[a];
-  if (dy == 0.0) return f.p[a + 1];
-  return f.p[a] + (f.p[a + 1] - f.p[a]) * (y - f.y[a]) / dy;
-}
-
-}  // namespace
 
 double continuous_wall_share(double ratio) {
   if (ratio < kContinuousWallRatio) return 1.0;
@@ -83,7 +68,7 @@ FacePoints blend_faces(const FacePoints& continuous, const FacePoints& row, doub
   for (int k = 0; k < kFacePoints; ++k) {
     const double y = share * continuous.y[k] + (1.0 - share) * row.y[k];
     out.y[k] = y;
-    out.p[k] = share * resistance_at(continuous, y) + (1.0 - share) * resistance_at(row, y);
+    out.p[k] = share * face_resistance(continuous, y) + (1.0 - share) * face_resistance(row, y);
   }
   return out;
 }

@@ -158,9 +158,8 @@ ContinuousWallCurve continuous_curve_at(const PyRun& run, int layer, double x) {
 void write_continuous_face(const PyRun& run, Face face, double x, const WallSoil& soil,
                            const ContinuousWallFace& c) {
   const bool drained = !undrained(soil.type);
-  write_continuous_wall_table(run.out.report, run.labels, face_depth(run, face, x),
-                              run.in.py_width, drained ? soil.phi * kRadiansToDegrees : 0.0,
-                              drained, c);
+  write_continuous_wall_table(run.out.report, run.labels, face_depth(run, face, x), run.in.py_width,
+                              drained ? soil.phi * kRadiansToDegrees : 0.0, drained, c);
 }
 
 // In the transition from a continuous wall to a row of elements the row's

@@ -31,8 +31,7 @@ const WallFaceStress::Segment& WallFaceStress::segment_at(double z) const {
   return segments_.back();  // below the profile: its last layer continued
 }
 
-double WallFaceStress::stress(double surface, double surface_stress, double water,
-                              double z) const {
+double WallFaceStress::stress(double surface, double surface_stress, double water, double z) const {
   double total = surface_stress;
   for (const Segment& s : segments_) {
     const double from = std::max(s.top, surface);

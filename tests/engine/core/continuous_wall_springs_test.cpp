@@ -152,8 +152,8 @@ TEST(ContinuousWallSprings, AppliedPressureAndSpringGiveNetPassiveLessActiveOnce
   EXPECT_NEAR(spring_force(*g, 0.0), w.b * (active_back - rest_front), 1e-9);
   // Far towards the excavation: passive in front less active behind, once.
   const double towards_excavation = spring_force(*g, 2.0) + w.b * water;
-  EXPECT_NEAR(towards_excavation,
-              -w.b * ((passive_front + f.u_front) - (active_back + f.u_back)), 1e-9);
+  EXPECT_NEAR(towards_excavation, -w.b * ((passive_front + f.u_front) - (active_back + f.u_back)),
+              1e-9);
   // Far towards the backfill: passive behind less active in front.
   const double towards_backfill = spring_force(*g, -5.0) + w.b * water;
   EXPECT_NEAR(towards_backfill, w.b * ((kp * f.back + f.u_back) - (kar * f.front + f.u_front)),
@@ -184,13 +184,12 @@ TEST_P(ContinuousWallPassiveBound, NoCurveResistsMoreThanPassiveTimesTheWidth) {
     const double back = clay ? w.gamma * (w.cut + x) : f.back;
     const double active_back =
         clay ? std::max(0.0, back * rankine_ka(0) - 2 * w.c * std::sqrt(rankine_ka(0)))
-             : std::max(0.0, rankine_ka(w.phi) * back -
-                                 2 * w.c * std::sqrt(rankine_ka(w.phi)));
+             : std::max(0.0, rankine_ka(w.phi) * back - 2 * w.c * std::sqrt(rankine_ka(w.phi)));
     const double front_pressure = active_back - spring_force(g, 9.0) / w.b;
     // Clays: total stress, the water standing above the cut included.
-    const double passive =
-        clay ? w.gamma * x + kW * std::max(0.0, w.cut - w.wte) + 2 * w.c
-             : log_spiral(phi) * f.front + 2 * w.c * std::sqrt((1 + s) / (1 - s));
+    const double passive = clay
+                               ? w.gamma * x + kW * std::max(0.0, w.cut - w.wte) + 2 * w.c
+                               : log_spiral(phi) * f.front + 2 * w.c * std::sqrt((1 + s) / (1 - s));
     EXPECT_LE(front_pressure, passive * (1 + 1e-9) + 1e-9) << "x " << x;
     EXPECT_NEAR(front_pressure, passive, 1e-9 * std::max(1.0, passive)) << "x " << x;
   }
@@ -208,15 +207,15 @@ BoundCase bound_case(const char* name, int type, double phi, double c, double wt
   return {name, w};
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    SoilsAndWater, ContinuousWallPassiveBound,
-    ::testing::Values(bound_case("LooseSandDry", 4, 28, 0, 100, 100),
-                      bound_case("SandWaterAtTheCut", 4, 32, 0, 2, 4),
-                      bound_case("DenseSandPumpedInFront", 4, 36, 0, 2, 7, 0.6),
-                      bound_case("VeryDenseSandFlooded", 4, 42, 0, 1, 3, 2.0),
-                      bound_case("SiltWaterBelow", 5, 30, 8, 6, 6),
-                      bound_case("SoftClayBelowTheWater", 1, 0, 25, 1, 2),
-                      bound_case("StiffClayFlooded", 3, 0, 60, 0, 2, 1.2)),
-    [](const auto& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(SoilsAndWater, ContinuousWallPassiveBound,
+                         ::testing::Values(bound_case("LooseSandDry", 4, 28, 0, 100, 100),
+                                           bound_case("SandWaterAtTheCut", 4, 32, 0, 2, 4),
+                                           bound_case("DenseSandPumpedInFront", 4, 36, 0, 2, 7,
+                                                      0.6),
+                                           bound_case("VeryDenseSandFlooded", 4, 42, 0, 1, 3, 2.0),
+                                           bound_case("SiltWaterBelow", 5, 30, 8, 6, 6),
+                                           bound_case("SoftClayBelowTheWater", 1, 0, 25, 1, 2),
+                                           bound_case("StiffClayFlooded", 3, 0, 60, 0, 2, 1.2)),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 }  // namespace

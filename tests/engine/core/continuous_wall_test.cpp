@@ -212,15 +212,13 @@ std::vector<std::pair<double, double>> weight_rows(const std::string& report, co
 TEST(ContinuousWallWater, TheWeightTableShowsEachFaceFromItsOwnWaterTable) {
   const std::string report = run_engine_on(sheet_pile_as(12.0, 12.0)).report;
   const double upper = 0.066840278, lower = 0.072337963, water = 0.036;
-  const std::vector<std::pair<double, double>> front = {{120, upper - water},
-                                                        {192, upper - water},
-                                                        {192, lower - water},
-                                                        {372, lower - water}};
-  const std::vector<std::pair<double, double>> back = {
-      {120, upper}, {168, upper}, {168, upper - water}, {192, upper - water},
-      {192, lower - water}, {372, lower - water}};
-  for (const auto& [face, want] : {std::pair{"AT THE EXCAVATION SIDE", front},
-                                   std::pair{"AT THE BACKFILL SIDE", back}}) {
+  const std::vector<std::pair<double, double>> front = {
+      {120, upper - water}, {192, upper - water}, {192, lower - water}, {372, lower - water}};
+  const std::vector<std::pair<double, double>> back = {{120, upper},         {168, upper},
+                                                       {168, upper - water}, {192, upper - water},
+                                                       {192, lower - water}, {372, lower - water}};
+  for (const auto& [face, want] :
+       {std::pair{"AT THE EXCAVATION SIDE", front}, std::pair{"AT THE BACKFILL SIDE", back}}) {
     const auto rows = weight_rows(report, face);
     ASSERT_EQ(rows.size(), want.size()) << face;
     for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -240,7 +238,9 @@ TEST(ContinuousWallWater, DeeperWaterInFrontDeflectsTheHeadLess) {
     ASSERT_EQ(a.problems.size(), 1u);
     const double head = a.problems[0].deflection.front();
     EXPECT_GT(head, 0.0);
-    if (previous > 0.0) EXPECT_LT(head, previous) << "water in front at " << wte << " in";
+    if (previous > 0.0) {
+      EXPECT_LT(head, previous) << "water in front at " << wte << " in";
+    }
     previous = head;
   }
 }

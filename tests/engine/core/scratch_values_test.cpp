@@ -8,9 +8,8 @@
 // with the reader's message at the same line.
 #include <gtest/gtest.h>
 
-#include <cctype>
-
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <filesystem>
 #include <sstream>
@@ -166,8 +165,8 @@ TEST(ScratchValues, ValuesTheFieldsCannotHoldStopTheRunAsTheReaderDoes) {
     const Outcome with_texts = Analyse(data, true, false);
     const Outcome results_only = Analyse(data, false, false);
     ASSERT_TRUE(through_text.analysis.error.has_value());
-    const std::optional<std::string>& text = c.curves ? through_text.analysis.curve_scratch
-                                                      : through_text.analysis.pressure_scratch;
+    const std::optional<std::string>& text =
+        c.curves ? through_text.analysis.curve_scratch : through_text.analysis.pressure_scratch;
     ASSERT_TRUE(text.has_value());
     const int line = first_line_without_e(*text);
     ASSERT_GT(line, 1);

@@ -108,7 +108,7 @@ TEST(MovementRatios, NoStepInTheFrictionAngleMakesAJump) {
   double previous = passive_movement_ratio({kSand, rad(20), 0});
   for (double phi = 20.0; phi <= 45.0; phi += 0.01) {
     const double r = passive_movement_ratio({kSand, rad(phi), 0});
-    EXPECT_LE(r, previous + 1e-15) << phi;           // denser, stiffer
+    EXPECT_LE(r, previous + 1e-15) << phi;             // denser, stiffer
     EXPECT_LT(previous / r, 1.0 + 0.01 * 0.2) << phi;  // at most 0.2 % per 0.01 degree
     EXPECT_NEAR(active_movement_ratio({kSand, rad(phi), 0}), r / 10, 1e-12) << phi;
     previous = r;

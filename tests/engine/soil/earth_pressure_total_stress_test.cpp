@@ -67,9 +67,9 @@ struct Stage {
 
 Stage run(const StageInput& in) {
   std::ostringstream report, monitor, console, file;
-  const EarthPressureResult r = generate_earth_pressure(
-      in, engine::UnitLabels::for_code(in.unit_system == 2 ? -1 : 1), {report, monitor, console},
-      file);
+  const EarthPressureResult r =
+      generate_earth_pressure(in, engine::UnitLabels::for_code(in.unit_system == 2 ? -1 : 1),
+                              {report, monitor, console}, file);
   return {report.str(), r.file_lines};
 }
 
@@ -104,7 +104,9 @@ TEST_P(TotalStress, ClayBelowTheWaterTableIsLoadedBySigmaVLessTwoSu) {
     return 0.0;
   };
   EXPECT_NEAR(at(8.0), 96.0, 0.01);
-  if (u.system == 2) EXPECT_NEAR(at(4.2), 20.0, 0.01);  // English points lie an inch apart
+  if (u.system == 2) {
+    EXPECT_NEAR(at(4.2), 20.0, 0.01);  // English points lie an inch apart
+  }
 }
 
 // The sand above the water table, and the sand between it and the clay

@@ -126,8 +126,7 @@ class StiffClayFreeWaterDepth : public ::testing::TestWithParam<WetCase> {};
 TEST_P(StiffClayFreeWaterDepth, FollowsTheStaticCurve) {
   const WetCase w = GetParam();
   const double c = 20.0, ca = 15.0, g = 0.04, e50 = 0.005, b = 24.0, k = 500.0;
-  const StiffClayWetFace f =
-      stiff_clay_free_water_face({c, ca, g, e50, b}, w.x, w.xu, k);
+  const StiffClayWetFace f = stiff_clay_free_water_face({c, ca, g, e50, b}, w.x, w.xu, k);
   const double xs[] = {0, 1, 2, 3, 4, 5}, vs[] = {0.223, 0.46, 0.55, 0.59, 0.60, 0.60};
   const double r = w.x / b;
   int i = 1;

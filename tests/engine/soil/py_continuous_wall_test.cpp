@@ -91,8 +91,8 @@ TEST(ContinuousWallCurve, UndrainedClayByHand) {
   ContinuousWallDepth d;
   d.soil = {kStiffClayDry, rad(12), 30.0};
   d.b = 1.0;
-  d.front = 40.0;  // kPa, total
-  d.back = 190.0;  // kPa, total
+  d.front = 40.0;                // kPa, total
+  d.back = 190.0;                // kPa, total
   d.active_back = 190.0 - 60.0;  // sigma_v - 2 su behind
   d.front_height = 2.0;          // m
   d.back_height = 10.0;
@@ -105,7 +105,7 @@ TEST(ContinuousWallCurve, UndrainedClayByHand) {
   EXPECT_NEAR(c.backfill.relief, 40.0, 1e-9);
   EXPECT_NEAR(c.backfill.y_active, 0.02, 1e-12);
   EXPECT_NEAR(c.backfill.y_passive, 0.5, 1e-12);
-  EXPECT_NEAR(force(c, 1.0), 130.0 - 100.0, 1e-9);        // 4 su - (sigma_v,back - sigma_v,front)
+  EXPECT_NEAR(force(c, 1.0), 130.0 - 100.0, 1e-9);  // 4 su - (sigma_v,back - sigma_v,front)
   EXPECT_NEAR(force(c, -1.0), 190.0 + 60.0, 1e-9);  // passive behind, nothing in front
 }
 
@@ -127,7 +127,7 @@ TEST(ContinuousWallCurve, TheWidthScalesForcesOnly) {
 
 TEST(MobilisedFace, PointsAndTheLastOneFarOut) {
   const FacePoints f = mobilised_face(100.0, 2.0, 10.0, 0.2, 360.0);
-  const double ys[] = {0,   0.1, 0.2, 0.5, 0.75, 1.0, 1.25, 1.5, 1.75,
+  const double ys[] = {0,   0.1, 0.2, 0.5, 0.75, 1.0, 1.25, 1.5,  1.75,
                        2.0, 2.5, 3.0, 4.0, 6.0,  10., 20.0, 360.0};
   for (int k = 0; k < kFacePoints; ++k) {
     EXPECT_NEAR(f.y[k], ys[k], 1e-12) << k;

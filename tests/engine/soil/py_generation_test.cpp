@@ -411,16 +411,14 @@ INSTANTIATE_TEST_SUITE_P(BadInput, PyGenerationStop, ::testing::ValuesIn(stop_ca
                          [](const auto& test) { return std::string(test.param.name); });
 
 TEST(PyProfileReport, MatchesTheExpectedText) {
-  StageInput in =
-      py_stage(60.0,
-               {{4, 120.0, kSand, kSand},
-                {1, 100.0, kClay, params(0.060, 7.0, 0.0, 0.02, 0.0)},
-                {6, 300.0, params(0.08, 2000, 0, 0, 0), params(0.08, 2000, 0, 0, 0)}},
-               30, 12.0, 24.0, 150.0);
+  StageInput in = py_stage(60.0,
+                           {{4, 120.0, kSand, kSand},
+                            {1, 100.0, kClay, params(0.060, 7.0, 0.0, 0.02, 0.0)},
+                            {6, 300.0, params(0.08, 2000, 0, 0, 0), params(0.08, 2000, 0, 0, 0)}},
+                           30, 12.0, 24.0, 150.0);
   in.water_depth_excavation = 200.0;  // pumped down in front
   std::ostringstream os;
-  write_py_profile_report(os, build_py_profile(in), in,
-                          engine::UnitLabels::for_code(1));
+  write_py_profile_report(os, build_py_profile(in), in, engine::UnitLabels::for_code(1));
   write_reduction_factors(os, {{60.0, 0.5, 1.0}, {400.0, 0.8, 1.1}});
   std::ifstream expected(std::string(KORVEX_SOIL_TEST_DATA) + "/py_profile_report.txt");
   ASSERT_TRUE(expected) << "missing expected text";

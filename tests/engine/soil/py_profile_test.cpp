@@ -120,7 +120,7 @@ TEST(PyProfile, EachFaceIsSubmergedBelowItsOwnWaterTable) {
   in.water_depth_excavation = 100.0;
   const PyProfile p = build_py_profile(in);
   const double wet = 0.07 - 0.036;
-  const WeightPoint front[] = {{0.0, 0.07}, {40.0, 0.07}, {40.0, wet},
+  const WeightPoint front[] = {{0.0, 0.07},  {40.0, 0.07}, {40.0, wet},
                                {100.0, wet}, {100.0, wet}, {200.0, wet}};
   ASSERT_EQ(p.excavation_weight.size(), std::size(front));
   for (std::size_t i = 0; i < std::size(front); ++i) {

@@ -74,8 +74,7 @@ TEST_F(PyPropertiesTest, GammaAvgIntegratesTheWeightTable) {
   const Face back = Face::kBackfill;
   EXPECT_NEAR(props.gamma_avg(50.0, back), 0.06, 1e-12);
   EXPECT_NEAR(props.gamma_avg(150.0, back), (0.06 * 100 + 0.07 * 50) / 150.0, 1e-12);
-  EXPECT_NEAR(props.gamma_avg(200.0, back), (0.06 * 100 + 0.07 * 50 + 0.034 * 50) / 200.0,
-              1e-12);
+  EXPECT_NEAR(props.gamma_avg(200.0, back), (0.06 * 100 + 0.07 * 50 + 0.034 * 50) / 200.0, 1e-12);
   EXPECT_NEAR(props.gamma_avg(0.0, back), 0.06, 1e-12);  // at the surface: the first weight
 }
 
@@ -83,8 +82,7 @@ TEST_F(PyPropertiesTest, EachFaceAveragesItsOwnWeightTable) {
   const Face front = Face::kExcavation;
   EXPECT_NEAR(props.gamma_avg(50.0, front), 0.06, 1e-12);
   EXPECT_NEAR(props.gamma_avg(100.0, front), (0.06 * 50 + 0.024 * 50) / 100.0, 1e-12);
-  EXPECT_NEAR(props.gamma_avg(200.0, front), (0.06 * 50 + 0.024 * 50 + 0.034 * 100) / 200.0,
-              1e-12);
+  EXPECT_NEAR(props.gamma_avg(200.0, front), (0.06 * 50 + 0.024 * 50 + 0.034 * 100) / 200.0, 1e-12);
 }
 
 TEST_F(PyPropertiesTest, GammaAvgBeyondTheTableStopsWithCodeFour) {

@@ -103,8 +103,8 @@ TEST(WallFaceStress, ActiveBehindIsThePressureTheFileApplies) {
   in.water_depth_backfill = 100.0;
   const WallFaceStress s(in);
   std::ostringstream report, monitor, console, file;
-  const EarthPressureResult r =
-      generate_earth_pressure(in, engine::UnitLabels::for_code(-1), {report, monitor, console}, file);
+  const EarthPressureResult r = generate_earth_pressure(in, engine::UnitLabels::for_code(-1),
+                                                        {report, monitor, console}, file);
   int checked = 0;
   for (const PressurePoint& p : r.file_lines) {
     // The point at a layer boundary carries the layer above.

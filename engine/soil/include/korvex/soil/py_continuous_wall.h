@@ -68,7 +68,7 @@ struct ContinuousWallFace {
   // to active) over the movement `y_active`.
   double relief = 0.0;
   double y_active = 0.0;
-  double pu = 0.0;     // ultimate resistance per length of wall, before the offset
+  double pu = 0.0;    // ultimate resistance per length of wall, before the offset
   FacePoints points;  // before the multipliers and the offset
 };
 
@@ -76,7 +76,8 @@ struct ContinuousWallCurve {
   ContinuousWallFace excavation;  // pu = b (sigma_p,front - sigma_0,front)
   // pu = b (sigma_p,back - sigma_a,back) + b (sigma_0,front - sigma_a,front)
   ContinuousWallFace backfill;
-  double offset = 0.0;  // Pa0 = b (sigma_a,back - sigma_0,front); negative where the front holds more
+  double offset =
+      0.0;  // Pa0 = b (sigma_a,back - sigma_0,front); negative where the front holds more
 };
 
 ContinuousWallCurve continuous_wall_curve(const ContinuousWallDepth& d);

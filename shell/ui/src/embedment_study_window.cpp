@@ -1,3 +1,4 @@
+#include "korvex/project/text_encoding.h"
 #include "korvex/ui/embedment_study_window.h"
 
 #include <QApplication>
@@ -351,7 +352,7 @@ EmbedmentStudyWindow* OpenEmbedmentStudy(TMainForm& form, std::optional<design::
   }
   QApplication::restoreOverrideCursor();
   auto* window =
-      new EmbedmentStudyWindow(std::move(study), QString::fromStdString(form.Project().Title));
+      new EmbedmentStudyWindow(std::move(study), QString::fromStdString(project::DecodeText(form.Project().Title)));
   QMdiSubWindow* sub = form.Children().Add(window);
   sub->resize(QSize(1040, 760).boundedTo(form.MdiArea()->viewport()->size()));
   sub->show();

@@ -10,7 +10,7 @@ PACKAGES := g++ make cmake pkg-config libgtest-dev libgmock-dev libbenchmark-dev
             libxlsxwriter-dev libminizip-dev python3-openpyxl \
             pybind11-dev python3-dev python3-numpy python3-pytest python3-pandas \
             python3-distributed python3-matplotlib python3-setuptools python3-wheel \
-            python3-pip python3-venv poppler-utils time
+            python3-pip python3-venv python3-mypy poppler-utils time
 # Debian's interpreter, whose packages the line above installs (a python3
 # earlier on PATH, e.g. pyenv's, has none of them).
 PYTHON   ?= /usr/bin/python3

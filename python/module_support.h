@@ -64,7 +64,8 @@ std::vector<project::RunCheck> ChecksOfText(const std::string& text);
 // The checks as korvex.Check objects.
 py::list CheckList(const std::vector<project::RunCheck>& checks);
 // Raises the first refusal as korvex.InputError; warns of each doubt
-// (korvex.CheckWarning), naming the caller `stacklevel` frames up.
+// (korvex.CheckWarning), naming the Python frame `stacklevel` up (1: the
+// one that called the extension).
 void RefuseOrWarn(const std::vector<project::RunCheck>& checks, int stacklevel);
 
 }  // namespace korvex::python

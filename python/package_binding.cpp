@@ -3,6 +3,7 @@
 // that `import korvex` loads no graphics library: Qt is loaded when the
 // first package is written.
 #include <pybind11/pybind11.h>
+#include <pybind11/stl.h>
 
 #include <QGuiApplication>
 #include <QLocale>

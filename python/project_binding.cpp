@@ -219,7 +219,7 @@ void BindProject(py::module_& m) {
       .def(
           "analyse",
           [](Project& p) {
-            return AnalyseText(p.DataBytes(), p.RunOptions(false), p.Checks(), 2);
+            return AnalyseText(p.DataBytes(), p.RunOptions(false), p.Checks(), 1);
           },
           "Analyses the whole project (every stage) in memory after the checks the program "
           "makes before a run (a problem raises korvex.InputError with the program's message, "
@@ -245,12 +245,9 @@ void BindProject(py::module_& m) {
     const std::string name = s.name;
     docs.push_back(s.Doc());
     py::cpp_function get([name](Project& p) { return p.Get(name); });
-    if (s.ReadOnly()) {
-      project_class.def_property_readonly(s.name.c_str(), get, docs.back().c_str());
-    } else {
-      py::cpp_function set([name](Project& p, const py::object& value) { p.Set(name, value); });
-      project_class.def_property(s.name.c_str(), get, set, docs.back().c_str());
-    }
+    // A read-only value's setter says why it is read-only.
+    py::cpp_function set([name](Project& p, const py::object& value) { p.Set(name, value); });
+    project_class.def_property(s.name.c_str(), get, set, docs.back().c_str());
   }
 
   m.def(
@@ -292,12 +289,9 @@ void BindProject(py::module_& m) {
                 doc.SetStageCount(edit[1].cast<int>());
               else if (what == "show")
                 doc.ShowStage(edit[1].cast<int>());
-              else if (what == "cell")
-                doc.SetCell((doc.Tables().*
-                             (edit[1].cast<std::string>() == "wall_stiffness"
-                                  ? &project::ProjectTables::WallStiffness
-                                  : &project::ProjectTables::SoilLayers))(),
-                            edit[2].cast<int>(), edit[3].cast<int>(), edit[4].cast<std::string>());
+              else if (what == "rows")
+                doc.SetRows(NamedTable(doc.Tables(), edit[1].cast<std::string>()),
+                            TypedRowsOf(edit[2]));
               else if (what == "undo")
                 doc.Undo();
               else if (what == "redo")

@@ -144,12 +144,12 @@ const Scalar* FindScalar(const std::string& name) {
 
 namespace {
 
-struct NamedTable {
+struct TableByName {
   const char* name;
   TGridTable& (ProjectTables::*get)() const;
 };
 
-const NamedTable kTables[] = {
+const TableByName kTables[] = {
     {"wall_stiffness", &ProjectTables::WallStiffness},
     {"restraints", &ProjectTables::Restraints},
     {"concentrated_loads", &ProjectTables::ConcentratedLoads},
@@ -239,6 +239,20 @@ project::TypedCell CellOf(const py::handle& cell) {
 }
 
 }  // namespace
+
+std::vector<project::TypedRow> TypedRowsOf(const py::handle& rows) {
+  return RowsOf(rows, "the rows of a table");
+}
+
+TGridTable& NamedTable(const ProjectTables& tables, const std::string& name) {
+  for (const TableByName& t : kTables)
+    if (name == t.name) return (tables.*(t.get))();
+  for (const TableByName& t : kTables)
+    if ((tables.*(t.get))().Name() == name)
+      throw py::key_error("no project table named " + name + " (" + name +
+                          " is its name in the data files; here it is " + t.name + ")");
+  throw py::key_error("no project table named " + name);
+}
 
 // ---------------------------------------------------------------------------
 // Project
@@ -360,7 +374,7 @@ void Project::Set(const std::string& name, const py::object& value) {
   if (s->ReadOnly())
     throw py::attribute_error(name +
                               " is read-only: it follows earth_pressure_option (1, specified by "
-                              "the user, with its distributed loads)");
+                              "the user, with its distributed loads), as in the program");
   Show();
   SetValue(*s, value);
 }
@@ -442,22 +456,14 @@ void Project::SetValue(const Scalar& s, const py::object& value) {
 
 std::vector<std::string> Project::TableNames() {
   std::vector<std::string> names;
-  for (const NamedTable& t : kTables) names.emplace_back(t.name);
+  for (const TableByName& t : kTables) names.emplace_back(t.name);
   return names;
 }
 
 TGridTable& Project::Table(const std::string& name) {
-  const ProjectTables& tables = Doc().Tables();
-  for (const NamedTable& t : kTables)
-    if (name == t.name) {
-      Show();
-      return (tables.*(t.get))();
-    }
-  for (const NamedTable& t : kTables)
-    if ((tables.*(t.get))().Name() == name)
-      throw py::key_error("no project table named " + name + " (" + name +
-                          " is its name in the data files; here it is " + t.name + ")");
-  throw py::key_error("no project table named " + name);
+  TGridTable& table = NamedTable(Doc().Tables(), name);
+  Show();
+  return table;
 }
 
 std::vector<std::string> Project::Columns(const std::string& name) {
@@ -505,7 +511,7 @@ py::list Project::Rows(const std::string& name) {
 
 void Project::SetRows(const std::string& name, const py::object& rows) {
   TGridTable& t = Table(name);
-  const std::vector<project::TypedRow> typed = RowsOf(rows, "the rows of a table");
+  const std::vector<project::TypedRow> typed = TypedRowsOf(rows);
   try {
     Doc().SetRows(t, typed);
   } catch (const project::RowsError& e) {

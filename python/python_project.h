@@ -59,6 +59,13 @@ const Scalar* FindScalar(const std::string& name);
 // "FreeHeight" -> "free_height", "PYWidth" -> "py_width".
 std::string PythonName(std::string_view key);
 
+// Rows given from Python (any sequence of rows, or a 2-D array) as the
+// document types them: numbers and texts, None as no value, nested rows
+// for a column holding tables.
+std::vector<project::TypedRow> TypedRowsOf(const py::handle& rows);
+// A table of the project by its readable name (KeyError otherwise).
+tables::TGridTable& NamedTable(const project::ProjectTables& tables, const std::string& name);
+
 class Project {
  public:
   Project();  // a new project with the program's defaults

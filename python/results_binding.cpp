@@ -77,7 +77,7 @@ py::dict UnitsOf(int unit_system) {
   d["slope"] = "rad";
   d["moment"] = u.moment.name;
   d["shear"] = u.force.name;
-  d["reaction"] = u.line_load.name;
+  d["reaction"] = u.force.name;  // per station, as the report's NET REACT/STA
   d["ei"] = u.stiffness.name;
   d["earth_pressure"] = u.line_load.name;
   d["tieback_force"] = u.force.name;
@@ -188,7 +188,7 @@ Problem ToPython(engine::ProblemResult&& result) {
   Scale(p.deflection, u.deflection.factor);
   Scale(p.moment, u.moment.factor);
   Scale(p.shear, u.force.factor);
-  Scale(p.reaction, u.line_load.factor);
+  Scale(p.reaction, u.force.factor);
   Scale(p.ei, u.stiffness.factor);
   for (engine::PressureResult& e : p.earth_pressure) {
     e.depth *= u.length.factor;
@@ -371,7 +371,7 @@ void BindResults(py::module_& m) {
       (std::string("One problem of a run (the single case, the short- or long-term case, or a "
                    "construction stage): per station 0..increments the depth (ft or m), "
                    "deflection (in or mm), slope (rad), moment (kip-ft or kN-m), shear (kips "
-                   "or kN), net soil reaction (kip/ft or kN/m) and EI (kip-ft^2 or kN-m^2) as "
+                   "or kN), net soil reaction per station (kips or kN) and EI (kip-ft^2 or kN-m^2) as "
                    "read-only arrays; the tiebacks, the p-y curves, the earth pressure and the "
                    "report's warnings. `units` names the unit of each. ") +
        kSigns)
@@ -420,7 +420,8 @@ void BindResults(py::module_& m) {
       .def_property_readonly(
           "units", [](const Problem& p) { return UnitsOf(p.unit_system); },
           "The unit of each result: depth, increment_length, deflection, slope, moment, shear, "
-          "reaction, ei, earth_pressure, tieback_force, and the sign of tieback_forces.")
+          "reaction (per station), ei, earth_pressure, tieback_force, and the sign of "
+          "tieback_forces.")
       .def("to_dataframe", &ToDataFrame,
            "The station results as a pandas DataFrame (needs pandas); attrs['units'] names the "
            "unit of each column.")
@@ -543,8 +544,8 @@ void BindResults(py::module_& m) {
       [](const py::object& source) {
         const DataSource data = SourceOf(source);
         // Called through korvex.analyse (korvex/__init__.py): its caller
-        // is two frames up.
-        return AnalyseText(data.text, OptionsFor(data, false), ChecksOfText(data.text), 3);
+        // is the second Python frame up.
+        return AnalyseText(data.text, OptionsFor(data, false), ChecksOfText(data.text), 2);
       },
       py::arg("path_or_text"), "korvex.analyse (see there).");
   m.def(

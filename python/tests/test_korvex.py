@@ -139,7 +139,7 @@ def test_to_dataframe():
     np.testing.assert_array_equal(frame["moment"].to_numpy(), p.moment)
     # Every column names its unit (English units: the run summary's).
     assert frame.attrs["units"] == {"depth": "ft", "deflection": "in", "slope": "rad",
-                                    "moment": "kip-ft", "shear": "kips", "reaction": "kip/ft",
+                                    "moment": "kip-ft", "shear": "kips", "reaction": "kips",
                                     "ei": "kip-ft^2"}
     assert frame.attrs["tieback_forces"] == "tension positive"
 

@@ -174,7 +174,7 @@ def test_parameter_study_reports_input_the_engine_refuses_per_variant():
             assert np.isnan(row.max_moment)
     # What the checks pass and the engine refuses comes with the engine's
     # message, the variants beside it in the batch with their results.
-    table = korvex.parameter_study(SAND, {"increment_length": [10.0, 0.0] * 40}, chunk=80)
+    table = korvex.parameter_study(SAND, {"increment_length": [6.0, 0.0] * 40}, chunk=80)
     for row in table.itertuples():
         if row.increment_length:
             assert row.error is None and row.max_moment == moment

@@ -92,7 +92,7 @@ bool SplitStagedText(TProgramData& project, const std::string& text, FileVersion
   }
   project.HasMEICount = project.HasTiebackCount = true;
   if (found < count) {
-    dialogs.Warning("This file either invalid or incomplete.");
+    dialogs.Warning("This file is either invalid or incomplete.");
     ok = false;
     for (int k = found + 1; k <= count; ++k) {
       project.CurrentStage = k - 1;

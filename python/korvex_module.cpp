@@ -20,7 +20,7 @@
 namespace korvex::python {
 void BindEmbedmentStudy(pybind11::module_& m);  // embedment_study_binding.cpp
 void BindRunner(pybind11::module_& m);          // runner_binding.cpp
-}
+}  // namespace korvex::python
 
 PYBIND11_MODULE(_korvex, m) {
   using namespace korvex::python;

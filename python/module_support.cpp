@@ -122,21 +122,27 @@ void RaiseFileError(const std::string& message, const std::string& path) {
 }
 
 DataSource SourceOf(const py::object& source) {
-  if (py::isinstance<py::bytes>(source) || py::isinstance(source, py::module_::import("builtins").attr("bytearray")))
+  if (py::isinstance<py::bytes>(source) ||
+      py::isinstance(source, py::module_::import("builtins").attr("bytearray")))
     return {py::bytes(source).cast<std::string>(), std::nullopt};
   const bool path_like = py::hasattr(source, "__fspath__");
   if (!path_like && !py::isinstance<py::str>(source))
-    throw py::type_error("a data file is given by its path (str or os.PathLike) or its text "
-                         "(str of several lines, or bytes), not " +
-                         py::str(py::type::of(source).attr("__name__")).cast<std::string>());
+    throw py::type_error(
+        "a data file is given by its path (str or os.PathLike) or its text "
+        "(str of several lines, or bytes), not " +
+        py::str(py::type::of(source).attr("__name__")).cast<std::string>());
   if (!path_like) {
     const std::string text = source.cast<std::string>();
     // A data file has several lines; a path has none.
     if (text.find('\n') != std::string::npos) return {text, std::nullopt};
   }
   const py::object path = py::module_::import("os").attr("fsdecode")(source);
+  return {FileBytes(source), path.cast<std::string>()};
+}
+
+std::string FileBytes(const py::object& path) {
   // Python's own errors: FileNotFoundError, IsADirectoryError, ...
-  const py::object file = py::module_::import("io").attr("open")(source, "rb");
+  const py::object file = py::module_::import("io").attr("open")(path, "rb");
   py::bytes bytes;
   try {
     bytes = file.attr("read")();
@@ -145,7 +151,7 @@ DataSource SourceOf(const py::object& source) {
     throw;
   }
   file.attr("close")();
-  return {bytes.cast<std::string>(), path.cast<std::string>()};
+  return bytes;
 }
 
 namespace {

@@ -45,10 +45,14 @@ py::object InputErrorObject(const engine::InputError& e);
 // os.PathLike: its bytes are read, FileNotFoundError and the other OSErrors
 // as Python raises them), or its text (str of several lines, or bytes).
 struct DataSource {
-  std::string text;                // the file's bytes
+  std::string text;                 // the file's bytes
   std::optional<std::string> path;  // the file read, as given
 };
 DataSource SourceOf(const py::object& path_or_text);
+// The bytes of a file given by its path (str or os.PathLike), with Python's
+// errors for one that cannot be read (FileNotFoundError, IsADirectoryError,
+// PermissionError).
+std::string FileBytes(const py::object& path);
 
 // The table definitions (package data beside the extension, or the file
 // KORVEX_TABLE_DEFINITIONS names), read at the first project of a process.

@@ -17,21 +17,6 @@
 namespace korvex::python {
 namespace {
 
-// The bytes of a file given by its path: Python's errors for one that
-// cannot be read (FileNotFoundError, IsADirectoryError, PermissionError).
-std::string FileBytes(const py::object& path) {
-  const py::object file = py::module_::import("io").attr("open")(path, "rb");
-  py::bytes bytes;
-  try {
-    bytes = file.attr("read")();
-  } catch (...) {
-    file.attr("close")();
-    throw;
-  }
-  file.attr("close")();
-  return bytes;
-}
-
 std::string PathText(const py::object& path) {
   return py::module_::import("os").attr("fsdecode")(path).cast<std::string>();
 }
@@ -48,8 +33,8 @@ py::tuple ProjectState(Project& p) {
 
 std::unique_ptr<Project> ProjectFromState(const py::tuple& state) {
   const std::string name = state[1].cast<std::string>();
-  auto p = Project::FromBytes(state[0].cast<std::string>(), name,
-                              name != project::kDefaultDataFileName);
+  auto p =
+      Project::FromBytes(state[0].cast<std::string>(), name, name != project::kDefaultDataFileName);
   if (state[2].cast<int>() <= p->StageCount()) p->SetCurrentStage(state[2].cast<int>());
   return p;
 }
@@ -176,9 +161,9 @@ void BindProject(py::module_& m) {
             py::list stages;
             // Later stages are parts of their project and keep it alive.
             for (Project* stage : p.Stages())
-              stages.append(stage == &p ? self
-                                        : py::cast(stage, py::return_value_policy::reference_internal,
-                                                   self));
+              stages.append(
+                  stage == &p ? self
+                              : py::cast(stage, py::return_value_policy::reference_internal, self));
             return py::tuple(stages);
           },
           "The construction stages: the project itself (stage 1) and one object per later "
@@ -218,22 +203,19 @@ void BindProject(py::module_& m) {
           "'warning'.")
       .def(
           "analyse",
-          [](Project& p) {
-            return AnalyseText(p.DataBytes(), p.RunOptions(false), p.Checks(), 1);
-          },
+          [](Project& p) { return AnalyseText(p.DataBytes(), p.RunOptions(false), p.Checks(), 1); },
           "Analyses the whole project (every stage) in memory after the checks the program "
           "makes before a run (a problem raises korvex.InputError with the program's message, "
           "a warning is issued as korvex.CheckWarning); results in the run summary's units. "
           "Input the engine cannot use raises korvex.InputError as korvex.analyse does.")
       .def(
-          "run",
-          [](Project& p) { return RunText(p.DataBytes(), p.RunOptions(true), p.Checks()); },
+          "run", [](Project& p) { return RunText(p.DataBytes(), p.RunOptions(true), p.Checks()); },
           "The Run of the whole project, as korvex.run gives it.")
       .def("__repr__",
            [](Project& p) {
              return py::str("<korvex.Project {!r}{}>")
-                 .format(p.Get("title"), p.IsStage() ? ", stage " + std::to_string(p.Stage())
-                                                     : std::string());
+                 .format(p.Get("title"),
+                         p.IsStage() ? ", stage " + std::to_string(p.Stage()) : std::string());
            })
       .def(py::pickle([](Project& p) { return ProjectState(p); },
                       [](const py::tuple& state) { return ProjectFromState(state); }));

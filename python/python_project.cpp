@@ -126,8 +126,8 @@ const std::vector<Scalar>& Scalars() {
       Scalar& s = add(PythonName(o.key), std::string(o.caption), Scalar::kBool);
       s.option = &o;
     }
-    add("user_earth_pressure", "Earth pressure specified by the user", Scalar::kUserPressure)
-        .note = " (earth_pressure_option 1 with its distributed loads)";
+    add("user_earth_pressure", "Earth pressure specified by the user", Scalar::kUserPressure).note =
+        " (earth_pressure_option 1 with its distributed loads)";
     return scalars;
   }();
   return list;
@@ -190,8 +190,7 @@ bool IsBool(const py::handle& value) {
 }
 
 long long WholeNumber(const Scalar& s, const py::object& value, const char* what) {
-  if (IsBool(value) || !py::hasattr(value, "__index__"))
-    throw py::type_error(s.name + ": " + what);
+  if (IsBool(value) || !py::hasattr(value, "__index__")) throw py::type_error(s.name + ": " + what);
   return py::int_(value).cast<long long>();
 }
 
@@ -201,7 +200,8 @@ project::TypedCell CellOf(const py::handle& cell);
 std::vector<project::TypedRow> RowsOf(const py::handle& rows, const char* what) {
   if (py::isinstance<py::str>(rows) || py::isinstance<py::bytes>(rows))
     throw py::type_error(std::string(what) + " are a sequence of rows, not a text");
-  py::object list = py::hasattr(rows, "tolist") ? rows.attr("tolist")() : py::reinterpret_borrow<py::object>(rows);
+  py::object list = py::hasattr(rows, "tolist") ? rows.attr("tolist")()
+                                                : py::reinterpret_borrow<py::object>(rows);
   std::vector<project::TypedRow> out;
   for (const py::handle row : py::iter(list)) {
     if (py::isinstance<py::str>(row) || py::isinstance<py::bytes>(row) ||
@@ -270,10 +270,9 @@ std::unique_ptr<Project> Project::FromBytes(const std::string& bytes, const std:
                                             bool named) {
   auto p = std::make_unique<Project>();
   SilentDialogs dialogs;
-  const project::DataFileText file{named ? name : "the text given",
-                                   named ? project::FileVersionForPath(name)
-                                         : project::FileVersion::k2015,
-                                   bytes};
+  const project::DataFileText file{
+      named ? name : "the text given",
+      named ? project::FileVersionForPath(name) : project::FileVersion::k2015, bytes};
   try {
     p->doc_->Open(file, dialogs);
   } catch (const project::DataFileError& e) {
@@ -400,8 +399,8 @@ void Project::SetValue(const Scalar& s, const py::object& value) {
       case Scalar::kStageCount: {
         const long long n = WholeNumber(s, value, "the number of stages is an int");
         if (n < 1 || n > project::kMaxStages)
-          RaiseValue(s.name, "Entry must be between 1 and " + std::to_string(project::kMaxStages) +
-                                 ".");
+          RaiseValue(s.name,
+                     "Entry must be between 1 and " + std::to_string(project::kMaxStages) + ".");
         doc.SetStageCount(static_cast<int>(n));
         Root().current_ = d.CurrentStage;
         return;

@@ -112,8 +112,8 @@ py::object ToDataFrame(const Problem& p) {
   py::dict columns;
   const py::object owner = Owner(p);
   const char* names[] = {"depth", "deflection", "slope", "moment", "shear", "reaction", "ei"};
-  const std::vector<double>* values[] = {&p.depth,  &p.deflection, &p.slope, &p.moment,
-                                         &p.shear,  &p.reaction,   &p.ei};
+  const std::vector<double>* values[] = {&p.depth, &p.deflection, &p.slope, &p.moment,
+                                         &p.shear, &p.reaction,   &p.ei};
   const py::dict units = UnitsOf(p.unit_system);
   py::dict frame_units;
   for (std::size_t i = 0; i < std::size(names); ++i) {
@@ -277,12 +277,11 @@ void BindResults(py::module_& m) {
       .def_property_readonly("kind",
                              [](const project::RunCheck& c) {
                                return c.kind == project::RunCheck::Kind::kRefusal ? "problem"
-                                                                                 : "warning";
+                                                                                  : "warning";
                              })
       .def_property_readonly("stage", [](const project::RunCheck& c) { return c.stage; })
       .def_property_readonly("message", [](const project::RunCheck& c) { return Text(c.text); })
-      .def("__eq__", [](const project::RunCheck& a,
-                        const project::RunCheck& b) { return a == b; })
+      .def("__eq__", [](const project::RunCheck& a, const project::RunCheck& b) { return a == b; })
       .def("__hash__", [](const project::RunCheck& c) { return py::hash(py::str(c.text)); })
       .def("__repr__",
            [](const project::RunCheck& c) {
@@ -368,12 +367,13 @@ void BindResults(py::module_& m) {
 
   py::class_<Problem>(
       m, "Problem",
-      (std::string("One problem of a run (the single case, the short- or long-term case, or a "
-                   "construction stage): per station 0..increments the depth (ft or m), "
-                   "deflection (in or mm), slope (rad), moment (kip-ft or kN-m), shear (kips "
-                   "or kN), net soil reaction per station (kips or kN) and EI (kip-ft^2 or kN-m^2) as "
-                   "read-only arrays; the tiebacks, the p-y curves, the earth pressure and the "
-                   "report's warnings. `units` names the unit of each. ") +
+      (std::string(
+           "One problem of a run (the single case, the short- or long-term case, or a "
+           "construction stage): per station 0..increments the depth (ft or m), "
+           "deflection (in or mm), slope (rad), moment (kip-ft or kN-m), shear (kips "
+           "or kN), net soil reaction per station (kips or kN) and EI (kip-ft^2 or kN-m^2) as "
+           "read-only arrays; the tiebacks, the p-y curves, the earth pressure and the "
+           "report's warnings. `units` names the unit of each. ") +
        kSigns)
           .c_str())
       .def_readonly("number", &Problem::number)
@@ -438,8 +438,8 @@ void BindResults(py::module_& m) {
             return py::make_tuple(
                 p.number, p.heading, p.title, p.unit_system, p.increments, p.increment_length,
                 p.passes, p.off_curve, p.stations_over_limit, p.stations_not_closed,
-                py::make_tuple(Bytes(p.depth), Bytes(p.deflection), Bytes(p.slope),
-                               Bytes(p.moment), Bytes(p.shear), Bytes(p.reaction), Bytes(p.ei)),
+                py::make_tuple(Bytes(p.depth), Bytes(p.deflection), Bytes(p.slope), Bytes(p.moment),
+                               Bytes(p.shear), Bytes(p.reaction), Bytes(p.ei)),
                 p.ties, p.warnings, p.earth_pressure_code, pressure, p.curves);
           },
           [](const py::tuple& s) {
@@ -455,8 +455,8 @@ void BindResults(py::module_& m) {
             p.stations_over_limit = s[8].cast<int>();
             p.stations_not_closed = s[9].cast<int>();
             const py::tuple arrays = s[10];
-            std::vector<double>* into[] = {&p.depth,  &p.deflection, &p.slope, &p.moment,
-                                           &p.shear,  &p.reaction,   &p.ei};
+            std::vector<double>* into[] = {&p.depth, &p.deflection, &p.slope, &p.moment,
+                                           &p.shear, &p.reaction,   &p.ei};
             for (std::size_t i = 0; i < std::size(into); ++i) *into[i] = Doubles(arrays[i]);
             p.ties = s[11].cast<std::vector<Tieback>>();
             p.warnings = s[12].cast<std::vector<std::string>>();
@@ -516,8 +516,8 @@ void BindResults(py::module_& m) {
             const engine::Analysis& a = r.analysis;
             py::object error = py::none();
             if (a.error) error = py::make_tuple(a.error->message, a.error->record, a.error->line);
-            return py::make_tuple(static_cast<int>(a.status), r.problems, error, a.failure,
-                                  a.ended, a.report, a.plot, a.monitor, r.checks, r.refused);
+            return py::make_tuple(static_cast<int>(a.status), r.problems, error, a.failure, a.ended,
+                                  a.report, a.plot, a.monitor, r.checks, r.refused);
           },
           [](const py::tuple& s) {
             RunResult r;

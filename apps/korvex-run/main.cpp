@@ -270,8 +270,7 @@ int main(int argc, char** argv) {
 #ifdef KORVEX_HAVE_CHECKS
   {
     std::string why;
-    checker =
-        run::make_run_checker(project::program_folder(argv[0]) / "project_tables.ktd", why);
+    checker = run::make_run_checker(project::program_folder(argv[0]) / "project_tables.ktd", why);
     if (!checker) {
       std::cerr << "korvex-run: the files cannot be checked before their runs: " << why << '\n';
       return 1;

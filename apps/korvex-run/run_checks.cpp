@@ -19,8 +19,7 @@ namespace {
 // usual run) needs only the set made when the definitions were read.
 class TablePool {
  public:
-  explicit TablePool(std::string definitions)
-      : definitions_(std::move(definitions)) {
+  explicit TablePool(std::string definitions) : definitions_(std::move(definitions)) {
     spare_.push_back(Make());  // raises tables::DefinitionError
   }
   std::unique_ptr<project::ProjectTables> Take() {

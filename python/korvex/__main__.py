@@ -43,13 +43,13 @@ def main(argv=None):
     text, status = _run_files(args.files, args.json, args.jobs)
     sys.stdout.write(text)
     if args.package and status != 1:
-        from . import FileError, InputError, write_package
+        from . import FileError, InputError, package
         try:
-            pages = write_package(args.files[0], args.package, args.paper)
+            pages = package.write_package(args.files[0], args.package, args.paper)
         except (InputError, FileError, ImportError) as e:
             print(f"python -m korvex: no package: {e}", file=sys.stderr)
             return status or 1
-        paper = (args.paper or "the locale's paper").replace("a4", "A4").replace("letter", "Letter")
+        paper = {"a4": "A4", "letter": "Letter"}[package._last_paper[0]]
         out = sys.stderr if args.json else sys.stdout
         print(f"  package {args.package} ({pages} {'page' if pages == 1 else 'pages'}, {paper})",
               file=out)

@@ -49,10 +49,16 @@ def write_package(project_or_path, pdf, paper=None):
                           "desktop program is)") from e
     from ._korvex import _definitions
     target = os.fsdecode(os.fspath(pdf))
-    written, why, pages, _ = _package.write(project._data_bytes(), project._file_name(),
-                                            _definitions(), target, paper)
+    written, why, pages, used = _package.write(project._data_bytes(), project._file_name(),
+                                               _definitions(), target, paper)
     if not written:
         error = FileError(why)
         error.filename = target
         raise error
+    _last_paper[0] = used
     return pages
+
+
+# The paper the last package was laid out on ("a4" or "letter"), for the
+# command line's line about it.
+_last_paper = [None]

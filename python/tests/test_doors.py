@@ -15,6 +15,7 @@ import numpy as np
 import pytest
 
 import korvex
+from test_korvex import results_table
 
 ROOT = pathlib.Path(os.environ.get("KORVEX_SOURCE_DIR", pathlib.Path(__file__).parents[2]))
 CANTILEVER = ROOT / "examples/cantilever-sheet-pile/cantilever.kv5d"
@@ -89,20 +90,6 @@ def test_a_doubtful_curve_is_run_and_warned_of():
 # ---------------------------------------------------------------------------
 # One set of units.
 
-def report_table(report):
-    """Station, depth, deflection, slope, moment, shear, net reaction per
-    station and EI of the report's last results table, in the engine's
-    units (in, lbs or m, kN)."""
-    lines = report.splitlines()
-    start = max(i for i, l in enumerate(lines) if l.startswith("   ------    ----        ----"))
-    rows = []
-    for line in lines[start + 1:]:
-        if not line.strip():
-            break
-        rows.append([float(v) for v in line.split()])
-    return np.array(rows)
-
-
 # The engine's units (as the report prints them) per unit of the results.
 ENGINE_PER = {"ft": 12.0, "in": 1.0, "kip-ft": 12000.0, "kips": 1000.0, "kip-ft^2": 144000.0,
               "m": 1.0, "mm": 1e-3, "kN-m": 1.0, "kN": 1.0, "kN-m^2": 1.0, "rad": 1.0}
@@ -126,7 +113,9 @@ def test_results_in_the_run_summarys_units_name_them():
                        "ei": "kN-m^2", "earth_pressure": "kN/m", "tieback_force": "kN",
                        "tieback_forces": "tension positive"}
     for problem, run in ((a, a_run), (b, b_run)):
-        table = report_table(run.report)
+        # Station, depth, deflection, slope, moment, shear, net reaction
+        # per station and EI, in the engine's units (in, lbs or m, kN).
+        table = np.array(results_table(run.report))
         for column, name in enumerate(("depth", "deflection", "slope", "moment", "shear",
                                        "reaction", "ei"), start=1):
             engine = getattr(problem, name) * ENGINE_PER[problem.units[name]]

@@ -174,8 +174,9 @@ TEST(Runner, RefusesWhatTheProgramRefuses) {
   EXPECT_FALSE(fs::exists(dir / "finer.kv5o"));
   r = run("--json '" + (dir / "finer.kv5d").string() + "' '" + good.string() + "'");
   EXPECT_EQ(r.status, 2) << r.out;
-  EXPECT_NE(r.out.find("\"status\":\"input-error\",\"message\":" + korvex::run::json_string(refusal)),
-            std::string::npos)
+  EXPECT_NE(
+      r.out.find("\"status\":\"input-error\",\"message\":" + korvex::run::json_string(refusal)),
+      std::string::npos)
       << r.out;
   EXPECT_NE(r.out.find("\"checks\":[{\"kind\":\"refusal\",\"stage\":0,\"message\":" +
                        korvex::run::json_string(refusal) + "}]"),
@@ -195,8 +196,7 @@ TEST(Runner, RefusesWhatTheProgramRefuses) {
             std::string::npos)
       << r.out;
   r = run("--json '" + (dir / "pushing.kv5d").string() + "'");
-  EXPECT_NE(r.out.find("\"checks\":[{\"kind\":\"doubt\",\"stage\":0,"), std::string::npos)
-      << r.out;
+  EXPECT_NE(r.out.find("\"checks\":[{\"kind\":\"doubt\",\"stage\":0,"), std::string::npos) << r.out;
 
   // Without its table definitions the runner cannot check, and says so.
   copy_runner(dir);

@@ -108,9 +108,9 @@ std::optional<std::string> NodesWithoutStiffness(const TProgramData& project) {
   const auto end = std::find(first, covered.end(), true);
   const int from = static_cast<int>(first - covered.begin());
   const int to = static_cast<int>(end - covered.begin()) - 1;
-  const std::string nodes =
-      from == to ? "node " + std::to_string(from)
-                 : "nodes " + std::to_string(from) + " to " + std::to_string(to);
+  const std::string nodes = from == to
+                                ? "node " + std::to_string(from)
+                                : "nodes " + std::to_string(from) + " to " + std::to_string(to);
   return "No row of the Wall Stiffness definition covers " + nodes + " of the wall (nodes 0 to " +
          std::to_string(project.NodeCount) +
          "):\nthe analysis would take the flexural rigidity there as 0.\n"

@@ -87,8 +87,8 @@ void CheckTable(const TGridTable& t, const std::vector<TypedRow>& rows, const Pl
         try {
           own = TableFor(t, c, r, row);
         } catch (const numeric::NumericError& e) {
-          Refuse(at, r + 1, 1, ColumnName(t, 0), t.Caption(), where + ", " + ColumnName(t, 0) +
-                                                                  ": " + e.what());
+          Refuse(at, r + 1, 1, ColumnName(t, 0), t.Caption(),
+                 where + ", " + ColumnName(t, 0) + ": " + e.what());
         }
         if (own == nullptr)
           Refuse(at, r + 1, c + 1, name, t.Caption(), cell_place + "the row has no table here.");

@@ -1,4 +1,3 @@
-#include "korvex/project/text_encoding.h"
 #include "korvex/ui/embedment_study_window.h"
 
 #include <QApplication>
@@ -23,6 +22,7 @@
 #include <algorithm>
 
 #include "korvex/project/memory_run.h"
+#include "korvex/project/text_encoding.h"
 #include "korvex/ui/main_form.h"
 
 namespace korvex::ui {
@@ -351,8 +351,8 @@ EmbedmentStudyWindow* OpenEmbedmentStudy(TMainForm& form, std::optional<design::
     return nullptr;
   }
   QApplication::restoreOverrideCursor();
-  auto* window =
-      new EmbedmentStudyWindow(std::move(study), QString::fromStdString(project::DecodeText(form.Project().Title)));
+  auto* window = new EmbedmentStudyWindow(
+      std::move(study), QString::fromStdString(project::DecodeText(form.Project().Title)));
   QMdiSubWindow* sub = form.Children().Add(window);
   sub->resize(QSize(1040, 760).boundedTo(form.MdiArea()->viewport()->size()));
   sub->show();

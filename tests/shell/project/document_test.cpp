@@ -325,11 +325,12 @@ INSTANTIATE_TEST_SUITE_P(
                     "The rows of Distributed Loads go in groups of 2; they are not moved one by "
                     "one.",
                     [](ProjectDocument& d) { d.Tables().DistributedLoads().SetRowGroup(2); }},
-        RefusedCase{"ARowShortOfAColumn",
-                    [](ProjectDocument& d) {
-                      d.SetRows(d.Tables().WallStiffness(), {{Typed("0"), Typed("60"), Typed("1")}});
-                    },
-                    "Wall Stiffness, row 1 has no value for Flexural Rigidity, EI (column 4)."},
+        RefusedCase{
+            "ARowShortOfAColumn",
+            [](ProjectDocument& d) {
+              d.SetRows(d.Tables().WallStiffness(), {{Typed("0"), Typed("60"), Typed("1")}});
+            },
+            "Wall Stiffness, row 1 has no value for Flexural Rigidity, EI (column 4)."},
         RefusedCase{"ARowLongerThanTheTable",
                     [](ProjectDocument& d) {
                       d.SetRows(d.Tables().WallStiffness(),

@@ -298,11 +298,17 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // The example wall cut into twice as many increments, its table left
         // at the old 60 nodes.
-        CoverageCase{"TableOfTheShorterWall", 120, {{0, 60, 1}}, false,
+        CoverageCase{"TableOfTheShorterWall",
+                     120,
+                     {{0, 60, 1}},
+                     false,
                      "No row of the Wall Stiffness definition covers nodes 61 to 120 of the wall "
                      "(nodes 0 to 120):\nthe analysis would take the flexural rigidity there as "
                      "0.\nPlease check on Wall Properties Windows and Wall Stiffness Table"},
-        CoverageCase{"OneNodeBetweenRows", 60, {{0, 30, 1}, {32, 60, 1}}, false,
+        CoverageCase{"OneNodeBetweenRows",
+                     60,
+                     {{0, 30, 1}, {32, 60, 1}},
+                     false,
                      "No row of the Wall Stiffness definition covers node 31 of the wall (nodes 0 "
                      "to 60):\nthe analysis would take the flexural rigidity there as 0.\nPlease "
                      "check on Wall Properties Windows and Wall Stiffness Table"},
@@ -310,9 +316,12 @@ INSTANTIATE_TEST_SUITE_P(
         // Mode 2 spreads from its first node to the last node of the next
         // row, whatever its own last node says.
         CoverageCase{"InterpolatedToTheNextRow", 60, {{0, 5, 2}, {50, 60, 1}}, false, ""},
-        CoverageCase{"InterpolatedRowsInARow", 60, {{0, 0, 2}, {20, 20, 2}, {60, 60, 1}}, false,
-                     ""},
-        CoverageCase{"InterpolationStartsAtItsFirstNode", 60, {{10, 20, 2}, {40, 60, 1}}, false,
+        CoverageCase{
+            "InterpolatedRowsInARow", 60, {{0, 0, 2}, {20, 20, 2}, {60, 60, 1}}, false, ""},
+        CoverageCase{"InterpolationStartsAtItsFirstNode",
+                     60,
+                     {{10, 20, 2}, {40, 60, 1}},
+                     false,
                      "No row of the Wall Stiffness definition covers nodes 0 to 9 of the wall "
                      "(nodes 0 to 60):\nthe analysis would take the flexural rigidity there as "
                      "0.\nPlease check on Wall Properties Windows and Wall Stiffness Table"},
@@ -364,8 +373,8 @@ TEST_F(ProjectTest, LongTermLayersAndDoubtsAreFindings) {
   EXPECT_TRUE(ConfirmRun(doubts, dialogs));
   ASSERT_EQ(dialogs.shown.size(), 1u);
   EXPECT_EQ(dialogs.shown[0].kind, "question");
-  EXPECT_EQ(dialogs.shown[0].text.rfind("Some p-y curves may not be what was meant:\n\n- a\n- b", 0),
-            0u);
+  EXPECT_EQ(
+      dialogs.shown[0].text.rfind("Some p-y curves may not be what was meant:\n\n- a\n- b", 0), 0u);
   // A refusal wins over doubts: no question.
   std::vector<RunCheck> both = doubts;
   both.push_back({RunCheck::Kind::kRefusal, 0, "refused"});

@@ -52,8 +52,9 @@ TEST(CompletedRunText, ATitleThatIsNotUtf8IsReadAsWindows1252) {
   RunReport stopped = RunReportOf(&a);
   stopped.status = RunReport::Status::kInputError;
   stopped.line = 3;
-  EXPECT_NE(StoppedRunText(stopped, "/w/M\xFCller.kv5d").find("of the data file /w/M\xC3\xBCller.kv5d"),
-            std::string::npos);
+  EXPECT_NE(
+      StoppedRunText(stopped, "/w/M\xFCller.kv5d").find("of the data file /w/M\xC3\xBCller.kv5d"),
+      std::string::npos);
 }
 
 TEST(CompletedRunText, SIValuesInMillimetresAndKilonewtons) {

@@ -25,7 +25,7 @@ FUZZERS  = engine_run_fuzzer list_reader_fuzzer word_reader_fuzzer evaluator_fuz
            definition_stream_fuzzer data_file_fuzzer plot_file_fuzzer
 
 .PHONY: all deps configure build run gui test test-release test-asan test-asan-monkey test-fuzz \
-        fuzz-build fuzz monkey bench clean format format-check verification
+        fuzz-build fuzz monkey bench clean format format-check verification stubtest
 
 all: build
 
@@ -124,6 +124,11 @@ fuzz: fuzz-build
 # tolerance or the committed manual's tables differ from what the cases give.
 verification: build
 	@$(BUILD)/bin/korvex-verification --output docs/verification --technical docs/images
+
+# The Python package's type stubs against the extension built here (make
+# test checks them against the package as pip installs it).
+stubtest: build
+	@cd $(BUILD) && PYTHONPATH=python $(PYTHON) -m mypy.stubtest korvex
 
 bench: build
 	@$(BUILD)/bin/korvex-bench

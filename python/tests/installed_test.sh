@@ -18,6 +18,6 @@ KORVEX_CMAKE_BUILD_DIR=$tree "$venv/bin/python" -m pip install --no-build-isolat
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
-"$venv/bin/python" -m mypy.stubtest --mypy-config-file /dev/null korvex
+"$venv/bin/python" -m mypy.stubtest korvex
 KORVEX_SOURCE_DIR=$source KORVEX_EXPECT_INSTALLED=$venv \
   "$venv/bin/python" -m pytest -q -p no:cacheprovider "$source/python/tests"

@@ -86,6 +86,10 @@ py::str Text(const std::string& bytes) {
   return py::str(utf8.data(), utf8.size());
 }
 
+std::string Utf8(const py::handle& text) {
+  return text.attr("encode")("utf-8", "surrogateescape").cast<std::string>();
+}
+
 py::object InputErrorObject(const std::string& message, py::object record, py::object line) {
   const py::str text = Text(message);
   py::object error = Made().input_error(text);
@@ -131,13 +135,15 @@ DataSource SourceOf(const py::object& source) {
         "a data file is given by its path (str or os.PathLike) or its text "
         "(str of several lines, or bytes), not " +
         py::str(py::type::of(source).attr("__name__")).cast<std::string>());
-  if (!path_like) {
-    const std::string text = source.cast<std::string>();
-    // A data file has several lines; a path has none.
-    if (text.find('\n') != std::string::npos) return {text, std::nullopt};
-  }
-  const py::object path = py::module_::import("os").attr("fsdecode")(source);
-  return {FileBytes(source), path.cast<std::string>()};
+  // A data file has several lines; a path has none.
+  if (!path_like && source.attr("__contains__")("\n").cast<bool>())
+    return {Utf8(source), std::nullopt};
+  return {FileBytes(source), PathBytes(source)};
+}
+
+std::string PathBytes(const py::object& path) {
+  // The file system's bytes (a name that is not UTF-8 as it is on disk).
+  return py::module_::import("os").attr("fsencode")(path).cast<std::string>();
 }
 
 std::string FileBytes(const py::object& path) {

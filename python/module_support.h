@@ -31,6 +31,9 @@ void MakeTypes(py::module_& m);
 
 // A text as str: UTF-8 as it is, any other bytes read as Windows-1252.
 py::str Text(const std::string& bytes);
+// A str as UTF-8 bytes; characters Python kept for bytes that were not
+// UTF-8 (surrogate escapes, as in file names and arguments) as those bytes.
+std::string Utf8(const py::handle& text);
 
 py::object InputErrorObject(const std::string& message, py::object record, py::object line);
 py::object InputErrorObject(const engine::InputError& e);
@@ -53,6 +56,8 @@ DataSource SourceOf(const py::object& path_or_text);
 // errors for one that cannot be read (FileNotFoundError, IsADirectoryError,
 // PermissionError).
 std::string FileBytes(const py::object& path);
+// A path (str or os.PathLike) as the file system's bytes.
+std::string PathBytes(const py::object& path);
 
 // The table definitions (package data beside the extension, or the file
 // KORVEX_TABLE_DEFINITIONS names), read at the first project of a process.

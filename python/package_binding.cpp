@@ -17,6 +17,7 @@
 #include "korvex/package/package_pdf.h"
 #include "korvex/project/names_file_writer.h"
 #include "korvex/project/project_tables.h"
+#include "package_file.h"
 #include "qt_session.h"
 
 namespace py = pybind11;
@@ -83,7 +84,7 @@ PYBIND11_MODULE(_package, m) {
         bool written = false;
         try {
           const auto tables = project::ProjectTables::FromFile(definitions);
-          written = package::WritePackageFile(*tables, request, why, &pages);
+          written = run::WritePackageFileNamed(*tables, request, why, &pages);
         } catch (const std::exception& e) {
           why = e.what();
         }

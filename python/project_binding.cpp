@@ -17,12 +17,9 @@
 namespace korvex::python {
 namespace {
 
-std::string PathText(const py::object& path) {
-  return py::module_::import("os").attr("fsdecode")(path).cast<std::string>();
-}
 
 std::string TextBytes(const py::object& text) {
-  if (py::isinstance<py::str>(text)) return text.cast<std::string>();
+  if (py::isinstance<py::str>(text)) return Utf8(text);
   if (py::isinstance<py::bytes>(text)) return text.cast<std::string>();
   throw py::type_error("from_text() takes the data file's text as str or bytes");
 }
@@ -90,7 +87,7 @@ void BindProject(py::module_& m) {
       .def_static(
           "open",
           [](const py::object& path) {
-            return Project::FromBytes(FileBytes(path), PathText(path), true);
+            return Project::FromBytes(FileBytes(path), PathBytes(path), true);
           },
           py::arg("path"),
           "Opens a data file (str or os.PathLike) of any layout the program reads, a staged one "
@@ -100,7 +97,7 @@ void BindProject(py::module_& m) {
           "from_text",
           [](const py::object& text, const py::object& name) {
             const bool named = !name.is_none();
-            return Project::FromBytes(TextBytes(text), named ? PathText(name) : std::string(),
+            return Project::FromBytes(TextBytes(text), named ? PathBytes(name) : std::string(),
                                       named);
           },
           py::arg("text"), py::arg("name") = py::none(),
@@ -140,7 +137,7 @@ void BindProject(py::module_& m) {
            "refuses) raises korvex.TableError naming the column and leaves the table as it "
            "was.")
       .def(
-          "save", [](Project& p, const py::object& path) { p.Save(PathText(path)); },
+          "save", [](Project& p, const py::object& path) { p.Save(PathBytes(path)); },
           py::arg("path"),
           "Saves the whole project (every stage joined) in the 2015 layout; no stage files are "
           "written beside it. A file that cannot be written raises korvex.FileError (an "
@@ -150,7 +147,7 @@ void BindProject(py::module_& m) {
           "The data file the whole project writes, as text (read as UTF-8, or Windows-1252 "
           "where the title is not UTF-8: save() writes its bytes as they were read).")
       .def("_data_bytes", [](const Project& p) { return py::bytes(p.DataBytes()); })
-      .def("_file_name", [](const Project& p) { return Text(p.FileName()); })
+      .def("_file_name", [](const Project& p) { return py::bytes(p.FileName()); })
       .def("copy", &Project::Copy,
            "An independent copy of the whole project (values, tables, stages), made in memory: "
            "cheap variants of one opened project. The copy has no history.")

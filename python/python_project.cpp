@@ -220,7 +220,7 @@ project::TypedCell CellOf(const py::handle& cell) {
   if (cell.is_none()) {
     typed.missing = true;
   } else if (py::isinstance<py::str>(cell)) {
-    typed.text = cell.cast<std::string>();
+    typed.text = Utf8(cell);
   } else if (IsBool(cell)) {
     throw py::type_error("a cell takes a number or a text, not a bool");
   } else if (py::hasattr(cell, "__index__")) {
@@ -385,7 +385,7 @@ void Project::SetValue(const Scalar& s, const py::object& value) {
     switch (s.kind) {
       case Scalar::kText: {
         if (!py::isinstance<py::str>(value)) throw py::type_error("title: the title is a str");
-        const std::string title = value.cast<std::string>();
+        const std::string title = Utf8(value);
         // An untouched title keeps its bytes (a title written on Windows).
         if (title != project::DecodeText(d.Title)) doc.SetTitle(title);
         return;
@@ -427,7 +427,7 @@ void Project::SetValue(const Scalar& s, const py::object& value) {
       rules.SetIntegerOnly(s.kind == Scalar::kInt);
       rules.SetMinVal(s.min);
       rules.SetMaxVal(s.max);
-      rules.SetText(value.cast<std::string>());
+      rules.SetText(Utf8(value));
       numeric::ExitCheckResult check;
       try {
         check = rules.ExitCheck();

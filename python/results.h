@@ -42,7 +42,7 @@ struct RunResult {
 // place.
 std::vector<Problem> ToPython(engine::Analysis& analysis);
 
-// os.path.abspath of a path.
+// A path (the file system's bytes) made absolute.
 std::string AbsolutePath(const std::string& path);
 
 // The checks' first refusal raised as korvex.InputError (doubts warned of),

@@ -12,6 +12,8 @@
 #include <pybind11/stl.h>
 
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 #include <sstream>
 #include <string>
 #include <type_traits>
@@ -240,7 +242,9 @@ std::vector<Problem> ToPython(engine::Analysis& a) {
 }
 
 std::string AbsolutePath(const std::string& path) {
-  return py::str(py::module_::import("os").attr("path").attr("abspath")(path)).cast<std::string>();
+  std::error_code ec;
+  const std::filesystem::path absolute = std::filesystem::absolute(path, ec);
+  return ec ? path : absolute.lexically_normal().string();
 }
 
 RunResult RunText(const std::string& text, const engine::AnalysisOptions& options,

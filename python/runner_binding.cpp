@@ -20,11 +20,13 @@ namespace korvex::python {
 void BindRunner(py::module_& m) {
   m.def(
       "_run_files",
-      [](const std::vector<std::string>& files, bool json, int jobs) {
+      [](const py::list& files, bool json, int jobs) {
         std::string why;
         const run::RunChecker checker = run::make_run_checker(DefinitionFilePath(), why);
         if (!checker) throw std::runtime_error(why);
-        std::vector<std::filesystem::path> paths(files.begin(), files.end());
+        std::vector<std::filesystem::path> paths;
+        for (const py::handle file : files)
+          paths.emplace_back(PathBytes(py::reinterpret_borrow<py::object>(file)));
         std::vector<run::FileReport> reports;
         {
           py::gil_scoped_release release;

@@ -48,9 +48,9 @@ def write_package(project_or_path, pdf, paper=None):
                           "this build of korvex has not (it is built with Qt 6, as the "
                           "desktop program is)") from e
     from ._korvex import _definitions
-    target = os.fsdecode(os.fspath(pdf))
+    target = os.fspath(pdf)
     written, why, pages, used = _package.write(project._data_bytes(), project._file_name(),
-                                               _definitions(), target, paper)
+                                               _definitions(), os.fsencode(target), paper)
     if not written:
         error = FileError(why)
         error.filename = target

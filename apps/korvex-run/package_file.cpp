@@ -30,7 +30,7 @@ bool WritePackageFileNamed(const project::ProjectTables& tables, package::Packag
   std::error_code ignored;
   fs::remove(drawn, ignored);
   if (ec) {
-    error = target.string() + " cannot be written: " + ec.message() + ".";
+    error = target.string() + " cannot be written.";
     return false;
   }
   return true;

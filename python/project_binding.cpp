@@ -17,7 +17,6 @@
 namespace korvex::python {
 namespace {
 
-
 std::string TextBytes(const py::object& text) {
   if (py::isinstance<py::str>(text)) return Utf8(text);
   if (py::isinstance<py::bytes>(text)) return text.cast<std::string>();

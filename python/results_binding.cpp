@@ -13,9 +13,9 @@
 
 #include <cstring>
 #include <filesystem>
-#include <system_error>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <type_traits>
 #include <utility>
 #include <vector>

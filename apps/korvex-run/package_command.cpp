@@ -52,8 +52,9 @@ bool PackageSession::Write(const fs::path& data_file, const engine::Analysis& an
       err << "korvex-run: no package: " << why << '\n';
       return false;
     }
-    out << "  package " << project::DecodeText(pdf.string()) << " (" << pages << (pages == 1 ? " page" : " pages")
-        << ", " << (request.paper == package::Paper::kLetter ? "Letter" : "A4") << ")\n";
+    out << "  package " << project::DecodeText(pdf.string()) << " (" << pages
+        << (pages == 1 ? " page" : " pages") << ", "
+        << (request.paper == package::Paper::kLetter ? "Letter" : "A4") << ")\n";
     return true;
   } catch (const std::exception& e) {
     err << "korvex-run: no package: " << e.what() << '\n';

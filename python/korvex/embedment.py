@@ -34,7 +34,7 @@ def embedment_study(self, start=None, steps=10, tolerance=0.01):
         import pandas  # type: ignore[import]
     except ImportError as e:
         raise ImportError("embedment_study() needs pandas (Debian: python3-pandas)") from e
-    study = _embedment_study(self.data_text(), start, steps, tolerance)
+    study = _embedment_study(self._data_bytes(), start, steps, tolerance)
     table = pandas.DataFrame(study["rows"], columns=_COLUMNS)
     for key in ("units", "current_embedment", "settled_embedment", "tolerance", "note"):
         table.attrs[key] = study[key]

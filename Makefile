@@ -10,7 +10,7 @@ PACKAGES := g++ make cmake pkg-config libgtest-dev libgmock-dev libbenchmark-dev
             libxlsxwriter-dev libminizip-dev python3-openpyxl \
             pybind11-dev python3-dev python3-numpy python3-pytest python3-pandas \
             python3-distributed python3-matplotlib python3-setuptools python3-wheel \
-            python3-pip python3-venv poppler-utils time
+            python3-pip python3-venv python3-mypy poppler-utils time
 # Debian's interpreter, whose packages the line above installs (a python3
 # earlier on PATH, e.g. pyenv's, has none of them).
 PYTHON   ?= /usr/bin/python3
@@ -25,7 +25,7 @@ FUZZERS  = engine_run_fuzzer list_reader_fuzzer word_reader_fuzzer evaluator_fuz
            definition_stream_fuzzer data_file_fuzzer plot_file_fuzzer
 
 .PHONY: all deps configure build run gui test test-release test-asan test-asan-monkey test-fuzz \
-        fuzz-build fuzz monkey bench clean format format-check verification
+        fuzz-build fuzz monkey bench clean format format-check verification stubtest
 
 all: build
 
@@ -119,10 +119,16 @@ fuzz: fuzz-build
 	fi
 
 # The verification manual: runs the verification cases and writes
-# docs/verification (Markdown, figures, PDF); `make test` fails while the
-# committed manual's tables differ from what the cases give.
+# docs/verification (Markdown, figures, PDF) and the technical manual's
+# drawings (docs/images/technical-*); `make test` fails while a case leaves its
+# tolerance or the committed manual's tables differ from what the cases give.
 verification: build
-	@$(BUILD)/bin/korvex-verification --output docs/verification
+	@$(BUILD)/bin/korvex-verification --output docs/verification --technical docs/images
+
+# The Python package's type stubs against the extension built here (make
+# test checks them against the package as pip installs it).
+stubtest: build
+	@cd $(BUILD) && PYTHONPATH=python $(PYTHON) -m mypy.stubtest korvex
 
 bench: build
 	@$(BUILD)/bin/korvex-bench

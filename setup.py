@@ -5,7 +5,9 @@ are used.
 
 KORVEX_CMAKE_BUILD_DIR names a configured CMake build tree to build the
 extension in (make test uses the release tree); otherwise a tree without the
-desktop program is configured under build-python/.
+desktop program is configured under build-python/: with its Qt libraries
+where Qt 6 is installed (for korvex.write_package, the module
+korvex._package), without them otherwise.
 """
 import os
 import pathlib
@@ -47,11 +49,16 @@ class CMakeBuild(build_ext):
                 raise RuntimeError(f"KORVEX_CMAKE_BUILD_DIR={given} is not a configured CMake tree")
         else:
             tree = ROOT / "build-python" / "cmake"
-            subprocess.run(
-                ["cmake", "-S", str(ROOT), "-B", str(tree), "-DCMAKE_BUILD_TYPE=Release",
-                 "-DKORVEX_BUILD_GUI=OFF", "-DKORVEX_BUILD_TESTS=OFF", "-DKORVEX_BUILD_BENCH=OFF",
-                 f"-DPython3_EXECUTABLE={sys.executable}"],
-                check=True, stdout=subprocess.DEVNULL)
+            options = ["cmake", "-S", str(ROOT), "-B", str(tree), "-DCMAKE_BUILD_TYPE=Release",
+                       "-DKORVEX_BUILD_TESTS=OFF", "-DKORVEX_BUILD_BENCH=OFF",
+                       f"-DPython3_EXECUTABLE={sys.executable}"]
+            # With Qt's libraries where they are installed (the calculation
+            # package); without the desktop program's otherwise.
+            configured = subprocess.run(options + ["-DKORVEX_BUILD_GUI=ON"],
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            if configured.returncode != 0:
+                subprocess.run(options + ["-DKORVEX_BUILD_GUI=OFF"], check=True,
+                               stdout=subprocess.DEVNULL)
         jobs = os.environ.get("CMAKE_BUILD_PARALLEL_LEVEL", str(os.cpu_count() or 1))
         subprocess.run(["cmake", "--build", str(tree), "--target", "korvex_python", "-j", jobs],
                        check=True, stdout=subprocess.DEVNULL)
@@ -65,6 +72,10 @@ class CMakeBuild(build_ext):
         target = pathlib.Path(self.get_ext_fullpath(ext.name))
         target.parent.mkdir(parents=True, exist_ok=True)
         shutil.copyfile(built, target)
+        # korvex.write_package's renderer, where the tree has Qt.
+        package = tree / "python" / "korvex" / f"_package{suffix}"
+        if package.is_file():
+            shutil.copyfile(package, target.parent / package.name)
 
 
 setup(

@@ -4,6 +4,7 @@
 #include <pybind11/stl.h>
 
 #include "korvex/design/embedment_study.h"
+#include "module_support.h"
 
 namespace py = pybind11;
 
@@ -12,7 +13,9 @@ namespace korvex::python {
 void BindEmbedmentStudy(py::module_& m) {
   m.def(
       "_embedment_study",
-      [](const std::string& text, std::optional<double> start, int steps, double tolerance) {
+      [](const py::object& data, std::optional<double> start, int steps, double tolerance) {
+        const std::string text =
+            py::isinstance<py::bytes>(data) ? data.cast<std::string>() : Utf8(data);
         design::StudyRange range;
         range.from = start;
         range.steps = steps;
@@ -40,11 +43,16 @@ void BindEmbedmentStudy(py::module_& m) {
           row["max_shear"] = r.solved ? py::object(py::float_(r.max_shear.value)) : none;
           row["max_shear_depth"] = r.solved ? py::object(py::float_(r.max_shear.depth)) : none;
           row["closed"] = r.solved && r.closed;
-          row["conditions"] = r.solved ? r.conditions : std::vector<std::string>{r.error};
+          py::list conditions;
+          for (const std::string& c : r.solved ? r.conditions : std::vector<std::string>{r.error})
+            conditions.append(Text(c));
+          row["conditions"] = conditions;
           row["problems_closed"] = r.problem_closed;
           row["current"] = r.current;
           row["settled"] = study.settled == i;
-          row["notes"] = r.notes;
+          py::list notes;
+          for (const std::string& n : r.notes) notes.append(Text(n));
+          row["notes"] = notes;
           rows.append(row);
         }
         py::dict units;

@@ -60,7 +60,7 @@ std::string date_time_text(const std::tm& t) {
 
 }  // namespace
 
-FileReport analyse_file(const fs::path& file, bool keep_analysis) {
+FileReport analyse_file(const fs::path& file, bool keep_analysis, const RunChecker& checker) {
   FileReport r;
   try {
     std::error_code ec;
@@ -74,6 +74,17 @@ FileReport analyse_file(const fs::path& file, bool keep_analysis) {
       r.status = FileStatus::InputError;
       r.message = "cannot open the data file";
       return r;
+    }
+    if (checker) {
+      r.checks = checker(text);
+      for (const CheckFinding& c : r.checks) {
+        if (!c.refusal) continue;
+        // Refused as the desktop program refuses it: the engine does not
+        // see the file and the results of an earlier run stay as they are.
+        r.status = FileStatus::InputError;
+        r.message = c.message;
+        return r;
+      }
     }
     std::ostringstream console;
     engine::AnalysisOptions options;
@@ -135,14 +146,14 @@ FileReport analyse_file(const fs::path& file, bool keep_analysis) {
 }
 
 std::vector<FileReport> analyse_files(const std::vector<fs::path>& files, int jobs,
-                                      bool keep_analysis) {
+                                      bool keep_analysis, const RunChecker& checker) {
   std::vector<FileReport> reports(files.size());
   const std::size_t threads =
       std::min<std::size_t>(static_cast<std::size_t>(std::max(1, jobs)), files.size());
   std::atomic<std::size_t> next{0};
   auto work = [&] {
     for (std::size_t i = next++; i < files.size(); i = next++)
-      reports[i] = analyse_file(files[i], keep_analysis);
+      reports[i] = analyse_file(files[i], keep_analysis, checker);
   };
   if (threads <= 1) {
     work();

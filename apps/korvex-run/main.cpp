@@ -1,8 +1,10 @@
 // korvex-run: analyses data files with the engine and prints a summary of
 // each, in the order given; several files are analysed at once (--jobs).
 // The engine library beside the runner is checked first, as the desktop
-// program loads it. Exit status: 0 every problem solved, 2 a run ended at an
-// input error, 1 the engine could not be loaded or an analysis failed.
+// program loads it, and each file is checked as the desktop program checks
+// it before a run. Exit status: 0 every problem solved, 2 a file refused by
+// the checks or a run ended at an input error, 1 the engine could not be
+// loaded or an analysis failed.
 #include <charconv>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +21,9 @@
 #include "output_plugins.h"
 #ifdef KORVEX_HAVE_CONVERT
 #include "convert_command.h"
+#endif
+#ifdef KORVEX_HAVE_CHECKS
+#include "run_checks.h"
 #endif
 #ifdef KORVEX_HAVE_FIGURES
 #include "figures_command.h"
@@ -43,7 +48,9 @@ void usage(std::ostream& out) {
   out << "usage: korvex-run [--json] [--jobs N] FILE.kv5d [FILE.kv5d ...]\n"
          "Analyses each data file; the report (.kv5o), plot data (.kv5p) and iteration\n"
          "monitor (.kv5r) are written beside it. N files are analysed at once (default:\n"
-         "the number of cores); the summary keeps the order of the files.\n";
+         "the number of cores); the summary keeps the order of the files. Each file is\n"
+         "checked first as the desktop program checks it before a run; a file it refuses\n"
+         "is not analysed (exit status 2).\n";
   out << run::kEmbedmentUsage;
 #ifdef KORVEX_HAVE_CONVERT
   out << run::kConvertUsage;
@@ -259,8 +266,19 @@ int main(int argc, char** argv) {
     }
   }
 
+  run::RunChecker checker;
+#ifdef KORVEX_HAVE_CHECKS
+  {
+    std::string why;
+    checker = run::make_run_checker(project::program_folder(argv[0]) / "project_tables.ktd", why);
+    if (!checker) {
+      std::cerr << "korvex-run: the files cannot be checked before their runs: " << why << '\n';
+      return 1;
+    }
+  }
+#endif
   const std::vector<run::FileReport> reports =
-      run::analyse_files(files, jobs, /*keep_analysis=*/package.has_value());
+      run::analyse_files(files, jobs, /*keep_analysis=*/package.has_value(), checker);
   int status = 0;
   if (json) std::cout << '[';
   for (std::size_t i = 0; i < files.size(); ++i) {

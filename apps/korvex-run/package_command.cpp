@@ -6,7 +6,9 @@
 
 #include "korvex/package/package_pdf.h"
 #include "korvex/project/project_tables.h"
+#include "korvex/project/text_encoding.h"
 #include "output_plugins.h"
+#include "package_file.h"
 #include "qt_session.h"
 
 namespace korvex::run {
@@ -46,12 +48,13 @@ bool PackageSession::Write(const fs::path& data_file, const engine::Analysis& an
     const auto tables = project::ProjectTables::FromFile(impl_->definitions);
     std::string why;
     int pages = 0;
-    if (!package::WritePackageFile(*tables, request, why, &pages)) {
+    if (!WritePackageFileNamed(*tables, request, why, &pages)) {
       err << "korvex-run: no package: " << why << '\n';
       return false;
     }
-    out << "  package " << pdf.string() << " (" << pages << (pages == 1 ? " page" : " pages")
-        << ", " << (request.paper == package::Paper::kLetter ? "Letter" : "A4") << ")\n";
+    out << "  package " << project::DecodeText(pdf.string()) << " (" << pages
+        << (pages == 1 ? " page" : " pages") << ", "
+        << (request.paper == package::Paper::kLetter ? "Letter" : "A4") << ")\n";
     return true;
   } catch (const std::exception& e) {
     err << "korvex-run: no package: " << e.what() << '\n';

@@ -5,8 +5,25 @@
 #include <cstdio>
 #include <sstream>
 
+#include "korvex/project/text_encoding.h"
+
 namespace korvex::run {
 namespace {
+
+// A text as the terminal shows it: UTF-8 (see json_string).
+std::string shown(const std::string& s) {
+  return project::DecodeText(s);
+}
+
+// A message of several lines, its later lines indented under its first.
+std::string indented(const std::string& message, const char* indent) {
+  std::string out;
+  for (const char c : shown(message)) {
+    out += c;
+    if (c == '\n') out += indent;
+  }
+  return out;
+}
 
 // Four significant digits, "." whatever the locale.
 std::string num(double v) {
@@ -55,8 +72,8 @@ void json_extreme(std::ostream& out, const char* name, const std::optional<Extre
 }
 
 void print_not_written(std::ostream& out, const FileReport& r) {
-  out << "  not written: report " << r.report_file << "\n               plot   " << r.plot_file
-      << "\n               monitor " << r.monitor_file << '\n';
+  out << "  not written: report " << shown(r.report_file) << "\n               plot   "
+      << shown(r.plot_file) << "\n               monitor " << shown(r.monitor_file) << '\n';
 }
 
 }  // namespace
@@ -70,7 +87,7 @@ std::string json_number(double v) {
 
 std::string json_string(const std::string& s) {
   std::string out = "\"";
-  for (unsigned char c : s) {
+  for (unsigned char c : project::DecodeText(s)) {
     switch (c) {
       case '"':
         out += "\\\"";
@@ -89,7 +106,8 @@ std::string json_string(const std::string& s) {
         break;
       default:
         // Bytes of UTF-8 characters pass as they are: a JSON text is UTF-8
-        // (escaped one by one they would name other characters).
+        // (escaped one by one they would name other characters); a text
+        // that is not UTF-8 was read as Windows-1252 above.
         if (c < 0x20 || c == 0x7f) {
           char buf[8];
           std::snprintf(buf, sizeof buf, "\\u%04x", c);
@@ -103,24 +121,26 @@ std::string json_string(const std::string& s) {
 }
 
 void print_text(std::ostream& out, const FileReport& r) {
-  out << r.data_file << '\n';
+  out << shown(r.data_file) << '\n';
+  for (const CheckFinding& c : r.checks)
+    if (!c.refusal) out << "  check: " << indented(c.message, "    ") << '\n';
   if (r.status == FileStatus::EngineError && !r.written) {
-    out << "  engine error: " << r.message << '\n';
+    out << "  engine error: " << indented(r.message, "    ") << '\n';
     print_not_written(out, r);
     return;
   }
   if (!r.written) {
-    out << "  input error: " << r.message << '\n';
+    out << "  input error: " << indented(r.message, "    ") << '\n';
     print_not_written(out, r);
     return;
   }
-  out << "  report " << r.report_file << "\n  plot   " << r.plot_file << "\n  monitor "
-      << r.monitor_file << '\n';
+  out << "  report " << shown(r.report_file) << "\n  plot   " << shown(r.plot_file)
+      << "\n  monitor " << shown(r.monitor_file) << '\n';
   for (std::size_t i = 0; i < r.summary.problems.size(); ++i) {
     const ProblemSummary& p = r.summary.problems[i];
     const EngineerUnits u = engineer_units(p.unit_system);
-    out << "  problem " << i + 1 << ": " << p.heading << '\n';
-    for (const auto& w : p.warnings) out << "    " << w << '\n';
+    out << "  problem " << i + 1 << ": " << shown(p.heading) << '\n';
+    for (const auto& w : p.warnings) out << "    " << shown(w) << '\n';
     if (!p.solved) {
       out << "    not solved\n";
       continue;
@@ -143,11 +163,11 @@ void print_text(std::ostream& out, const FileReport& r) {
   }
   if (!r.section_error.empty()) out << "  section check not made: " << r.section_error << '\n';
   if (r.status == FileStatus::EngineError) {
-    out << "  engine error: " << r.message << '\n';
+    out << "  engine error: " << indented(r.message, "    ") << '\n';
   } else if (r.status == FileStatus::InputError) {
     // The engine's progress lines matter only when a run did not finish.
-    for (const auto& l : console_lines(r.console)) out << "  console: " << l << '\n';
-    out << "  input error: " << r.message << '\n';
+    for (const auto& l : console_lines(r.console)) out << "  console: " << shown(l) << '\n';
+    out << "  input error: " << indented(r.message, "    ") << '\n';
     if (r.error && r.error->line > 0)
       out << "    at line " << r.error->line << " of the data file"
           << (r.error->record.empty() ? std::string() : ", " + r.error->record) << '\n';
@@ -158,7 +178,13 @@ void print_json(std::ostream& out, const FileReport& r) {
   out << "{\"file\":" << json_string(r.data_file) << ",\"status\":\"" << status_name(r.status)
       << "\",\"message\":" << json_string(r.message) << ",\"report\":" << json_string(r.report_file)
       << ",\"plot\":" << json_string(r.plot_file) << ",\"monitor\":" << json_string(r.monitor_file)
-      << ",\"written\":" << (r.written ? "true" : "false") << ",\"error\":";
+      << ",\"written\":" << (r.written ? "true" : "false") << ",\"checks\":[";
+  for (std::size_t i = 0; i < r.checks.size(); ++i) {
+    const CheckFinding& c = r.checks[i];
+    out << (i ? "," : "") << "{\"kind\":\"" << (c.refusal ? "refusal" : "doubt")
+        << "\",\"stage\":" << c.stage << ",\"message\":" << json_string(c.message) << '}';
+  }
+  out << "],\"error\":";
   if (r.error)
     out << "{\"message\":" << json_string(r.error->message)
         << ",\"record\":" << json_string(r.error->record) << ",\"line\":" << r.error->line << '}';

@@ -4,6 +4,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "engine_call.h"
 #include "korvex/design/section_check.h"
@@ -14,11 +15,21 @@ namespace korvex::run {
 
 enum class FileStatus { Solved, InputError, EngineError };
 
+// A finding of the checks the desktop program makes before a run
+// (korvex/project/input_checks.h): a refusal stops the file before the
+// engine sees it, a doubt is passed on as a warning.
+struct CheckFinding {
+  bool refusal = true;
+  int stage = 0;  // 0: unstaged
+  std::string message;
+};
+
 struct FileReport {
   std::string data_file;
   std::string report_file, plot_file, monitor_file;
   FileStatus status = FileStatus::Solved;
   std::string message;                      // the input error or why the engine did not run
+  std::vector<CheckFinding> checks;         // the checks before the run
   std::string console;                      // the engine's console lines
   std::optional<engine::InputError> error;  // the engine's input error as data
   bool written = false;                     // the three outputs were written
@@ -33,7 +44,9 @@ struct FileReport {
 };
 
 // A JSON number of ten significant digits ("." whatever the locale; null
-// when not finite) and a JSON string of a UTF-8 text.
+// when not finite) and a JSON string of a text (always UTF-8: text that is
+// not, a title written on Windows, is read as Windows-1252; see
+// korvex/project/text_encoding.h).
 std::string json_number(double v);
 std::string json_string(const std::string& s);
 

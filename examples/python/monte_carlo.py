@@ -29,12 +29,12 @@ FRICTION_COLUMN = 1  # sand parameter rows: unit weight, friction angle, k, ...
 def scale_friction(project, factor):
     """Multiplies the friction angle of every sand layer by `factor` (a
     setter of korvex.parameter_study)."""
-    layers = project.rows("NewSoil")
+    layers = project.rows("soil_layers")
     for layer in layers:
         if layer[0] == SAND:
             for r in layer[2]:
-                r[FRICTION_COLUMN] = repr(float(r[FRICTION_COLUMN]) * factor)
-    project.set_rows("NewSoil", layers)
+                r[FRICTION_COLUMN] = float(r[FRICTION_COLUMN]) * factor
+    project.set_rows("soil_layers", layers)
 
 
 def main(argv=None):
@@ -57,8 +57,9 @@ def main(argv=None):
     # The wall opened once; each variant is a copy of it made in memory.
     base = korvex.Project.open(str(BASE))
     rng = np.random.default_rng(args.seed)
-    # Excavation depth 10 ft +- 10 % (uniform), friction angles x N(1, 0.08).
-    free_height = rng.uniform(108.0, 132.0, args.variants)
+    # Excavation depth 10 ft +- 10 % (uniform; in feet, as the Wall
+    # Configuration dialog shows it), friction angles x N(1, 0.08).
+    free_height = rng.uniform(9.0, 11.0, args.variants)
     factor = np.clip(rng.normal(1.0, 0.08, args.variants), 0.7, 1.3)
 
     cluster = None
@@ -95,6 +96,10 @@ def main(argv=None):
         client.close()
         if cluster is not None:
             cluster.close()
+    # The results in the run summary's units, as table.attrs["units"] names them.
+    units = table.attrs["units"]
+    assert (units["free_height"], units["max_moment"], units["max_deflection"]) == (
+        "ft", "kip-ft", "in")
     rows = list(zip(table["free_height"], table["friction_factor"],
                     table["max_moment"].astype(float), table["max_deflection"].astype(float),
                     table["closed"].fillna(False).astype(bool)))
@@ -106,10 +111,9 @@ def main(argv=None):
         w.writerow(["free_height_ft", "friction_factor", "max_moment_kip_ft",
                     "max_deflection_in", "closed"])
         for fh, k, m, d, closed in rows:
-            w.writerow([f"{fh / 12:.4f}", f"{k:.4f}", f"{m / 12000:.4f}", f"{d:.5f}",
-                        int(closed)])
+            w.writerow([f"{fh:.4f}", f"{k:.4f}", f"{m:.4f}", f"{d:.5f}", int(closed)])
 
-    moment = np.array([r[2] for r in rows]) / 12000.0  # kip-ft
+    moment = np.array([r[2] for r in rows])            # kip-ft
     deflection = np.array([r[3] for r in rows])        # in
     solved = np.isfinite(moment)
     percentiles = [5, 50, 95, 99]

@@ -21,7 +21,7 @@ _COLUMNS = ["embedment", "node_count", "head_deflection", "tip_deflection", "max
             "problems_closed", "current", "settled", "notes"]
 
 
-def embedment_study(project, start=None, steps=10, tolerance=0.01):
+def embedment_study(self, start=None, steps=10, tolerance=0.01):
     """The project analysed over a range of embedments, as a pandas DataFrame:
     one row per embedment (shortest first) with the head and tip deflection,
     the largest moment and shear with their depths (signed, in the run
@@ -31,14 +31,14 @@ def embedment_study(project, start=None, steps=10, tolerance=0.01):
     `tolerance` is relative (0.01 is 1 %). ValueError for a range or a
     project the study cannot use."""
     try:
-        import pandas
+        import pandas  # type: ignore[import]
     except ImportError as e:
         raise ImportError("embedment_study() needs pandas (Debian: python3-pandas)") from e
-    study = _embedment_study(project.data_text(), start, steps, tolerance)
+    study = _embedment_study(self._data_bytes(), start, steps, tolerance)
     table = pandas.DataFrame(study["rows"], columns=_COLUMNS)
     for key in ("units", "current_embedment", "settled_embedment", "tolerance", "note"):
         table.attrs[key] = study[key]
     return table
 
 
-Project.embedment_study = embedment_study
+setattr(Project, "embedment_study", embedment_study)

@@ -24,7 +24,7 @@ def test_every_field_is_a_property_listed_by_dir_and_the_stubs():
     assert {"title", "unit_system", "stage_count", "node_count", "free_height",
             "long_term_analysis"} <= set(names)
     stub = STUBS.read_text()
-    stub_project = stub[stub.index("class Project:"):]
+    stub_project = stub[stub.index("class Project("):]
     for f in fields:
         assert isinstance(getattr(korvex.Project, f.name), property), f.name
         assert f.name in dir(project)
@@ -34,25 +34,46 @@ def test_every_field_is_a_property_listed_by_dir_and_the_stubs():
         assert f.caption in getattr(korvex.Project, f.name).__doc__
 
 
-@pytest.mark.parametrize("name,unit,shown,limits", [
-    ("free_height", ("in", "m"), ("ft", "m"), (-1e6, 1e6)),
-    ("increment_length", ("in", "m"), ("in", "m"), (0.0, 1e300)),
-    ("surcharge_at_top", ("psi", "kN/m^2"), ("psf", "kN/m^2"), (-1e300, 1e300)),
-    ("node_count", ("", ""), ("", ""), (1.0, 300.0)),
-    ("backfill_slope", ("deg", "deg"), ("deg", "deg"), (-45.0, 45.0)),
-    ("apply_tiebacks", ("", ""), ("", ""), None),
+# Each field in the unit its dialog shows (the label the dialog gives it),
+# for numbers and typed texts alike; the limits are in that unit.
+@pytest.mark.parametrize("name,unit,limits", [
+    ("free_height", ("ft", "m", "L2"), (-1e6, 1e6)),  # as the dialog labels it
+    ("increment_length", ("in", "m", "L"), (0.0, 1e300)),
+    ("active_width", ("in", "m", "L"), (0.0, 1200.0)),
+    ("surcharge_at_top", ("lbs/ft^2", "kN/m^2", "F/L2^2"), (-1e300, 1e300)),
+    ("node_count", ("", "", ""), (1.0, 300.0)),
+    ("backfill_slope", ("deg.", "deg.", "deg."), (-45.0, 45.0)),
+    ("apply_tiebacks", ("", "", ""), None),
 ])
-def test_fields_give_units_and_the_limits_the_setter_checks(name, unit, shown, limits):
+def test_fields_give_units_and_the_limits_the_setter_checks(name, unit, limits):
     [field] = [f for f in korvex.Project.fields() if f.name == name]
-    assert (field.unit(1), field.unit(2)) == unit
-    assert (field.shown_unit(1), field.shown_unit(2)) == shown
+    assert (field.unit(1), field.unit(2), field.unit(3)) == unit
     assert field.limits == limits
     if limits and limits[1] < 1e300:
-        # Just above the upper limit is refused, in the shown unit.
+        # Just above the upper limit is refused, in the field's unit.
         project = korvex.Project.open(str(SAND))
-        factor = 12.0 if shown[0] == "ft" else 1.0
         with pytest.raises(ValueError, match=name):
-            setattr(project, name, (limits[1] + 1) * factor)
+            setattr(project, name, limits[1] + 1)
+        with pytest.raises(ValueError, match=name):
+            setattr(project, name, repr(limits[1] + 1))
+        setattr(project, name, limits[1])
+        assert getattr(project, name) == limits[1]
+
+
+# One unit whatever the Python type: a number and the text typed into the
+# dialog field give the same value, the dialog's (feet for the free height
+# in English units, pounds per square foot for the surcharge).
+@pytest.mark.parametrize("name,value,held", [
+    ("free_height", 11, "132\t"),          # ft; the file holds inches
+    ("surcharge_at_top", 288, "\n2\t"),   # psf; the file holds psi
+    ("active_width", 48, "\t48\t"),        # in, as the dialog shows it
+])
+def test_a_number_and_its_text_are_the_same_value(name, value, held):
+    for given in (value, float(value), str(value), f"{value}*1", np.float64(value)):
+        project = korvex.Project.open(str(SAND))
+        setattr(project, name, given)
+        assert getattr(project, name) == float(value), given
+        assert held in project.data_text(), given
 
 
 def test_the_title_is_a_property():
@@ -91,6 +112,10 @@ def test_every_registry_key_reaches_its_value_in_the_data_file():
                                 f.key).lower(), f.key
         project = korvex.Project.open(str(SAND))
         before = project.data_text()
+        if f.read_only:
+            with pytest.raises(AttributeError, match="read-only"):
+                project[f.name] = project[f.name]
+            continue
         if f.type == "bool":
             value = not project[f.name]
         elif f.type == "int":
@@ -157,8 +182,8 @@ def test_a_wall_that_does_not_close_is_data_not_an_error():
     # The cantilever of the example, loaded far beyond what the sand holds:
     # the run completes and says so in its results.
     project = korvex.Project.open(str(SAND))
-    project.free_height = 300.0
-    project.max_deflection = 1.0
+    project.free_height = 25.0    # ft
+    project.max_deflection = 1.0  # in
     run = korvex.run(project.data_text())
     assert run.raise_for_status() is run
     assert run.status is korvex.Status.COMPLETED
@@ -169,10 +194,10 @@ def test_a_wall_that_does_not_close_is_data_not_an_error():
 # Switching an option off drops the rows of its table, as the Options menu
 # does; Undo gives them back and the data file is as before.
 @pytest.mark.parametrize("example,option,table", [
-    ("tied-back-soldier-pile/soldier-pile.kv5d", "apply_tiebacks", "TiebackTable1"),
+    ("tied-back-soldier-pile/soldier-pile.kv5d", "apply_tiebacks", "tiebacks"),
     ("tied-back-layered-trapezoidal/tied-back-layered.kv5d", "apply_additional_surcharge",
-     "SurchargeTable"),
-    ("cantilever-sheet-pile/cantilever.kv5d", "apply_external_py_curves", "PYCurves2"),
+     "surcharges"),
+    ("cantilever-sheet-pile/cantilever.kv5d", "apply_external_py_curves", "external_py_curves"),
 ])
 def test_an_option_switched_off_drops_its_table_until_undone(example, option, table):
     project = korvex.Project.open(str(ROOT / "examples" / example))

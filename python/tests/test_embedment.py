@@ -23,11 +23,13 @@ def test_own_embedment_row_is_the_ordinary_analysis_in_summary_units():
     assert list(table.node_count) == [36, 60, 66, 96]
     own = table[table.current].iloc[0]
     [problem] = korvex.analyse(str(CANTILEVER))
-    # English units: deflection in inches (as the engine), moment lb-in to kip-ft.
+    # The study and the analysis in the same units: the run summary's.
+    assert problem.units["deflection"] == table.attrs["units"]["deflection"] == "in"
+    assert problem.units["moment"] == table.attrs["units"]["moment"] == "kip-ft"
     assert own.head_deflection == problem.deflection[0]
     assert own.tip_deflection == problem.deflection[-1]
     largest = problem.moment[np.argmax(np.abs(problem.moment))]
-    assert own.max_moment == pytest.approx(largest / 12000.0, rel=1e-15)
+    assert own.max_moment == pytest.approx(largest, rel=1e-15)
     assert own.closed and own.conditions == [] and own.problems_closed == [True]
     assert table.attrs["units"] == {"embedment": "ft", "deflection": "in",
                                     "moment": "kip-ft", "shear": "kips"}

@@ -69,12 +69,12 @@ def test_a_copy_writes_the_same_file_and_is_independent(tmp_path):
                 assert a.rows(table) == b.rows(table), (path, table)
     project = korvex.Project.open(str(SAND))
     copy = project.copy()
-    copy.free_height = 132.0
-    layers = copy.rows("NewSoil")
+    copy.free_height = 11.0
+    layers = copy.rows("soil_layers")
     layers[0][2][0][1] = "40"
-    copy.set_rows("NewSoil", layers)
-    assert project.free_height == pytest.approx(120.0)
-    assert project.rows("NewSoil") != copy.rows("NewSoil")
+    copy.set_rows("soil_layers", layers)
+    assert project.free_height == pytest.approx(10.0)
+    assert project.rows("soil_layers") != copy.rows("soil_layers")
     assert copy.copy().data_text() == copy.data_text()
     # Copies of copies, made and dropped many times, stay what they copy
     # (the tables of dropped projects serve the next ones).
@@ -91,30 +91,45 @@ def test_a_copy_writes_the_same_file_and_is_independent(tmp_path):
 
 
 def friction_factor(project, factor):
-    layers = project.rows("NewSoil")
+    layers = project.rows("soil_layers")
     for layer in layers:
         for row in layer[2]:
             row[1] = repr(float(row[1]) * factor)
-    project.set_rows("NewSoil", layers)
+    project.set_rows("soil_layers", layers)
+
+
+def increments(project, n):
+    """The wall cut into n increments, its stiffness row over all of them."""
+    length = project.node_count * project.increment_length
+    [[_, _, mode, ei]] = project.rows("wall_stiffness")
+    project.node_count = n
+    project.increment_length = length / n
+    project.set_rows("wall_stiffness", [[0, n, mode, ei]])
 
 
 def test_parameter_study_on_a_grid_and_on_samples():
     base = korvex.Project.open(str(SAND))
-    grid = korvex.parameter_study(base, {"free_height": [108.0, 132.0],
-                                         "node_count": [60, 120]}, grid=True, chunk=1)
-    assert list(grid["free_height"]) == [108.0, 108.0, 132.0, 132.0]
-    assert list(grid["node_count"]) == [60, 120, 60, 120]
+    # The same wall in 60 and in 120 increments.
+    grid = korvex.parameter_study(base, {"free_height": [9.0, 11.0], "increments": [60, 120]},
+                                  setters={"increments": increments}, grid=True, chunk=1)
+    assert list(grid["free_height"]) == [9.0, 9.0, 11.0, 11.0]
+    assert list(grid["increments"]) == [60, 120, 60, 120]
+    # Each column names its unit: the dialogs' for the values, the run
+    # summary's for the results.
+    assert grid.attrs["units"] == {"free_height": "ft", "max_moment": "kip-ft",
+                                   "max_deflection": "in", "max_shear": "kips"}
     for row in grid.itertuples():
         variant = base.copy()
         variant.free_height = row.free_height
-        variant.node_count = row.node_count
+        increments(variant, row.increments)
         [p] = variant.analyse()
+        assert p.units["moment"] == "kip-ft"
         assert row.max_moment == np.abs(p.moment).max()
         assert row.max_deflection == np.abs(p.deflection).max()
         assert row.closed == p.closed and row.error is None
-    assert base.free_height == pytest.approx(120.0)  # the base is left as it was
+    assert base.free_height == pytest.approx(10.0)  # the base is left as it was
 
-    sampled = korvex.parameter_study(SAND, {"free_height": [110.0, 120.0, 130.0],
+    sampled = korvex.parameter_study(SAND, {"free_height": [110 / 12, 10.0, 130 / 12],
                                             "friction": [0.9, 1.0, 1.1]},
                                      setters={"friction": friction_factor}, threads=2)
     assert len(sampled) == 3
@@ -125,10 +140,15 @@ def test_parameter_study_on_a_grid_and_on_samples():
 
 
 def test_parameter_study_reports_refused_values_per_variant():
-    table = korvex.parameter_study(SAND, {"node_count": [60, 301]})
+    table = korvex.parameter_study(SAND, {"node_count": [60, 301, 120]})
     assert table["error"][0] is None
     assert "Entry must be less than or equal to 300" in table["error"][1]
     assert np.isnan(table["max_moment"][1])
+    # The checks before a run refuse a wall whose stiffness rows end at the
+    # old last node, as the program does.
+    assert table["error"][2].startswith(
+        "No row of the Wall Stiffness definition covers nodes 61 to 120")
+    assert np.isnan(table["max_moment"][2])
     with pytest.raises(ValueError, match="one length for every name"):
         korvex.parameter_study(SAND, {"node_count": [60, 70], "free_height": [120.0]})
 
@@ -136,9 +156,11 @@ def test_parameter_study_reports_refused_values_per_variant():
 def test_parameter_study_reports_input_the_engine_refuses_per_variant():
     # Variants are analysed a batch at a time: one the engine refuses gives
     # its message, and those beside it in the batch their own results.
+    # A wall without stiffness: the checks before a run refuse it, with the
+    # program's message.
     def stiffness(project, keep):
         if not keep:
-            project.set_rows("PileSect", [])
+            project.set_rows("wall_stiffness", [])
 
     table = korvex.parameter_study(SAND, {"stiffness": [True, False] * 40},
                                    setters={"stiffness": stiffness}, chunk=80)
@@ -147,7 +169,17 @@ def test_parameter_study_reports_input_the_engine_refuses_per_variant():
         if row.stiffness:
             assert row.error is None and row.max_moment == moment
         else:
-            assert row.error == "ERROR -- THE WALL HAS NO FLEXURAL STIFFNESS (RECORDS 5 AND 16)"
+            assert row.error.startswith("The wall has no flexural stiffness: no row of the Wall "
+                                        "Stiffness table gives an EI above 0.")
+            assert np.isnan(row.max_moment)
+    # What the checks pass and the engine refuses comes with the engine's
+    # message, the variants beside it in the batch with their results.
+    table = korvex.parameter_study(SAND, {"increment_length": [6.0, 0.0] * 40}, chunk=80)
+    for row in table.itertuples():
+        if row.increment_length:
+            assert row.error is None and row.max_moment == moment
+        else:
+            assert row.error == "ERROR -- THE INCREMENT LENGTH MUST BE POSITIVE"
             assert np.isnan(row.max_moment)
 
 
@@ -155,7 +187,19 @@ def test_parameter_study_on_a_dask_client():
     distributed = pytest.importorskip("distributed")
     with distributed.Client(processes=False, n_workers=1, threads_per_worker=2,
                             dashboard_address=None) as client:
-        remote = korvex.parameter_study(SAND, {"free_height": [108.0, 120.0, 132.0]},
+        remote = korvex.parameter_study(SAND, {"free_height": [9.0, 10.0, 11.0]},
                                         client=client, chunk=2)
-    local = korvex.parameter_study(SAND, {"free_height": [108.0, 120.0, 132.0]})
+        # korvex.analyse itself runs on the cluster: the results come back
+        # pickled with their arrays and units.
+        future = client.submit(korvex.analyse, str(SAND))
+        [problem] = future.result()
+        project = korvex.Project.open(SAND)
+        project.free_height = 11.0
+        [deeper] = client.submit(lambda p: p.analyse(), project).result()
+    local = korvex.parameter_study(SAND, {"free_height": [9.0, 10.0, 11.0]})
     assert remote.equals(local)
+    assert remote.attrs == local.attrs
+    [expected] = korvex.analyse(SAND)
+    np.testing.assert_array_equal(problem.moment, expected.moment)
+    assert problem.units == expected.units
+    assert np.abs(deeper.moment).max() == local["max_moment"][2]

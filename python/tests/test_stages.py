@@ -33,9 +33,9 @@ def test_every_stage_is_read_and_opening_writes_nothing(staged):
     assert stages[0] is project
     assert [s.stage for s in stages] == [1, 2, 3]
     # Each stage digs deeper (record 3 of each stage: 72, 144, 192 in).
-    assert [s.free_height for s in stages] == [72.0, 144.0, 192.0]
+    assert [s.free_height for s in stages] == [6.0, 12.0, 16.0]   # ft
     assert [s.apply_tiebacks for s in stages] == [False, True, True]
-    assert len(stages[1].rows("TiebackTable1")) >= 1
+    assert len(stages[1].rows("tiebacks")) >= 1
     assert all(s.title == project.title for s in stages)
     # The whole project writes the file it was read from, and analyses as it.
     assert project.data_text() == staged.read_text()
@@ -51,12 +51,12 @@ def test_a_stage_is_set_saved_and_read_back(staged, tmp_path):
     project = korvex.Project.open(str(staged))
     before = project.analyse()
     third = project.stages[2]
-    third.free_height = 180.0
-    rows = third.rows("TiebackTable1")
+    third.free_height = 15.0
+    rows = third.rows("tiebacks")
     rows[0][6] = repr(float(rows[0][6]) * 2)   # twice the prestressing force
-    third.set_rows("TiebackTable1", rows)
+    third.set_rows("tiebacks", rows)
     with pytest.raises(korvex.TableError):
-        third.set_rows("TiebackTable1", [["1e4000"] + rows[0][1:]])
+        third.set_rows("tiebacks", [["1e4000"] + rows[0][1:]])
     after = project.analyse()
     # Stages 1 and 2 as they were; stage 3 changed.
     for k in (0, 1):
@@ -67,8 +67,8 @@ def test_a_stage_is_set_saved_and_read_back(staged, tmp_path):
     third.save(str(saved))                     # a stage saves the whole project
     assert sorted(p.name for p in tmp_path.iterdir()) == sorted([staged.name, saved.name])
     again = korvex.Project.open(str(saved))
-    assert [s.free_height for s in again.stages] == [72.0, 144.0, 180.0]
-    assert again.stages[2].rows("TiebackTable1") == third.rows("TiebackTable1")
+    assert [s.free_height for s in again.stages] == [6.0, 12.0, 15.0]
+    assert again.stages[2].rows("tiebacks") == third.rows("tiebacks")
     for a, b in zip(moments(korvex.analyse(saved)), moments(after)):
         np.testing.assert_array_equal(a, b)
 
@@ -81,7 +81,7 @@ def test_title_and_units_are_the_whole_projects(staged):
     project.title = korvex.Project.open(str(staged)).title
     project.stages[2].unit_system = 2
     assert [s.unit_system for s in project.stages] == [2, 2, 2]
-    assert project.stages[1].free_height == pytest.approx(144.0 * 0.0254)
+    assert project.stages[1].free_height == pytest.approx(144.0 * 0.0254)  # m
     assert "\n2 " in project.data_text() and project.data_text().count(" Stage No :") == 2
     project.unit_system = 1
     assert project.data_text() == text
@@ -92,8 +92,8 @@ def test_a_staged_copy_is_whole_and_independent(staged):
     copy = project.copy()
     assert copy.data_text() == project.data_text()
     assert len(copy.stages) == 3 and copy.stages[0] is copy
-    copy.stages[1].free_height = 150.0
-    assert project.stages[1].free_height == 144.0
+    copy.stages[1].free_height = 12.5
+    assert project.stages[1].free_height == 12.0
     assert project.stages[1].copy().data_text() == project.data_text()
 
 
@@ -102,7 +102,7 @@ def test_a_stage_keeps_its_project_alive(staged):
     gc.collect()
     for _ in range(3):
         korvex.Project.open(str(SAND)).copy()  # tables of dropped projects reused
-    assert stage.free_height == 192.0
+    assert stage.free_height == 16.0
     assert len(stage.analyse()) == 3
 
 
@@ -132,7 +132,7 @@ def test_stages_added_start_as_copies_and_are_one_edit(tmp_path):
     # The joined stages read back as they were set.
     copy = project.copy()
     assert copy.stage_count == 3 and copy.data_text() == project.data_text()
-    project.stages[2].free_height = project.free_height + 12.0
+    project.stages[2].free_height = project.free_height + 1.0
     assert project.stages[2].free_height != project.stages[1].free_height
     project.save(str(tmp_path / "staged.kv5d"))
     saved = korvex.Project.open(str(tmp_path / "staged.kv5d"))
@@ -152,7 +152,7 @@ def test_fewer_stages_drop_the_last_ones_and_undo_gives_them_back(staged):
     project = korvex.Project.open(str(staged))
     before = project.data_text()
     third = project.stages[2]
-    third.free_height = third.free_height + 24.0
+    third.free_height = third.free_height + 2.0
     edited = project.data_text()
     project.current_stage = 3
     project.stage_count = 2

@@ -13,8 +13,10 @@
 #include "engine_harness.h"
 #include "korvex/engine/analysis.h"
 #include "korvex/project/names_file_writer.h"
+#include "korvex/project/text_encoding.h"
 #include "run_summary.h"
 #include "shell_command.h"
+#include "summary_printer.h"
 
 namespace fs = std::filesystem;
 using korvex::test::fresh_folder;
@@ -28,6 +30,14 @@ using Result = korvex::test::CommandOutput;
 Result run(const std::string& args, const fs::path& runner = KORVEX_RUN,
            const std::string& environment = "") {
   return korvex::test::run_command(environment + "'" + runner.string() + "' " + args + " 2>&1");
+}
+
+// The runner in a folder of its own, with the table definitions it checks
+// the files by (in builds with the project library).
+void copy_runner(const fs::path& dir) {
+  fs::copy_file(KORVEX_RUN, dir / "korvex-run");
+  const fs::path definitions = fs::path(KORVEX_RUN).parent_path() / "project_tables.ktd";
+  if (fs::exists(definitions)) fs::copy_file(definitions, dir / "project_tables.ktd");
 }
 
 fs::path copy_example(const fs::path& dir, const std::string& rel) {
@@ -136,9 +146,95 @@ TEST(Runner, JsonTiebackForcesAreTension) {
   fs::remove_all(dir);
 }
 
+// The checks the desktop program makes before a run: a file it refuses is
+// not analysed (exit status 2, the message, the JSON carries it, nothing
+// written); a doubt is passed on and the file analysed.
+TEST(Runner, RefusesWhatTheProgramRefuses) {
+  const fs::path definitions = fs::path(KORVEX_RUN).parent_path() / "project_tables.ktd";
+  if (!fs::exists(definitions)) GTEST_SKIP() << "this build has no project library";
+  const fs::path dir = fresh_folder("checks");
+  // The cantilever example cut into 120 increments, its stiffness table
+  // still ending at node 60: EI 0 from station 61 down.
+  std::string text =
+      read_file(fs::path(KORVEX_SOURCE_DIR) / "examples/cantilever-sheet-pile/cantilever.kv5d");
+  text.replace(text.find("\n60 6\t"), 6, "\n120 3\t");
+  write_file(dir / "finer.kv5d", text);
+  const fs::path good = copy_example(dir, "examples/tied-back-soldier-pile/soldier-pile.kv5d");
+  const std::string refusal =
+      "No row of the Wall Stiffness definition covers nodes 61 to 120 of the wall (nodes 0 to "
+      "120):\nthe analysis would take the flexural rigidity there as 0.\nPlease check on Wall "
+      "Properties Windows and Wall Stiffness Table";
+  Result r = run("'" + (dir / "finer.kv5d").string() + "'");
+  EXPECT_EQ(r.status, 2) << r.out;
+  EXPECT_NE(r.out.find("  input error: No row of the Wall Stiffness definition covers nodes 61 "
+                       "to 120 of the wall (nodes 0 to 120):\n    the analysis would take"),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("  not written: report"), std::string::npos) << r.out;
+  EXPECT_FALSE(fs::exists(dir / "finer.kv5o"));
+  r = run("--json '" + (dir / "finer.kv5d").string() + "' '" + good.string() + "'");
+  EXPECT_EQ(r.status, 2) << r.out;
+  EXPECT_NE(
+      r.out.find("\"status\":\"input-error\",\"message\":" + korvex::run::json_string(refusal)),
+      std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("\"checks\":[{\"kind\":\"refusal\",\"stage\":0,\"message\":" +
+                       korvex::run::json_string(refusal) + "}]"),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("\"status\":\"solved\""), std::string::npos) << r.out;
+  EXPECT_TRUE(fs::exists(fs::path(good).replace_extension(".kv5o")));
+
+  // A p-y curve that pushes the wall: a doubt, run anyway and said so.
+  text = read_file(fs::path(KORVEX_SOURCE_DIR) / "examples/cantilever-sheet-pile/cantilever.kv5d");
+  text.replace(text.find("-3\t45\n"), 6, "-3\t-45\n");
+  write_file(dir / "pushing.kv5d", text);
+  r = run("'" + (dir / "pushing.kv5d").string() + "'");
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("  check: p-y curve set 1 (node 25): the soil resistance p grows with the "
+                       "deflection from point 1 to point 2"),
+            std::string::npos)
+      << r.out;
+  r = run("--json '" + (dir / "pushing.kv5d").string() + "'");
+  EXPECT_NE(r.out.find("\"checks\":[{\"kind\":\"doubt\",\"stage\":0,"), std::string::npos) << r.out;
+
+  // Without its table definitions the runner cannot check, and says so.
+  copy_runner(dir);
+  fs::copy_file(KORVEX_ENGINE_LIBRARY, dir / fs::path(KORVEX_ENGINE_LIBRARY).filename());
+  fs::remove(dir / "project_tables.ktd");
+  r = run("'" + good.string() + "'", dir / "korvex-run");
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_NE(r.out.find("korvex-run: the files cannot be checked before their runs: the table "
+                       "definitions " +
+                       (dir / "project_tables.ktd").string() + " cannot be read"),
+            std::string::npos)
+      << r.out;
+  fs::remove_all(dir);
+}
+
+// A title written on Windows (Latin-1 degree sign, byte 0xB0): the summary
+// and the JSON read it as Windows-1252, and the JSON stays UTF-8.
+TEST(Runner, ATitleThatIsNotUtf8IsReadAsWindows1252) {
+  const fs::path dir = fresh_folder("latin1");
+  std::string text =
+      read_file(fs::path(KORVEX_SOURCE_DIR) / "examples/cantilever-sheet-pile/cantilever.kv5d");
+  text.replace(0, 10, "Cantilever 20\xB0");
+  write_file(dir / "latin.kv5d", text);
+  Result r = run("--json '" + (dir / "latin.kv5d").string() + "'");
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("\"heading\":\"Cantilever 20\xC2\xB0 sheet-pile wall"), std::string::npos)
+      << r.out;
+  EXPECT_TRUE(korvex::project::IsUtf8(r.out)) << r.out;
+  r = run("'" + (dir / "latin.kv5d").string() + "'");
+  EXPECT_NE(r.out.find("problem 1: Cantilever 20\xC2\xB0 sheet-pile"), std::string::npos) << r.out;
+  // The report keeps the title's bytes as they were read.
+  EXPECT_NE(read_file(dir / "latin.kv5o").find("Cantilever 20\xB0 sheet-pile"), std::string::npos);
+  fs::remove_all(dir);
+}
+
 TEST(Runner, EngineMissingBesideTheRunner) {
   const fs::path dir = fresh_folder("nolib");
-  fs::copy_file(KORVEX_RUN, dir / "korvex-run");
+  copy_runner(dir);
   fs::permissions(dir / "korvex-run", fs::perms::owner_all);
   const fs::path data = copy_example(dir, "examples/cantilever-sheet-pile/cantilever.kv5d");
   const Result r = run("'" + data.string() + "'", dir / "korvex-run");
@@ -161,7 +257,7 @@ TEST(Runner, EngineThatCannotComputeOrHasNoEntry) {
       {KORVEX_FAKE_NO_ENTRY, "the engine library has no entry point _IKORVEX"}};
   for (const auto& [library, message] : cases) {
     const fs::path dir = fresh_folder("fake");
-    fs::copy_file(KORVEX_RUN, dir / "korvex-run");
+    copy_runner(dir);
     fs::copy_file(library, dir / fs::path(KORVEX_ENGINE_LIBRARY).filename());
     const fs::path data = copy_example(dir, "examples/cantilever-sheet-pile/cantilever.kv5d");
     const Result r = run("'" + data.string() + "'", dir / "korvex-run");
@@ -178,7 +274,7 @@ TEST(Runner, EngineThatCannotComputeOrHasNoEntry) {
 TEST(Runner, RememberedEngineIsCheckedAgainWhenItsFileChanges) {
   const fs::path dir = fresh_folder("remembered");
   const std::string cache = "XDG_CACHE_HOME='" + (dir / "cache").string() + "' ";
-  fs::copy_file(KORVEX_RUN, dir / "korvex-run");
+  copy_runner(dir);
   const fs::path library = dir / fs::path(KORVEX_ENGINE_LIBRARY).filename();
   fs::copy_file(KORVEX_ENGINE_LIBRARY, library);
   const fs::path data = copy_example(dir, "examples/cantilever-sheet-pile/cantilever.kv5d");
@@ -226,7 +322,7 @@ TEST(Runner, OutputPluginMissingOrForeign) {
     for (const bool foreign : {false, true}) {
       SCOPED_TRACE(option + (foreign ? " foreign" : " missing"));
       const fs::path dir = fresh_folder("plugin");
-      fs::copy_file(KORVEX_RUN, dir / "korvex-run");
+      copy_runner(dir);
       fs::copy_file(KORVEX_ENGINE_LIBRARY, dir / fs::path(KORVEX_ENGINE_LIBRARY).filename());
       if (foreign) fs::copy_file(KORVEX_FAKE_NO_ENTRY, dir / plugin);
       const fs::path data = copy_example(dir, "examples/cantilever-sheet-pile/cantilever.kv5d");

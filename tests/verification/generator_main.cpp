@@ -1,8 +1,9 @@
 // korvex-verification: runs the verification cases and writes the
-// verification manual (Markdown, figures in SVG and PNG, PDF), or checks that
-// a written manual still holds the numbers and verdicts the cases give.
+// verification manual (Markdown, figures in SVG and PNG, PDF) and the drawings
+// of the technical manual, or checks that a written manual still holds the
+// numbers and verdicts the cases give.
 //
-//   korvex-verification --output docs/verification
+//   korvex-verification --output docs/verification [--technical docs/images]
 //   korvex-verification --check docs/verification
 #include <QGuiApplication>
 #include <filesystem>
@@ -13,6 +14,7 @@
 
 #include "manual_figures.h"
 #include "manual_markdown.h"
+#include "technical_figures.h"
 #include "verification_cases.h"
 
 namespace fs = std::filesystem;
@@ -24,9 +26,10 @@ constexpr const char* kManual = "verification-manual.md";
 constexpr const char* kPdf = "verification-manual.pdf";
 
 int usage() {
-  std::cerr << "Usage: korvex-verification --output DIR | --check DIR\n"
-               "  --output DIR  write the verification manual into DIR\n"
-               "  --check DIR   compare DIR/"
+  std::cerr << "Usage: korvex-verification --output DIR [--technical DIR] | --check DIR\n"
+               "  --output DIR     write the verification manual into DIR\n"
+               "  --technical DIR  also draw the technical manual's figures into DIR\n"
+               "  --check DIR      compare DIR/"
             << kManual << " with the cases\n";
   return 2;
 }
@@ -63,6 +66,16 @@ int check(const fs::path& dir) {
           differences.push_back(c.id + " " + c.title + ": data/" + d.name +
                                 " is missing or differs from the case's data file");
       }
+  // Every figure the manual names is there.
+  std::istringstream lines(committed.str());
+  std::string line;
+  while (std::getline(lines, line)) {
+    const auto at = line.find("](figures/");
+    if (at == std::string::npos) continue;
+    const auto end = line.find(')', at);
+    const std::string name = line.substr(at + 2, end - at - 2);
+    if (!fs::exists(dir / name)) differences.push_back(name + " is missing");
+  }
   for (const std::string& d : differences) std::cerr << d << "\n";
   if (!differences.empty()) {
     std::cerr << (dir / kManual).string()
@@ -74,7 +87,7 @@ int check(const fs::path& dir) {
   return failed_cases(chapters) == 0 ? 0 : 1;
 }
 
-int output(const fs::path& dir, int argc, char** argv) {
+int output(const fs::path& dir, const fs::path& technical, int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
   const fs::path figures = dir / "figures";
@@ -108,6 +121,10 @@ int output(const fs::path& dir, int argc, char** argv) {
         }
       }
     }
+  if (!technical.empty()) {
+    fs::create_directories(technical, ec);
+    kv::write_technical_figures(technical);
+  }
   if (!kv::write_pdf(markdown, figures, dir / kPdf)) {
     std::cerr << "Cannot write " << (dir / kPdf).string() << "\n";
     return 1;
@@ -120,9 +137,10 @@ int output(const fs::path& dir, int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) return usage();
-  const std::string what = argv[1];
-  if (what == "--check") return check(argv[2]);
-  if (what == "--output") return output(argv[2], argc, argv);
+  const std::string what = argc > 1 ? argv[1] : "";
+  if (what == "--check" && argc == 3) return check(argv[2]);
+  if (what == "--output" && argc == 3) return output(argv[2], {}, argc, argv);
+  if (what == "--output" && argc == 5 && std::string(argv[3]) == "--technical")
+    return output(argv[2], argv[4], argc, argv);
   return usage();
 }

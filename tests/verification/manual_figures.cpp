@@ -282,11 +282,11 @@ bool write_pdf(const std::string& markdown, const std::filesystem::path& figures
     if (table == nullptr) continue;
     QTextTableFormat format = table->format();
     QList<QTextLength> widths;
-    if (table->columns() == 6) {
-      for (double w : {40.0, 14.0, 14.0, 12.0, 10.0, 10.0})
+    if (table->columns() == 7) {
+      for (double w : {30.0, 14.0, 14.0, 10.0, 13.0, 9.0, 10.0})
         widths << QTextLength(QTextLength::PercentageLength, w);
-    } else if (table->columns() == 4) {
-      for (double w : {8.0, 58.0, 18.0, 16.0})
+    } else if (table->columns() == 5) {
+      for (double w : {7.0, 43.0, 28.0, 12.0, 10.0})
         widths << QTextLength(QTextLength::PercentageLength, w);
     }
     format.setColumnWidthConstraints(widths);

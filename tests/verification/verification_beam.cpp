@@ -331,6 +331,101 @@ Case moment_ei_case() {
   return c;
 }
 
+// The cantilever of B1 (fixed at its tip, a load at station 0) with one
+// more load-table or spring-table record.
+std::string cantilever_with(int n, double L, double EI, double Q, const std::string& loads,
+                            const std::string& springs) {
+  const std::string N = n_text(n);
+  const int load_rows = 1 + (loads.empty() ? 0 : 1);
+  return "Cantilever\n" + control(1, 1, 1) + wall(n, L / n) + "3\t" + N + "\t0\t0\n0\t" + N +
+         "\t1\t" + num(EI) + "\n" + std::to_string(load_rows) + "\n1\t0\t0\t" + num(Q) +
+         "\t0\t0\n" + loads + springs + "0\n";
+}
+
+Case rotational_restraint_case() {
+  Case c;
+  c.id = "B7";
+  c.title = "Rotational restraint at the top of a cantilever";
+  c.problem =
+      "The cantilever of B1 (L = 120 in, EI = 1.0E9 lb·in², fixed at its tip, Q = 1000 lb at "
+      "the top) with a rotational restraint R = 1.0E8 lb·in per radian at the top (station 0, "
+      "spring table), N = 80 and 160.";
+  c.reference =
+      "Beam theory. The restraint resists the rotation of the top with a couple C = R θ₀ (a "
+      "couple of the applied-couple sense, which turns the wall against a positive slope; see "
+      "the technical manual's sign conventions). Below it M(x) = Q x + C; with the tip fixed, "
+      "θ₀ = −(Q L²/2 + C L)/EI, so C = −R Q L² / (2 (EI + R L)); the top deflects "
+      "y₀ = (Q L³/3 + C L²/2)/EI.";
+  const double L = 120, EI = 1e9, Q = 1000, R = 1e8;
+  const double C = -R * Q * L * L / (2 * (EI + R * L));
+  const double theta0 = -(Q * L * L / 2 + C * L) / EI;
+  const double y0 = (Q * L * L * L / 3 + C * L * L / 2) / EI;
+  for (int n : {80, 160}) {
+    const double h = L / n;
+    const engine::ProblemResult p =
+        analyse_last(cantilever_with(n, L, EI, Q, "", "1\n0\t0\t1\t0\t" + num(R) + "\n"),
+                     n == 80 ? &c : nullptr, "b7-rotational-restraint-n80.kv5d");
+    const std::string tag = ", N = " + n_text(n);
+    c.rows.push_back({"top deflection" + tag + " (in)", y0, at(p.deflection, 0), 0.5});
+    c.rows.push_back({"top slope" + tag + " (rad)", theta0, at(p.slope, 0), 0.5});
+    c.rows.push_back(
+        {"moment at station 1, x = h" + tag + " (lb·in)", Q * h + C, at(p.moment, 1), 0.5});
+    c.rows.push_back({"moment one station above the tip" + tag + " (lb·in)", Q * (L - h) + C,
+                      at(p.moment, static_cast<std::size_t>(n - 1)), 0.5});
+  }
+  c.remark =
+      "Without the restraint the top deflects 0.576 in (B1). The moment printed at station 0 is "
+      "the mean of the moments on its two sides, 0 above and C below (C/2), as at any station "
+      "that carries a couple.";
+  return c;
+}
+
+Case axial_load_case() {
+  Case c;
+  c.id = "B8";
+  c.title = "Cantilever under an axial load";
+  c.problem =
+      "The cantilever of B1 (L = 120 in, EI = 1.0E9 lb·in², fixed at its tip, Q = 1000 lb at "
+      "the top) with an axial compression P = 50 000 lb over the whole wall (load table, "
+      "stations 0 to N; 0.29 of the buckling load π² EI / (4 L²)), N = 80 and 160.";
+  c.reference =
+      "Beam-column theory (second order), with k = √(P/EI) and x down from the top: the "
+      "moment M(x) = Q sin(kx) / (k cos(kL)) includes P times the deflection; the top deflects "
+      "y₀ = Q (tan(kL) − kL) / (P k). The program prints the shear as dM/dx = "
+      "Q cos(kx)/cos(kL) and the net reaction per station as h d²M/dx² = −h P M/EI: neither "
+      "holds the P θ terms, so the printed shear is not the horizontal force in the wall, which "
+      "is Q everywhere.";
+  const double L = 120, EI = 1e9, Q = 1000, P = 5e4;
+  const double k = std::sqrt(P / EI);
+  const double y0 = Q * (std::tan(k * L) - k * L) / (P * k);
+  auto moment = [&](double x) { return Q * std::sin(k * x) / (k * std::cos(k * L)); };
+  for (int n : {80, 160}) {
+    const double h = L / n;
+    const std::string N = n_text(n);
+    const engine::ProblemResult p =
+        analyse_last(cantilever_with(n, L, EI, Q, "1\t0\t" + N + "\t0\t0\t" + num(P) + "\n", "0\n"),
+                     n == 80 ? &c : nullptr, "b8-axial-load-n80.kv5d");
+    const std::string tag = ", N = " + N;
+    const double xm = L / 2;
+    c.rows.push_back({"top deflection" + tag + " (in)", y0, at(p.deflection, 0), 0.5});
+    c.rows.push_back({"moment one station above the tip" + tag + " (lb·in)", moment(L - h),
+                      at(p.moment, static_cast<std::size_t>(n - 1)), 0.5});
+    c.rows.push_back({"printed shear at mid-height, dM/dx" + tag + " (lb)",
+                      Q * std::cos(k * xm) / std::cos(k * L),
+                      at(p.shear, static_cast<std::size_t>(n / 2)), 0.5});
+    c.rows.push_back({"printed net reaction at mid-height, −h P M/EI" + tag + " (lb)",
+                      -h * P * moment(xm) / EI, at(p.reaction, static_cast<std::size_t>(n / 2)),
+                      0.5});
+  }
+  c.remark =
+      "Without the axial load the top deflects 0.576 in (B1); with it 0.810 in. The printed "
+      "shear at mid-height is Q − P θ there, about 1.38 times Q: a checker who wants the "
+      "horizontal shear adds P θ to the printed shear (θ is printed too), and the soil force "
+      "of a station is the printed net reaction plus h P d²y/dx² less the station's applied "
+      "load.";
+  return c;
+}
+
 }  // namespace
 
 Chapter beam_column_chapter() {
@@ -338,10 +433,13 @@ Chapter beam_column_chapter() {
   ch.title = "Beam-column";
   ch.introduction =
       "Whole analyses of data files, solved by the finite-difference beam-column and its "
-      "iteration, against closed-form beam theory. Results in SI units are converted back to "
-      "pounds and inches for the table so that both systems meet the same reference.";
-  ch.cases = {cantilever_case(),         simple_span_case(), elastic_foundation_case(),
-              propped_cantilever_case(), couple_case(),      moment_ei_case()};
+      "iteration, against closed-form beam theory worked out by hand (independent references). "
+      "Results in SI units are converted back to pounds and inches for the table so that both "
+      "systems meet the same reference. The references are evaluated at the stations whose "
+      "values the rows compare, where the program defines its results.";
+  ch.cases = {cantilever_case(),           simple_span_case(), elastic_foundation_case(),
+              propped_cantilever_case(),   couple_case(),      moment_ei_case(),
+              rotational_restraint_case(), axial_load_case()};
   return ch;
 }
 

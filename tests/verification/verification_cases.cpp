@@ -3,14 +3,28 @@
 #include <cmath>
 
 namespace korvex::verification {
+namespace {
+
+double scale(double reference) {
+  return reference != 0.0 ? std::fabs(reference) : 1.0;
+}
+
+}  // namespace
 
 double Comparison::difference_percent() const {
-  const double scale = reference != 0.0 ? std::fabs(reference) : 1.0;
-  return (computed - reference) / scale * 100.0;
+  return (computed - reference) / scale(reference) * 100.0;
+}
+
+bool Comparison::has_sampling() const {
+  return !std::isnan(sampled);
+}
+
+double Comparison::sampling_percent() const {
+  return has_sampling() ? (sampled - reference) / scale(reference) * 100.0 : sampled;
 }
 
 bool Comparison::passed() const {
-  const double d = difference_percent();
+  const double d = difference_percent() - (has_sampling() ? sampling_percent() : 0.0);
   // A NaN (a case whose analysis did not complete) never passes.
   return std::isfinite(d) && std::fabs(d) <= tolerance + 1e-9;
 }
@@ -22,9 +36,48 @@ bool Case::passed() const {
   return true;
 }
 
+std::string basis_text(Basis b) {
+  switch (b) {
+    case Basis::kClosedForm:
+      return "independent reference: closed form";
+    case Basis::kPublishedTable:
+      return "independent reference: published table";
+    case Basis::kWorkedExample:
+      return "independent reference: worked example";
+    case Basis::kTranscription:
+      return "transcription check";
+    case Basis::kSelfConsistency:
+      return "self-consistency check";
+  }
+  return {};
+}
+
+bool independent(Basis b) {
+  return b == Basis::kClosedForm || b == Basis::kPublishedTable || b == Basis::kWorkedExample;
+}
+
 std::vector<Chapter> run_verification_cases() {
-  return {beam_column_chapter(), earth_pressure_chapter(), py_criteria_chapter(),
-          multipliers_chapter(), wall_statics_chapter()};
+  return {beam_column_chapter(), tieback_chapter(),     earth_pressure_chapter(),
+          py_criteria_chapter(), multipliers_chapter(), wall_statics_chapter()};
+}
+
+std::vector<std::string> planned_cases() {
+  return {
+      "**A whole wall against limit equilibrium.** A cantilever and an anchored sheet-pile wall "
+      "in sand (the worked examples of Das, *Principles of Foundation Engineering*, ch. 14, whose "
+      "answers can be recomputed from their inputs) set against the embedment, anchor force and "
+      "largest moment of the free- and fixed-earth methods. It comes with the work that adds the "
+      "limit-equilibrium answer to the program; a published field or model test of a whole wall "
+      "has not been found yet.",
+      "**Continuous walls.** The springs of a continuous wall (WA/WP < 1.1): results per unit "
+      "width that do not depend on the analysis width, and an ultimate resistance that stays at "
+      "or below the passive pressure of the cited method. Added with the soil mends under way.",
+      "**Water on the excavation side in the springs.** The effective weight of the excavation "
+      "face's curves taken from the excavation-side water table. Added with the soil mends under "
+      "way.",
+      "**Clay below the water table.** The active pressure of an undrained clay below the water "
+      "table in total stress (σv − 2c), checked at the reference's own depths in both unit "
+      "systems. Added with the soil mends under way."};
 }
 
 }  // namespace korvex::verification

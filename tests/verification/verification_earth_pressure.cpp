@@ -2,6 +2,7 @@
 // points it hands to the solver) against Rankine, hydrostatics and the
 // surcharge solutions, in SI units.
 #include <cmath>
+#include <functional>
 #include <sstream>
 #include <string>
 
@@ -64,12 +65,34 @@ std::vector<soil::PressurePoint> pressure_points(const soil::StageInput& in) {
   }
 }
 
-// The point at depth z (NaN values when there is none).
-soil::PressurePoint point_at(const std::vector<soil::PressurePoint>& points, double z) {
-  for (const soil::PressurePoint& p : points)
-    if (std::fabs(p.zp - z) < 1e-6) return p;
-  const double nan = std::nan("");
-  return {z, nan, nan, nan};
+// A column of the pressure points with their depths.
+struct PointColumn {
+  std::vector<double> z, p;
+};
+
+PointColumn column(const std::vector<soil::PressurePoint>& points,
+                   double soil::PressurePoint::*value) {
+  PointColumn c;
+  for (const soil::PressurePoint& p : points) {
+    c.z.push_back(p.zp);
+    c.p.push_back(p.*value);
+  }
+  return c;
+}
+
+// The pressure at depth z read between the program's points, set against
+// the reference at z; `as_sampled` is the reference as the program samples
+// it at one of its points (the reference itself where the program evaluates
+// its formula at the point's own depth).
+Comparison pressure_at(std::string quantity, double z, const PointColumn& c,
+                       const std::function<double(double)>& reference,
+                       const std::function<double(double)>& as_sampled, double tolerance) {
+  return at_reference_point(std::move(quantity), z, c.z, c.p, reference, as_sampled, tolerance);
+}
+
+Comparison pressure_at(std::string quantity, double z, const PointColumn& c,
+                       const std::function<double(double)>& reference, double tolerance) {
+  return pressure_at(std::move(quantity), z, c, reference, reference, tolerance);
 }
 
 Figure pressure_figure(const std::string& name, const std::string& caption,
@@ -115,6 +138,7 @@ double sloping_sand(double z) {
 Case rankine_case() {
   Case c;
   c.id = "E1";
+  c.basis = Basis::kTranscription;
   c.title = "Rankine active pressure, level and sloping backfill";
   c.problem =
       "Dry sand, unit weight γ = 18 kN/m³, friction angle φ = 30°, no cohesion, excavation at "
@@ -128,12 +152,14 @@ Case rankine_case() {
   soil::StageInput sloped = si_stage(6, {{4, 10, 18, 0, 30, 0}}, 10);
   sloped.backfill_slope = 20;
   const auto sloping = pressure_points(sloped);
+  const PointColumn level_p = column(level, &soil::PressurePoint::pat);
+  const PointColumn sloping_p = column(sloping, &soil::PressurePoint::pat);
   for (double z : {1.5, 3.0, 4.5, 6.0})
     c.rows.push_back(
-        {"level, p at z = " + num(z, 4) + " m (kPa)", level_sand(z), point_at(level, z).pat, 0.1});
+        pressure_at("level, p at z = " + num(z, 4) + " m (kPa)", z, level_p, level_sand, 0.1));
   for (double z : {2.0, 6.0})
-    c.rows.push_back({"sloping 20°, p at z = " + num(z, 4) + " m (kPa)", sloping_sand(z),
-                      point_at(sloping, z).pat, 0.1});
+    c.rows.push_back(pressure_at("sloping 20°, p at z = " + num(z, 4) + " m (kPa)", z, sloping_p,
+                                 sloping_sand, 0.1));
   c.figures.push_back(pressure_figure("e1-rankine-level", "E1: active pressure, level backfill.",
                                       level, level_sand, 6.0));
   c.remark =
@@ -149,6 +175,7 @@ double clay_pressure(double z) {
 Case cohesion_case() {
   Case c;
   c.id = "E2";
+  c.basis = Basis::kTranscription;
   c.title = "Cohesion: clay and a c-φ soil";
   c.problem =
       "Excavation at H = 6 m, wall 10 m. (a) Clay (soft clay, undrained): γ = 19 kN/m³, "
@@ -158,19 +185,23 @@ Case cohesion_case() {
       "reaches z₀ = 2c / (γ √Ka).";
   const auto clay = pressure_points(si_stage(6, {{1, 10, 19, 20, 0, 0}}, 10));
   const auto silt = pressure_points(si_stage(6, {{5, 10, 18, 10, 20, 0}}, 10));
+  const PointColumn clay_p = column(clay, &soil::PressurePoint::pat);
+  const PointColumn silt_p = column(silt, &soil::PressurePoint::pat);
   for (double z : {3.0, 4.5, 6.0})
     c.rows.push_back(
-        {"clay, p at z = " + num(z, 4) + " m (kPa)", clay_pressure(z), point_at(clay, z).pat, 0.1});
-  // The crack depth from the straight line through two points below it.
-  const auto p1 = point_at(clay, 4.0), p2 = point_at(clay, 5.0);
+        pressure_at("clay, p at z = " + num(z, 4) + " m (kPa)", z, clay_p, clay_pressure, 0.1));
+  // The crack depth from the straight line through the pressures at 4 m and
+  // 5 m, below it.
+  const double p4 = polyline(clay_p.z, clay_p.p, 4.0), p5 = polyline(clay_p.z, clay_p.p, 5.0);
   c.rows.push_back({"clay, depth of the tension crack (m)", 2 * 20.0 / 19.0,
-                    p1.zp - p1.pat * (p2.zp - p1.zp) / (p2.pat - p1.pat), 0.1});
+                    4.0 - p4 * (5.0 - 4.0) / (p5 - p4), 0.1});
   c.rows.push_back({"clay, p at z = 1 m, in the crack (kPa, reference 0 taken as 1E-3)", 1e-3,
-                    std::max(1e-3, point_at(clay, 1.0).pat), 0.0});
+                    std::max(1e-3, polyline(clay_p.z, clay_p.p, 1.0)), 0.0});
   const double ka = rankine_ka(20);
+  auto silt_pressure = [ka](double z) { return ka * 18 * z - 2 * 10 * std::sqrt(ka); };
   for (double z : {3.0, 6.0})
-    c.rows.push_back({"silt, p at z = " + num(z, 4) + " m (kPa)",
-                      ka * 18 * z - 2 * 10 * std::sqrt(ka), point_at(silt, z).pat, 0.1});
+    c.rows.push_back(
+        pressure_at("silt, p at z = " + num(z, 4) + " m (kPa)", z, silt_p, silt_pressure, 0.1));
   c.figures.push_back(pressure_figure("e2-clay", "E2: active pressure of the clay with its crack.",
                                       clay, clay_pressure, 6.0));
   c.remark =
@@ -182,6 +213,7 @@ Case cohesion_case() {
 Case uniform_surcharge_case() {
   Case c;
   c.id = "E3";
+  c.basis = Basis::kTranscription;
   c.title = "Uniform surface pressure";
   c.problem = "Dry sand as in E1 (level), a uniform pressure q = 20 kPa on the backfill surface.";
   c.reference = "p = Ka (q + γ z).";
@@ -189,9 +221,10 @@ Case uniform_surcharge_case() {
   in.surcharge_at_top = 20;
   const auto points = pressure_points(in);
   const double ka = rankine_ka(30);
+  const PointColumn p = column(points, &soil::PressurePoint::pat);
+  auto pressure = [ka](double z) { return ka * (20 + 18 * z); };
   for (double z : {0.0, 3.0, 6.0})
-    c.rows.push_back(
-        {"p at z = " + num(z, 4) + " m (kPa)", ka * (20 + 18 * z), point_at(points, z).pat, 0.1});
+    c.rows.push_back(pressure_at("p at z = " + num(z, 4) + " m (kPa)", z, p, pressure, 0.1));
   return c;
 }
 
@@ -215,6 +248,7 @@ double strip_load(double q, double x, double width, double z) {
 Case surcharge_case() {
   Case c;
   c.id = "E4";
+  c.basis = Basis::kTranscription;
   c.title = "Point, line and strip surcharges";
   c.problem =
       "Sand as in E1 with H = 6 m and a wall 10.1 m long, loaded in turn by a point load "
@@ -226,9 +260,13 @@ Case surcharge_case() {
       "DM-7.02, 1986), n = z/H. Point load: m ≤ 0.4, σ = 0.28 Q n² / (H² (0.16 + n²)³); "
       "m > 0.4, σ = 1.77 Q m² n² / (H² (m² + n²)³). Line load: m ≤ 0.4, "
       "σ = 0.203 q n / (H (0.16 + n²)²); m > 0.4, σ = (4/π) q m² n / (H (m² + n²)²). Strip: "
-      "σ = (2/π) q (β − sin β cos(θ₁ + θ₂)) with θ₁,₂ = atan((X ∓ B/2)/z), β = θ₂ − θ₁. Each "
-      "point takes the pressure at the deepest depth of a grid of 200 equal steps down the wall "
-      "that lies above it, so the reference is evaluated at that grid depth (shown).";
+      "σ = (2/π) q (β − sin β cos(θ₁ + θ₂)) with θ₁,₂ = atan((X ∓ B/2)/z), β = θ₂ − θ₁. The "
+      "reference is evaluated at the depth z of the row; the program's pressure there is read "
+      "between its points. The program samples each surcharge on a grid of 200 equal steps down "
+      "the wall (0.0505 m here): a point takes the pressure of the deepest grid depth above it. "
+      "The Sampling column is the reference sampled that way, read between the points: the "
+      "difference the program's grid makes, which near the surface, where the pressure grows "
+      "fast, is several per cent.";
   const double H = 6, length = 10.1, dz = length / 200;
   const soil::Surcharge loads[] = {{1, 50, 2, 0}, {2, 20, 3, 0}, {3, 30, 3, 2}};
   const char* names[] = {"point load", "line load", "strip load"};
@@ -247,12 +285,15 @@ Case surcharge_case() {
              : s.type == 2 ? line_load(s.magnitude, s.distance, z, H)
                            : strip_load(s.magnitude, s.distance, s.width, z);
     };
-    for (double z : {1.0, 2.5, 5.0}) {
-      const double grid = dz * (std::ceil(z / dz) - 1);
-      c.rows.push_back(
-          {std::string(names[i]) + ", z = " + num(z, 4) + " m (grid " + num(grid, 4) + " m) (kPa)",
-           exact(grid), point_at(points, z).paq, 0.1});
-    }
+    // The program's grid depth for a point at z: the deepest step above it.
+    auto on_grid = [&](double z) {
+      const double steps = std::ceil(z / dz - 1e-9) - 1;
+      return steps >= 1 ? exact(dz * steps) : 0.0;
+    };
+    const PointColumn surcharge = column(points, &soil::PressurePoint::paq);
+    for (double z : {1.0, 2.5, 5.0})
+      c.rows.push_back(pressure_at(std::string(names[i]) + ", p at z = " + num(z, 4) + " m (kPa)",
+                                   z, surcharge, exact, on_grid, 0.1));
     Series e, g;
     e.name = std::string(names[i]);
     g.name = std::string(names[i]) + ", engine";
@@ -286,6 +327,7 @@ double water_case_pressure(double z) {
 Case water_case() {
   Case c;
   c.id = "E5";
+  c.basis = Basis::kTranscription;
   c.title = "Water on both sides of the wall";
   c.problem =
       "Sand (drained) with γ = 20 kN/m³ and an earth-pressure coefficient of 0.3 given with the "
@@ -299,9 +341,10 @@ Case water_case() {
       "curves).";
   soil::StageInput in = si_stage(4, {{4, 8, 20, 0, 30, 0.3}}, 8, 1.5, 5.025);
   const auto points = pressure_points(in);
+  const PointColumn p = column(points, &soil::PressurePoint::pat);
   for (double z : {1.0, 3.0, 4.0, 4.5, 5.0, 6.0, 8.0})
-    c.rows.push_back({"p at z = " + num(z, 4) + " m (kPa)", water_case_pressure(z),
-                      point_at(points, z).pat, 0.1});
+    c.rows.push_back(
+        pressure_at("p at z = " + num(z, 4) + " m (kPa)", z, p, water_case_pressure, 0.1));
   c.figures.push_back(pressure_figure("e5-water", "E5: pressure with water on both sides.", points,
                                       water_case_pressure, 8.0));
   return c;
@@ -315,8 +358,12 @@ Chapter earth_pressure_chapter() {
   ch.introduction =
       "The earth-pressure stage of the engine run on a stage input (what the engine reads from "
       "records 11 to 14 of a data file); compared are the pressure points it hands to the "
-      "solver, per unit width of wall, in kPa. The engine converts angles with 57.2958 degrees "
-      "per radian; the references use full precision.";
+      "solver, per unit width of wall, in kPa, read between the points at the depths the "
+      "references are evaluated at. The engine converts angles with 57.2958 degrees per radian; "
+      "the references use full precision. Every case here retypes the published formula the "
+      "program follows (a transcription check): it shows that the program evaluates the formula "
+      "as published, not that the formula suits the wall; the technical manual lists where the "
+      "program's use of a formula departs from its source.";
   ch.cases = {rankine_case(), cohesion_case(), uniform_surcharge_case(), surcharge_case(),
               water_case()};
   return ch;

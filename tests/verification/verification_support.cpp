@@ -1,5 +1,6 @@
 #include "verification_support.h"
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <sstream>
@@ -60,6 +61,39 @@ std::size_t station_at(const engine::ProblemResult& p, double z) {
 
 double at(const std::vector<double>& column, std::size_t station) {
   return station < column.size() ? column[station] : std::numeric_limits<double>::quiet_NaN();
+}
+
+double polyline(const std::vector<double>& xs, const std::vector<double>& ys, double x) {
+  const std::size_t n = std::min(xs.size(), ys.size());
+  for (std::size_t k = 1; k < n; ++k) {
+    if (x > xs[k]) continue;
+    if (x < xs[k - 1]) break;
+    const double span = xs[k] - xs[k - 1];
+    return span > 0.0 ? ys[k - 1] + (ys[k] - ys[k - 1]) * (x - xs[k - 1]) / span : ys[k];
+  }
+  if (n == 1 && x == xs[0]) return ys[0];
+  return std::numeric_limits<double>::quiet_NaN();
+}
+
+Comparison at_reference_point(std::string quantity, double x, const std::vector<double>& xs,
+                              const std::vector<double>& ys,
+                              const std::function<double(double)>& reference,
+                              const std::function<double(double)>& as_sampled, double tolerance) {
+  std::vector<double> sampled;
+  sampled.reserve(xs.size());
+  for (double xi : xs) sampled.push_back(as_sampled(xi));
+  Comparison c{std::move(quantity), reference(x), polyline(xs, ys, x), tolerance};
+  c.sampled = polyline(xs, sampled, x);
+  if (std::isnan(c.sampled)) c.sampled = std::numeric_limits<double>::infinity();
+  return c;
+}
+
+double three_digits(double v) {
+  char text[32];
+  const auto written = std::to_chars(text, text + sizeof text, v, std::chars_format::scientific, 2);
+  double out = v;
+  std::from_chars(text, written.ptr, out);
+  return out;
 }
 
 CurveDepthTolerance::CurveDepthTolerance(double fraction) : saved_(soil::curve_depth_tolerance()) {

@@ -1,6 +1,7 @@
 #pragma once
 // Small helpers shared by the verification cases: data-file pieces, one
 // analysis in memory, and figure series.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,26 @@ std::size_t station_at(const engine::ProblemResult& p, double z);
 
 // A value of a problem's station column, NaN when the station is missing.
 double at(const std::vector<double>& column, std::size_t station);
+
+// The value at x of the broken line through (xs, ys), xs ascending: linear
+// between two points, as the program reads its pressure points and its p-y
+// curves; NaN outside the points or when there are none.
+double polyline(const std::vector<double>& xs, const std::vector<double>& ys, double x);
+
+// A comparison at x, where the reference defines the quantity: the
+// program's values `ys` at its own points `xs` are read at x along their
+// broken line; `reference` gives the reference at x, and `as_sampled` the
+// reference as the program samples it at one of its points (the reference
+// there, or at the program's grid depth, or rounded as its file rounds it),
+// which read along the same broken line gives the sampling's share.
+Comparison at_reference_point(std::string quantity, double x, const std::vector<double>& xs,
+                              const std::vector<double>& ys,
+                              const std::function<double(double)>& reference,
+                              const std::function<double(double)>& as_sampled, double tolerance);
+
+// v rounded to three significant digits, as a field E10.3 of the curve file
+// writes it.
+double three_digits(double v);
 
 // The curve-depth tolerance of the p-y generator, set for a scope.
 class CurveDepthTolerance {

@@ -6,10 +6,13 @@
 #include <algorithm>
 #include <clocale>
 #include <cmath>
+#include <limits>
 #include <string>
+#include <vector>
 
 #include "manual_markdown.h"
 #include "verification_cases.h"
+#include "verification_support.h"
 
 namespace korvex::verification {
 namespace {
@@ -34,13 +37,53 @@ TEST_P(VerificationChapter, EveryComparisonWithinItsTolerance) {
 }
 
 std::string chapter_name(const ::testing::TestParamInfo<std::size_t>& i) {
-  static const char* const names[] = {"BeamColumn", "EarthPressure", "PyCriteria", "Multipliers",
-                                      "WholeWalls"};
+  static const char* const names[] = {"BeamColumn", "Tiebacks",    "EarthPressure",
+                                      "PyCriteria", "Multipliers", "WholeWalls"};
   return names[i.param];
 }
 
-INSTANTIATE_TEST_SUITE_P(Chapters, VerificationChapter, ::testing::Range<std::size_t>(0, 5),
+INSTANTIATE_TEST_SUITE_P(Chapters, VerificationChapter, ::testing::Range<std::size_t>(0, 6),
                          chapter_name);
+
+TEST(VerificationCases, ChaptersInTheirOrder) {
+  const char* const titles[] = {"Beam-column",
+                                "Tiebacks",
+                                "Earth pressure",
+                                "p-y criteria",
+                                "Multipliers of generated curves",
+                                "Whole walls"};
+  ASSERT_EQ(chapters().size(), std::size(titles));
+  for (std::size_t i = 0; i < std::size(titles); ++i) EXPECT_EQ(chapters()[i].title, titles[i]);
+}
+
+// The cases that only retype the program's formulas, or set it against
+// itself, say so; the new cases of the supports and layering are
+// independent.
+TEST(VerificationCases, EachCaseSaysWhatItIs) {
+  const std::vector<std::string> transcription = {"E1", "E2", "E3", "E4", "E5", "P1", "P2", "P3",
+                                                  "P4", "P5", "P6", "P7", "P8", "M1", "M2", "W2"};
+  const std::vector<std::string> self = {"R1", "S1"};
+  const std::vector<std::string> independent_ones = {"B1", "B4", "B7", "B8", "T1",
+                                                     "T2", "P9", "W1", "W3"};
+  std::size_t seen = 0;
+  for (const Chapter& ch : chapters())
+    for (const Case& c : ch.cases) {
+      auto in = [&](const std::vector<std::string>& ids) {
+        return std::find(ids.begin(), ids.end(), c.id) != ids.end();
+      };
+      if (in(transcription)) {
+        EXPECT_EQ(c.basis, Basis::kTranscription) << c.id;
+        ++seen;
+      } else if (in(self)) {
+        EXPECT_EQ(c.basis, Basis::kSelfConsistency) << c.id;
+        ++seen;
+      } else if (in(independent_ones)) {
+        EXPECT_TRUE(independent(c.basis)) << c.id;
+        ++seen;
+      }
+    }
+  EXPECT_EQ(seen, transcription.size() + self.size() + independent_ones.size());
+}
 
 TEST(VerificationCases, IdsAreUniqueAndFiguresNamed) {
   std::vector<std::string> ids, figures;
@@ -62,8 +105,54 @@ TEST(Comparison, DifferenceAndVerdict) {
   EXPECT_TRUE((Comparison{"q", 200, 202, 1}).passed());
   EXPECT_FALSE((Comparison{"q", 200, 202.1, 1}).passed());
   EXPECT_FALSE((Comparison{"q", 200, std::nan(""), 1}).passed());
+  EXPECT_FALSE((Comparison{"q", 200, 201, 1}).has_sampling());
+  EXPECT_TRUE(std::isnan((Comparison{"q", 200, 201, 1}).sampling_percent()));
   Case empty;
   EXPECT_FALSE(empty.passed());
+}
+
+// A difference the program's sampling explains passes; what lies beyond it
+// by more than the tolerance fails, in either direction.
+TEST(Comparison, SamplingIsShownAndOnlyItIsExcused) {
+  Comparison c{"p at z = 1 m", 100, 95.4, 0.1};
+  EXPECT_FALSE(c.passed());
+  c.sampled = 95.4;
+  EXPECT_NEAR(c.sampling_percent(), -4.6, 1e-9);
+  EXPECT_NEAR(c.difference_percent(), -4.6, 1e-9);
+  EXPECT_TRUE(c.passed());
+  c.computed = 95.2;
+  EXPECT_FALSE(c.passed());
+  c.computed = 100;
+  EXPECT_FALSE(c.passed());
+  c.sampled = std::numeric_limits<double>::infinity();  // the reference could not be sampled
+  EXPECT_FALSE(c.passed());
+}
+
+TEST(ReferencePoints, ReadBetweenThePointsAsTheProgramDoes) {
+  const std::vector<double> xs = {0, 1, 2}, ys = {0, 10, 40};
+  EXPECT_DOUBLE_EQ(polyline(xs, ys, 0.5), 5);
+  EXPECT_DOUBLE_EQ(polyline(xs, ys, 1.5), 25);
+  EXPECT_DOUBLE_EQ(polyline(xs, ys, 2), 40);
+  EXPECT_TRUE(std::isnan(polyline(xs, ys, 2.5)));
+  EXPECT_TRUE(std::isnan(polyline(xs, ys, -0.1)));
+  // The reference y = 10 x² read at 1.5 is 22.5; the program's points lie on
+  // it, and the straight line between them gives 25: 11.1 % of sampling.
+  auto square = [](double x) { return 10 * x * x; };
+  const Comparison c = at_reference_point("y", 1.5, xs, ys, square, square, 0.1);
+  EXPECT_DOUBLE_EQ(c.reference, 22.5);
+  EXPECT_DOUBLE_EQ(c.computed, 25);
+  EXPECT_NEAR(c.sampling_percent(), 100.0 / 9.0, 1e-9);
+  EXPECT_TRUE(c.passed());
+  // A program whose points are off the reference fails.
+  const Comparison off = at_reference_point("y", 1.5, xs, {0, 10, 41}, square, square, 0.1);
+  EXPECT_FALSE(off.passed());
+}
+
+TEST(ReferencePoints, ThreeDigitsAsTheCurveFileWrites) {
+  EXPECT_DOUBLE_EQ(three_digits(285.45), 285);
+  EXPECT_DOUBLE_EQ(three_digits(1046.13), 1050);
+  EXPECT_DOUBLE_EQ(three_digits(-0.0012345), -0.00123);
+  EXPECT_DOUBLE_EQ(three_digits(0), 0);
 }
 
 // The manual is written after Qt has set the user's locale: a decimal comma
@@ -102,10 +191,11 @@ TEST(ManualFormat, FixedDigitsWhateverTheValue) {
 }
 
 const char* kManual =
-    "# Manual\n\n| Case | x |\n|---|---|\n| summary | 1 |\n\n### B1 Cantilever\n\n"
-    "| Quantity | Reference | Computed | Diff. (%) | Tol. (%) | Verdict |\n"
-    "|---|---:|---:|---:|---:|---|\n"
-    "| top deflection (in) | 0.57600 | 0.57612 | 0.021 | 1 | pass |\n";
+    "# Manual\n\nProse.\n\n| Case | Kind | Comparisons |\n|---|---|---:|\n"
+    "| B1 | independent reference: closed form | 1 |\n\n### B1 Cantilever\n\n"
+    "| Quantity | Reference | Computed | Diff. (%) | Sampling (%) | Tol. (%) | Verdict |\n"
+    "|---|---:|---:|---:|---:|---:|---|\n"
+    "| top deflection (in) | 0.57600 | 0.57612 | 0.021 | — | 1 | pass |\n";
 
 std::string with_row(const std::string& row) {
   std::string m = kManual;
@@ -117,16 +207,17 @@ TEST(ManualCheck, OneUnitInTheLastDigitIsTheSame) {
   EXPECT_TRUE(compare_manual_tables(kManual, kManual).empty());
   EXPECT_TRUE(
       compare_manual_tables(kManual, with_row("| top deflection (in) | 0.57600 | 0.57613 | 0.022 "
-                                              "| 1 | pass |"))
+                                              "| — | 1 | pass |"))
           .empty());
 }
 
 TEST(ManualCheck, ChangedNumbersVerdictsAndCasesAreReported) {
   const std::string changed[] = {
-      "| top deflection (in) | 0.57600 | 0.57615 | 0.021 | 1 | pass |",
-      "| top deflection (in) | 0.57600 | 0.57612 | 0.021 | 1 | **FAIL** |",
-      "| top deflection, SI (in) | 0.57600 | 0.57612 | 0.021 | 1 | pass |",
-      "| top deflection (in) | 0.57600 | 0.57612 | 0.021 | 0.5 | pass |"};
+      "| top deflection (in) | 0.57600 | 0.57615 | 0.021 | — | 1 | pass |",
+      "| top deflection (in) | 0.57600 | 0.57612 | 0.021 | — | 1 | **FAIL** |",
+      "| top deflection, SI (in) | 0.57600 | 0.57612 | 0.021 | — | 1 | pass |",
+      "| top deflection (in) | 0.57600 | 0.57612 | 0.021 | — | 0.5 | pass |",
+      "| top deflection (in) | 0.57600 | 0.57612 | 0.021 | 0.020 | 1 | pass |"};
   for (const std::string& row : changed) {
     const auto d = compare_manual_tables(kManual, with_row(row));
     ASSERT_EQ(d.size(), 1u) << row;
@@ -135,11 +226,27 @@ TEST(ManualCheck, ChangedNumbersVerdictsAndCasesAreReported) {
   // A case added or gone.
   EXPECT_EQ(compare_manual_tables(kManual, std::string(kManual) + "\n### B2 Span\n").size(), 1u);
   EXPECT_EQ(compare_manual_tables(std::string(kManual) + "\n### B2 Span\n", kManual).size(), 1u);
-  // The summary before the cases and the text around the tables are not
-  // compared (figures and prose may be reworded without a regeneration).
+  // The text around the tables is not compared (prose may be reworded
+  // without a regeneration).
   std::string reworded = kManual;
-  reworded.replace(reworded.find("| summary | 1 |"), 15, "| summary | 2 |");
+  reworded.replace(reworded.find("Prose."), 6, "Other words.");
   EXPECT_TRUE(compare_manual_tables(kManual, reworded).empty());
+}
+
+// The summary's table says what each case is: a case whose kind changed, or
+// whose count of comparisons did, leaves a committed manual stale. Its
+// numbers are not given the last digit's leeway.
+TEST(ManualCheck, TheSummaryIsComparedToo) {
+  for (const char* row : {"| B1 | transcription check | 1 |",
+                          "| B1 | independent reference: "
+                          "closed form | 2 |"}) {
+    std::string changed = kManual;
+    const std::string old = "| B1 | independent reference: closed form | 1 |";
+    changed.replace(changed.find(old), old.size(), row);
+    const auto d = compare_manual_tables(kManual, changed);
+    ASSERT_EQ(d.size(), 1u) << row;
+    EXPECT_NE(d[0].find("Summary"), std::string::npos) << d[0];
+  }
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 // generated curves, the statics of water below the cut, the anchored-wall
 // envelope, staged construction and the curve-depth refinement.
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <complex>
 #include <sstream>
 #include <string>
 
@@ -15,6 +17,7 @@ namespace {
 Case group_reduction() {
   Case c;
   c.id = "M1";
+  c.basis = Basis::kTranscription;
   c.title = "Reduction for closely spaced wall elements";
   c.problem =
       "Free height 4 m; the p-multiplier of generated curves below and above the excavation "
@@ -42,6 +45,7 @@ Case group_reduction() {
 Case modification_table() {
   Case c;
   c.id = "M2";
+  c.basis = Basis::kTranscription;
   c.title = "p-y modification factors by depth";
   c.problem =
       "A modification table of rows (depth, p-factor, y-factor): (2 m, 0.5, 0.8), (6 m, 1.0, "
@@ -84,6 +88,10 @@ std::string water_wall(double wte) {
 Case water_below_the_cut() {
   Case c;
   c.id = "W1";
+  c.basis = Basis::kClosedForm;
+  c.basis_note =
+      "Statics: the change of shear equals the change of load above the station. The load "
+      "itself follows the program's rule for water below the cut (the net water times WP).";
   c.title = "Statics of water below the cut";
   c.problem =
       "A wall 8 m long (40 increments of 0.2 m) fixed at its tip, no soil springs, loaded by the "
@@ -129,6 +137,10 @@ std::string anchored_cut(double spring_depth, double tieback_depth) {
 Case anchored_envelope() {
   Case c;
   c.id = "W2";
+  c.basis = Basis::kTranscription;
+  c.basis_note =
+      "The envelope's rule is retyped (FHWA GEC-4 after Terzaghi and Peck); the Rankine "
+      "triangle it redistributes is worked out by hand.";
   c.title = "Apparent-pressure envelope of an anchored wall";
   c.problem =
       "A 5 m cut in dry sand (γ = 18 kN/m³, φ = 30°), earth-pressure code 3 (trapezoidal), a "
@@ -197,6 +209,11 @@ std::string staged_cantilever(double L, double EI, double Q, double k) {
 Case staged_construction() {
   Case c;
   c.id = "S1";
+  c.basis = Basis::kSelfConsistency;
+  c.basis_note =
+      "Each stage's number is a closed form, but what the case checks is the program's "
+      "own staging rule (every stage rebuilt from its data and solved from zero deflection), "
+      "which no published source defines.";
   c.title = "Staged construction";
   c.problem =
       "Three stages of one cantilever (L = 120 in, EI = 1.0E9 lb·in², fixed at its tip, N = 40): "
@@ -242,6 +259,10 @@ PileResponse pile(int nodes, double tolerance) {
 Case curve_depth_refinement() {
   Case c;
   c.id = "R1";
+  c.basis = Basis::kSelfConsistency;
+  c.basis_note =
+      "The program against itself with a tighter curve-depth rule: it shows what the rule "
+      "costs, not that the criterion is right.";
   c.title = "Curve-depth refinement";
   c.problem =
       "A free-headed pile 0.6 m wide and 12 m long (EI = 190 000 kN·m²) in weak rock from its "
@@ -285,6 +306,153 @@ Case curve_depth_refinement() {
   return c;
 }
 
+// A beam on an elastic foundation of modulus k (force per length per
+// deflection) over a length Lb, loaded at its top end (xi = 0) by a moment M0
+// and a shear V0 (M = EI y'', V = dM/dxi), free at xi = Lb: the closed-form
+// solution y = e^(λξ) (C1 cos λξ + C2 sin λξ) + e^(−λξ) (C3 cos λξ + C4 sin λξ),
+// λ = (k/4EI)^¼, with the four constants from the four end conditions.
+class FoundationBeam {
+ public:
+  FoundationBeam(double ei, double k, double length, double m0, double v0)
+      : ei_(ei), lambda_(std::pow(k / (4 * ei), 0.25)), length_(length) {
+    // Rows: EI y''(0) = M0, EI y'''(0) = V0, y''(Lb) = 0, y'''(Lb) = 0.
+    std::array<std::array<double, 5>, 4> a{};
+    for (int j = 0; j < 4; ++j) {
+      a[0][j] = ei * basis(j, 2, 0);
+      a[1][j] = ei * basis(j, 3, 0);
+      a[2][j] = basis(j, 2, length);
+      a[3][j] = basis(j, 3, length);
+    }
+    a[0][4] = m0;
+    a[1][4] = v0;
+    // Gauss-Jordan elimination with partial pivoting.
+    for (int col = 0; col < 4; ++col) {
+      int pivot = col;
+      for (int r = col + 1; r < 4; ++r)
+        if (std::fabs(a[r][col]) > std::fabs(a[pivot][col])) pivot = r;
+      std::swap(a[col], a[pivot]);
+      for (int r = 0; r < 4; ++r) {
+        if (r == col) continue;
+        const double f = a[r][col] / a[col][col];
+        for (int j = col; j < 5; ++j) a[r][j] -= f * a[col][j];
+      }
+    }
+    for (int j = 0; j < 4; ++j) c_[j] = a[j][4] / a[j][j];
+  }
+
+  // The n-th derivative of the deflection at xi.
+  double derivative(int n, double xi) const {
+    double sum = 0;
+    for (int j = 0; j < 4; ++j) sum += c_[j] * basis(j, n, xi);
+    return sum;
+  }
+  double moment(double xi) const { return ei_ * derivative(2, xi); }
+  // The depth of the largest moment: where the shear EI y''' changes sign
+  // (scanned, then bisected).
+  double largest_moment_at() const {
+    const double step = length_ / 2000;
+    double lo = 0;
+    while (lo + step < length_ && derivative(3, lo + step) > 0) lo += step;
+    double hi = lo + step;
+    for (int k = 0; k < 100; ++k) {
+      const double mid = 0.5 * (lo + hi);
+      (derivative(3, mid) > 0 ? lo : hi) = mid;
+    }
+    return 0.5 * (lo + hi);
+  }
+
+ private:
+  // Pair j of the solution, e^(s ξ) with s = ±λ + iλ (real part for even j,
+  // imaginary part for odd j); the growing pair is measured from the far end
+  // so that the numbers stay small.
+  double basis(int j, int n, double xi) const {
+    const std::complex<double> s =
+        j < 2 ? std::complex<double>(lambda_, lambda_) : std::complex<double>(-lambda_, lambda_);
+    const double origin = j < 2 ? length_ : 0.0;
+    const std::complex<double> v =
+        std::pow(s, n) * std::exp(std::complex<double>(s.real() * (xi - origin), s.imag() * xi));
+    return j % 2 == 0 ? v.real() : v.imag();
+  }
+
+  double ei_, lambda_, length_;
+  std::array<double, 4> c_{};
+};
+
+// A free wall 16 m long (H = 4 m) in dry sand with generated pressure above
+// the cut and linear user p-y curves below it, on every fourth station.
+std::string user_curves_wall(double ei, double k) {
+  const int n = 160, first = 40;
+  const double ymax = 1.0;
+  std::ostringstream s;
+  s.imbue(std::locale::classic());
+  s.precision(10);
+  const int curves = (n - first) / 4 + 1;
+  s << "User curves under generated pressure\n"
+    << "2 0\t1\t0\t2\t1 " << curves << " 1 0 0\n"
+    << n << " 0.1\t1000\t1e-9\t4\t1\n"
+    << "0\t" << n << "\t1\t" << ei << "\n0\n0\n"
+    << "4\t1\t0.25\t100\t100\t1\t1\t0\n0\t0\t0\t0\t0\t0\n0\n1\n4 20\n"
+    << "18 0 30 0 0 0\n18 0 30 0 0 0\n";
+  for (int j = first; j <= n; j += 4)
+    s << j << "\t2\t1\t1\n"
+      << -ymax << "\t" << k * ymax << "\n"
+      << ymax << "\t" << -k * ymax << "\n";
+  s << "0\n";
+  return s.str();
+}
+
+Case user_curves_with_generated_pressure() {
+  Case c;
+  c.id = "W3";
+  c.basis = Basis::kClosedForm;
+  c.title = "User p-y curves under generated earth pressure";
+  c.problem =
+      "A free wall 16 m long (160 increments of 0.1 m), EI = 50 000 kN·m², excavation at "
+      "H = 4 m, analysed per WA = 1 m (WP = 0.25 m). Dry sand (γ = 18 kN/m³, φ = 30°) gives the "
+      "generated triangular pressure above the excavation level (earth-pressure code 2). Below "
+      "it the wall rests on user p-y curves only (p-y code 1): straight lines p = −k y with "
+      "k = 20 000 kN/m² per metre of wall, on every fourth station from the excavation level "
+      "to the tip (the engine interpolates between them).";
+  c.reference =
+      "Worked out by hand. Above the cut the Rankine pressure q(x) = Ka γ x WA, Ka = 1/3, is "
+      "statically determinate: at the cut M₀ = Ka γ H³/6 and V₀ = Ka γ H²/2. Below it the wall "
+      "is a beam on an elastic foundation, EI y'''' + k y = 0 over Lb = 12 m, loaded by M₀ and "
+      "V₀ at its top and free at its tip (Hetényi's solution with four constants, "
+      "λ = (k/4EI)^¼, λ Lb = 6.7). The top deflects y_cut − θ_cut H + Ka γ H⁵/(30 EI). The "
+      "program loads each station above the cut with the pressure at its depth over a whole "
+      "increment, down to and including the station at the cut, which so takes half an "
+      "increment more than the trapezoidal rule: an extra force Ka γ H h/2 at the cut. The "
+      "Sampling column is the reference with that force added to V₀.";
+  const double ei = 5e4, k = 2e4, H = 4, Lb = 12, h = 0.1;
+  const double slope = 18.0 / 3.0;  // Ka γ WA: kN/m per metre of depth
+  const double m0 = slope * H * H * H / 6, v0 = slope * H * H / 2;
+  const double extra = 0.5 * slope * H * h;
+  const FoundationBeam exact(ei, k, Lb, m0, v0), sampled(ei, k, Lb, m0, v0 + extra);
+  const engine::ProblemResult p = analyse_last(user_curves_wall(ei, k), &c, "w3-user-curves.kv5d");
+  auto top = [&](const FoundationBeam& b) {
+    return b.derivative(0, 0) - b.derivative(1, 0) * H + slope * std::pow(H, 5) / (30 * ei);
+  };
+  const std::size_t cut = 40;
+  c.rows.push_back({"moment at the cut (kN·m)", m0, at(p.moment, cut), 0.5});
+  Comparison deflection{"deflection at the cut (mm)", exact.derivative(0, 0) * 1000,
+                        at(p.deflection, cut) * 1000, 0.5};
+  deflection.sampled = sampled.derivative(0, 0) * 1000;
+  c.rows.push_back(deflection);
+  Comparison head{"top deflection (mm)", top(exact) * 1000, at(p.deflection, 0) * 1000, 0.5};
+  head.sampled = top(sampled) * 1000;
+  c.rows.push_back(head);
+  const double xi = exact.largest_moment_at();
+  Comparison largest{"largest moment below the cut, at x = " + num(H + xi, 4) + " m (kN·m)",
+                     exact.moment(xi), polyline(p.depth, p.moment, H + xi), 0.5};
+  largest.sampled = sampled.moment(xi);
+  c.rows.push_back(largest);
+  c.remark =
+      "The half increment at the cut is the program's way of loading the stations (the "
+      "technical manual lists it among the limitations): it adds h/H to the force above the "
+      "cut of a triangular pressure, here 2.5 %.";
+  return c;
+}
+
 }  // namespace
 
 Chapter multipliers_chapter() {
@@ -292,7 +460,7 @@ Chapter multipliers_chapter() {
   ch.title = "Multipliers of generated curves";
   ch.introduction =
       "The p- and y-multipliers the p-y generator applies to every generated point, at a depth "
-      "below the top of the wall.";
+      "below the top of the wall: the program's rules retyped (transcription checks).";
   ch.cases = {group_reduction(), modification_table()};
   return ch;
 }
@@ -302,10 +470,10 @@ Chapter wall_statics_chapter() {
   ch.title = "Whole walls";
   ch.introduction =
       "Whole analyses where the soil stage and the solver work together: water below the cut, "
-      "the envelope of an anchored wall, staged construction and the refinement of the curve "
-      "depths.";
-  ch.cases = {water_below_the_cut(), anchored_envelope(), staged_construction(),
-              curve_depth_refinement()};
+      "the envelope of an anchored wall, user p-y curves under generated pressure, staged "
+      "construction and the refinement of the curve depths.";
+  ch.cases = {water_below_the_cut(), anchored_envelope(), user_curves_with_generated_pressure(),
+              staged_construction(), curve_depth_refinement()};
   return ch;
 }
 

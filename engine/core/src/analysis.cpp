@@ -15,6 +15,7 @@
 #include "korvex/engine/result_files.h"
 #include "korvex/engine/run_context.h"
 #include "korvex/engine/run_state.h"
+#include "korvex/soil/py_report.h"
 
 namespace korvex::engine {
 namespace {
@@ -180,6 +181,8 @@ class Run {
       }
     }
     keep_curves(s, std::max(0, std::min(users, s.curve_count)), p);
+    if (s.control.KPY == 2 && s.stage.py_width > 0.0)
+      p.py_curve_rule = soil::curve_rule_summary(s.stage.active_width / s.stage.py_width);
     p.warnings = warnings_;
 
     s.st.Y.fill(0.0);

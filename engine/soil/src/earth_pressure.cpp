@@ -75,7 +75,7 @@ EarthPressureResult generate_earth_pressure(const StageInput& in, const engine::
   write_soil_information(report, profile, in.unit_system);
   check_profile(profile, report);
 
-  compute_effective_overburden(profile, in.surcharge_at_top, in.water_depth_backfill, gamw);
+  compute_overburden(profile, in.surcharge_at_top, in.water_depth_backfill, gamw);
   write_overburden_table(report, profile, units);
 
   const auto coefficients = earth_pressure_coefficients(profile, in.backfill_slope, in.free_height);

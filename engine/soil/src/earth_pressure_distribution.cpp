@@ -72,7 +72,7 @@ PressureDistribution distribute_active_pressure(const SoilProfile& profile,
     const bool submerged = w.below_wt && w.drained;
     const bool carries_water = submerged && with_water;
     const double water = carries_water ? gamw : 0.0;
-    const double gam = submerged ? w.gam - gamw : w.gam;
+    const double gam = layer_unit_weight(w, gamw);
     const double cohesion = 2.0 * w.cu * c.ta * w.moda;
     const bool above = l < lp;
 

@@ -115,11 +115,14 @@ void write_soil_information(std::ostream& os, const SoilProfile& profile, int un
 
 void write_overburden_table(std::ostream& os, const SoilProfile& profile, const SoilUnitLabels& u) {
   if (!os) return;  // a discarded text: nothing to format
-  banner(os, "*            EFFECTIVE OVERBURDEN STRESS         *");
-  os << '\n' << kIndent << "          DEPTH                     STRESS       \n";
+  // A drained layer is loaded by the effective stress (its water apart), an
+  // undrained one by the total stress; each row says which.
+  banner(os, "*        VERTICAL STRESS AT THE LAYER TOPS       *");
+  os << '\n' << kIndent << "          DEPTH                     STRESS       STRESS IS\n";
   os << fmt::X(16) << fmt::A(3, u.length) << fmt::X(22) << u.stress << "\n\n";
   for (const WorkingLayer& w : profile.layers)
-    os << fmt::X(12) << fmt::E(10, 3, w.ztop) << fmt::X(17) << fmt::E(10, 3, w.sigvp) << '\n';
+    os << fmt::X(12) << fmt::E(10, 3, w.ztop) << fmt::X(17) << fmt::E(10, 3, w.sigvp) << fmt::X(7)
+       << (w.drained ? "EFFECTIVE" : "TOTAL") << '\n';
 }
 
 void write_coefficient_table(const SoilStreams& out, const SoilProfile& profile,

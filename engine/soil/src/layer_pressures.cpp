@@ -21,7 +21,7 @@ LayerResultants layer_resultants(const SoilProfile& profile,
     r.pa1 = w.sigvp * c.ka * w.thk * w.moda;
     for (const Surcharge& s : surcharges)
       r.pa1 += surcharge_layer_force(s, w.ztop, w.thk, free_height);
-    const double gam = w.below_wt && w.drained ? w.gam - gamw : w.gam;
+    const double gam = layer_unit_weight(w, gamw);
     r.pa2 = 0.5 * gam * w.thk * w.thk * c.ka * w.moda;
     r.pa3 = 0.0 - 2.0 * w.cu * c.ta * w.thk * w.moda;  // +0 without cohesion
     r.z1 = w.ztop + 0.5 * w.thk;
@@ -30,8 +30,9 @@ LayerResultants layer_resultants(const SoilProfile& profile,
     if (r.pa1 + r.pa3 < 0.0) {
       r.pa1 = r.pa2 = r.pa3 = 0.0;
       const double cohesion = 2.0 * w.cu * c.ta;
-      const double a = cohesion - w.sigvp * c.ka;                      // tension at the top
-      const double b = profile.layers[i + 1].sigvp * c.ka - cohesion;  // pressure at the bottom
+      const double a = cohesion - w.sigvp * c.ka;  // tension at the top
+      // Pressure at the bottom, in the layer's own stress.
+      const double b = layer_bottom_stress(w, gamw) * c.ka - cohesion;
       // Only a positive bottom pressure leaves a compressive part.
       r.zc = b > 0.0 && a + b > 0.0 ? std::min(w.thk, b * w.thk / (b + a)) : 0.0;
       r.pa4 = b > 0.0 ? w.moda * r.zc * b / 2.0 : 0.0;

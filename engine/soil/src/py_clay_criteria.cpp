@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "korvex/soil/py_continuous_wall.h"
+
 namespace korvex::soil {
 namespace {
 
@@ -16,16 +18,12 @@ double table_value(const double (&r)[N], const double (&v)[N], double at) {
   return v[i - 1] + (at - r[i - 1]) * (v[i] - v[i - 1]) / (r[i] - r[i - 1]);
 }
 
-double continuous_wall_resistance(const ClaySoil& s, double xu) {
-  return s.gamma * s.b * xu + 2.0 * s.c * s.b;
-}
-
 }  // namespace
 
-SoftClayFace soft_clay_face(const ClaySoil& s, double xu, bool continuous) {
+SoftClayFace soft_clay_face(const ClaySoil& s, double xu) {
   SoftClayFace f;
   f.np = s.c > 0.0 ? std::min(3.0 + s.gamma * xu / s.c + 0.5 * xu / s.b, 9.0) : 0.0;
-  f.pu = continuous ? continuous_wall_resistance(s, xu) : s.c * f.np * s.b;
+  f.pu = s.c * f.np * s.b;
   f.y50 = 2.5 * s.e50 * s.b;
   static constexpr double kFractions[kFacePoints] = {0.0,  0.00025, 0.0025, 0.0075, 0.02, 0.04,
                                                      0.06, 0.1,     0.15,   0.225,  0.3,  0.4,
@@ -56,14 +54,13 @@ double stiff_clay_residual_factor(double as) {
   return 1.225 * std::sqrt(as) - 0.75 * as - 0.411;
 }
 
-StiffClayWetFace stiff_clay_free_water_face(const ClaySoil& s, double x, double xu, double k,
-                                            bool continuous) {
+StiffClayWetFace stiff_clay_free_water_face(const ClaySoil& s, double x, double xu, double k) {
   StiffClayWetFace f;
   const double b = s.b;
   f.as = stiff_clay_as(x / b);
   f.pct = 2.0 * s.ca * b + s.gamma * b * xu + 2.83 * s.ca * xu;
   f.pcd = 11.0 * s.c * b;
-  f.pc = continuous ? continuous_wall_resistance(s, xu) : std::min(f.pct, f.pcd);
+  f.pc = std::min(f.pct, f.pcd);
   f.y50 = s.e50 * b;
   f.ks = xu * k;
   const double as_y50 = f.as * f.y50;
@@ -91,11 +88,10 @@ StiffClayWetFace stiff_clay_free_water_face(const ClaySoil& s, double x, double 
   return f;
 }
 
-StiffClayDryFace stiff_clay_dry_face(const ClaySoil& s, double xu, bool continuous) {
+StiffClayDryFace stiff_clay_dry_face(const ClaySoil& s, double xu) {
   StiffClayDryFace f;
   const double b = s.b;
-  f.pu = continuous ? continuous_wall_resistance(s, xu)
-                    : std::min(3.0 * s.ca * b + s.gamma * b * xu + 0.5 * s.ca * xu, 9.0 * s.c * b);
+  f.pu = std::min(3.0 * s.ca * b + s.gamma * b * xu + 0.5 * s.ca * xu, 9.0 * s.c * b);
   f.y50 = 2.5 * s.e50 * b;
   const double yu = 16.0 * f.y50;
   static constexpr double kFractions[14] = {1.0e-5, 5.0e-5, 1.0e-4, 5.0e-4, 0.001, 0.005, 0.01,
@@ -110,6 +106,22 @@ StiffClayDryFace stiff_clay_dry_face(const ClaySoil& s, double xu, bool continuo
   }
   f.points.p[0] = 0.0;
   return f;
+}
+
+SoftClayFace soft_clay_face(const ClaySoil& soil, double xu, bool continuous) {
+  reject_continuous_flag(continuous);
+  return soft_clay_face(soil, xu);
+}
+
+StiffClayWetFace stiff_clay_free_water_face(const ClaySoil& soil, double x, double xu, double k,
+                                            bool continuous) {
+  reject_continuous_flag(continuous);
+  return stiff_clay_free_water_face(soil, x, xu, k);
+}
+
+StiffClayDryFace stiff_clay_dry_face(const ClaySoil& soil, double xu, bool continuous) {
+  reject_continuous_flag(continuous);
+  return stiff_clay_dry_face(soil, xu);
 }
 
 double clay_active_offset(double sigvh, double c, double b) {

@@ -6,12 +6,14 @@
 #include "korvex/engine/capacities.h"
 #include "korvex/engine/fixed_format.h"
 #include "korvex/engine/run_stop.h"
+#include "korvex/soil/py_continuous_wall.h"
 #include "korvex/soil/py_curve_depths.h"
 #include "korvex/soil/py_curve_file.h"
 #include "korvex/soil/py_multipliers.h"
 #include "korvex/soil/py_profile.h"
 #include "korvex/soil/py_properties.h"
 #include "korvex/soil/py_report.h"
+#include "korvex/soil/wall_face_stress.h"
 #include "py_curve_plan.h"
 #include "py_layer_curves.h"
 
@@ -34,10 +36,12 @@ void generate(const StageInput& in, double sigvh, const engine::UnitLabels& labe
     stop("STOP -- MORE THAN " + std::to_string(engine::kMaxPyLayers) +
          " P-Y LAYERS BELOW THE EXCAVATION LEVEL");
 
-  write_py_profile_report(out.report, profile, in.free_height, labels);
+  write_py_profile_report(out.report, profile, in, labels);
 
   const PyMultipliers multipliers(in);
-  const bool continuous = in.active_width / in.py_width < 1.1;
+  const double ratio = in.active_width / in.py_width;
+  const double share = continuous_wall_share(ratio);
+  const WallFaceStress stresses(in);
   const std::size_t n = profile.layers.size();
   std::vector<std::vector<double>> five;
   for (const auto& d : profile.curve_depths) five.emplace_back(d.begin(), d.end());
@@ -60,7 +64,8 @@ void generate(const StageInput& in, double sigvh, const engine::UnitLabels& labe
                     labels,
                     quiet,
                     discard,
-                    continuous,
+                    share,
+                    stresses,
                     std::vector<double>(n, 0.0),
                     std::vector<double>(n, 0.0),
                     five,
@@ -89,6 +94,7 @@ void generate(const StageInput& in, double sigvh, const engine::UnitLabels& labe
   write_curve_count(curve_file, users + generated);
   write_user_curves(curve_file, in.user_curves);
   write_reduction_factors(out.report, in.py_mod);
+  write_curve_rule(out.report, ratio);
   if (!shortfall.empty())
     write_curve_storage_warning(out, engine::kMaxCurves, tolerance, shortfall);
   write_py_curves_heading(out.report);
@@ -102,7 +108,8 @@ void generate(const StageInput& in, double sigvh, const engine::UnitLabels& labe
             labels,
             out,
             curve_file,
-            continuous,
+            share,
+            stresses,
             std::vector<double>(n, 0.0),
             std::vector<double>(n, 0.0),
             depths,

@@ -6,6 +6,7 @@
 #include "korvex/engine/fixed_format.h"
 #include "korvex/engine/run_stop.h"
 #include "korvex/soil/py_clay_criteria.h"
+#include "korvex/soil/py_continuous_wall.h"
 #include "korvex/soil/py_curve_file.h"
 #include "korvex/soil/py_equivalent_depth.h"
 #include "korvex/soil/py_report.h"
@@ -96,11 +97,116 @@ void write_points(PyRun& run, Face face, double x, const FacePoints& pts, PointS
   write_rows(run, face, x, pts, spacing);
 }
 
+void check_clay_strength(int layer, double c) {
+  if (!(c > 0.0)) stop_layer(layer, "THE UNDRAINED STRENGTH OF A CLAY MUST BE GREATER THAN 0");
+}
+
+void check_sand(int layer, double phi, double gamma) {
+  if (!(phi > 0.0)) stop_layer(layer, "THE FRICTION ANGLE OF A SAND MUST BE GREATER THAN 0");
+  if (!(gamma > 0.0))
+    stop_layer(layer, "THE EFFECTIVE UNIT WEIGHT OF A SAND MUST BE GREATER THAN 0");
+}
+
+void check_silt(PyRun& run, int layer, double phi) {
+  const double cos_phi = std::cos(phi);
+  if (1.0 - cos_phi * cos_phi < 1.0e-10) {
+    run.out.console << "\n\n"
+                    << fmt::X(7) << "WARNING-------The Angle of the slope can not\n"
+                    << fmt::X(7) << "              be greater than the internal  \n"
+                    << fmt::X(7) << "              friction angle of the sand.   \n";
+    stop_layer(layer, "THE FRICTION ANGLE OF A SILT MUST BE GREATER THAN 0");
+  }
+}
+
+// The clay at a curve depth, with the excavation face's unit weight.
 ClaySoil clay_at(const PyRun& run, int layer, double x) {
-  ClaySoil s{run.props.c(x), 0.0, run.props.gamma_avg(x), run.props.e50(x), run.in.py_width};
-  if (!(s.c > 0.0)) stop_layer(layer, "THE UNDRAINED STRENGTH OF A CLAY MUST BE GREATER THAN 0");
+  ClaySoil s{run.props.c(x), 0.0, run.props.gamma_avg(x, Face::kExcavation), run.props.e50(x),
+             run.in.py_width};
+  check_clay_strength(layer, s.c);
   if (!(s.e50 > 0.0)) stop_layer(layer, "E50 OF A CLAY MUST BE GREATER THAN 0");
   return s;
+}
+
+// The same soil with the unit weight of `face`: each face is submerged below
+// its own water table.
+template <class Soil>
+Soil on_face(const PyRun& run, Soil s, Face face, double x) {
+  s.gamma = run.props.gamma_avg(x, face);
+  return s;
+}
+
+WallSoil wall_soil_at(const PyRun& run, int layer, double x) {
+  return {run.profile.layers[static_cast<std::size_t>(layer)].type, run.props.phi(x),
+          run.props.c(x)};
+}
+
+// The continuous wall's curve at depth x of layer `layer`.
+ContinuousWallCurve continuous_curve_at(const PyRun& run, int layer, double x) {
+  ContinuousWallDepth d;
+  d.soil = wall_soil_at(run, layer, x);
+  d.b = run.in.py_width;
+  const double z = run.in.free_height + x;
+  d.front = run.stresses.excavation(x);
+  d.back = run.stresses.backfill(z);
+  d.active_back = run.stresses.backfill_active(z);
+  d.front_height = x;
+  d.back_height = z;
+  d.y_far = run.in.wall_length;
+  return continuous_wall_curve(d);
+}
+
+void write_continuous_face(const PyRun& run, Face face, double x, const WallSoil& soil,
+                           const ContinuousWallFace& c) {
+  const bool drained = !undrained(soil.type);
+  write_continuous_wall_table(run.out.report, run.labels, face_depth(run, face, x), run.in.py_width,
+                              drained ? soil.phi * kRadiansToDegrees : 0.0, drained, c);
+}
+
+// In the transition from a continuous wall to a row of elements the row's
+// finished face `row` is blended with the continuous wall's; the report
+// shows the continuous wall's face and the share.
+FacePoints in_transition(PyRun& run, Face face, const CurveFrame& f, int layer,
+                         const FacePoints& row) {
+  const double share = run.continuous_share;
+  if (!(share > 0.0)) return row;
+  const ContinuousWallCurve c = continuous_curve_at(run, layer, f.x);
+  const ContinuousWallFace& cf = face == Face::kExcavation ? c.excavation : c.backfill;
+  write_continuous_face(run, face, f.x, wall_soil_at(run, layer, f.x), cf);
+  write_share_line(run.out.report, share);
+  const double pm = run.multipliers.p_continuous(run.in.free_height + f.x);
+  return blend_faces(finish(cf.points, face, f, pm, c.offset, layer), row, share);
+}
+
+// A layer of a continuous wall: the same checks of the data as the pile
+// criteria make, then each face's passive spring.
+void check_continuous_soil(PyRun& run, int j, double x) {
+  const int type = run.profile.layers[static_cast<std::size_t>(j)].type;
+  if (undrained(type)) {
+    check_clay_strength(j, run.props.c(x));
+  } else if (type == kSilt) {
+    check_silt(run, j, run.props.phi(x));
+  } else {
+    check_sand(j, run.props.phi(x), run.props.gamma_avg(x, Face::kExcavation));
+  }
+}
+
+void continuous_wall_layer(PyRun& run, int j) {
+  for (int i = 0; i < curve_count(run, j); ++i) {
+    const CurveFrame f = frame_at(run, j, i);
+    check_continuous_soil(run, j, f.x);
+    const WallSoil soil = wall_soil_at(run, j, f.x);
+    const ContinuousWallCurve c = continuous_curve_at(run, j, f.x);
+    const double pm = run.multipliers.p_continuous(run.in.free_height + f.x);
+    for (Face face : kFaces) {
+      const ContinuousWallFace& cf = face == Face::kExcavation ? c.excavation : c.backfill;
+      const FacePoints pts = finish(cf.points, face, f, pm, c.offset, j);
+      begin_face(run, face);
+      write_continuous_face(run, face, f.x, soil, cf);
+      write_yp_heads(run.out.report, run.labels, false);
+      write_points(run, face, f.x, pts, PointStyle::kFixed, RowSpacing::kOneBlank);
+      write_multiplier_line(run.out.report, pm, f.ym);
+    }
+  }
 }
 
 void soft_clay_layer(PyRun& run, int j) {
@@ -117,10 +223,12 @@ void soft_clay_layer(PyRun& run, int j) {
     const double offset = clay_active_offset(run.sigvh, s.c, b);
     for (Face face : kFaces) {
       const double xf = face_depth(run, face, f.x);
-      const SoftClayFace r = soft_clay_face(s, xf + shift, run.continuous);
-      const FacePoints pts = finish(r.points, face, f, f.pm, offset, j);
+      const ClaySoil sf = on_face(run, s, face, f.x);
+      const SoftClayFace r = soft_clay_face(sf, xf + shift);
       begin_face(run, face);
-      write_soft_clay_table(run.out.report, run.labels, xf, b, s.c, s.gamma, s.e50);
+      write_soft_clay_table(run.out.report, run.labels, xf, b, sf.c, sf.gamma, sf.e50);
+      const FacePoints pts =
+          in_transition(run, face, f, j, finish(r.points, face, f, f.pm, offset, j));
       write_yp_heads(run.out.report, run.labels, true);
       for (int k = 0; k < kFacePoints; ++k) {
         if (k > 0 && r.points.y[k] < 1.0e-14)
@@ -162,11 +270,13 @@ void stiff_clay_free_water_layer(PyRun& run, int j) {
     const double offset = clay_active_offset(run.sigvh, s.c, b);
     for (Face face : kFaces) {
       const double xu = face_depth(run, face, f.x);
-      const StiffClayWetFace r = stiff_clay_free_water_face(s, f.x, xu, layer.k, run.continuous);
-      const FacePoints pts = finish(r.points, face, f, f.pm, offset, j);
+      const ClaySoil sf = on_face(run, s, face, f.x);
+      const StiffClayWetFace r = stiff_clay_free_water_face(sf, f.x, xu, layer.k);
       begin_face(run, face);
-      write_stiff_clay_wet_table(run.out.report, run.labels, xu, b, s.c, s.ca, s.gamma, s.e50);
+      write_stiff_clay_wet_table(run.out.report, run.labels, xu, b, sf.c, sf.ca, sf.gamma, sf.e50);
       write_xeq_line(run.out.report, j + 1, {xeq, f.x});
+      const FacePoints pts =
+          in_transition(run, face, f, j, finish(r.points, face, f, f.pm, offset, j));
       run.out.report << '\n';
       write_points(run, face, f.x, pts, PointStyle::kFixed, RowSpacing::kOneBlank);
       if (face == Face::kExcavation && i > 0)
@@ -192,14 +302,16 @@ void stiff_clay_dry_layer(PyRun& run, int j) {
     const double offset = clay_active_offset(run.sigvh, s.c, b);
     for (Face face : kFaces) {
       const double xu = face_depth(run, face, f.x);
-      const StiffClayDryFace r = stiff_clay_dry_face(s, xu, run.continuous);
-      const FacePoints pts = finish(r.points, face, f, f.pm, offset, j);
+      const ClaySoil sf = on_face(run, s, face, f.x);
+      const StiffClayDryFace r = stiff_clay_dry_face(sf, xu);
       begin_face(run, face);
       if (face == Face::kExcavation && i == 0 && j > 0) {
         write_xeq_line(run.out.report, j + 1, {computed, f.x});
         write_xeq_line(run.out.report, j + 1, {xeq, f.x});
       }
-      write_stiff_clay_dry_table(run.out.report, run.labels, xu, b, s.c, s.ca, s.gamma, s.e50);
+      write_stiff_clay_dry_table(run.out.report, run.labels, xu, b, sf.c, sf.ca, sf.gamma, sf.e50);
+      const FacePoints pts =
+          in_transition(run, face, f, j, finish(r.points, face, f, f.pm, offset, j));
       write_yp_heads(run.out.report, run.labels, false);
       write_xeq_line(run.out.report, j + 1, {xeq, f.x, xu});
       write_points(run, face, f.x, pts, PointStyle::kFixed, RowSpacing::kOneBlank);
@@ -234,21 +346,22 @@ void sand_layer(PyRun& run, int j) {
   double pu_previous = 0.0;
   for (int i = 0; i < curve_count(run, j); ++i) {
     const CurveFrame f = frame_at(run, j, i);
-    const FrictionSoil s{run.props.phi(f.x), 0.0, run.props.gamma_avg(f.x), b, layer.k};
-    if (!(s.phi > 0.0)) stop_layer(j, "THE FRICTION ANGLE OF A SAND MUST BE GREATER THAN 0");
-    if (!(s.gamma > 0.0))
-      stop_layer(j, "THE EFFECTIVE UNIT WEIGHT OF A SAND MUST BE GREATER THAN 0");
+    const FrictionSoil s{run.props.phi(f.x), 0.0, run.props.gamma_avg(f.x, Face::kExcavation), b,
+                         layer.k};
+    check_sand(j, s.phi, s.gamma);
     if (i == 0 && j > 0)
       xeq = sand_equivalent_depth(s.phi, s.gamma, b, f.x, accumulated_above(run, j));
     const double shift = j > 0 ? xeq - layer.top : 0.0;
     for (Face face : kFaces) {
       const double xf = face_depth(run, face, f.x);
-      const SandFace r = sand_face(s, xf, xf + shift, run.continuous);
+      const FrictionSoil sf = on_face(run, s, face, f.x);
+      const SandFace r = sand_face(sf, xf, xf + shift);
       const double offset = sand_active_offset(run.sigvh, r.resistance.ka, b);
-      const FacePoints pts = finish(r.points, face, f, f.pm, offset, j);
       begin_face(run, face);
-      write_sand_table(run.out.report, run.labels, xf, b, s.phi * kRadiansToDegrees, s.gamma,
+      write_sand_table(run.out.report, run.labels, xf, b, sf.phi * kRadiansToDegrees, sf.gamma,
                        r.factors.a, r.factors.b, r.resistance.wedge, r.resistance.flow_around);
+      const FacePoints pts =
+          in_transition(run, face, f, j, finish(r.points, face, f, f.pm, offset, j));
       friction_face_tail(run, face, pts, f, PointStyle::kFixed, RowSpacing::kOneBlank);
       if (face == Face::kExcavation)
         accumulate_friction(accumulated, f, i, curve_count(run, j), r.pu, pu_previous,
@@ -265,27 +378,22 @@ void silt_layer(PyRun& run, int j) {
   double pu_previous = 0.0;
   for (int i = 0; i < curve_count(run, j); ++i) {
     const CurveFrame f = frame_at(run, j, i);
-    const FrictionSoil s{run.props.phi(f.x), run.props.c(f.x), run.props.gamma_avg(f.x), b,
-                         layer.k};
-    const double cos_phi = std::cos(s.phi);
-    if (1.0 - cos_phi * cos_phi < 1.0e-10) {
-      run.out.console << "\n\n"
-                      << fmt::X(7) << "WARNING-------The Angle of the slope can not\n"
-                      << fmt::X(7) << "              be greater than the internal  \n"
-                      << fmt::X(7) << "              friction angle of the sand.   \n";
-      stop_layer(j, "THE FRICTION ANGLE OF A SILT MUST BE GREATER THAN 0");
-    }
+    const FrictionSoil s{run.props.phi(f.x), run.props.c(f.x),
+                         run.props.gamma_avg(f.x, Face::kExcavation), b, layer.k};
+    check_silt(run, j, s.phi);
     if (i == 0 && j > 0)
       xeq = silt_equivalent_depth(s.phi, s.c, s.gamma, b, f.x, accumulated_above(run, j));
     const double shift = j > 0 ? xeq - layer.top : 0.0;
     for (Face face : kFaces) {
       const double xf = face_depth(run, face, f.x);
-      const SiltFace r = silt_face(s, xf, xf + shift, run.continuous);
-      const double offset = silt_active_offset(run.sigvh, r.resistance.ka, s.c, b);
-      const FacePoints pts = finish(r.points, face, f, f.pm, offset, j);
+      const FrictionSoil sf = on_face(run, s, face, f.x);
+      const SiltFace r = silt_face(sf, xf + shift);
+      const double offset = silt_active_offset(run.sigvh, r.resistance.ka, sf.c, b);
       begin_face(run, face);
-      write_silt_table(run.out.report, run.labels, xf, b, s.phi * kRadiansToDegrees, s.gamma,
+      write_silt_table(run.out.report, run.labels, xf, b, sf.phi * kRadiansToDegrees, sf.gamma,
                        r.factors.a, r.factors.b, r.pu_cohesion, r.pu_friction);
+      const FacePoints pts =
+          in_transition(run, face, f, j, finish(r.points, face, f, f.pm, offset, j));
       friction_face_tail(run, face, pts, f, PointStyle::kExponent, RowSpacing::kTwoBlanks);
       if (face == Face::kExcavation)
         accumulate_friction(accumulated, f, i, curve_count(run, j), r.pu, pu_previous,
@@ -300,9 +408,9 @@ void strong_rock_layer(PyRun& run, int j) {
     const CurveFrame f = frame_at(run, j, i);
     const double qu = run.props.c(f.x);
     if (!(qu > 0.0)) stop_layer(j, "THE STRENGTH OF ROCK MUST BE GREATER THAN 0");
-    const double gamma = run.props.gamma_avg(f.x);
     for (Face face : kFaces) {
       const double xf = face_depth(run, face, f.x);
+      const double gamma = run.props.gamma_avg(f.x, face);
       const StrongRockFace r = strong_rock_face(qu, gamma, b, xf, f.pm);
       const FacePoints pts = finish(r.points, face, f, 1.0, 0.0, j);
       write_strong_rock_table(run.out.report, run.labels, face, xf, b, r.c);
@@ -337,9 +445,9 @@ void weak_rock_layer(PyRun& run, int j) {
     // Beyond 150 the strength reduction turns negative, and so would the rock.
     if (!(rock.rqd >= 0.0 && rock.rqd <= 100.0))
       stop_layer(j, "RQD OF WEAK ROCK MUST BE FROM 0 TO 100 PERCENT");
-    const double gamma = run.props.gamma_avg(f.x);
     for (Face face : kFaces) {
       const double xf = face_depth(run, face, f.x);
+      const double gamma = run.props.gamma_avg(f.x, face);
       const WeakRockFace r = weak_rock_face(rock, xf - layer.top + 1.0e-8);
       const FacePoints pts = finish(r.points, face, f, f.pm, 0.0, j);
       begin_face(run, face);
@@ -359,10 +467,14 @@ bool uses_k_column(int type) {
 void generate_layer_curves(PyRun& run, int layer) {
   const PyLayer& l = run.profile.layers.at(static_cast<std::size_t>(layer));
   run.accumulated[static_cast<std::size_t>(layer)] = 0.0;
-  if (uses_k_column(l.type)) {
+  const bool rock = l.type == kStrongRock || l.type == kWeakRock;
+  // A continuous wall's springs do not use the k column; rock keeps its
+  // criteria whatever the spacing.
+  if (uses_k_column(l.type) && (rock || run.continuous_share < 1.0)) {
     if (l.k < 0.0) stop_layer(layer, "THE SUBGRADE MODULUS k MUST NOT BE NEGATIVE");
     if (l.k == 0.0) write_zero_modulus_warning(run.out, layer + 1, l.type);
   }
+  if (!rock && run.continuous_share >= 1.0) return continuous_wall_layer(run, layer);
   switch (l.type) {
     case kStiffClayFreeWater:
       return stiff_clay_free_water_layer(run, layer);

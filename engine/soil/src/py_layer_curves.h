@@ -14,6 +14,7 @@
 #include "korvex/soil/py_properties.h"
 #include "korvex/soil/soil_streams.h"
 #include "korvex/soil/stage_input.h"
+#include "korvex/soil/wall_face_stress.h"
 
 namespace korvex::soil {
 
@@ -26,7 +27,11 @@ struct PyRun {
   const engine::UnitLabels& labels;
   SoilStreams out;
   std::ostream& curve_file;
-  bool continuous;                  // WA/WP < 1.1
+  // Share of the continuous wall's springs (continuous_wall_share of WA/WP):
+  // 1 a continuous wall, 0 a row of separate elements, between them the
+  // transition.
+  double continuous_share;
+  const WallFaceStress& stresses;   // on both faces, for the continuous wall
   std::vector<double> accumulated;  // resistance built up per layer
   std::vector<double> equivalent;   // stored equivalent depth per layer
   // Curve depths in use per layer, x ascending: the five of the profile and

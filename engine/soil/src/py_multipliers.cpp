@@ -7,10 +7,15 @@ namespace korvex::soil {
 double PyMultipliers::p(double z) const {
   if (!rows_.empty()) return from_table(z, true);
   // Group reduction of soldier piles; a continuous wall (ratio < 1.1) and
-  // widely spaced elements keep the full resistance.
+  // widely spaced elements keep the full resistance. In the transition to a
+  // continuous wall (1.1 to 1.5) it applies to the row's share.
   if (width_ratio_ >= 1.1 && width_ratio_ < 3.1 && z >= free_height_)
     return 0.5292 * std::pow(width_ratio_, 0.5659);
   return 1.0;
+}
+
+double PyMultipliers::p_continuous(double z) const {
+  return rows_.empty() ? 1.0 : from_table(z, true);
 }
 
 double PyMultipliers::y(double z) const {

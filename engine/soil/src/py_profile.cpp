@@ -20,12 +20,13 @@ StrengthPoint interpolate(const StrengthPoint& a, const StrengthPoint& b, double
   return {x, lerp(a.c, b.c), lerp(a.phi, b.phi), lerp(a.e50, b.e50), lerp(a.sixth, b.sixth)};
 }
 
-// Effective unit weight points of one layer. The water table is a step: soil
+// Effective unit weight points of one layer below a water table at
+// `water_depth` (below the top of the wall). The water table is a step: soil
 // above it keeps its unit weight, soil below is submerged.
 void add_weight_points(const StageInput& in, const PyLayer& layer, double unit_weight,
-                       std::vector<WeightPoint>& table) {
+                       double water_depth, std::vector<WeightPoint>& table) {
   const double submerged = unit_weight - water_unit_weight(in);
-  const double water_x = in.water_depth_backfill - in.free_height;
+  const double water_x = water_depth - in.free_height;
   const double tol = kLengthTolerance;
   // A top at the water table is submerged: the soil below it is.
   table.push_back({layer.top, layer.top >= water_x - tol ? submerged : unit_weight});
@@ -85,7 +86,10 @@ PyProfile build_py_profile(const StageInput& in) {
     profile.layers.push_back(layer);
     profile.strength.push_back(top);
     profile.strength.push_back(bottom);
-    add_weight_points(in, layer, input.top.unit_weight, profile.weight);
+    add_weight_points(in, layer, input.top.unit_weight, in.water_depth_excavation,
+                      profile.excavation_weight);
+    add_weight_points(in, layer, input.top.unit_weight, in.water_depth_backfill,
+                      profile.backfill_weight);
     x = layer.bottom;
     if (is_cut) break;
   }

@@ -79,8 +79,8 @@ double PyProperties::sixth(double x) const {
   return lookup(x, Column::kSixth);
 }
 
-double PyProperties::gamma_avg(double x) const {
-  const auto& w = profile_.weight;
+double PyProperties::gamma_avg(double x, Face face) const {
+  const auto& w = face == Face::kExcavation ? profile_.excavation_weight : profile_.backfill_weight;
   const double x0 = profile_.layers.empty() ? 0.0 : profile_.layers.front().top;
   if (w.empty() || x > w.back().x)
     throw engine::RunStop(engine::StopKind::SoilStop,

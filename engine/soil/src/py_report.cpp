@@ -1,8 +1,10 @@
 #include "korvex/soil/py_report.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "korvex/engine/fixed_format.h"
+#include "korvex/soil/py_continuous_wall.h"
 
 namespace korvex::soil {
 namespace fmt = engine::fmt;
@@ -93,9 +95,10 @@ void banner(std::ostream& os, const char* title) {
 
 }  // namespace
 
-void write_py_profile_report(std::ostream& os, const PyProfile& profile, double free_height,
+void write_py_profile_report(std::ostream& os, const PyProfile& profile, const StageInput& in,
                              const engine::UnitLabels& u) {
   if (!os) return;  // a discarded text: nothing to format
+  const double free_height = in.free_height;
   banner(os, "*        SOIL LAYERS AND STRENGTH DATA           *");
   const double surface = profile.layers.empty() ? 0.0 : profile.layers.front().top;
   os << fmt::X(9)
@@ -108,12 +111,20 @@ void write_py_profile_report(std::ostream& os, const PyProfile& profile, double 
        << fmt::X(9) << layer_description(profile.layers[static_cast<std::size_t>(j)].type) << '\n';
   }
 
+  // Each face is submerged below its own water table.
   os << "\n\n" << fmt::X(9) << "DISTRIBUTION OF EFFECTIVE UNIT WEIGHT WITH DEPTH\n";
-  os << fmt::X(9) << fmt::I(2, static_cast<int>(profile.weight.size())) << " POINTS\n";
-  os << heads({{25, "X,"}, {40, "WEIGHT,"}}) << '\n';
-  os << heads({{25, u.L3}, {40, unit_weight(u)}}) << '\n';
-  for (const WeightPoint& w : profile.weight)
-    os << fmt::X(10) << fmt::F(15, 4, free_height + w.x) << fmt::D(15, 4, w.weight) << '\n';
+  for (const Face face : {Face::kExcavation, Face::kBackfill}) {
+    const bool front = face == Face::kExcavation;
+    const auto& table = front ? profile.excavation_weight : profile.backfill_weight;
+    const double water = front ? in.water_depth_excavation : in.water_depth_backfill;
+    os << fmt::X(9) << (front ? "AT THE EXCAVATION SIDE" : "AT THE BACKFILL SIDE")
+       << ", WATER TABLE AT" << fmt::F(10, 2, water) << u.L3 << '\n';
+    os << fmt::X(9) << fmt::I(2, static_cast<int>(table.size())) << " POINTS\n";
+    os << heads({{25, "X,"}, {40, "WEIGHT,"}}) << '\n';
+    os << heads({{25, u.L3}, {40, unit_weight(u)}}) << '\n';
+    for (const WeightPoint& w : table)
+      os << fmt::X(10) << fmt::F(15, 4, free_height + w.x) << fmt::D(15, 4, w.weight) << '\n';
+  }
 
   os << "\n\n" << fmt::X(9) << "DISTRIBUTION OF STRENGTH PARAMETERS WITH DEPTH\n";
   os << fmt::X(9) << fmt::I(2, static_cast<int>(profile.strength.size())) << " POINTS\n";
@@ -128,6 +139,89 @@ void write_py_profile_report(std::ostream& os, const PyProfile& profile, double 
       os << fmt::D(15, 4, s.e50);
     os << '\n';
   }
+}
+
+std::string curve_rule_summary(double ratio) {
+  const double share = continuous_wall_share(ratio);
+  if (share >= 1.0)
+    return "continuous wall (WA/WP below 1.1): earth pressures per unit area between active "
+           "and log-spiral passive, mobilised over the Clough and Duncan (1991) movements";
+  if (share > 0.0) {
+    char text[160];
+    std::snprintf(text, sizeof text,
+                  "between a continuous wall and a row of elements (WA/WP 1.1 to 1.5): %.2f of "
+                  "the continuous wall's springs and %.2f of the pile criteria",
+                  share, 1.0 - share);
+    return text;
+  }
+  return "row of separate elements (WA/WP 1.5 or more): the pile criteria of each soil type";
+}
+
+void write_curve_rule(std::ostream& os, double ratio) {
+  if (!os) return;  // a discarded text: nothing to format
+  const double share = continuous_wall_share(ratio);
+  os << "\n\n";
+  const auto line = [&os](const std::string& text) { os << fmt::X(9) << text << '\n'; };
+  if (share <= 0.0) {
+    line("SPRINGS OF A ROW OF SEPARATE WALL ELEMENTS, WA/WP =" + fmt::F(7, 3, ratio) +
+         " (1.5 OR MORE):");
+    line("THE PILE CRITERIA OF EACH SOIL TYPE");
+    return;
+  }
+  if (share < 1.0) {
+    line("SPRINGS OF WALL ELEMENTS CLOSE TO A CONTINUOUS WALL, WA/WP =" + fmt::F(7, 3, ratio) +
+         " (1.1 TO 1.5):");
+    line("A SHARE (1.5 - WA/WP)/0.4 =" + fmt::F(6, 3, share) +
+         " OF THE CONTINUOUS WALL'S SPRING BELOW AND");
+    line("THE REST OF THE PILE CRITERION'S, AT EVERY DEFLECTION");
+  } else {
+    line("SPRINGS OF A CONTINUOUS WALL, WA/WP =" + fmt::F(7, 3, ratio) + " (BELOW 1.1):");
+  }
+  line("EACH FACE ELASTIC-PERFECTLY PLASTIC BETWEEN ITS LIMIT PRESSURES, PER UNIT AREA x WP:");
+  line("  PASSIVE: LOG-SPIRAL KP, DELTA = PHI/2 (UFC 3-220-20 EQ. 4-12, FHWA GEC-4),");
+  line("  COHESION TERM 2 C SQRT(KP RANKINE); AT REST (1 - SIN PHI) SIGMA V;");
+  line("  CLAYS UNDRAINED IN TOTAL STRESS: SIGMA V - 2 SU, SIGMA V, SIGMA V + 2 SU");
+  line("MOVEMENTS TO ACTIVE / PASSIVE AS SHARES OF THE HEIGHT OF SOIL ABOVE THE SPRING");
+  line("  ON ITS FACE, X IN FRONT AND H + X BEHIND (CLOUGH AND DUNCAN 1991): CLAY 0.01/0.05,");
+  line("  SILT 0.002/0.02, SAND 0.004/0.04 TO 0.001/0.01 BY PHI (29 TO 38 DEG)");
+  line("AT Y = 0 ACTIVE BEHIND AT THE CURVE'S DEPTH, AT REST IN FRONT; THE EXCAVATION");
+  line("  SIDE RISES TO PASSIVE IN FRONT, THE BACKFILL SIDE TO PASSIVE BEHIND (ACTIVE IN FRONT)");
+  line("ROCK LAYERS: THE ROCK CRITERIA");
+}
+
+void write_share_line(std::ostream& os, double share) {
+  if (!os) return;  // a discarded text: nothing to format
+  os << fmt::X(9) << "SHARE OF THE CONTINUOUS WALL'S SPRING =" << fmt::F(7, 3, share) << '\n';
+}
+
+void write_continuous_wall_table(std::ostream& os, const engine::UnitLabels& u, double depth,
+                                 double b, double phi_degrees, bool drained,
+                                 const ContinuousWallFace& c) {
+  if (!os) return;  // a discarded text: nothing to format
+  os << heads({{18, "DEPTH BELOW GS"},
+               {28, "WIDTH"},
+               {35, "PHI"},
+               {46, "SIGMA V"},
+               {64, "KP"},
+               {75, "SIGMA P"},
+               {86, "AT Y = 0"},
+               {97, "Y AT PU"}})
+     << '\n'
+     << heads({{18, u.L3},
+               {28, u.L3},
+               {35, "DEG"},
+               {46, stress(u)},
+               {75, stress(u)},
+               {86, stress(u)},
+               {97, u.L3}})
+     << "\n\n"
+     << fmt::X(8) << fmt::F(10, 2, depth) << fmt::F(10, 3, b) << fmt::F(7, 2, phi_degrees)
+     << fmt::E(11, 3, c.sigma) << ' ' << fmt::A(9, drained ? "EFFECTIVE" : "    TOTAL")
+     << fmt::F(8, 3, c.kp) << fmt::E(11, 3, c.passive) << fmt::E(11, 3, c.start)
+     << fmt::E(11, 3, c.y_passive) << '\n';
+  if (c.y_active > 0.0)
+    os << fmt::X(9) << "IN FRONT THE PRESSURE FALLS BY" << fmt::E(11, 3, c.relief) << ' '
+       << stress(u) << " TO ACTIVE AT Y =" << fmt::E(11, 3, c.y_active) << u.L3 << '\n';
 }
 
 void write_reduction_factors(std::ostream& os, const std::vector<PyModRow>& rows) {

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "korvex/soil/py_continuous_wall.h"
+
 namespace korvex::soil {
 namespace {
 
@@ -88,17 +90,11 @@ FrictionResistance friction_resistance(double phi, double gamma, double b, doubl
   return r;
 }
 
-double coulomb_passive(double phi, double delta) {
-  const double root = std::sqrt(std::sin(phi + delta) * std::sin(phi) / std::cos(delta));
-  return std::pow(std::cos(phi), 2) / (std::cos(delta) * std::pow(1.0 - root, 2));
-}
-
-SandFace sand_face(const FrictionSoil& s, double x_face, double xu, bool continuous) {
+SandFace sand_face(const FrictionSoil& s, double x_face, double xu) {
   SandFace f;
   const double b = s.b;
   f.resistance = friction_resistance(s.phi, s.gamma, b, xu, kSandPi);
-  f.ps = continuous ? b * coulomb_passive(s.phi, s.phi / 2.0) * s.gamma * x_face
-                    : std::min(f.resistance.wedge, f.resistance.flow_around);
+  f.ps = std::min(f.resistance.wedge, f.resistance.flow_around);
   f.factors = sand_factors(x_face / b);
   f.pu = f.factors.a * f.ps;
   f.pm = f.factors.b * f.ps;
@@ -122,16 +118,13 @@ SandFace sand_face(const FrictionSoil& s, double x_face, double xu, bool continu
   return f;
 }
 
-SiltFace silt_face(const FrictionSoil& s, double x_face, double xu, bool continuous) {
+SiltFace silt_face(const FrictionSoil& s, double xu) {
   SiltFace f;
   const double b = s.b;
   const double pi = 4.0 * std::atan(1.0);
   f.resistance = friction_resistance(s.phi, s.gamma, b, xu, pi);
-  f.pu_friction = continuous ? b * coulomb_passive(s.phi, kSiltWallFriction) * s.gamma * x_face
-                             : std::min(f.resistance.wedge, f.resistance.flow_around);
-  if (continuous) {
-    f.pu_cohesion = s.gamma * b * x_face + 2.0 * s.c * b;
-  } else if (s.c > 0.0) {
+  f.pu_friction = std::min(f.resistance.wedge, f.resistance.flow_around);
+  if (s.c > 0.0) {
     const double np = std::min(3.0 + s.gamma * xu / s.c + 0.5 * xu / b, 9.0);
     f.pu_cohesion = s.c * np * b;
   }
@@ -191,6 +184,16 @@ SiltFace silt_face(const FrictionSoil& s, double x_face, double xu, bool continu
     pts.p[i] = std::min(p, ks * y);
   }
   return f;
+}
+
+SandFace sand_face(const FrictionSoil& soil, double x_face, double xu, bool continuous) {
+  reject_continuous_flag(continuous);
+  return sand_face(soil, x_face, xu);
+}
+
+SiltFace silt_face(const FrictionSoil& soil, double /*x_face*/, double xu, bool continuous) {
+  reject_continuous_flag(continuous);
+  return silt_face(soil, xu);
 }
 
 double sand_active_offset(double sigvh, double ka, double b) {

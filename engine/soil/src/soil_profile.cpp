@@ -96,14 +96,25 @@ SoilProfile build_soil_profile(const StageInput& in) {
   return p;
 }
 
-void compute_effective_overburden(SoilProfile& profile, double qs, double wtb, double gamw) {
+void compute_overburden(SoilProfile& profile, double qs, double wtb, double gamw) {
   double total = qs;
   for (WorkingLayer& w : profile.layers) {
     w.below_wt = std::abs(w.ztop - wtb) < kLayerTolerance || w.ztop > wtb;
     w.sigvp = total;
-    if (w.below_wt) w.sigvp -= (w.ztop - wtb) * gamw;
+    // A drained layer below the water table carries the pore pressure apart
+    // (hydrostatic from the backfill water table, whatever lies above); an
+    // undrained one is loaded by its total stress.
+    if (w.below_wt && w.drained) w.sigvp -= (w.ztop - wtb) * gamw;
     total += w.thk * w.gam;
   }
+}
+
+double layer_unit_weight(const WorkingLayer& w, double gamw) {
+  return w.below_wt && w.drained ? w.gam - gamw : w.gam;
+}
+
+double layer_bottom_stress(const WorkingLayer& w, double gamw) {
+  return w.sigvp + layer_unit_weight(w, gamw) * w.thk;
 }
 
 }  // namespace korvex::soil

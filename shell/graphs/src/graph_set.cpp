@@ -21,7 +21,7 @@ using tables::InputOutputError;
 using tables::TWordReader;
 constexpr LineGroup kMain = LineGroup::kMain;
 
-constexpr const char* kIncomplete = "This file either invalid or incomplete.";
+constexpr const char* kIncomplete = "This file is either invalid or incomplete.";
 // Points the graphs may hold after extension: a file that would need more
 // announces counts no engine run writes.
 constexpr double kMaxGraphPoints = 16.0 * 1024 * 1024;

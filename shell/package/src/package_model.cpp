@@ -31,6 +31,8 @@ void AddProblemResults(std::vector<Block>& out, const engine::ProblemResult& r,
         Text("The iteration did not close: it stopped after " + PassesText(r.passes) + "."));
   for (const std::string& c : s.conditions) out.push_back(Warning("Condition: " + c + "."));
   for (const std::string& w : s.warnings) out.push_back(Warning(w));
+  if (!r.py_curve_rule.empty())
+    out.push_back(Text("Generated p-y curves: " + r.py_curve_rule + "."));
 
   TextTable largest;
   largest.caption = "Largest values (signed)";

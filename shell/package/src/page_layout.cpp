@@ -3,6 +3,8 @@
 #include <QFontMetricsF>
 #include <algorithm>
 
+#include "korvex/project/text_encoding.h"
+
 namespace korvex::package::layout {
 
 double Pt(double points) {
@@ -22,7 +24,7 @@ QFont MakeFont(double points, bool bold, bool italic) {
 }
 
 QString Q(const std::string& s) {
-  return QString::fromStdString(s);
+  return QString::fromStdString(project::DecodeText(s));
 }
 
 TextStyle StyleOf(Block::Kind kind) {

@@ -92,8 +92,9 @@ std::string Doubt(const Curve& c, const CurveFault& f) {
 
 }  // namespace
 
-bool CheckCurves(const TProgramData& project, UserDialogs& dialogs) {
-  std::vector<std::string> doubts;
+std::vector<RunCheck> CurveChecks(const TProgramData& project, int stage) {
+  const std::string prefix = stage > 0 ? "Stage " + std::to_string(stage) + ": " : std::string();
+  std::vector<RunCheck> checks;
   for (const Curve& c : CurvesOf(project)) {
     std::vector<tables::CurvePoint> points = tables::CurvePointsOf(*c.points);
     for (auto& [x, y] : points) {
@@ -102,13 +103,16 @@ bool CheckCurves(const TProgramData& project, UserDialogs& dialogs) {
     }
     for (const CurveFault& f : tables::CheckCurvePoints(c.kind, points)) {
       if (f.Refused()) {
-        dialogs.Warning(Refusal(c, f));
-        return false;
+        checks.push_back({RunCheck::Kind::kRefusal, stage, prefix + Refusal(c, f)});
+        break;
       }
-      doubts.push_back(Doubt(c, f));
+      checks.push_back({RunCheck::Kind::kDoubt, stage, prefix + Doubt(c, f)});
     }
   }
-  if (doubts.empty()) return true;
+  return checks;
+}
+
+std::string DoubtQuestion(const std::vector<std::string>& doubts) {
   // A box the screen can hold: the first few, then how many more.
   constexpr std::size_t kListed = 4;
   std::string text = "Some p-y curves may not be what was meant:\n";
@@ -119,7 +123,7 @@ bool CheckCurves(const TProgramData& project, UserDialogs& dialogs) {
       "\n\nA resisting p-y curve runs through increasing deflection y with p of the opposite "
       "sign (p > 0 towards the backfill, p < 0 towards the excavation); an offset at y = 0 is "
       "allowed.\n\nRun the analysis anyway?";
-  return dialogs.YesNo(text);
+  return text;
 }
 
 }  // namespace korvex::project

@@ -18,7 +18,7 @@ using tables::InputOutputError;
 using tables::TGridTable;
 using tables::TWordReader;
 
-constexpr const char* kIncomplete = "This file either invalid or incomplete.";
+constexpr const char* kIncomplete = "This file is either invalid or incomplete.";
 
 // 2015 = 1, 2013 = 2, 3.0 = 3, 2.0 = 4; anything else reads like 2.0.
 int LayoutNumber(FileVersion version) {

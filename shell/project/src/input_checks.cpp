@@ -1,36 +1,47 @@
 #include "korvex/project/input_checks.h"
 
 #include <algorithm>
-#include <filesystem>
+#include <optional>
+#include <sstream>
 #include <string>
-#include <system_error>
 #include <utility>
 #include <vector>
 
 #include "korvex/numeric/number_text.h"
 #include "korvex/project/curve_checks.h"
 #include "korvex/project/data_file_reader.h"
+#include "korvex/project/staged_file.h"
 
 namespace korvex::project {
 namespace {
 
 constexpr int kSand = 4;
 constexpr int kSilt = 5;
-constexpr int kFrictionColumn = 1;   // in the sand and silt parameter tables
+constexpr int kFrictionColumn = 1;  // in the sand and silt parameter tables
+constexpr int kFromColumn = 0, kToColumn = 1, kModeColumn = 2;
 constexpr int kStiffnessColumn = 3;  // EI in the wall-stiffness table
+constexpr int kMEIFromColumn = 0, kMEIToColumn = 1, kMEIPointsColumn = 2;
+constexpr int kInterpolate = 2;  // "Linear Interpolate to End Node of Next Line"
 
 // The shortest general form of a real, as in the other messages.
 std::string Number(long double x) {
   return numeric::FormatGeneral(x, 15);
 }
 
-}  // namespace
+std::string Prefix(int stage) {
+  return stage > 0 ? "Stage " + std::to_string(stage) + ": " : std::string();
+}
 
-bool CheckInput(const TProgramData& project, UserDialogs& dialogs) {
+RunCheck Refusal(int stage, const std::string& text) {
+  return {RunCheck::Kind::kRefusal, stage, Prefix(stage) + text};
+}
+
+// Node numbers of the wall-stiffness rows beyond the wall's last node.
+std::optional<std::string> NodeBeyondTheWall(const TProgramData& project) {
   const TGridTable& stiffness = project.Tables().PileSect();
   for (int r = 0; r < stiffness.RowCount(); ++r) {
-    const int start = stiffness.Cell(0, r).GetInteger();
-    const int end = stiffness.Cell(1, r).GetInteger();
+    const int start = stiffness.Cell(kFromColumn, r).GetInteger();
+    const int end = stiffness.Cell(kToColumn, r).GetInteger();
     const char* prefix = nullptr;
     int node = 0;
     if (start > project.NodeCount) {
@@ -40,45 +51,99 @@ bool CheckInput(const TProgramData& project, UserDialogs& dialogs) {
       prefix = "End Node, ";
       node = end;
     }
-    if (prefix) {
-      dialogs.Warning(std::string(prefix) + std::to_string(node) + " in row " +
-                      std::to_string(r + 1) + " of Wall Stiffness definition\n" +
-                      "is greater than number of nodes defined, " +
-                      std::to_string(project.NodeCount) + ".\n" +
-                      "Please check on Wall Properties Windows and Wall Stiffness Table");
-      return false;
-    }
+    if (prefix)
+      return std::string(prefix) + std::to_string(node) + " in row " + std::to_string(r + 1) +
+             " of Wall Stiffness definition\n" + "is greater than number of nodes defined, " +
+             std::to_string(project.NodeCount) + ".\n" +
+             "Please check on Wall Properties Windows and Wall Stiffness Table";
   }
-
-  const double slope = project.BackfillSlope;
-  if (slope > 0) {
-    const TGridTable& layers = project.Tables().NewSoil();
-    for (int l = 0; l < layers.RowCount(); ++l) {
-      const int type = layers.Cell(kLayerTypeColumn, l).GetInteger();
-      if (type != kSand && type != kSilt) continue;
-      const TGridTable* params = layers.Cell(kLayerParametersColumn, l).GetSubTable();
-      if (!params || params->RowCount() == 0) continue;
-      const long double friction = params->Cell(kFrictionColumn, 0).GetReal();
-      // Compared at the slope's precision, so an angle typed as the slope
-      // is equal to it.
-      if (static_cast<double>(friction) >= slope) continue;
-      const std::string layer = std::to_string(l + 1);
-      if (type == kSand)
-        dialogs.Warning("Slope of the Backfill: " + Number(slope) + " deg.\n" +
-                        "is greater than friction angle, " + Number(friction) + " deg.,\n" +
-                        "in layer " + layer + "\n" +
-                        "Please check on Wall Configuration and Soil Layers Windows");
-      else
-        dialogs.Warning("Slope of the Backfill: " + Number(slope) + "\n" +
-                        "is greater than friction angle, " + Number(friction) + ",\n" +
-                        "in layer " + layer + "\n" + "Please check Soil Layers");
-      return false;
-    }
-  }
-  return CheckCurves(project, dialogs);
+  return std::nullopt;
 }
 
-namespace {
+// The nodes the engine gives a stiffness: the rows of the wall-stiffness
+// table as its mode switch spreads them (a row of mode 1 over its own
+// nodes; a row of mode 2 from its first node to the last node of the row
+// after it), and the moment-EI curves where they apply. The last row is
+// written with mode 1.
+std::vector<bool> NodesWithStiffness(const TProgramData& project) {
+  const int n = std::max(0, project.NodeCount);
+  std::vector<bool> covered(static_cast<std::size_t>(n) + 1, false);
+  auto cover = [&](int from, int to) {
+    for (int k = std::max(0, from); k <= std::min(n, to); ++k)
+      covered[static_cast<std::size_t>(k)] = true;
+  };
+  const TGridTable& stiffness = project.Tables().PileSect();
+  bool interpolating = false;
+  int start = 0;
+  for (int r = 0; r < stiffness.RowCount(); ++r) {
+    const int from = stiffness.Cell(kFromColumn, r).GetInteger();
+    const int to = stiffness.Cell(kToColumn, r).GetInteger();
+    const bool last = r + 1 == stiffness.RowCount();
+    const bool interpolate = !last && stiffness.Cell(kModeColumn, r).GetInteger() == kInterpolate;
+    if (!interpolating && !interpolate) {
+      cover(from, to);
+    } else if (!interpolating) {
+      start = from;
+    } else {
+      cover(start, to);
+      start = to;
+    }
+    interpolating = interpolate;
+  }
+  if (project.ApplyMEICurves) {
+    const TGridTable& mei = project.Tables().MEICurves2();
+    for (int r = 0; r < mei.RowCount(); ++r) {
+      const TGridTable* points = mei.Cell(kMEIPointsColumn, r).GetSubTable();
+      if (points != nullptr && points->RowCount() >= 2)
+        cover(mei.Cell(kMEIFromColumn, r).GetInteger(), mei.Cell(kMEIToColumn, r).GetInteger());
+    }
+  }
+  return covered;
+}
+
+std::optional<std::string> NodesWithoutStiffness(const TProgramData& project) {
+  const std::vector<bool> covered = NodesWithStiffness(project);
+  const auto first = std::find(covered.begin(), covered.end(), false);
+  if (first == covered.end()) return std::nullopt;
+  const auto end = std::find(first, covered.end(), true);
+  const int from = static_cast<int>(first - covered.begin());
+  const int to = static_cast<int>(end - covered.begin()) - 1;
+  const std::string nodes = from == to
+                                ? "node " + std::to_string(from)
+                                : "nodes " + std::to_string(from) + " to " + std::to_string(to);
+  return "No row of the Wall Stiffness definition covers " + nodes + " of the wall (nodes 0 to " +
+         std::to_string(project.NodeCount) +
+         "):\nthe analysis would take the flexural rigidity there as 0.\n"
+         "Please check on Wall Properties Windows and Wall Stiffness Table";
+}
+
+// The backfill slope against the friction angle at the top of each sand and
+// silt layer of `layers`; `which` names the table in the message when it is
+// not the short-term one.
+std::optional<std::string> SlopeSteeperThanFriction(const TProgramData& project,
+                                                    const TGridTable& layers,
+                                                    const std::string& which) {
+  const double slope = project.BackfillSlope;
+  if (!(slope > 0)) return std::nullopt;
+  for (int l = 0; l < layers.RowCount(); ++l) {
+    const int type = layers.Cell(kLayerTypeColumn, l).GetInteger();
+    if (type != kSand && type != kSilt) continue;
+    const TGridTable* params = layers.Cell(kLayerParametersColumn, l).GetSubTable();
+    if (!params || params->RowCount() == 0) continue;
+    const long double friction = params->Cell(kFrictionColumn, 0).GetReal();
+    // Compared at the slope's precision, so an angle typed as the slope is
+    // equal to it.
+    if (static_cast<double>(friction) >= slope) continue;
+    const std::string layer = std::to_string(l + 1) + which;
+    if (type == kSand)
+      return "Slope of the Backfill: " + Number(slope) + " deg.\n" +
+             "is greater than friction angle, " + Number(friction) + " deg.,\n" + "in layer " +
+             layer + "\n" + "Please check on Wall Configuration and Soil Layers Windows";
+    return "Slope of the Backfill: " + Number(slope) + "\n" + "is greater than friction angle, " +
+           Number(friction) + ",\n" + "in layer " + layer + "\n" + "Please check Soil Layers";
+  }
+  return std::nullopt;
+}
 
 // Lengths of the messages in display units: feet for English projects
 // (the project holds inches), metres in SI, L otherwise.
@@ -110,10 +175,6 @@ long double DeepestLayer(const TGridTable& layers) {
     deepest = std::max(deepest, layers.Cell(kLayerDepthColumn, l).GetReal());
   return deepest;
 }
-
-}  // namespace
-
-namespace {
 
 // What an empty or plainly incomplete problem lacks; empty when nothing.
 std::string Missing(const TProgramData& project) {
@@ -153,39 +214,78 @@ std::string Missing(const TProgramData& project) {
   return {};
 }
 
-// Messages of reading a stage file aside: the engine reports a stage it
-// cannot read; here it is only not checked.
-class Unshown final : public UserDialogs {
- public:
-  void Information(const std::string&) override {}
-  void Warning(const std::string&) override {}
-  bool YesNo(const std::string&) override { return false; }
-  Answer YesNoCancel(const std::string&) override { return Answer::kCancel; }
-};
+int LineCount(std::string_view text) {
+  return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+}
 
 }  // namespace
 
-bool CheckProjectIsComplete(const TProgramData& project, UserDialogs& dialogs) {
-  const bool staged = project.StageCount > 1;
-  std::string missing = Missing(project);
-  int stage = project.CurrentStage;
-  // The other stages of a staged project, from their stage files.
-  for (int k = 1; staged && missing.empty() && k <= project.StageCount; ++k) {
-    std::error_code ec;
-    if (k == project.CurrentStage || !std::filesystem::exists(project.StageFilePath(k), ec))
-      continue;
-    const auto blank = project.Tables().Blank();
-    TProgramData other(*blank);
-    other.DataFileName = project.DataFileName;
-    other.StageCount = project.StageCount;
-    other.CurrentStage = stage = k;
-    Unshown unshown;
-    if (ReadStageFile(other, project.StageFilePath(k), unshown)) missing = Missing(other);
+std::vector<RunCheck> InputChecks(const TProgramData& project, int stage) {
+  std::vector<RunCheck> checks;
+  // Coverage is looked at once the rows name nodes of the wall.
+  if (auto beyond = NodeBeyondTheWall(project))
+    checks.push_back(Refusal(stage, *beyond));
+  else if (auto uncovered = NodesWithoutStiffness(project); uncovered && HasStiffness(project))
+    checks.push_back(Refusal(stage, *uncovered));
+  if (auto slope = SlopeSteeperThanFriction(project, project.Tables().NewSoil(), ""))
+    checks.push_back(Refusal(stage, *slope));
+  if (project.LongTermAnalysis)
+    if (auto slope = SlopeSteeperThanFriction(project, project.Tables().LongSoil(),
+                                              " of the Soil Layers (Long-Term)"))
+      checks.push_back(Refusal(stage, *slope));
+  for (RunCheck& c : CurveChecks(project, stage)) checks.push_back(std::move(c));
+  return checks;
+}
+
+std::vector<RunCheck> CompletenessChecks(const TProgramData& project, int stage) {
+  const std::string missing = Missing(project);
+  if (missing.empty()) return {};
+  return {Refusal(stage, missing + "\nNothing was run.")};
+}
+
+std::vector<RunCheck> RunChecks(TProgramData& scratch, std::string_view data_text) {
+  const std::string text(data_text);
+  if (ReadWholeFileText(scratch, text, FileVersion::k2015)) return {};
+  std::vector<RunCheck> checks;
+  auto check = [&](int stage) {
+    for (RunCheck& c : InputChecks(scratch, stage)) checks.push_back(std::move(c));
+    for (RunCheck& c : CompletenessChecks(scratch, stage)) checks.push_back(std::move(c));
+  };
+  const int count = scratch.StageCount;
+  if (count <= 1) {
+    check(0);
+    return checks;
   }
-  if (missing.empty()) return true;
-  dialogs.Warning((staged ? "Stage " + std::to_string(stage) + ": " : std::string()) + missing +
-                  "\nNothing was run.");
-  return false;
+  std::istringstream in(text);
+  const std::vector<std::string> stages = SplitStages(in);
+  int first_line = 1;
+  for (int k = 1; k <= count && k <= static_cast<int>(stages.size()); ++k) {
+    const std::string& part = stages[static_cast<std::size_t>(k - 1)];
+    scratch.CurrentStage = k;
+    scratch.HasMEICount = scratch.HasTiebackCount = true;
+    // A stage the reader cannot read is the engine's to report.
+    if (ReadStageFileText(scratch, part, first_line)) break;
+    first_line += LineCount(part);
+    check(k);
+  }
+  return checks;
+}
+
+const RunCheck* FirstRefusal(const std::vector<RunCheck>& checks) {
+  for (const RunCheck& c : checks)
+    if (c.kind == RunCheck::Kind::kRefusal) return &c;
+  return nullptr;
+}
+
+bool ConfirmRun(const std::vector<RunCheck>& checks, UserDialogs& dialogs) {
+  if (const RunCheck* refusal = FirstRefusal(checks)) {
+    dialogs.Warning(refusal->text);
+    return false;
+  }
+  std::vector<std::string> doubts;
+  for (const RunCheck& c : checks)
+    if (c.kind == RunCheck::Kind::kDoubt) doubts.push_back(c.text);
+  return doubts.empty() || dialogs.YesNo(DoubtQuestion(doubts));
 }
 
 }  // namespace korvex::project

@@ -136,12 +136,16 @@ RunOutcome MemoryRunDriver::Prepare(TProgramData& project, UserDialogs& dialogs,
                                     PreparedRun& out) {
   if (hooks.save && !hooks.save(project)) return RunOutcome::kNotSaved;
   if (project.DataFileName == kDefaultDataFileName) return RunOutcome::kNotSaved;
-  if (!CheckInput(project, dialogs) || !CheckProjectIsComplete(project, dialogs))
-    return RunOutcome::kCheckFailed;
-
   std::error_code ec;
   out = PreparedRun{};
   out.data_file = fs::absolute(project.DataFileName, ec).string();
+  out.data_text = hooks.data_text ? hooks.data_text(project) : ReadSavedText(out.data_file);
+  // The checks of what the engine will analyse: every stage as saved.
+  {
+    const auto blank = project.Tables().Blank();
+    TProgramData scratch(*blank);
+    if (!ConfirmRun(RunChecks(scratch, out.data_text), dialogs)) return RunOutcome::kCheckFailed;
+  }
   out.engine = EngineLibrary::LoadFrom(program_folder);
   switch (out.engine->GetStatus()) {
     case EngineLibrary::Status::kLoaded:
@@ -153,7 +157,6 @@ RunOutcome MemoryRunDriver::Prepare(TProgramData& project, UserDialogs& dialogs,
       dialogs.Error(kNotConsistent);
       return RunOutcome::kNotComputed;
   }
-  out.data_text = hooks.data_text ? hooks.data_text(project) : ReadSavedText(out.data_file);
   return RunOutcome::kCompleted;
 }
 

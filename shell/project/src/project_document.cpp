@@ -11,7 +11,9 @@
 #include "korvex/project/project_state.h"
 #include "korvex/project/replacing_file.h"
 #include "korvex/project/staged_file.h"
+#include "korvex/project/text_encoding.h"
 #include "korvex/tables/table_error.h"
+#include "typed_rows.h"
 
 namespace korvex::project {
 
@@ -158,10 +160,7 @@ void ProjectDocument::SetTitle(std::string title) {
   // line.
   if (title.find_first_of("\r\n") != std::string::npos)
     throw FieldError("The title is one line of text.");
-  const auto characters = std::count_if(title.begin(), title.end(), [](char ch) {
-    return (static_cast<unsigned char>(ch) & 0xC0) != 0x80;  // UTF-8 lead bytes
-  });
-  if (characters > kMaxTitleLength)
+  if (CharacterCount(title) > static_cast<std::size_t>(kMaxTitleLength))
     throw FieldError("The title has at most " + std::to_string(kMaxTitleLength) + " characters.");
   if (title == data_->Title) return;
   std::string before = data_->Title;
@@ -302,6 +301,25 @@ void ProjectDocument::MoveRow(TGridTable& table, int from, int to) {
       [this](auto command) { Push(std::move(command)); });
 }
 
+void ProjectDocument::SetRows(TGridTable& table, const std::vector<TypedRow>& rows) {
+  TablePath::Of(*tables_, table);
+  // Typed as the open table window takes them (integer nodes within their
+  // limits among them).
+  struct Typed {
+    TGridTable& table;
+    bool was;
+    ~Typed() { table.SetWindowOpen(was); }
+  } typed{table, table.WindowOpen()};
+  table.SetWindowOpen(true);
+  typed_rows::Check(table, rows);
+  DocumentChange what = Change(DocumentChange::What::kRows);
+  what.first_row = 0;
+  what.last_row = std::max(table.RowCount(), static_cast<int>(rows.size())) - 1;
+  TableEdit(
+      *this, table, table.Caption(), what, [&] { typed_rows::Fill(table, rows); },
+      [this](auto command) { Push(std::move(command)); });
+}
+
 void ProjectDocument::Edit(std::string text, std::function<void(TProgramData&)> change,
                            DocumentChange what) {
   ProjectState before = ProjectState::Of(*data_, stages_);
@@ -351,26 +369,43 @@ void ProjectDocument::SetUnitSystem(int system) {
   Edit(
       "Units",
       [&](TProgramData& p) {
-        if (p.StageCount > 1) {
-          // The stages not shown, each converted in tables of its own.
-          const auto blank = tables_->Blank();
-          TProgramData scratch(*blank);
-          for (int k = 1; k <= p.StageCount; ++k) {
-            std::string& text = stages_[static_cast<std::size_t>(k - 1)];
-            if (k == p.CurrentStage || text.empty()) continue;
-            scratch.CurrentStage = k;
-            scratch.StageCount = p.StageCount;
-            if (auto error = ReadStageFileText(scratch, text, 1)) throw ProjectFileError(*error);
-            scratch.Title = p.Title;
-            scratch.SetUnitSystem(system);
-            std::ostringstream out;
-            WriteStageFile(out, scratch);
-            text = out.str();
-          }
-        }
-        p.SetUnitSystem(system);
+        if (p.StageCount > 1)
+          ConvertStages(system);
+        else
+          p.SetUnitSystem(system);
       },
       Change(DocumentChange::What::kUnits));
+}
+
+void ProjectDocument::ConvertStages(int system) {
+  TProgramData& p = *data_;
+  const int from = p.UnitSystem();
+  KeepShownStage();
+  const auto blank = tables_->Blank();
+  TProgramData scratch(*blank);
+  unit_texts_.resize(stages_.size());
+  for (int k = 1; k <= p.StageCount; ++k) {
+    std::string& text = stages_[static_cast<std::size_t>(k - 1)];
+    if (text.empty()) continue;
+    auto& known = unit_texts_[static_cast<std::size_t>(k - 1)];
+    const auto was = known.find(from);
+    const auto back = known.find(system);
+    if (was != known.end() && was->second == text && back != known.end()) {
+      // Back in a system the stage was in, unchanged since: as it was.
+      text = back->second;
+      continue;
+    }
+    scratch.CurrentStage = k;
+    scratch.StageCount = p.StageCount;
+    if (auto error = ReadStageFileText(scratch, text, 1)) throw ProjectFileError(*error);
+    scratch.Title = p.Title;
+    scratch.SetUnitSystem(system);
+    std::ostringstream out;
+    WriteStageFile(out, scratch);
+    known = {{from, text}, {system, out.str()}};
+    text = out.str();
+  }
+  LoadStageText(p.CurrentStage);
 }
 
 void ProjectDocument::SetStageCount(int count) {
@@ -512,10 +547,19 @@ void ProjectDocument::New() {
 }
 
 void ProjectDocument::Open(const std::string& path, FileVersion version, UserDialogs& dialogs) {
-  const DataFileText file = ReadDataFileCompletely(*tables_, path, version);
+  OpenRead(ReadDataFileCompletely(*tables_, path, version), dialogs);
+}
+
+void ProjectDocument::Open(const DataFileText& file, UserDialogs& dialogs) {
+  CheckDataFileText(*tables_, file);
+  OpenRead(file, dialogs);
+}
+
+void ProjectDocument::OpenRead(const DataFileText& file, UserDialogs& dialogs) {
+  const FileVersion version = file.version;
   std::vector<std::string> stages = StageTextsOf(*tables_, file);
   TProgramData& p = *data_;
-  p.DataFileName = path;
+  p.DataFileName = file.path;
   // The same text was read completely: nothing here meets a token error.
   if (auto error = ReadWholeFileText(p, file.text, version)) dialogs.Warning(*error);
   stages_ = std::move(stages);
@@ -555,6 +599,18 @@ void ProjectDocument::Save() {
 void ProjectDocument::CloseFiles() {
   if (stage_files_) DeleteStageFiles(data_->DataFileName, 1);
   stage_files_ = false;
+}
+
+void ProjectDocument::SaveDataFile(const std::string& path) {
+  TProgramData& p = *data_;
+  const std::string text = DataText();
+  WriteFileReplacing(path, [&](std::ostream& out) { out << text; });
+  p.DataFileName = p.SaveTargetName = path;
+  p.StageFileName = p.StageCount > 1 ? p.StageFilePath(p.CurrentStage) : std::string();
+  // The stage files of another name are not this file's.
+  stage_files_ = false;
+  p.SetModified(false);
+  history_->SetClean();
 }
 
 void ProjectDocument::SaveAs(const std::string& path) {

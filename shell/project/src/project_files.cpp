@@ -92,7 +92,7 @@ bool SplitStagedText(TProgramData& project, const std::string& text, FileVersion
   }
   project.HasMEICount = project.HasTiebackCount = true;
   if (found < count) {
-    dialogs.Warning("This file either invalid or incomplete.");
+    dialogs.Warning("This file is either invalid or incomplete.");
     ok = false;
     for (int k = found + 1; k <= count; ++k) {
       project.CurrentStage = k - 1;
@@ -112,12 +112,16 @@ bool SplitStagedText(TProgramData& project, const std::string& text, FileVersion
 DataFileText ReadDataFileCompletely(const ProjectTables& tables, const std::string& path,
                                     FileVersion version) {
   DataFileText file{path, version, ReadFileText(path)};
+  CheckDataFileText(tables, file);
+  return file;
+}
+
+void CheckDataFileText(const ProjectTables& tables, const DataFileText& file) {
   const auto blank = tables.Blank();
   TProgramData scratch(*blank);
-  if (auto error = ReadWholeFileText(scratch, file.text, version))
-    throw DataFileError(path, *error);
+  if (auto error = ReadWholeFileText(scratch, file.text, file.version))
+    throw DataFileError(file.path, *error);
   if (scratch.StageCount > 1) ReadStagesCompletely(scratch, file);
-  return file;
 }
 
 std::vector<std::string> StageTextsOf(const ProjectTables& tables, const DataFileText& file) {

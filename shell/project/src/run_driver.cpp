@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <fstream>
 #include <locale>
+#include <sstream>
 #include <system_error>
 
 #include "korvex/project/input_checks.h"
@@ -23,8 +24,15 @@ RunOutcome TRunDriver::Run(TProgramData& project, UserDialogs& dialogs, const Ru
                            const RunHooks& hooks) {
   if (hooks.save) hooks.save(project);
   if (project.DataFileName == kDefaultDataFileName) return RunOutcome::kNotSaved;
-  if (!CheckInput(project, dialogs) || !CheckProjectIsComplete(project, dialogs))
-    return RunOutcome::kCheckFailed;
+  {
+    // The checks of what the engine will analyse: the file as saved.
+    std::ifstream in(project.DataFileName, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    const auto blank = project.Tables().Blank();
+    TProgramData scratch(*blank);
+    if (!ConfirmRun(RunChecks(scratch, text.str()), dialogs)) return RunOutcome::kCheckFailed;
+  }
 
   std::error_code ec;
   const fs::path data_file = fs::absolute(project.DataFileName, ec);

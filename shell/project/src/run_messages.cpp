@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "korvex/numeric/number_text.h"
+#include "korvex/project/text_encoding.h"
 
 namespace korvex::project {
 namespace {
@@ -93,16 +94,19 @@ RunReport RunReportOf(const engine::Analysis* a) {
   return r;
 }
 
+// The messages are shown as UTF-8: a title or a file name that is not
+// (written on Windows) is read as Windows-1252.
 std::string CompletedRunText(const RunSummary& summary) {
-  return kCompleted + std::string(summary.problems.empty() ? "" : "\n") + ProblemsText(summary);
+  return DecodeText(kCompleted + std::string(summary.problems.empty() ? "" : "\n") +
+                    ProblemsText(summary));
 }
 
 std::string StoppedRunText(const RunReport& run, const std::string& data_file) {
   if (run.status == RunReport::Status::kUnknown)
-    return "The engine library did not hand back its analysis of " + data_file +
-           ", so whether the run produced results is not known.\nPlease, check output file for "
-           "results or error messages. If this happens again, reinstall the program.\n\n"
-           "Open the report?";
+    return DecodeText("The engine library did not hand back its analysis of " + data_file +
+                      ", so whether the run produced results is not known.\nPlease, check "
+                      "output file for results or error messages. If this happens again, "
+                      "reinstall the program.\n\nOpen the report?");
   std::string out;
   switch (run.status) {
     case RunReport::Status::kInputError:
@@ -126,7 +130,7 @@ std::string StoppedRunText(const RunReport& run, const std::string& data_file) {
     out += "In " + run.record + " of the data file " + data_file + "\n";
   if (solved > 0) out += "\nSolved before the stop:" + ProblemsText(run.summary) + "\n";
   out += "\nOpen the report at this place?";
-  return out;
+  return DecodeText(out);
 }
 
 std::string ReportPlace(const RunReport& run) {

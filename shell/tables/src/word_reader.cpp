@@ -10,7 +10,7 @@
 namespace korvex::tables {
 namespace {
 
-constexpr const char* kIncomplete = "This file either invalid or incomplete.";
+constexpr const char* kIncomplete = "This file is either invalid or incomplete.";
 
 std::vector<std::string> SplitWords(std::string_view line) {
   std::size_t first = 0;

@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 
 #include "korvex/project/program_data.h"
+#include "korvex/project/text_encoding.h"
 #include "korvex/project/user_dialogs.h"
 
 namespace korvex::ui {
@@ -34,12 +35,12 @@ void TdlgTitle::DropPendingInput() {
 
 void TdlgTitle::LoadFromProject() {
   TChildDialog::LoadFromProject();
-  title_->setText(QString::fromStdString(Project().Title));
+  title_->setText(QString::fromStdString(project::DecodeText(Project().Title)));
 }
 
 bool TdlgTitle::StoreToProject() {
   const std::string text = title_->text().toStdString();
-  if (text == Project().Title) return true;
+  if (text == project::DecodeText(Project().Title)) return true;
   try {
     Document().SetTitle(text);
   } catch (const project::FieldError& e) {
@@ -57,7 +58,7 @@ void TdlgTitle::DocumentChanged(const project::DocumentChange& change) {
   const bool whole = change.what == What::kWhole || change.what == What::kStage;
   // A title being typed stays unless the title itself changed.
   if (title || (whole && !(title_->hasFocus() && title_->isModified()))) {
-    title_->setText(QString::fromStdString(Project().Title));
+    title_->setText(QString::fromStdString(project::DecodeText(Project().Title)));
   }
 }
 

@@ -23,6 +23,7 @@
 
 #include "korvex/design/study_chart.h"
 #include "korvex/project/memory_run.h"
+#include "korvex/project/text_encoding.h"
 #include "korvex/ui/main_form.h"
 
 namespace korvex::ui {
@@ -380,8 +381,8 @@ EmbedmentStudyWindow* OpenEmbedmentStudy(TMainForm& form, std::optional<design::
     return nullptr;
   }
   QApplication::restoreOverrideCursor();
-  auto* window =
-      new EmbedmentStudyWindow(std::move(study), QString::fromStdString(form.Project().Title));
+  auto* window = new EmbedmentStudyWindow(
+      std::move(study), QString::fromStdString(project::DecodeText(form.Project().Title)));
   QMdiSubWindow* sub = form.Children().Add(window);
   sub->resize(QSize(1040, 760).boundedTo(form.MdiArea()->viewport()->size()));
   sub->show();

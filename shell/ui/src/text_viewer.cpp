@@ -20,16 +20,12 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "korvex/project/text_encoding.h"
+
 namespace korvex::ui {
 
 QString DecodeReportText(const QByteArray& bytes) {
-  QString text;
-  text.reserve(bytes.size());
-  for (const char c : bytes) {
-    const auto b = static_cast<unsigned char>(c);
-    text.append(b == 0xED ? QChar(0x03C6) : QChar(b));
-  }
-  return text;
+  return QString::fromStdString(project::DecodeReportText(bytes.toStdString()));
 }
 
 TTextViewer::TTextViewer(QWidget* parent) : QWidget(parent) {

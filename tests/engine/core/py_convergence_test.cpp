@@ -179,7 +179,7 @@ TEST(GeneratedSpringsUnchanged, FilesFollowingTheirCriteriaKeepTheirBytes) {
     ASSERT_EQ(refined.report.find("TOO MUCH DATA"), std::string::npos);
     std::size_t faces = 0;
     for (std::size_t k = 0;
-         (k = refined.report.find("AT THE EXCAVATION SIDE", k)) != std::string::npos; ++k)
+         (k = refined.report.find("AT THE EXCAVATION SIDE\n", k)) != std::string::npos; ++k)
       ++faces;
     EXPECT_EQ(faces, curves);  // five curves per layer
     EXPECT_EQ(refined.report, five.report);

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <filesystem>
 #include <sstream>
@@ -123,6 +124,26 @@ TEST(ScratchValues, TakenDirectlyTheyGiveWhatReadingTheTextsGives) {
   }
 }
 
+// The first line of a scratch text holding a value whose exponent took three
+// digits, which its field writes without the letter E ("0.101+100"); 0 when
+// none does.
+int first_line_without_e(const std::string& text) {
+  std::istringstream in(text);
+  int number = 0;
+  for (std::string line; std::getline(in, line);) {
+    ++number;
+    for (std::size_t k = 0; k + 4 < line.size(); ++k) {
+      const bool sign = line[k + 1] == '+' || line[k + 1] == '-';
+      if (std::isdigit(static_cast<unsigned char>(line[k])) && sign &&
+          std::isdigit(static_cast<unsigned char>(line[k + 2])) &&
+          std::isdigit(static_cast<unsigned char>(line[k + 3])) &&
+          std::isdigit(static_cast<unsigned char>(line[k + 4])))
+        return number;
+    }
+  }
+  return 0;
+}
+
 // Unit weights so large that a pressure or a curve value needs a
 // three-digit exponent, which its field writes without the letter E: the
 // reader refuses it, on the line where the text holds it.
@@ -131,11 +152,10 @@ TEST(ScratchValues, ValuesTheFieldsCannotHoldStopTheRunAsTheReaderDoes) {
                                         "examples/sheet-pile-sand-generated/sheet-pile-sand.kv5d");
   struct Case {
     const char* unit_weight;
-    const char* message;
+    const char* file;
+    bool curves;
   };
-  for (const Case& c :
-       {Case{"1e95", "ERROR -- UNREADABLE VALUE IN THE CURVE FILE ON LINE 280: "},
-        Case{"5e97", "ERROR -- UNREADABLE VALUE IN THE PRESSURE FILE ON LINE 68: "}}) {
+  for (const Case& c : {Case{"1e95", "CURVE", true}, Case{"5e97", "PRESSURE", false}}) {
     SCOPED_TRACE(c.unit_weight);
     std::string data = example;
     for (const std::string weight : {"0.066840278", "0.072337963"})
@@ -145,7 +165,14 @@ TEST(ScratchValues, ValuesTheFieldsCannotHoldStopTheRunAsTheReaderDoes) {
     const Outcome with_texts = Analyse(data, true, false);
     const Outcome results_only = Analyse(data, false, false);
     ASSERT_TRUE(through_text.analysis.error.has_value());
-    EXPECT_EQ(through_text.analysis.error->message.rfind(c.message, 0), 0U)
+    const std::optional<std::string>& text =
+        c.curves ? through_text.analysis.curve_scratch : through_text.analysis.pressure_scratch;
+    ASSERT_TRUE(text.has_value());
+    const int line = first_line_without_e(*text);
+    ASSERT_GT(line, 1);
+    const std::string message = std::string("ERROR -- UNREADABLE VALUE IN THE ") + c.file +
+                                " FILE ON LINE " + std::to_string(line) + ": ";
+    EXPECT_EQ(through_text.analysis.error->message.rfind(message, 0), 0U)
         << through_text.analysis.error->message;
     EXPECT_EQ(with_texts.analysis.report, through_text.analysis.report);
     EXPECT_EQ(with_texts.analysis.plot, through_text.analysis.plot);

@@ -23,7 +23,7 @@ Result distribute(const StageInput& in, bool with_water = true) {
   Result r;
   const double gamw = water_unit_weight(in.unit_system);
   r.profile = build_soil_profile(in);
-  compute_effective_overburden(r.profile, in.surcharge_at_top, in.water_depth_backfill, gamw);
+  compute_overburden(r.profile, in.surcharge_at_top, in.water_depth_backfill, gamw);
   r.k = earth_pressure_coefficients(r.profile, in.backfill_slope, in.free_height);
   r.d = distribute_active_pressure(r.profile, r.k, in, gamw, with_water);
   return r;

@@ -20,7 +20,7 @@ struct Stage {
 Stage run(const StageInput& in) {
   Stage s;
   s.profile = build_soil_profile(in);
-  compute_effective_overburden(s.profile, in.surcharge_at_top, in.water_depth_backfill, kGamw);
+  compute_overburden(s.profile, in.surcharge_at_top, in.water_depth_backfill, kGamw);
   s.k = earth_pressure_coefficients(s.profile, in.backfill_slope, in.free_height);
   s.r = layer_resultants(s.profile, s.k, resultant_surcharges(in), in.free_height,
                          in.water_depth_backfill, kGamw);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <stdexcept>
 
 namespace korvex::soil {
 namespace {
@@ -20,7 +21,7 @@ class SoftClayDepth : public ::testing::TestWithParam<SoftCase> {};
 
 TEST_P(SoftClayDepth, FollowsTheCubeRootCurveUpToPu) {
   const SoftCase c = GetParam();
-  const SoftClayFace f = soft_clay_face(kSoft, c.xu, false);
+  const SoftClayFace f = soft_clay_face(kSoft, c.xu);
   const double pu = kSoft.c * c.expected_np * kSoft.b;
   const double y50 = 2.5 * 0.01 * 24.0;
   EXPECT_NEAR(f.np, c.expected_np, 1e-12);
@@ -46,13 +47,17 @@ INSTANTIATE_TEST_SUITE_P(
                       // gamma xu/c + 0.5 xu/b = 6 exactly: Np reaches 9.
                       SoftCase{6.0 / (0.004 + 0.5 / 24.0), 9.0}, SoftCase{400.0, 9.0}));
 
-TEST(SoftClay, ContinuousWallUsesPassiveWedge) {
-  const SoftClayFace f = soft_clay_face(kSoft, 60.0, true);
-  EXPECT_NEAR(f.pu, 0.04 * 24.0 * 60.0 + 2.0 * 10.0 * 24.0, 1e-9);
+// A continuous wall's springs are made apart (py_continuous_wall.h): the
+// criteria's earlier continuous-wall flag is refused, not quietly ignored.
+TEST(SoftClay, TheContinuousWallFlagIsRefused) {
+  EXPECT_THROW(soft_clay_face(kSoft, 60.0, true), std::invalid_argument);
+  EXPECT_THROW(stiff_clay_free_water_face(kSoft, 60.0, 60.0, 500.0, true), std::invalid_argument);
+  EXPECT_THROW(stiff_clay_dry_face(kSoft, 60.0, true), std::invalid_argument);
+  EXPECT_EQ(soft_clay_face(kSoft, 60.0, false).points.p, soft_clay_face(kSoft, 60.0).points.p);
 }
 
 TEST(SoftClay, ZeroCohesionGivesNoResistance) {
-  const SoftClayFace f = soft_clay_face({0.0, 0.0, 0.04, 0.01, 24.0}, 60.0, false);
+  const SoftClayFace f = soft_clay_face({0.0, 0.0, 0.04, 0.01, 24.0}, 60.0);
   EXPECT_EQ(f.np, 0.0);
   for (double p : f.points.p) EXPECT_EQ(p, 0.0);
 }
@@ -79,7 +84,7 @@ TEST(StiffClayAs, ResidualFractionAtAsOfSixTenths) {
 TEST(StiffClayFreeWater, ResistanceAndBranches) {
   const ClaySoil s{20.0, 15.0, 0.04, 0.005, 24.0};
   const double x = 48.0, xu = 48.0, k = 500.0;
-  const StiffClayWetFace f = stiff_clay_free_water_face(s, x, xu, k, false);
+  const StiffClayWetFace f = stiff_clay_free_water_face(s, x, xu, k);
   const double as = 0.46 + (0.55 - 0.46) * 1.0;  // x/b = 2
   const double pct = 2 * 15.0 * 24 + 0.04 * 24 * 48 + 2.83 * 15.0 * 48;
   const double pcd = 11 * 20.0 * 24;
@@ -112,26 +117,22 @@ TEST(StiffClayFreeWater, ResistanceAndBranches) {
 }
 
 // The same curve at other depths: As from its table, the wedge or the flow
-// around governing, and the continuous-wall resistance.
+// around governing.
 struct WetCase {
   double x, xu;
-  bool continuous;
 };
 class StiffClayFreeWaterDepth : public ::testing::TestWithParam<WetCase> {};
 
 TEST_P(StiffClayFreeWaterDepth, FollowsTheStaticCurve) {
   const WetCase w = GetParam();
   const double c = 20.0, ca = 15.0, g = 0.04, e50 = 0.005, b = 24.0, k = 500.0;
-  const StiffClayWetFace f =
-      stiff_clay_free_water_face({c, ca, g, e50, b}, w.x, w.xu, k, w.continuous);
+  const StiffClayWetFace f = stiff_clay_free_water_face({c, ca, g, e50, b}, w.x, w.xu, k);
   const double xs[] = {0, 1, 2, 3, 4, 5}, vs[] = {0.223, 0.46, 0.55, 0.59, 0.60, 0.60};
   const double r = w.x / b;
   int i = 1;
   while (i < 5 && r > xs[i]) ++i;
   const double as = vs[i - 1] + (r - xs[i - 1]) * (vs[i] - vs[i - 1]);
-  const double pc = w.continuous
-                        ? g * b * w.xu + 2 * c * b
-                        : std::min(2 * ca * b + g * b * w.xu + 2.83 * ca * w.xu, 11 * c * b);
+  const double pc = std::min(2 * ca * b + g * b * w.xu + 2.83 * ca * w.xu, 11 * c * b);
   const double y50 = e50 * b, ks = k * w.xu;
   EXPECT_NEAR(f.as, as, 1e-12);
   EXPECT_NEAR(f.pc, pc, 1e-9 * pc);
@@ -157,22 +158,20 @@ TEST_P(StiffClayFreeWaterDepth, FollowsTheStaticCurve) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Depths, StiffClayFreeWaterDepth,
-                         ::testing::Values(WetCase{6.0, 6.0, false},  // x/b = 0.25, wedge
-                                           WetCase{30.0, 150.0,
-                                                   false},  // backfill face, flow around governs
-                                           WetCase{150.0, 150.0, false},  // beyond the As table
-                                           WetCase{60.0, 60.0, true},     // continuous wall
-                                           WetCase{60.0, 180.0, true}));
+                         ::testing::Values(WetCase{6.0, 6.0},      // x/b = 0.25, wedge
+                                           WetCase{30.0, 150.0},   // backfill face, flow around
+                                           WetCase{150.0, 150.0},  // beyond the As table
+                                           WetCase{60.0, 180.0}));
 
 TEST(StiffClayFreeWater, SmallModulusMakesTheCurveAStraightLine) {
   const ClaySoil s{20.0, 15.0, 0.04, 0.005, 24.0};
-  const StiffClayWetFace f = stiff_clay_free_water_face(s, 0.1, 0.1, 50.0, false);
+  const StiffClayWetFace f = stiff_clay_free_water_face(s, 0.1, 0.1, 50.0);
   for (int i = 0; i < 8; ++i) EXPECT_NEAR(f.points.p[i], 5.0 * f.points.y[i], 1e-12) << i;
 }
 
 TEST(StiffClayFreeWater, ZeroModulusGivesNoResistance) {
   const ClaySoil s{20.0, 15.0, 0.04, 0.005, 24.0};
-  const StiffClayWetFace f = stiff_clay_free_water_face(s, 48.0, 48.0, 0.0, false);
+  const StiffClayWetFace f = stiff_clay_free_water_face(s, 48.0, 48.0, 0.0);
   for (int i = 0; i < kFacePoints; ++i) {
     EXPECT_EQ(f.points.p[i], 0.0);
     EXPECT_TRUE(std::isfinite(f.points.y[i]));
@@ -183,7 +182,7 @@ TEST(StiffClayFreeWater, ZeroModulusGivesNoResistance) {
 TEST(StiffClayDry, QuarterPowerCurveReachesPuAtSixteenY50) {
   const ClaySoil s{12.0, 10.0, 0.045, 0.007, 30.0};
   const double xu = 90.0;
-  const StiffClayDryFace f = stiff_clay_dry_face(s, xu, false);
+  const StiffClayDryFace f = stiff_clay_dry_face(s, xu);
   const double pu = std::min(3 * 10.0 * 30 + 0.045 * 30 * 90 + 0.5 * 10.0 * 90, 9 * 12.0 * 30);
   const double y50 = 2.5 * 0.007 * 30;
   EXPECT_NEAR(f.pu, pu, 1e-9);
@@ -202,10 +201,9 @@ TEST(StiffClayDry, QuarterPowerCurveReachesPuAtSixteenY50) {
   EXPECT_EQ(f.points.p[0], 0.0);
 }
 
-TEST(StiffClayDry, CapAtNineCbAndContinuousWall) {
+TEST(StiffClayDry, CapAtNineCb) {
   const ClaySoil s{12.0, 10.0, 0.045, 0.007, 30.0};
-  EXPECT_NEAR(stiff_clay_dry_face(s, 2000.0, false).pu, 9 * 12.0 * 30, 1e-9);
-  EXPECT_NEAR(stiff_clay_dry_face(s, 90.0, true).pu, 0.045 * 30 * 90 + 2 * 12.0 * 30, 1e-9);
+  EXPECT_NEAR(stiff_clay_dry_face(s, 2000.0).pu, 9 * 12.0 * 30, 1e-9);
 }
 
 TEST(ClayOffset, ActivePressureLessCohesionOrNothing) {

@@ -23,6 +23,13 @@ const SoilParameters kSand = params(0.068, 0.0, 32.0, 0.0, 90.0);
 const SoilParameters kClay = params(0.060, 5.0, 0.0, 0.01, 0.0);
 const SoilParameters kStiff = params(0.068, 12.0, 0.0, 0.007, 500.0);
 
+// The same stage as a row of separate elements (WA/WP = 80/24): the pile
+// criteria alone.
+StageInput row_of_elements(StageInput in) {
+  in.active_width = 80.0;
+  return in;
+}
+
 struct PyRunOutput {
   std::ostringstream report, monitor, console, curves;
   void operator()(const StageInput& in, double sigvh = 0.0) {
@@ -94,8 +101,9 @@ TEST(PyGeneration, CurveFileCountsUserAndGeneratedCurves) {
   EXPECT_NE(run.console.str().find(" READ SOIL DATA....\n"), std::string::npos);
 }
 
+// The pile criteria's offset (soldier piles: WA/WP above 1.5).
 TEST(PyGeneration, SandOffsetLowersTheExcavationFaceAndRaisesTheBackfill) {
-  const StageInput in = py_stage(120.0, {{4, 600.0, kSand, kSand}});
+  const StageInput in = row_of_elements(py_stage(120.0, {{4, 600.0, kSand, kSand}}));
   const double sigvh = 8.0;
   PyRunOutput run;
   run(in, sigvh);
@@ -109,8 +117,8 @@ TEST(PyGeneration, SandOffsetLowersTheExcavationFaceAndRaisesTheBackfill) {
 }
 
 TEST(PyGeneration, ZeroModulusIsWarnedInTheReport) {
-  const StageInput in = py_stage(
-      120.0, {{4, 180.0, params(0.068, 0.0, 32.0, 0.0, 0.0), kSand}, {4, 600.0, kSand, kSand}});
+  const StageInput in = row_of_elements(py_stage(
+      120.0, {{4, 180.0, params(0.068, 0.0, 32.0, 0.0, 0.0), kSand}, {4, 600.0, kSand, kSand}}));
   PyRunOutput run;
   run(in);
   EXPECT_NE(run.report.str().find("     **** WARNING **** LAYER  1: THE SUBGRADE MODULUS k IS 0\n"
@@ -120,16 +128,19 @@ TEST(PyGeneration, ZeroModulusIsWarnedInTheReport) {
 }
 
 TEST(PyGeneration, TinyE50WarnsOfSmallDeflections) {
-  const StageInput in = py_stage(
-      0.0, {{1, 480.0, params(0.06, 5.0, 0.0, 1e-16, 0.0), params(0.06, 5.0, 0.0, 1e-16, 0.0)}});
+  const StageInput in = row_of_elements(py_stage(
+      0.0, {{1, 480.0, params(0.06, 5.0, 0.0, 1e-16, 0.0), params(0.06, 5.0, 0.0, 1e-16, 0.0)}}));
   PyRunOutput run;
   run(in);
   std::size_t warnings = 0;
   for (std::size_t at = 0;
        (at = run.report.str().find("**** WARNING ****", at)) != std::string::npos; ++at)
     ++warnings;
-  // y50 = 6.0E-15: points 2 to 9 (8 y50 x 0.00025 to 0.15) stay below 1.0E-14 on every face.
-  EXPECT_EQ(warnings, 5u * 2u * 8u);
+  // y50 = 6.0E-15: points 2 to 9 (8 y50 x 0.00025 to 0.15) stay below 1.0E-14 on every face
+  // of every curve.
+  const auto curves = static_cast<std::size_t>(std::stoi(lines_of(run.curves.str()).front()));
+  EXPECT_GE(curves, 5u);
+  EXPECT_EQ(warnings, curves * 2u * 8u);
   EXPECT_NE(run.report.str().find("DEFLECTION IS LESS THAN 1.0E-14.  THE PROGRAM\n"),
             std::string::npos);
 }
@@ -165,23 +176,31 @@ TEST(PyGeneration, LowerLayerUsesTheEquivalentDepth) {
   EXPECT_NEAR(curves[n].p(15), pu, 0.005 * pu);
 }
 
-// WA/WP below 1.1 is a continuous wall (pu = gamma b x + 2 c b); from 1.1
-// on the soldier-pile resistance with the group reduction.
+// WA/WP below 1.1 is a continuous wall: the far end of the excavation face
+// reaches the passive pressure b (sigma_v + 2 c) of the clay (no active
+// pressure behind without generated earth pressure; the clay at rest,
+// sigma_v, is the offset). From 1.5 on the pile criterion with the group
+// reduction; in between a share of each, (1.5 - r)/0.4 smoothed: one half
+// at r = 1.3.
 TEST(PyGeneration, ContinuousWallBelowAWidthRatioOf1_1) {
   const double c = 5.0, g = 0.06, b = 24.0, x = 0.1;
+  const double wall = b * (g * x + 2 * c);
+  const double row = 0.5292 * std::pow(1.5, 0.5659) * c * b * (3 + g * x / c + 0.5 * x / b);
+  const double row_13 = 0.5292 * std::pow(1.3, 0.5659) * c * b * (3 + g * x / c + 0.5 * x / b);
+  // The excavation face's offset is -b sigma_v (the pile criterion's is 0).
+  const double offset = b * g * x;
   struct Case {
-    double ratio, pu;
+    double ratio, far;
   };
-  const double pm = 0.5292 * std::pow(1.1, 0.5659);
-  for (const Case& k : {Case{1.0, g * b * x + 2 * c * b}, Case{1.09, g * b * x + 2 * c * b},
-                        Case{1.1, pm * c * b * (3 + g * x / c + 0.5 * x / b)}}) {
+  for (const Case& k : {Case{1.0, wall}, Case{1.09, wall}, Case{1.5, row},
+                        Case{1.3, 0.5 * wall + 0.5 * (row_13 - offset) + 0.5 * offset}}) {
     StageInput in = py_stage(0.0, {{1, 480.0, kClay, kClay}});
     in.active_width = k.ratio * b;
     PyRunOutput run;
     run(in);
     const auto lines = lines_of(run.curves.str());
-    // Row 16 of the excavation face of the first curve: 8 y50, where p = pu.
-    EXPECT_NEAR(std::stod(lines[1 + 16].substr(6, 10)), k.pu, 0.005 * k.pu) << k.ratio;
+    // Row 17 of the excavation face of the first curve, where p = pu.
+    EXPECT_NEAR(std::stod(lines[1 + 17].substr(6, 10)), k.far, 0.005 * k.far) << k.ratio;
   }
 }
 
@@ -317,7 +336,8 @@ std::vector<StopCase> stop_cases() {
       py_stage(0.0, {{1, 480.0, params(0.06, 0.0, 0, 0.01, 0), params(0.06, 0.0, 0, 0.01, 0)}}),
       "STOP -- P-Y LAYER 1: THE UNDRAINED STRENGTH OF A CLAY MUST BE GREATER THAN 0");
   add("ZeroE50",
-      py_stage(0.0, {{2, 480.0, params(0.06, 5.0, 0, 0.0, 100), params(0.06, 5.0, 0, 0.0, 100)}}),
+      row_of_elements(py_stage(
+          0.0, {{2, 480.0, params(0.06, 5.0, 0, 0.0, 100), params(0.06, 5.0, 0, 0.0, 100)}})),
       "STOP -- P-Y LAYER 1: E50 OF A CLAY MUST BE GREATER THAN 0");
   add("ZeroStiffClayCohesionBelow",
       py_stage(0.0, {{4, 100.0, kSand, kSand},
@@ -353,7 +373,8 @@ std::vector<StopCase> stop_cases() {
   add("SandWithoutWeight",
       py_stage(0.0, {{4, 480.0, params(0, 0, 30, 0, 90), params(0, 0, 30, 0, 90)}}),
       "STOP -- P-Y LAYER 1: THE EFFECTIVE UNIT WEIGHT OF A SAND MUST BE GREATER THAN 0");
-  add("NegativeModulus", py_stage(0.0, {{4, 480.0, params(0.068, 0, 30, 0, -5), kSand}}),
+  add("NegativeModulus",
+      row_of_elements(py_stage(0.0, {{4, 480.0, params(0.068, 0, 30, 0, -5), kSand}})),
       "STOP -- P-Y LAYER 1: THE SUBGRADE MODULUS k MUST NOT BE NEGATIVE");
   add("NothingBelowTheCut", py_stage(600.0, {{4, 480.0, kSand, kSand}}),
       "STOP -- NO SOIL LAYER REACHES BELOW THE EXCAVATION LEVEL ABOVE THE WALL TIP");
@@ -390,15 +411,14 @@ INSTANTIATE_TEST_SUITE_P(BadInput, PyGenerationStop, ::testing::ValuesIn(stop_ca
                          [](const auto& test) { return std::string(test.param.name); });
 
 TEST(PyProfileReport, MatchesTheExpectedText) {
-  const StageInput in =
-      py_stage(60.0,
-               {{4, 120.0, kSand, kSand},
-                {1, 100.0, kClay, params(0.060, 7.0, 0.0, 0.02, 0.0)},
-                {6, 300.0, params(0.08, 2000, 0, 0, 0), params(0.08, 2000, 0, 0, 0)}},
-               30, 12.0, 24.0, 150.0);
+  StageInput in = py_stage(60.0,
+                           {{4, 120.0, kSand, kSand},
+                            {1, 100.0, kClay, params(0.060, 7.0, 0.0, 0.02, 0.0)},
+                            {6, 300.0, params(0.08, 2000, 0, 0, 0), params(0.08, 2000, 0, 0, 0)}},
+                           30, 12.0, 24.0, 150.0);
+  in.water_depth_excavation = 200.0;  // pumped down in front
   std::ostringstream os;
-  write_py_profile_report(os, build_py_profile(in), in.free_height,
-                          engine::UnitLabels::for_code(1));
+  write_py_profile_report(os, build_py_profile(in), in, engine::UnitLabels::for_code(1));
   write_reduction_factors(os, {{60.0, 0.5, 1.0}, {400.0, 0.8, 1.1}});
   std::ifstream expected(std::string(KORVEX_SOIL_TEST_DATA) + "/py_profile_report.txt");
   ASSERT_TRUE(expected) << "missing expected text";

@@ -93,7 +93,7 @@ TEST(PyProfile, LayersCutTwoIncrementsBelowTheTip) {
   // Bottom values interpolated at the cut: 5 + 4 x 44/100.
   EXPECT_NEAR(p.strength[3].c, 5.0 + 4.0 * 0.44, 1e-12);
   EXPECT_NEAR(p.strength[3].e50, 0.01 + 0.01 * 0.44, 1e-12);
-  EXPECT_DOUBLE_EQ(p.weight.back().x, 120.0);
+  EXPECT_DOUBLE_EQ(p.backfill_weight.back().x, 120.0);
 }
 
 TEST(PyProfile, WaterTableInsideALayerStepsTheWeight) {
@@ -101,31 +101,51 @@ TEST(PyProfile, WaterTableInsideALayerStepsTheWeight) {
   const StageInput in =
       py_stage(60.0, {{4, 160.0, kSand, kSand}, {4, 100.0, kSand, kSand}}, 40, 12.0, 24.0, 100.0);
   const PyProfile p = build_py_profile(in);
-  ASSERT_EQ(p.weight.size(), 6u);
+  ASSERT_EQ(p.backfill_weight.size(), 6u);
   const double wet = 0.07 - 0.036;
   const double xs[] = {0.0, 40.0, 40.0, 100.0, 100.0, 200.0};
   const double ws[] = {0.07, 0.07, wet, wet, wet, wet};
   for (int i = 0; i < 6; ++i) {
-    EXPECT_NEAR(p.weight[i].x, xs[i], 1e-12) << i;
-    EXPECT_NEAR(p.weight[i].weight, ws[i], 1e-12) << i;
+    EXPECT_NEAR(p.backfill_weight[i].x, xs[i], 1e-12) << i;
+    EXPECT_NEAR(p.backfill_weight[i].weight, ws[i], 1e-12) << i;
   }
+}
+
+// Each face is submerged below its own water table: the excavation side
+// pumped down to 100 in (x = 40), the backfill side's water at the
+// excavation level (x = 0).
+TEST(PyProfile, EachFaceIsSubmergedBelowItsOwnWaterTable) {
+  StageInput in =
+      py_stage(60.0, {{4, 160.0, kSand, kSand}, {4, 100.0, kSand, kSand}}, 40, 12.0, 24.0, 60.0);
+  in.water_depth_excavation = 100.0;
+  const PyProfile p = build_py_profile(in);
+  const double wet = 0.07 - 0.036;
+  const WeightPoint front[] = {{0.0, 0.07},  {40.0, 0.07}, {40.0, wet},
+                               {100.0, wet}, {100.0, wet}, {200.0, wet}};
+  ASSERT_EQ(p.excavation_weight.size(), std::size(front));
+  for (std::size_t i = 0; i < std::size(front); ++i) {
+    EXPECT_NEAR(p.excavation_weight[i].x, front[i].x, 1e-12) << i;
+    EXPECT_NEAR(p.excavation_weight[i].weight, front[i].weight, 1e-12) << i;
+  }
+  ASSERT_EQ(p.backfill_weight.size(), 4u);
+  for (const WeightPoint& w : p.backfill_weight) EXPECT_NEAR(w.weight, wet, 1e-12);
 }
 
 TEST(PyProfile, WaterTableAtTheExcavationSubmergesEverything) {
   const StageInput in = py_stage(60.0, {{4, 200.0, kSand, kSand}}, 40, 12.0, 24.0, 60.0);
   const PyProfile p = build_py_profile(in);
-  ASSERT_EQ(p.weight.size(), 2u);
-  EXPECT_NEAR(p.weight[0].weight, 0.07 - 0.036, 1e-12);
-  EXPECT_NEAR(p.weight[1].weight, 0.07 - 0.036, 1e-12);
+  ASSERT_EQ(p.backfill_weight.size(), 2u);
+  EXPECT_NEAR(p.backfill_weight[0].weight, 0.07 - 0.036, 1e-12);
+  EXPECT_NEAR(p.backfill_weight[1].weight, 0.07 - 0.036, 1e-12);
 }
 
 TEST(PyProfile, WaterTableAtALayerBoundary) {
   const StageInput in =
       py_stage(0.0, {{4, 100.0, kSand, kSand}, {4, 100.0, kSand, kSand}}, 40, 12.0, 24.0, 100.0);
   const PyProfile p = build_py_profile(in);
-  ASSERT_EQ(p.weight.size(), 4u);
-  EXPECT_NEAR(p.weight[1].weight, 0.07, 1e-12);
-  EXPECT_NEAR(p.weight[2].weight, 0.07 - 0.036, 1e-12);
+  ASSERT_EQ(p.backfill_weight.size(), 4u);
+  EXPECT_NEAR(p.backfill_weight[1].weight, 0.07, 1e-12);
+  EXPECT_NEAR(p.backfill_weight[2].weight, 0.07 - 0.036, 1e-12);
 }
 
 TEST(PyProfile, NothingBelowTheExcavationGivesNoLayer) {

@@ -10,7 +10,8 @@
 namespace korvex::soil {
 namespace {
 
-// Two layers, 0-100 and 100-200, with a water table step at 150.
+// Two layers, 0-100 and 100-200, with the backfill side's water table step
+// at 150 and the excavation side's at 50.
 PyProfile two_layers() {
   PyProfile p;
   p.layers = {{0.0, 100.0, 1, 0.0}, {100.0, 200.0, 3, 0.0}};
@@ -18,8 +19,10 @@ PyProfile two_layers() {
                 {100.0, 8.0, 0.5, 0.0, 10.0},
                 {100.0, 12.0, 0.3, 0.01, 30.0},
                 {200.0, 16.0, 0.7, 0.01, 30.0}};
-  p.weight = {{0.0, 0.06},   {100.0, 0.06},  {100.0, 0.07},
-              {150.0, 0.07}, {150.0, 0.034}, {200.0, 0.034}};
+  p.backfill_weight = {{0.0, 0.06},   {100.0, 0.06},  {100.0, 0.07},
+                       {150.0, 0.07}, {150.0, 0.034}, {200.0, 0.034}};
+  p.excavation_weight = {{0.0, 0.06},    {50.0, 0.06},   {50.0, 0.024},
+                         {100.0, 0.024}, {100.0, 0.034}, {200.0, 0.034}};
   return p;
 }
 
@@ -68,15 +71,23 @@ TEST_F(PyPropertiesTest, PhiBeyondTheTableStops) {
 }
 
 TEST_F(PyPropertiesTest, GammaAvgIntegratesTheWeightTable) {
-  EXPECT_NEAR(props.gamma_avg(50.0), 0.06, 1e-12);
-  EXPECT_NEAR(props.gamma_avg(150.0), (0.06 * 100 + 0.07 * 50) / 150.0, 1e-12);
-  EXPECT_NEAR(props.gamma_avg(200.0), (0.06 * 100 + 0.07 * 50 + 0.034 * 50) / 200.0, 1e-12);
-  EXPECT_NEAR(props.gamma_avg(0.0), 0.06, 1e-12);  // at the surface: the first weight
+  const Face back = Face::kBackfill;
+  EXPECT_NEAR(props.gamma_avg(50.0, back), 0.06, 1e-12);
+  EXPECT_NEAR(props.gamma_avg(150.0, back), (0.06 * 100 + 0.07 * 50) / 150.0, 1e-12);
+  EXPECT_NEAR(props.gamma_avg(200.0, back), (0.06 * 100 + 0.07 * 50 + 0.034 * 50) / 200.0, 1e-12);
+  EXPECT_NEAR(props.gamma_avg(0.0, back), 0.06, 1e-12);  // at the surface: the first weight
+}
+
+TEST_F(PyPropertiesTest, EachFaceAveragesItsOwnWeightTable) {
+  const Face front = Face::kExcavation;
+  EXPECT_NEAR(props.gamma_avg(50.0, front), 0.06, 1e-12);
+  EXPECT_NEAR(props.gamma_avg(100.0, front), (0.06 * 50 + 0.024 * 50) / 100.0, 1e-12);
+  EXPECT_NEAR(props.gamma_avg(200.0, front), (0.06 * 50 + 0.024 * 50 + 0.034 * 100) / 200.0, 1e-12);
 }
 
 TEST_F(PyPropertiesTest, GammaAvgBeyondTheTableStopsWithCodeFour) {
   try {
-    props.gamma_avg(201.0);
+    props.gamma_avg(201.0, Face::kExcavation);
     FAIL();
   } catch (const engine::RunStop& s) {
     EXPECT_EQ(std::string(s.what()).rfind("STOP 4 --", 0), 0u);

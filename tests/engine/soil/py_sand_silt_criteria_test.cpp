@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 namespace korvex::soil {
 namespace {
@@ -69,13 +70,6 @@ TEST(FrictionResistance, WedgeAndFlowAroundFormulas) {
   }
 }
 
-TEST(CoulombPassive, PublishedValue) {
-  // phi 30, delta 15 degrees: Kp = 4.98 in the published Coulomb tables.
-  const double pi = 4 * std::atan(1.0);
-  EXPECT_NEAR(coulomb_passive(30 * pi / 180, 15 * pi / 180), 4.98, 0.01);
-  EXPECT_NEAR(coulomb_passive(30 * pi / 180, 0.0), 3.0, 1e-9);  // Rankine without friction
-}
-
 // Sand curve: initial line, parabola, straight segment to pu.
 struct SandCase {
   double x;
@@ -86,7 +80,7 @@ class SandCurve : public ::testing::TestWithParam<SandCase> {};
 TEST_P(SandCurve, FollowsTheFourPartCurve) {
   const SandCase c = GetParam();
   const double phi = 35 * kDeg, g = 0.036, b = 24.0;
-  const SandFace f = sand_face({phi, 0.0, g, b, c.k}, c.x, c.x, false);
+  const SandFace f = sand_face({phi, 0.0, g, b, c.k}, c.x, c.x);
   const double ps = std::min(wedge(phi, g, b, c.x), flow_around(phi, g, b, c.x));
   const SandFactors ab = sand_factors(c.x / b);
   const double pu = ab.a * ps, pm = ab.b * ps, ks = c.k * c.x;
@@ -119,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(DepthsAndModuli, SandCurve,
 
 TEST(SandCurve, WeakInitialLineStretchesTheCurveToPuOverKs) {
   const double phi = 30 * kDeg, g = 0.036, b = 24.0, x = 60.0, k = 0.5;
-  const SandFace f = sand_face({phi, 0.0, g, b, k}, x, x, false);
+  const SandFace f = sand_face({phi, 0.0, g, b, k}, x, x);
   const double ks = k * x;
   ASSERT_GT(f.pu / ks, 3 * b / 80);  // the line reaches pu beyond the first yu
   EXPECT_NEAR(f.points.y[15], f.pu / ks, 1e-12 * f.pu / ks);
@@ -128,18 +122,20 @@ TEST(SandCurve, WeakInitialLineStretchesTheCurveToPuOverKs) {
   EXPECT_NEAR(f.points.p[16], f.pu, 1e-9 * f.pu);
 }
 
-TEST(SandCurve, ContinuousWallUsesCoulombPassiveAtFaceDepth) {
-  const double phi = 32 * kDeg, g = 0.036, b = 12.0;
-  const SandFace f = sand_face({phi, 0.0, g, b, 100.0}, 48.0, 30.0, true);
-  const double kpc =
-      std::pow(std::cos(phi), 2) /
-      (std::cos(phi / 2) *
-       std::pow(1 - std::sqrt(std::sin(1.5 * phi) * std::sin(phi) / std::cos(phi / 2)), 2));
-  EXPECT_NEAR(f.ps, b * kpc * g * 48.0, 1e-9 * f.ps);
+// A continuous wall's springs are made apart (py_continuous_wall.h): the
+// criteria's earlier continuous-wall flag is refused, not quietly ignored.
+TEST(SandCurve, TheContinuousWallFlagIsRefused) {
+  const FrictionSoil s{32 * kDeg, 0.0, 0.036, 12.0, 100.0};
+  EXPECT_THROW(sand_face(s, 48.0, 30.0, true), std::invalid_argument);
+  EXPECT_THROW(silt_face(s, 48.0, 30.0, true), std::invalid_argument);
+  const SandFace a = sand_face(s, 48.0, 30.0, false);
+  const SandFace b = sand_face(s, 48.0, 30.0);
+  EXPECT_EQ(a.pu, b.pu);
+  EXPECT_EQ(a.points.p, b.points.p);
 }
 
 TEST(SandCurve, ZeroModulusGivesFiniteCurveWithoutResistance) {
-  const SandFace f = sand_face({35 * kDeg, 0.0, 0.036, 24.0, 0.0}, 60.0, 60.0, false);
+  const SandFace f = sand_face({35 * kDeg, 0.0, 0.036, 24.0, 0.0}, 60.0, 60.0);
   for (int i = 0; i < kFacePoints; ++i) {
     EXPECT_TRUE(std::isfinite(f.points.y[i]));
     EXPECT_EQ(f.points.p[i], 0.0);
@@ -160,7 +156,7 @@ TEST(SiltOffset, CohesionReducesTheActivePressure) {
 }
 
 TEST(Silt, ZeroCohesionLeavesOnlyTheFrictionTerm) {
-  const SiltFace f = silt_face({30 * kDeg, 0.0, 0.036, 24.0, 100.0}, 60.0, 60.0, false);
+  const SiltFace f = silt_face({30 * kDeg, 0.0, 0.036, 24.0, 100.0}, 60.0);
   EXPECT_EQ(f.pu_cohesion, 0.0);
   EXPECT_NEAR(f.pm, 1.5 * f.pu_friction, 1e-12);
   const double pi = 4 * std::atan(1.0);
@@ -171,23 +167,14 @@ TEST(Silt, ZeroCohesionLeavesOnlyTheFrictionTerm) {
 
 TEST(Silt, CohesionTermAndItsCap) {
   const double c = 2.0, g = 0.036, b = 24.0;
-  const SiltFace shallow = silt_face({30 * kDeg, c, g, b, 100.0}, 24.0, 24.0, false);
+  const SiltFace shallow = silt_face({30 * kDeg, c, g, b, 100.0}, 24.0);
   EXPECT_NEAR(shallow.pu_cohesion, c * (3 + g * 24 / c + 0.5 * 24 / b) * b, 1e-9);
-  const SiltFace deep = silt_face({30 * kDeg, c, g, b, 100.0}, 600.0, 600.0, false);
+  const SiltFace deep = silt_face({30 * kDeg, c, g, b, 100.0}, 600.0);
   EXPECT_NEAR(deep.pu_cohesion, 9 * c * b, 1e-9);
-  const SiltFace wall = silt_face({30 * kDeg, c, g, b, 100.0}, 48.0, 30.0, true);
-  EXPECT_NEAR(wall.pu_cohesion, g * b * 48.0 + 2 * c * b, 1e-9);
-  const double pi = 4 * std::atan(1.0);
-  const double kpc =
-      std::pow(std::cos(30 * pi / 180), 2) /
-      (std::cos(0.17453) * std::pow(1 - std::sqrt(std::sin(30 * kDeg + 0.17453) *
-                                                  std::sin(30 * kDeg) / std::cos(0.17453)),
-                                    2));
-  EXPECT_NEAR(wall.pu_friction, b * kpc * g * 48.0, 1e-3 * wall.pu_friction);
 }
 
 TEST(Silt, LargeCohesionFallsFromPmTowardsPu) {
-  const SiltFace f = silt_face({25 * kDeg, 10.0, 0.036, 24.0, 2000.0}, 60.0, 60.0, false);
+  const SiltFace f = silt_face({25 * kDeg, 10.0, 0.036, 24.0, 2000.0}, 60.0);
   ASSERT_GT(f.pm, f.pu);
   const double ym = 24.0 / 60, yu = 3 * 24.0 / 80;
   for (int i = 0; i < kFacePoints; ++i) {
@@ -213,7 +200,7 @@ TEST_P(SiltCurve, FollowsItsShape) {
   const SiltCase sc = GetParam();
   const double pi = 4 * std::atan(1.0);
   const double phi = 25 * pi / 180, g = 0.036, b = 24.0, x = sc.x, c = sc.c;
-  const SiltFace f = silt_face({phi, c, g, b, sc.k}, x, x, false);
+  const SiltFace f = silt_face({phi, c, g, b, sc.k}, x);
   // Wedge and flow-around resistances with pi itself, not 3.1416.
   const double K0 = 0.4, al = phi / 2, be = pi / 4 + phi / 2;
   const double ka = std::pow(std::tan(pi / 4 - phi / 2), 2);
@@ -303,7 +290,7 @@ INSTANTIATE_TEST_SUITE_P(DepthsCohesionsModuli, SiltCurve,
 TEST(Silt, ShapeWhereTheLineMeetsTheStraightSegment) {
   // A stiff line with pm well above pu: it meets the falling segment.
   for (double k : {5.0, 20.0, 100.0, 1000.0}) {
-    const SiltFace f = silt_face({20 * kDeg, 8.0, 0.036, 24.0, k}, 12.0, 12.0, false);
+    const SiltFace f = silt_face({20 * kDeg, 8.0, 0.036, 24.0, k}, 12.0);
     const double ym = 0.4, yu = 0.9;
     const double m = (f.pu - f.pm) / (yu - ym);
     if (f.shape == 2) {
@@ -326,7 +313,7 @@ TEST(Silt, EachShapeOccurs) {
   bool seen[4] = {};
   for (double c : {0.0, 1.0, 4.0, 8.0})
     for (double k : {2.0, 20.0, 200.0, 2000.0})
-      seen[silt_face({20 * kDeg, c, 0.036, 24.0, k}, 12.0, 12.0, false).shape] = true;
+      seen[silt_face({20 * kDeg, c, 0.036, 24.0, k}, 12.0).shape] = true;
   EXPECT_TRUE(seen[1]);
   EXPECT_TRUE(seen[2]);
   EXPECT_TRUE(seen[3]);

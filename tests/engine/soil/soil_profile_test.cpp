@@ -126,7 +126,7 @@ TEST(SoilProfileTest, DryOverburdenIsTheWeightOfTheLayersAbove) {
   StageInput in =
       english_stage(400, {{4, 120, 0.07, 0, 30}, {4, 60, 0.06, 0, 30}, {3, 240, 0.072, 5, 0}});
   SoilProfile p = build_soil_profile(in);
-  compute_effective_overburden(p, 0.0, in.water_depth_backfill, 0.036);
+  compute_overburden(p, 0.0, in.water_depth_backfill, 0.036);
   ASSERT_EQ(p.layers.size(), 4U);
   EXPECT_DOUBLE_EQ(p.layers[0].sigvp, 0.0);
   EXPECT_NEAR(p.layers[1].sigvp, 120 * 0.07, 1e-12);
@@ -135,19 +135,26 @@ TEST(SoilProfileTest, DryOverburdenIsTheWeightOfTheLayersAbove) {
   for (const WorkingLayer& w : p.layers) EXPECT_FALSE(w.below_wt);
 }
 
-TEST(SoilProfileTest, PorePressureIsSubtractedBelowTheWaterTable) {
-  // Water table 48 in down inside a sand layer; a uniform pressure of 1 psi.
-  StageInput in = english_stage(150, {{4, 120, 0.07, 0, 30}, {1, 120, 0.065, 4, 0}}, 48);
+TEST(SoilProfileTest, PorePressureIsSubtractedBelowTheWaterTableInDrainedLayersOnly) {
+  // Water table 48 in down inside a sand layer; a uniform pressure of 1 psi;
+  // a soft clay from 120 to 240 in, a sand below it.
+  StageInput in = english_stage(
+      150, {{4, 120, 0.07, 0, 30}, {1, 120, 0.065, 4, 0}, {4, 120, 0.068, 0, 32}}, 48);
   SoilProfile p = build_soil_profile(in);
-  compute_effective_overburden(p, 1.0, 48, 0.036);
-  ASSERT_EQ(p.layers.size(), 4U);  // tops 0, 48, 120, 150
+  compute_overburden(p, 1.0, 48, 0.036);
+  ASSERT_EQ(p.layers.size(), 5U);  // tops 0, 48, 120, 150, 240
   EXPECT_FALSE(p.layers[0].below_wt);
   EXPECT_TRUE(p.layers[1].below_wt);
   EXPECT_NEAR(p.layers[0].sigvp, 1.0, 1e-12);
   EXPECT_NEAR(p.layers[1].sigvp, 1.0 + 48 * 0.07, 1e-12);
-  // Undrained clay below the water table loses its pore pressure too.
-  EXPECT_NEAR(p.layers[2].sigvp, 1.0 + 120 * 0.07 - 72 * 0.036, 1e-12);
-  EXPECT_NEAR(p.layers[3].sigvp, 1.0 + 120 * 0.07 + 30 * 0.065 - 102 * 0.036, 1e-12);
+  // The undrained clay below the water table keeps its total stress.
+  EXPECT_NEAR(p.layers[2].sigvp, 1.0 + 120 * 0.07, 1e-12);
+  EXPECT_NEAR(p.layers[3].sigvp, 1.0 + 120 * 0.07 + 30 * 0.065, 1e-12);
+  // The sand below the clay is at sigma_v - u, u hydrostatic from the water table.
+  EXPECT_NEAR(p.layers[4].sigvp, 1.0 + 120 * 0.07 + 120 * 0.065 - 192 * 0.036, 1e-12);
+  // Each layer's bottom in its own stress: the clay's total, the sand's effective.
+  EXPECT_NEAR(layer_bottom_stress(p.layers[3], 0.036), 1.0 + 120 * 0.07 + 120 * 0.065, 1e-12);
+  EXPECT_NEAR(layer_bottom_stress(p.layers[1], 0.036), 1.0 + 120 * 0.07 - 72 * 0.036, 1e-12);
 }
 
 TEST(SoilProfileTest, WaterUnitWeightByUnitSystem) {

@@ -413,15 +413,16 @@ TEST(PlotReader, BrokenFilesDisableEveryGraph) {
   const std::vector<Case> cases = {
       {"engine stopped in the soil stage",
        Text(kSource / "tests/golden/py-stop-zero-cohesion/zero-cohesion.kv5p"),
-       "This file either invalid or incomplete."},
-      {"empty", "", "This file either invalid or incomplete."},
-      {"cut in half", good.substr(0, good.size() / 2), "This file either invalid or incomplete."},
+       "This file is either invalid or incomplete."},
+      {"empty", "", "This file is either invalid or incomplete."},
+      {"cut in half", good.substr(0, good.size() / 2),
+       "This file is either invalid or incomplete."},
       {"a word for a real", "1\n0 0 x 0\n", "A floating point number was expected but not found."},
       {"a real for a count", "1.5\n", "An integer was expected but not found."},
       {"a count the file cannot hold", "2000000000\n0 0 0 0\n",
-       "This file either invalid or incomplete."},
+       "This file is either invalid or incomplete."},
       {"result lines the file cannot hold", "0\n1 0\n2000000000 1 1\n0 0 0 0 0\n",
-       "This file either invalid or incomplete."},
+       "This file is either invalid or incomplete."},
   };
   const fs::path dir = fs::temp_directory_path() / "korvex-plot-reader-test";
   fs::create_directories(dir);

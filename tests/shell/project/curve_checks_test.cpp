@@ -1,6 +1,6 @@
 // The checks of the user curves before a run: refusals stop the run with a
 // warning naming the set and the point; doubtful p-y curves ask whether to
-// run anyway.
+// run anyway (the program's way with the findings, ConfirmRun).
 #include "korvex/project/curve_checks.h"
 
 #include <gtest/gtest.h>
@@ -50,7 +50,7 @@ TEST_F(CurveChecksTest, SoundCurvesPassWithoutAWord) {
   PYSet(0, "36", kGood);
   PYSet(1, "40", {{"-0.1", "80"}, {"0", "30"}, {"0.1", "-20"}});  // at-rest offset
   MEICurve(0, {{"0", "1e5"}, {"100", "9e4"}});
-  EXPECT_TRUE(CheckInput(project, dialogs));
+  EXPECT_TRUE(ConfirmRun(InputChecks(project), dialogs));
   EXPECT_TRUE(dialogs.shown.empty());
 }
 
@@ -101,7 +101,7 @@ TEST_F(CurveChecksTest, RefusedCurvesNameTheSetAndThePoint) {
     else
       MEICurve(0, c.points);
     // Doubts elsewhere are not asked about once a curve is refused.
-    EXPECT_FALSE(CheckInput(project, dialogs));
+    EXPECT_FALSE(ConfirmRun(InputChecks(project), dialogs));
     ASSERT_EQ(dialogs.shown.size(), 1U);
     EXPECT_EQ(dialogs.shown[0].kind, "warning");
     EXPECT_EQ(dialogs.shown[0].text, c.warning);
@@ -124,7 +124,7 @@ TEST_F(CurveChecksTest, DoubtfulCurvesAskWhetherToRun) {
   for (const Answer answer : {Answer::kNo, Answer::kYes}) {
     dialogs.shown.clear();
     dialogs.answers = {answer};
-    EXPECT_EQ(CheckInput(project, dialogs), answer == Answer::kYes);
+    EXPECT_EQ(ConfirmRun(InputChecks(project), dialogs), answer == Answer::kYes);
     ASSERT_EQ(dialogs.shown.size(), 1U);
     EXPECT_EQ(dialogs.shown[0].kind, "question");
     EXPECT_EQ(dialogs.shown[0].text, question);
@@ -135,7 +135,7 @@ TEST_F(CurveChecksTest, DoubtfulCurvesAskWhetherToRun) {
 TEST_F(CurveChecksTest, ALongListOfDoubtsIsCut) {
   for (int r = 0; r < 6; ++r)
     PYSet(r, std::to_string(30 + r).c_str(), {{"0.01", "-5"}, {"0.1", "-50"}});
-  EXPECT_FALSE(CheckCurves(project, dialogs));
+  EXPECT_FALSE(ConfirmRun(CurveChecks(project), dialogs));
   ASSERT_EQ(dialogs.shown.size(), 1U);
   const std::string& text = dialogs.shown[0].text;
   EXPECT_NE(text.find("- p-y curve set 4 (node 33)"), std::string::npos) << text;
@@ -148,7 +148,7 @@ TEST_F(CurveChecksTest, CurvesTheProjectDoesNotApplyAreNotChecked) {
   MEICurve(0, {{"0", "0"}, {"-1", "0"}});
   project.ApplyExternalPYCurves = false;
   project.ApplyMEICurves = false;
-  EXPECT_TRUE(CheckCurves(project, dialogs));
+  EXPECT_TRUE(ConfirmRun(CurveChecks(project), dialogs));
   EXPECT_TRUE(dialogs.shown.empty());
 }
 

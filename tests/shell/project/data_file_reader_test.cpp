@@ -250,7 +250,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "Error on Line 2 Item 3\nAn integer was expected but not found."},
         BadFile{"EndsEarly", "0.0625 0.0  34 0.0  90 0.0  \n0\n", "",
                 "Error after Line 13, the end of the file\n"
-                "More values were expected. This file either invalid or incomplete."},
+                "More values were expected. This file is either invalid or incomplete."},
         // Found by fuzzing: an unknown code was saved as it stood, and the
         // saved file read back as another problem.
         BadFile{"UnknownEarthPressureCode", "0\t2\t2 0 1", "0\t21\t2 0 1",

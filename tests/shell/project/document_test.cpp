@@ -94,6 +94,30 @@ void TwoTiebacks(ProjectDocument& d) {
     for (int c = 0; c < t.ColumnCount(); ++c) t.Cell(c, r).SetReal(1 + r + c);
 }
 
+// Rows typed as SetRows takes them.
+TypedCell Typed(std::string text) {
+  TypedCell cell;
+  cell.text = std::move(text);
+  return cell;
+}
+TypedCell TypedTable(std::vector<TypedRow> rows) {
+  TypedCell cell;
+  cell.rows = std::move(rows);
+  cell.table = true;
+  return cell;
+}
+TypedCell NoValue() {
+  TypedCell cell;
+  cell.missing = true;
+  return cell;
+}
+// One sand layer to `depth`, friction angle `friction` at its top.
+std::vector<TypedRow> SandLayer(const std::string& depth, const std::string& friction) {
+  return {{Typed("4"), Typed(depth),
+           TypedTable({{Typed("120"), Typed(friction), Typed("90"), Typed("0")},
+                       {Typed("125"), Typed("36"), Typed("125"), Typed("0")}})}};
+}
+
 std::vector<CommandCase> Commands() {
   return {
       {"Field", "Free Height of Wall",
@@ -119,6 +143,10 @@ std::vector<CommandCase> Commands() {
          TGridTable& stiffness = d.Tables().WallStiffness();
          d.SetCells(stiffness, stiffness.RowCount() - 1, 0, {{"0", "30"}, {"30", "60"}});
        }},
+      {"Rows", "Soil Layers",
+       [](ProjectDocument& d) { d.SetRows(d.Tables().SoilLayers(), SandLayer("61.5", "33")); }},
+      {"RowsEmptied", "Tieback (ground anchor) Table",
+       [](ProjectDocument& d) { d.SetRows(d.Tables().Tiebacks(), {}); }, TwoTiebacks},
       {"InsertRows", "Insert Rows",
        [](ProjectDocument& d) { d.InsertRows(d.Tables().SoilLayers(), 0, 1); }},
       {"DeleteRows", "Delete Rows",
@@ -305,6 +333,49 @@ INSTANTIATE_TEST_SUITE_P(
                     "The rows of Distributed Loads go in groups of 2; they are not moved one by "
                     "one.",
                     [](ProjectDocument& d) { d.Tables().DistributedLoads().SetRowGroup(2); }},
+        RefusedCase{
+            "ARowShortOfAColumn",
+            [](ProjectDocument& d) {
+              d.SetRows(d.Tables().WallStiffness(), {{Typed("0"), Typed("60"), Typed("1")}});
+            },
+            "Wall Stiffness, row 1 has no value for Flexural Rigidity, EI (column 4)."},
+        RefusedCase{"ARowLongerThanTheTable",
+                    [](ProjectDocument& d) {
+                      d.SetRows(d.Tables().WallStiffness(),
+                                {{Typed("0"), Typed("60"), Typed("1"), Typed("5e9"), Typed("1")}});
+                    },
+                    "Wall Stiffness, row 1 has 5 values; the table has 4 columns."},
+        RefusedCase{"NoValueInACell",
+                    [](ProjectDocument& d) {
+                      d.SetRows(d.Tables().WallStiffness(),
+                                {{Typed("0"), Typed("60"), Typed("1"), NoValue()}});
+                    },
+                    "Wall Stiffness, row 1, Flexural Rigidity, EI: no value."},
+        RefusedCase{"RowsForAValue",
+                    [](ProjectDocument& d) {
+                      d.SetRows(d.Tables().WallStiffness(),
+                                {{Typed("0"), Typed("60"), Typed("1"), TypedTable({})}});
+                    },
+                    "Wall Stiffness, row 1, Flexural Rigidity, EI: the cell takes one value, not "
+                    "rows."},
+        RefusedCase{"AValueForALayersParameters",
+                    [](ProjectDocument& d) {
+                      d.SetRows(d.Tables().SoilLayers(), {{Typed("4"), Typed("20"), Typed("1")}});
+                    },
+                    "Soil Layers, row 1, Soil Parameters: the cell holds a table of its own: give "
+                    "its rows."},
+        RefusedCase{"AParameterTheWindowRefuses",
+                    [](ProjectDocument& d) {
+                      d.SetRows(d.Tables().SoilLayers(), SandLayer("20", "steep"));
+                    },
+                    "Soil Layers, row 1, Sand, row 1, Friction Angle: Entry could not be "
+                    "evaluated:\ninvalid character(s) in expression"},
+        RefusedCase{"MoreRowsThanTheTableTakes",
+                    [](ProjectDocument& d) {
+                      std::vector<TypedRow> rows(11, SandLayer("20", "30")[0]);
+                      d.SetRows(d.Tables().SoilLayers(), rows);
+                    },
+                    "Soil Layers takes at most 10 rows."},
         RefusedCase{"SixStages", [](ProjectDocument& d) { d.SetStageCount(6); },
                     "Entry must be between 1 and 5."},
         RefusedCase{"StagesWithALongTermAnalysis", [](ProjectDocument& d) { d.SetStageCount(2); },
@@ -636,6 +707,35 @@ TEST_F(DocumentTest, UndoingAnEditOfAnotherStageShowsThatStage) {
   doc.ShowStage(1);
   EXPECT_NE(doc.DataText(), opened);
   doc.RemoveObserver(&recorder);
+}
+
+// Every stage of a staged project switches units and back bit for bit,
+// shown or not, however often: the file after the switches is the file
+// before them. A stage edited in between starts a new way.
+TEST_F(DocumentTest, StagedUnitSwitchesComeBackBitForBit) {
+  OpenExample("three-stage-excavation/excavation.kv5d");
+  const std::string opened = doc.DataText();
+  for (int round = 0; round < 3; ++round) {
+    doc.SetUnitSystem(2);
+    doc.ShowStage(1 + round % 3);  // the stage shown changes in between
+    doc.SetUnitSystem(1);
+    doc.ShowStage(3 - round % 3);
+  }
+  EXPECT_EQ(doc.DataText(), opened);
+  doc.SetUnitSystem(2);
+  doc.ShowStage(2);
+  const double height = doc.Data().FreeHeight;
+  doc.SetField("FreeHeight", height + 1);
+  doc.SetUnitSystem(1);
+  doc.ShowStage(2);
+  // The stage edited is converted (its value in feet from metres); the
+  // others are as they were.
+  EXPECT_NEAR(doc.Data().FreeHeight, (height + 1) / 0.0254, 1e-4);
+  const auto blank = tables().Blank();
+  ProjectDocument before(*blank);
+  before.Open(doc.Data().DataFileName, FileVersion::k2015, dialogs);
+  for (int k : {1, 3}) EXPECT_EQ(doc.StageText(k), before.StageText(k)) << k;
+  EXPECT_NE(doc.StageText(2), before.StageText(2));
 }
 
 TEST_F(DocumentTest, StageFilesAreWrittenOnlyBySave) {

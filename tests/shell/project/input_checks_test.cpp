@@ -1,13 +1,15 @@
-// The checks before a run and their warnings.
+// The checks before a run: their findings, and the program's warnings.
 #include "korvex/project/input_checks.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "korvex/project/project_document.h"
 #include "korvex/project/project_files.h"
-#include "korvex/project/project_stages.h"
 #include "project_fixture.h"
 
 namespace korvex::project::testing {
@@ -45,7 +47,7 @@ TEST_P(InputChecksTest, WarnsAboutTheFirstFailure) {
     params->Cell(1, 1).SetReal(45);
   }
 
-  EXPECT_EQ(CheckInput(project, dialogs), c.warning.empty());
+  EXPECT_EQ(ConfirmRun(InputChecks(project), dialogs), c.warning.empty());
   if (c.warning.empty()) {
     EXPECT_TRUE(dialogs.shown.empty());
   } else {
@@ -92,7 +94,7 @@ TEST_F(InputChecksTypedTest, AFrictionAngleTypedAsTheSlopePasses) {
   for (const char* angle : {"30.1", "33.3", "28.7"}) {
     sand->Cell(1, 0).SetText(angle);
     project.BackfillSlope = std::stod(angle);
-    EXPECT_TRUE(CheckInput(project, dialogs)) << angle;
+    EXPECT_TRUE(ConfirmRun(InputChecks(project), dialogs)) << angle;
   }
   EXPECT_TRUE(dialogs.shown.empty());
 }
@@ -129,7 +131,7 @@ TEST_P(CompletenessTest, NamesWhatIsMissing) {
   MakeComplete();
   GetParam().change(project);
   const std::string& warning = GetParam().warning;
-  EXPECT_EQ(CheckProjectIsComplete(project, dialogs), warning.empty());
+  EXPECT_EQ(ConfirmRun(CompletenessChecks(project), dialogs), warning.empty());
   if (warning.empty()) {
     EXPECT_TRUE(dialogs.shown.empty()) << dialogs.shown[0].text;
   } else {
@@ -220,20 +222,168 @@ INSTANTIATE_TEST_SUITE_P(
                          ""}),
     [](const auto& p) { return p.param.name; });
 
-// Every stage of a staged project is checked, not only the one shown.
+// Every stage of a staged project is checked, not only the one shown: the
+// checks read the data text the engine analyses.
 TEST_F(ProjectTest, AStagedProjectIsCheckedStageByStage) {
-  fs::copy_file(kSourceDir / "examples" / "three-stage-excavation" / "excavation.kv5d",
-                Path("staged.kv5d"));
-  OpenProject(project, Path("staged.kv5d"), FileVersion::k2015, dialogs);
-  EXPECT_TRUE(CheckProjectIsComplete(project, dialogs));
-  SwitchStage(project, 3, dialogs);
-  tables().PileSect().Cell(3, 0).SetReal(0);
-  SwitchStage(project, 1, dialogs);
-  EXPECT_FALSE(CheckProjectIsComplete(project, dialogs));
+  ProjectDocument doc(tables());
+  doc.Open((kSourceDir / "examples" / "three-stage-excavation" / "excavation.kv5d").string(),
+           FileVersion::k2015, dialogs);
+  const auto blank = tables().Blank();
+  TProgramData scratch(*blank);
+  EXPECT_EQ(RunChecks(scratch, doc.DataText()), std::vector<RunCheck>{});
+  doc.ShowStage(3);
+  doc.SetCell(tables().PileSect(), 3, 0, "0");
+  doc.ShowStage(1);
+  const std::vector<RunCheck> checks = RunChecks(scratch, doc.DataText());
+  ASSERT_EQ(checks.size(), 1u);
+  EXPECT_EQ(checks[0].stage, 3);
+  EXPECT_EQ(checks[0].text.rfind("Stage 3: The wall has no flexural stiffness", 0), 0u)
+      << checks[0].text;
+  EXPECT_FALSE(ConfirmRun(checks, dialogs));
   ASSERT_EQ(dialogs.shown.size(), 1u);
-  EXPECT_EQ(dialogs.shown[0].text.rfind("Stage 3: The wall has no flexural stiffness", 0), 0u)
-      << dialogs.shown[0].text;
-  EXPECT_EQ(project.CurrentStage, 1);
+  EXPECT_EQ(dialogs.shown[0].text, checks[0].text);
+  EXPECT_EQ(doc.Data().CurrentStage, 1);
+}
+
+// Every node of the wall needs a stiffness: the engine takes EI 0 where no
+// row of the table (nor a moment-EI curve) reaches.
+struct CoverageCase {
+  std::string name;
+  int node_count;
+  std::vector<std::array<int, 3>> rows;  // from node, to node, mode
+  bool mei_curve_61_to_120;              // applied
+  std::string refusal;                   // empty: every node covered
+};
+
+class StiffnessCoverageTest : public ProjectTest,
+                              public ::testing::WithParamInterface<CoverageCase> {};
+
+TEST_P(StiffnessCoverageTest, NamesTheFirstNodesWithoutStiffness) {
+  const CoverageCase& c = GetParam();
+  project.NodeCount = c.node_count;
+  TGridTable& stiffness = tables().PileSect();
+  stiffness.SetRowCount(static_cast<int>(c.rows.size()));
+  for (int r = 0; r < stiffness.RowCount(); ++r) {
+    const auto& row = c.rows[static_cast<std::size_t>(r)];
+    stiffness.Cell(0, r).SetInteger(row[0]);
+    stiffness.Cell(1, r).SetInteger(row[1]);
+    stiffness.Cell(2, r).SetInteger(row[2]);
+    stiffness.Cell(3, r).SetReal(5.336e9);
+  }
+  if (c.mei_curve_61_to_120) {
+    project.ApplyMEICurves = true;
+    TGridTable& mei = tables().MEICurves2();
+    mei.SetRowCount(1);
+    mei.Cell(0, 0).SetInteger(61);
+    mei.Cell(1, 0).SetInteger(120);
+    TGridTable& points = *mei.Cell(2, 0).GetSubTable();
+    points.SetRowCount(2);
+    points.Cell(0, 0).SetReal(0);
+    points.Cell(1, 0).SetReal(5e9);
+    points.Cell(0, 1).SetReal(1e6);
+    points.Cell(1, 1).SetReal(4e9);
+  }
+  const std::vector<RunCheck> checks = InputChecks(project);
+  if (c.refusal.empty()) {
+    EXPECT_EQ(checks, std::vector<RunCheck>{});
+  } else {
+    ASSERT_EQ(checks.size(), 1u);
+    EXPECT_EQ(checks[0].kind, RunCheck::Kind::kRefusal);
+    EXPECT_EQ(checks[0].text, c.refusal);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StiffnessCoverageTest,
+    ::testing::Values(
+        // The example wall cut into twice as many increments, its table left
+        // at the old 60 nodes.
+        CoverageCase{"TableOfTheShorterWall",
+                     120,
+                     {{0, 60, 1}},
+                     false,
+                     "No row of the Wall Stiffness definition covers nodes 61 to 120 of the wall "
+                     "(nodes 0 to 120):\nthe analysis would take the flexural rigidity there as "
+                     "0.\nPlease check on Wall Properties Windows and Wall Stiffness Table"},
+        CoverageCase{"OneNodeBetweenRows",
+                     60,
+                     {{0, 30, 1}, {32, 60, 1}},
+                     false,
+                     "No row of the Wall Stiffness definition covers node 31 of the wall (nodes 0 "
+                     "to 60):\nthe analysis would take the flexural rigidity there as 0.\nPlease "
+                     "check on Wall Properties Windows and Wall Stiffness Table"},
+        CoverageCase{"RowsMeetAtANode", 60, {{0, 30, 1}, {30, 60, 1}}, false, ""},
+        // Mode 2 spreads from its first node to the last node of the next
+        // row, whatever its own last node says.
+        CoverageCase{"InterpolatedToTheNextRow", 60, {{0, 5, 2}, {50, 60, 1}}, false, ""},
+        CoverageCase{
+            "InterpolatedRowsInARow", 60, {{0, 0, 2}, {20, 20, 2}, {60, 60, 1}}, false, ""},
+        CoverageCase{"InterpolationStartsAtItsFirstNode",
+                     60,
+                     {{10, 20, 2}, {40, 60, 1}},
+                     false,
+                     "No row of the Wall Stiffness definition covers nodes 0 to 9 of the wall "
+                     "(nodes 0 to 60):\nthe analysis would take the flexural rigidity there as "
+                     "0.\nPlease check on Wall Properties Windows and Wall Stiffness Table"},
+        // The last row is written with mode 1.
+        CoverageCase{"LastRowInterpolating", 60, {{0, 60, 2}}, false, ""},
+        CoverageCase{"MomentEICurveCoversTheRest", 120, {{0, 60, 1}}, true, ""}),
+    [](const auto& p) { return p.param.name; });
+
+// The checks of a data file's text: every problem the engine would analyse.
+TEST_F(ProjectTest, RunChecksReadTheDataText) {
+  const std::string example =
+      ReadText(kSourceDir / "examples" / "cantilever-sheet-pile" / "cantilever.kv5d");
+  const auto blank = tables().Blank();
+  TProgramData scratch(*blank);
+  EXPECT_EQ(RunChecks(scratch, example), std::vector<RunCheck>{});
+  // 120 increments of half the length: the table still ends at node 60.
+  std::string finer = example;
+  finer.replace(finer.find("\n60 6\t"), 7, "\n120 3\t");
+  const std::vector<RunCheck> checks = RunChecks(scratch, finer);
+  ASSERT_EQ(checks.size(), 1u);
+  EXPECT_EQ(checks[0].stage, 0);
+  EXPECT_EQ(checks[0].text.rfind("No row of the Wall Stiffness definition covers nodes 61 to "
+                                 "120 of the wall (nodes 0 to 120)",
+                                 0),
+            0u)
+      << checks[0].text;
+  // Text the project reader cannot read is left to the engine.
+  EXPECT_EQ(RunChecks(scratch, "Not a data file at all.\n"), std::vector<RunCheck>{});
+}
+
+// The slope is compared with the long-term layers too when they are
+// analysed; the doubts of a curve come as doubts, the program asks once.
+TEST_F(ProjectTest, LongTermLayersAndDoubtsAreFindings) {
+  project.BackfillSlope = 30;
+  project.LongTermAnalysis = true;
+  TGridTable& layers = tables().LongSoil();
+  layers.SetRowCount(1);
+  layers.Cell(kLayerTypeColumn, 0).SetInteger(4);
+  layers.Cell(kLayerParametersColumn, 0).GetSubTable()->Cell(1, 0).SetReal(25);
+  std::vector<RunCheck> checks = InputChecks(project, 2);
+  ASSERT_EQ(checks.size(), 1u);
+  EXPECT_EQ(checks[0].text,
+            "Stage 2: Slope of the Backfill: 30 deg.\nis greater than friction angle, 25 "
+            "deg.,\nin layer 1 of the Soil Layers (Long-Term)\nPlease check on Wall "
+            "Configuration and Soil Layers Windows");
+  const std::vector<RunCheck> doubts = {{RunCheck::Kind::kDoubt, 0, "a"},
+                                        {RunCheck::Kind::kDoubt, 0, "b"}};
+  dialogs.answers = {Answer::kYes};
+  EXPECT_TRUE(ConfirmRun(doubts, dialogs));
+  ASSERT_EQ(dialogs.shown.size(), 1u);
+  EXPECT_EQ(dialogs.shown[0].kind, "question");
+  EXPECT_EQ(
+      dialogs.shown[0].text.rfind("Some p-y curves may not be what was meant:\n\n- a\n- b", 0), 0u);
+  // A refusal wins over doubts: no question.
+  std::vector<RunCheck> both = doubts;
+  both.push_back({RunCheck::Kind::kRefusal, 0, "refused"});
+  dialogs.shown.clear();
+  EXPECT_FALSE(ConfirmRun(both, dialogs));
+  ASSERT_EQ(dialogs.shown.size(), 1u);
+  EXPECT_EQ(dialogs.shown[0].kind, "warning");
+  EXPECT_EQ(dialogs.shown[0].text, "refused");
+  EXPECT_EQ(FirstRefusal(both), &both.back());
 }
 
 }  // namespace

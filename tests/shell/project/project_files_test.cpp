@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
                        "Error on Line 2 Item 1\nAn integer was expected but not found."},
         UnreadableFile{"EndsEarly", "cantilever-sheet-pile/cantilever.kv5d", "144\t39.996\n", "...",
                        "Error after Line 8, the end of the file\n"
-                       "More values were expected. This file either invalid or incomplete."},
+                       "More values were expected. This file is either invalid or incomplete."},
         UnreadableFile{"UnreadableValue", "cantilever-sheet-pile/cantilever.kv5d",
                        "60 6\t10\t0.00001\t144", "60 6\t10\t0.00001\t1x4",
                        "Error on Line 3 Item 5\n"

@@ -225,7 +225,7 @@ TEST_F(ProjectStagesTest, AStagedFileWithTooFewStagesGetsCopiesOfItsLast) {
   EXPECT_FALSE(SplitStagedFile(project, Path("short.kv5d"), FileVersion::k2015, dialogs));
   ASSERT_EQ(dialogs.shown.size(), 1u);
   EXPECT_EQ(dialogs.shown[0].kind, "warning");
-  EXPECT_EQ(dialogs.shown[0].text, "This file either invalid or incomplete.");
+  EXPECT_EQ(dialogs.shown[0].text, "This file is either invalid or incomplete.");
   EXPECT_EQ(ReadText(Path("short.st3")).rfind(" Stage No : 3\n", 0), 0u);
   SaveProject(project);
   EXPECT_NE(ReadText(Path("short.kv5d")).find(" Stage No : 2\n"), std::string::npos);

@@ -40,6 +40,23 @@ TEST(CompletedRunText, EnglishValuesInFeetInchesKipsAndKipFeet) {
                 "\n  Tieback 1 at depth 6 ft: 24 kips per tieback (tension positive)");
 }
 
+// A title written on Windows (Latin-1 degree sign) is shown as such, and
+// the message is UTF-8; so is the data file's name in a stopped run.
+TEST(CompletedRunText, ATitleThatIsNotUtf8IsReadAsWindows1252) {
+  engine::Analysis a;
+  a.status = engine::AnalysisStatus::Completed;
+  a.problems.push_back(Problem(2));
+  a.problems[0].heading = "Wall 20\xB0";
+  const std::string text = CompletedRunText(summary_of(a));
+  EXPECT_NE(text.find("\n\nProblem 1: Wall 20\xC2\xB0\n"), std::string::npos) << text;
+  RunReport stopped = RunReportOf(&a);
+  stopped.status = RunReport::Status::kInputError;
+  stopped.line = 3;
+  EXPECT_NE(
+      StoppedRunText(stopped, "/w/M\xFCller.kv5d").find("of the data file /w/M\xC3\xBCller.kv5d"),
+      std::string::npos);
+}
+
 TEST(CompletedRunText, SIValuesInMillimetresAndKilonewtons) {
   engine::Analysis a;
   a.status = engine::AnalysisStatus::Completed;

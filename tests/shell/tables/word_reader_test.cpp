@@ -71,9 +71,9 @@ TEST(WordReader, RealRules) {
 TEST(WordReader, ReadingPastTheEnd) {
   TWordReader r = FromText("1\n");
   EXPECT_EQ(r.ReadInteger(), 1);
-  EXPECT_EQ(ErrorOf([&] { r.NextWord(); }), "This file either invalid or incomplete.");
+  EXPECT_EQ(ErrorOf([&] { r.NextWord(); }), "This file is either invalid or incomplete.");
   EXPECT_TRUE(r.AtEnd());
-  EXPECT_EQ(ErrorOf([&] { r.ReadLine(); }), "This file either invalid or incomplete.");
+  EXPECT_EQ(ErrorOf([&] { r.ReadLine(); }), "This file is either invalid or incomplete.");
 }
 
 TEST(WordReader, EmptyFileHoldsOneLine) {
@@ -81,7 +81,7 @@ TEST(WordReader, EmptyFileHoldsOneLine) {
   EXPECT_EQ(r.LineCount(), 1);
   EXPECT_FALSE(r.AtEnd());
   EXPECT_EQ(r.WordCount(), 0);
-  EXPECT_EQ(ErrorOf([&] { r.NextWord(); }), "This file either invalid or incomplete.");
+  EXPECT_EQ(ErrorOf([&] { r.NextWord(); }), "This file is either invalid or incomplete.");
 }
 
 TEST(WordReader, SkipsLinesWithoutWordsBetweenValues) {

@@ -99,6 +99,7 @@ class DialogsTest : public QObject {
   void LimitsAreThoseOfAWall();
   void TypingMarksTheProjectModified();
   void TitleStoredOnlyWhenChanged();
+  void TitleWrittenOnWindowsShownAndKept();
   void OptionDialogsOpenAndCloseTheirTables_data();
   void OptionDialogsOpenAndCloseTheirTables();
   void ButtonsOpenTheirTables();
@@ -495,6 +496,20 @@ void DialogsTest::TitleStoredOnlyWhenChanged() {
   QCOMPARE(host.dialogs.kinds.back(), std::string("warning"));
   QCOMPARE(host.Project().Title, std::string("New Wall"));
   QVERIFY(!host.Document().CanUndo());
+}
+
+// A title read from a file written on Windows (a Latin-1 degree sign) shows
+// as its letters; left as it is, its bytes stay as they were read.
+void DialogsTest::TitleWrittenOnWindowsShownAndKept() {
+  DialogTestHost host;
+  host.Project().Title = "Wall 20\xB0";
+  TdlgTitle title(host);
+  ShowActive(title);
+  auto* box = title.findChild<QLineEdit*>("Title");
+  QCOMPARE(box->text(), QStringLiteral("Wall 20\u00B0"));
+  QVERIFY(title.CommitInput());
+  QVERIFY(!host.Document().CanUndo());
+  QCOMPARE(host.Project().Title, std::string("Wall 20\xB0"));
 }
 
 void DialogsTest::OptionDialogsOpenAndCloseTheirTables_data() {

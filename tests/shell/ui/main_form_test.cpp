@@ -916,11 +916,12 @@ class MainFormTest : public QObject, korvex::ui::test::MainWindowFixture {
   }
 
   void reportBytesDecoded() {
-    const QByteArray bytes("phi = \xED, 30.0\xF8", 14);
-    const QString text = korvex::ui::DecodeReportText(bytes);
-    QCOMPARE(text.size(), 14);
-    QCOMPARE(text[6], QChar(0x03C6));
-    QCOMPARE(text[13], QChar(0xF8));
+    // The engine's phi (code page 437) in the silt tables' heading; a title
+    // in UTF-8 and one written on Windows, each line in its encoding.
+    const QByteArray bytes("Pu\xED\nWall 30\xC2\xB0\nWall 30\xB0");
+    const QStringList lines = korvex::ui::DecodeReportText(bytes).split(QLatin1Char('\n'));
+    QCOMPARE(lines, QStringList({QStringLiteral("Pu\u03C6"), QStringLiteral("Wall 30\u00B0"),
+                                 QStringLiteral("Wall 30\u00B0")}));
   }
 
   void editorThatCannotStart() {

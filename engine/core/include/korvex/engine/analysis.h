@@ -115,6 +115,10 @@ struct ProblemResult {
   int earth_pressure_code = 0;  // KEP: 0 none, 1 user, 2 or 3 generated
   std::vector<PressureResult> earth_pressure;
   std::vector<CurveResult> py_curves;
+  // The rule that made the generated p-y curves, in a few words (a
+  // continuous wall's, the pile criteria of a row of elements, or the
+  // transition between them); empty when no curves were generated.
+  std::string py_curve_rule;
 };
 
 // One value of the plot-data file at full precision, in the order the file

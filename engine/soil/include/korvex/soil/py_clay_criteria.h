@@ -3,8 +3,8 @@
 // (Matlock 1970), stiff clay with free water (Reese, Cox and Koop 1975) and
 // stiff clay without free water (Welch and Reese 1972). Inputs in consistent
 // engine units: strengths force/area, unit weight force/volume, b and depths
-// length, k force/volume. `continuous` is WA/WP < 1.1 (the soil fails as in
-// front of a continuous wall). No I/O.
+// length, k force/volume. These are the criteria of separate wall elements;
+// a continuous wall's springs are in py_continuous_wall.h. No I/O.
 #include "korvex/soil/py_face_points.h"
 
 namespace korvex::soil {
@@ -25,8 +25,8 @@ struct SoftClayFace {
 };
 
 // xu: depth of the face used in the resistance (equivalent depth below the
-// first layer). Needs e50 > 0; c = 0 gives pu = 0 unless continuous.
-SoftClayFace soft_clay_face(const ClaySoil& soil, double xu, bool continuous);
+// first layer). Needs e50 > 0; c = 0 gives pu = 0.
+SoftClayFace soft_clay_face(const ClaySoil& soil, double xu);
 // Secant modulus reported where a deflection is below 1.0E-14.
 double soft_clay_initial_modulus(double pu, double y50);
 
@@ -48,8 +48,7 @@ struct StiffClayWetFace {
 
 // As is read at x/b (x the curve depth); xu is the face depth; k the
 // subgrade modulus of the layer.
-StiffClayWetFace stiff_clay_free_water_face(const ClaySoil& soil, double x, double xu, double k,
-                                            bool continuous);
+StiffClayWetFace stiff_clay_free_water_face(const ClaySoil& soil, double x, double xu, double k);
 
 struct StiffClayDryFace {
   double pu = 0.0;
@@ -57,6 +56,15 @@ struct StiffClayDryFace {
   FacePoints points;
 };
 
+StiffClayDryFace stiff_clay_dry_face(const ClaySoil& soil, double xu);
+
+// The earlier forms, whose flag chose a continuous-wall resistance inside
+// each criterion. A continuous wall's springs are now made apart
+// (py_continuous_wall.h), so the flag must be false; kept until every
+// caller has moved to the forms above.
+SoftClayFace soft_clay_face(const ClaySoil& soil, double xu, bool continuous);
+StiffClayWetFace stiff_clay_free_water_face(const ClaySoil& soil, double x, double xu, double k,
+                                            bool continuous);
 StiffClayDryFace stiff_clay_dry_face(const ClaySoil& soil, double xu, bool continuous);
 
 // Active-pressure offset b (SIGVH - 2c), 0 when it is at most 1.0E-10.

@@ -7,6 +7,11 @@ namespace korvex::soil {
 
 inline constexpr int kFacePoints = 17;
 
+// The soil in front of the wall (resisting deflection towards the
+// excavation) and the soil behind it (resisting deflection towards the
+// backfill).
+enum class Face { kExcavation, kBackfill };
+
 struct FacePoints {
   std::array<double, kFacePoints> y{};  // deflection, ascending from 0
   std::array<double, kFacePoints> p{};  // resistance per unit length of wall

@@ -17,6 +17,9 @@ class PyMultipliers {
 
   double p(double z) const;
   double y(double z) const;
+  // The p-multiplier of a continuous wall's springs: the modification table
+  // when it has rows, else 1 (no reduction for closely spaced elements).
+  double p_continuous(double z) const;
 
  private:
   double from_table(double z, bool p_factor) const;

@@ -1,7 +1,8 @@
 #pragma once
 // The soil below the excavation level as p-y generation sees it: the p-y
-// layers, the effective unit weight and strength tables, and the curve
-// depths. x is measured down from the excavation level, in engine units.
+// layers, the effective unit weight of each face and the strength table, and
+// the curve depths. x is measured down from the excavation level, in engine
+// units.
 #include <array>
 #include <vector>
 
@@ -45,7 +46,11 @@ struct StrengthPoint {
 
 struct PyProfile {
   std::vector<PyLayer> layers;
-  std::vector<WeightPoint> weight;
+  // Effective unit weight below the excavation level on each face: submerged
+  // below that face's water table (the excavation side's, the backfill
+  // side's).
+  std::vector<WeightPoint> excavation_weight;
+  std::vector<WeightPoint> backfill_weight;
   std::vector<StrengthPoint> strength;
   std::vector<std::array<double, kCurvesPerLayer>> curve_depths;  // per layer, x ascending
 };
@@ -55,7 +60,7 @@ bool uses_si(const StageInput& in);
 // Offset of the first and last curve of a layer from its top and bottom
 // (an eighth of the thickness in a layer thinner than eight offsets).
 double end_curve_offset(const StageInput& in);
-// Unit weight of water taken off below the backfill water table.
+// Unit weight of water taken off below a water table.
 double water_unit_weight(const StageInput& in);
 
 // Builds the tables from the input layers: layers wholly above the

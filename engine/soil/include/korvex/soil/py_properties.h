@@ -3,6 +3,7 @@
 // the tables of a PyProfile. The profile is not owned and must outlive this.
 #include <ostream>
 
+#include "korvex/soil/py_face_points.h"
 #include "korvex/soil/py_profile.h"
 #include "korvex/soil/soil_streams.h"
 
@@ -25,9 +26,9 @@ class PyProperties {
   double e50(double x) const;
   double sixth(double x) const;
 
-  // Mean effective unit weight between the excavation level and x. Beyond
-  // the weight table: stop 4.
-  double gamma_avg(double x) const;
+  // Mean effective unit weight of a face between the excavation level and x,
+  // from that face's weight table. Beyond the table: stop 4.
+  double gamma_avg(double x, Face face) const;
 
   // Mean strength between the top of p-y layer `layer` (0-based) and x.
   double cavg(double x, int layer) const;

@@ -8,21 +8,34 @@
 #include <vector>
 
 #include "korvex/engine/unit_labels.h"
+#include "korvex/soil/py_continuous_wall.h"
+#include "korvex/soil/py_face_points.h"
 #include "korvex/soil/py_profile.h"
 #include "korvex/soil/soil_streams.h"
 #include "korvex/soil/stage_input.h"
 
 namespace korvex::soil {
 
-enum class Face { kExcavation, kBackfill };
-
 // How a criterion prints its points: F20.5, E20.3 or D20.5.
 enum class PointStyle { kFixed, kExponent, kDoubleExponent };
 
-// Banner, excavation level, layer list, weight table and strength table.
-void write_py_profile_report(std::ostream& os, const PyProfile& profile, double free_height,
+// Banner, excavation level, layer list, the weight table of each face and
+// the strength table.
+void write_py_profile_report(std::ostream& os, const PyProfile& profile, const StageInput& in,
                              const engine::UnitLabels& u);
 void write_reduction_factors(std::ostream& os, const std::vector<PyModRow>& rows);
+// Which rule makes the springs of a wall of WA/WP = `ratio`: a continuous
+// wall's, the pile criteria of a row of elements, or the transition between
+// them.
+void write_curve_rule(std::ostream& os, double ratio);
+// The same in a few words, for the results as data.
+std::string curve_rule_summary(double ratio);
+// The parameter table of a continuous wall's face.
+void write_continuous_wall_table(std::ostream& os, const engine::UnitLabels& u, double depth,
+                                 double b, double phi_degrees, bool drained,
+                                 const ContinuousWallFace& c);
+// In the transition: the share of the continuous wall's spring in the face.
+void write_share_line(std::ostream& os, double share);
 void write_py_curves_heading(std::ostream& os);
 
 void write_face_heading(std::ostream& os, Face face);

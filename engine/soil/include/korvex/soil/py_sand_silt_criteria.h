@@ -1,13 +1,13 @@
 #pragma once
 // p-y criteria for sand (Reese, Cox and Koop 1974, static) and for silt, a
-// soil with cohesion and friction, one face at a time. Angles in radians,
-// engine units otherwise. No I/O.
+// soil with cohesion and friction, one face at a time: the criteria of
+// separate wall elements (a continuous wall's springs are in
+// py_continuous_wall.h). Angles in radians, engine units otherwise. No I/O.
 #include "korvex/soil/py_face_points.h"
 
 namespace korvex::soil {
 
 inline constexpr double kSandPi = 3.1416;
-inline constexpr double kSiltWallFriction = 0.17453;  // radians, continuous-wall rule of silt
 
 struct SandFactors {
   double a = 0.0;
@@ -27,9 +27,6 @@ struct FrictionResistance {
   double flow_around = 0.0;  // psd
 };
 FrictionResistance friction_resistance(double phi, double gamma, double b, double xu, double pi);
-
-// Coulomb passive coefficient with wall friction delta.
-double coulomb_passive(double phi, double delta);
 
 struct FrictionSoil {
   double phi = 0.0;    // friction angle at the curve depth, radians
@@ -51,7 +48,7 @@ struct SandFace {
 
 // x_face: depth below the surface of the face; xu: the depth used in the
 // resistances (the equivalent depth below the first layer). Needs phi > 0.
-SandFace sand_face(const FrictionSoil& soil, double x_face, double xu, bool continuous);
+SandFace sand_face(const FrictionSoil& soil, double x_face, double xu);
 
 struct SiltFace {
   SandFactors factors;  // at xu
@@ -65,6 +62,12 @@ struct SiltFace {
   FacePoints points;
 };
 
+// xu: the depth used in the resistances and the factors.
+SiltFace silt_face(const FrictionSoil& soil, double xu);
+
+// The earlier forms, whose flag chose a continuous-wall resistance inside
+// each criterion; the flag must be false (see py_clay_criteria.h).
+SandFace sand_face(const FrictionSoil& soil, double x_face, double xu, bool continuous);
 SiltFace silt_face(const FrictionSoil& soil, double x_face, double xu, bool continuous);
 
 // Active-pressure offsets, 0 when below 1.0E-5.

@@ -1,7 +1,8 @@
 #pragma once
 // The working layer table of the earth-pressure stage: the input layers split
-// at the excavation level and at the backfill water table, with the effective
-// vertical stress at the top of each layer.
+// at the excavation level and at the backfill water table, with the vertical
+// stress at the top of each layer (effective in drained layers, total in
+// undrained ones).
 #include <cstddef>
 #include <vector>
 
@@ -28,7 +29,9 @@ struct WorkingLayer {
   double moda = 1.0;      // MODA, modification factor for active pressure
   double ztop = 0.0;      // ZTOP, depth of the top below the top of the backfill
   bool below_wt = false;  // BELOWWT: top at or below the backfill water table
-  double sigvp = 0.0;     // SIGVP, effective vertical stress at the top
+  // SIGVP, vertical stress at the top: effective in a drained layer, total in
+  // an undrained one (a clay, loaded in total stress with no water apart).
+  double sigvp = 0.0;
 };
 
 struct SoilProfile {
@@ -56,8 +59,17 @@ struct SoilProfile {
 SoilProfile build_soil_profile(const StageInput& in);
 
 // Fills below_wt and sigvp: total stress from the uniform surface pressure
-// `qs` and the layers above, less the pore pressure at the top of layers at or
-// below `wtb`.
-void compute_effective_overburden(SoilProfile& profile, double qs, double wtb, double gamw);
+// `qs` and the layers above; a drained layer whose top lies at or below `wtb`
+// has the pore pressure at its top taken off (so a drained layer below a clay
+// below the water table is at sigma_v - u), an undrained layer keeps the
+// total stress.
+void compute_overburden(SoilProfile& profile, double qs, double wtb, double gamw);
+
+// The unit weight the vertical stress grows with inside a layer: submerged in
+// a drained layer below the water table, total otherwise.
+double layer_unit_weight(const WorkingLayer& w, double gamw);
+// The vertical stress at the bottom of a layer, in the layer's own stress
+// (the next layer's top may be in the other one).
+double layer_bottom_stress(const WorkingLayer& w, double gamw);
 
 }  // namespace korvex::soil

@@ -14,9 +14,10 @@
 //
 // Entry errors: SetField raises FieldError (project_fields.h), SetCell and
 // SetCells the table entry error of the column (numeric::EntryError) or
-// tables::TableError, each with the message the windows show; nothing has
-// changed then.
+// tables::TableError, SetRows RowsError, each with the message the windows
+// show; nothing has changed then.
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -25,9 +26,49 @@
 #include "korvex/project/data_file_names.h"
 #include "korvex/project/program_data.h"
 #include "korvex/project/project_fields.h"
+#include "korvex/project/project_files.h"
 #include "korvex/project/user_dialogs.h"
+#include "korvex/tables/table_error.h"
 
 namespace korvex::project {
+
+// One cell of a row typed into a table (ProjectDocument::SetRows): a text as
+// the table window takes it (an expression is fine), or for a column that
+// holds a table of its own in each row (a soil layer's parameters, a
+// curve's points), that table's rows.
+struct TypedCell {
+  std::string text;
+  std::vector<std::vector<TypedCell>> rows;
+  bool table = false;    // the cell is `rows`, not `text`
+  bool missing = false;  // no value given for the place (refused)
+};
+using TypedRow = std::vector<TypedCell>;
+
+// A row or a cell SetRows refuses, with the message and where: 1-based row
+// and column of the table given (0 where none applies: the row count, a
+// whole row) and, for a cell of a row's own table, its row and column there.
+class RowsError : public tables::TableError {
+ public:
+  RowsError(const std::string& message, int row, int column, std::string column_name,
+            int inner_row = 0, int inner_column = 0, std::string inner_table = {})
+      : TableError(message),
+        row_(row),
+        column_(column),
+        inner_row_(inner_row),
+        inner_column_(inner_column),
+        column_name_(std::move(column_name)),
+        inner_table_(std::move(inner_table)) {}
+  int Row() const noexcept { return row_; }
+  int Column() const noexcept { return column_; }
+  const std::string& ColumnName() const noexcept { return column_name_; }
+  int InnerRow() const noexcept { return inner_row_; }
+  int InnerColumn() const noexcept { return inner_column_; }
+  const std::string& InnerTable() const noexcept { return inner_table_; }
+
+ private:
+  int row_, column_, inner_row_, inner_column_;
+  std::string column_name_, inner_table_;
+};
 
 // What an edit (or its undo or redo) changed, for the views.
 struct DocumentChange {
@@ -152,6 +193,12 @@ class ProjectDocument {
   void DeleteRows(tables::TGridTable& table, int row, int count);
   // Row `from` to `to`, the rows between shifted (tables of single rows).
   void MoveRow(tables::TGridTable& table, int from, int to);
+  // The table holds `rows` and nothing else, as one edit named by its
+  // caption: every row gives every column of the table, each cell typed as
+  // the open table window takes it, within the table's row limits (an
+  // emptied table is allowed, as switching its option off leaves it). The
+  // first row or cell refused raises RowsError and changes nothing.
+  void SetRows(tables::TGridTable& table, const std::vector<TypedRow>& rows);
   // An option of ProjectOptions() ("ApplyTiebacks", ...). Off drops the rows
   // of its table; Undo gives them back.
   void SetOption(std::string_view key, bool on);
@@ -181,6 +228,9 @@ class ProjectDocument {
   // Reads `path` completely (DataFileError when it cannot be, and nothing
   // changes), every stage into memory; the history is cleared.
   void Open(const std::string& path, FileVersion version, UserDialogs& dialogs);
+  // The same from a file's text already read (`file.path` becomes
+  // DataFileName and names the file in messages).
+  void Open(const DataFileText& file, UserDialogs& dialogs);
   // Writes DataFileName (and a staged project's stage files beside it);
   // the history is clean after a complete write. ProjectFileError when a
   // file cannot be written.
@@ -193,6 +243,11 @@ class ProjectDocument {
   // file holds every stage, and the next Save writes them again. The
   // project itself stays as it is.
   void CloseFiles();
+  // Writes the data file alone under `path`, every stage joined and no
+  // stage files beside it (scripts, which hold every stage in memory);
+  // `path` becomes DataFileName and the history is clean after a complete
+  // write. ProjectFileError when it cannot be written.
+  void SaveDataFile(const std::string& path);
   // The data file exactly as Save writes it, every stage joined. Changes
   // nothing: what writing tidies (the tables of options that are off, the
   // mode of the last wall-stiffness row) is put back at once, which the
@@ -232,7 +287,14 @@ class ProjectDocument {
   // Writes the stage shown into its text.
   void KeepShownStage();
   void ChangeStageCount(int count);
+  // Every stage of a staged project into unit system `system`, through its
+  // text; a stage switched back to a system it was in, its text unchanged
+  // since, gets that text again (a value converted there and back would not
+  // always be the same double).
+  void ConvertStages(int system);
   void Reset();
+  // Open of a file read completely.
+  void OpenRead(const DataFileText& file, UserDialogs& dialogs);
 
   ProjectTables* tables_;
   std::unique_ptr<TProgramData> data_;
@@ -240,6 +302,8 @@ class ProjectDocument {
   History* history_;
   std::vector<DocumentObserver*> observers_;
   std::vector<std::string> stages_;
+  // Per stage: its text in each unit system it was converted between.
+  std::vector<std::map<int, std::string>> unit_texts_;
   // Stage files of this name were read or written: an unstaged save
   // deletes them, a Save As moves them.
   bool stage_files_ = false;

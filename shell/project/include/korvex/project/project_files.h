@@ -36,6 +36,9 @@ struct DataFileText {
 // and writes no file.
 DataFileText ReadDataFileCompletely(const ProjectTables& tables, const std::string& path,
                                     FileVersion version);
+// The same check of a file's text already in memory (`file.path` is the
+// name the messages give it).
+void CheckDataFileText(const ProjectTables& tables, const DataFileText& file);
 
 // The stages of a completely read staged file as their stage files of the
 // 2015 layout hold them (stages of an older layout read and written back),

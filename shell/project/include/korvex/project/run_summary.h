@@ -61,7 +61,9 @@ struct UnitNames {
 };
 UnitNames unit_names(int unit_system);
 
-// Units an engineer reads, with the factor from engine units.
+// Units an engineer reads, with the factor from engine units: the units of
+// every result the program, the runner and Python give (the report keeps
+// the engine's).
 struct EngineerUnit {
   const char* name;
   double factor;
@@ -73,6 +75,8 @@ struct EngineerUnits {
   EngineerUnit force;          // kips, kN
   EngineerUnit moment;         // kip-ft, kN-m
   EngineerUnit printed_depth;  // tieback depth as the report prints it (in English: inches)
+  EngineerUnit line_load;      // force per length of wall (soil reaction, p): kip/ft, kN/m
+  EngineerUnit stiffness;      // flexural rigidity EI: kip-ft^2, kN-m^2
 };
 EngineerUnits engineer_units(int unit_system);
 

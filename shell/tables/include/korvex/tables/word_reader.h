@@ -10,7 +10,7 @@
 // such lines read exactly as word-by-word reading of their lines.
 //
 // Errors are InputOutputError:
-//   "This file either invalid or incomplete."  (reading past the end)
+//   "This file is either invalid or incomplete."  (reading past the end)
 //   "Error on Line <n> Item <k>" + line break + "A floating point number was
 //   expected but not found." or "An integer was expected but not found."
 #include <istream>

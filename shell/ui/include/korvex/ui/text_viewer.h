@@ -13,8 +13,9 @@ class QLabel;
 
 namespace korvex::ui {
 
-// The engine's report is written in code page 437, where byte 0xED is the
-// Greek phi; every other byte is read as Latin-1 (the files are ASCII).
+// The engine's report as text: its lines copied from the data file (the
+// title) in the file's encoding, its own phi (code page 437) as phi
+// (korvex/project/text_encoding.h).
 QString DecodeReportText(const QByteArray& bytes);
 
 class TTextViewer : public QWidget {

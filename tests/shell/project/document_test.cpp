@@ -113,9 +113,10 @@ TypedCell NoValue() {
 }
 // One sand layer to `depth`, friction angle `friction` at its top.
 std::vector<TypedRow> SandLayer(const std::string& depth, const std::string& friction) {
+  // Unit weights a soil can have in lbs/ft^3 and in kN/m^3 alike.
   return {{Typed("4"), Typed(depth),
-           TypedTable({{Typed("120"), Typed(friction), Typed("90"), Typed("0")},
-                       {Typed("125"), Typed("36"), Typed("125"), Typed("0")}})}};
+           TypedTable({{Typed("45"), Typed(friction), Typed("90"), Typed("0")},
+                       {Typed("48"), Typed("36"), Typed("125"), Typed("0")}})}};
 }
 
 std::vector<CommandCase> Commands() {

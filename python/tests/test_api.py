@@ -37,10 +37,11 @@ def test_every_field_is_a_property_listed_by_dir_and_the_stubs():
 # Each field in the unit its dialog shows (the label the dialog gives it),
 # for numbers and typed texts alike; the limits are in that unit.
 @pytest.mark.parametrize("name,unit,limits", [
-    ("free_height", ("ft", "m", "L2"), (-1e6, 1e6)),  # as the dialog labels it
-    ("increment_length", ("in", "m", "L"), (0.0, 1e300)),
+    # The physical limits, the wider of English and SI (those of F, L).
+    ("free_height", ("ft", "m", "L2"), (0.0, 1000.0)),  # as the dialog labels it
+    ("increment_length", ("in", "m", "L"), (0.0, 120.0)),
     ("active_width", ("in", "m", "L"), (0.0, 1200.0)),
-    ("surcharge_at_top", ("lbs/ft^2", "kN/m^2", "F/L2^2"), (-1e300, 1e300)),
+    ("surcharge_at_top", ("lbs/ft^2", "kN/m^2", "F/L2^2"), (0.0, 20000.0)),
     ("node_count", ("", "", ""), (1.0, 300.0)),
     ("backfill_slope", ("deg.", "deg.", "deg."), (-45.0, 45.0)),
     ("apply_tiebacks", ("", "", ""), None),

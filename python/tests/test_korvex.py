@@ -207,8 +207,8 @@ def test_project_values_tables_save_and_analyse(tmp_path):
     ("node_count", 12.5, "Entry must be an integer."),
     ("backfill_slope", 50, "Entry must be less than or equal to 45"),
     ("py_width", 121, "Entry must be less than or equal to 120"),
-    # Values the data file cannot keep.
-    ("increment_length", "1e4000", "Entry must be less than or equal to 1E300"),
+    # Values no wall has.
+    ("increment_length", "1e4000", "Entry must be less than or equal to 120"),
     ("increment_length", -1, "Entry must be greater than or equal to 0"),
     ("active_width", -0.5, "Entry must be greater than or equal to 0"),
 ])
@@ -277,7 +277,7 @@ def test_a_refused_cell_leaves_the_whole_table_as_it_was():
         project.set_rows("soil_layers", changed)
     assert str(caught.value) == caught.value.message == (
         f"Soil Layers, row {len(layers)}, Depth at Bottom of Layer: Entry must be between 0 and "
-        "1E300.")
+        "1000.")
     assert (caught.value.table, caught.value.row, caught.value.column) == (
         "soil_layers", len(layers), 2)
     assert caught.value.column_name == "Depth at Bottom of Layer"

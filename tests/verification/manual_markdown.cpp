@@ -199,7 +199,7 @@ std::string manual_markdown(const std::vector<Chapter>& chapters) {
         "quantity (its own depth, deflection or station), and the program's result is read "
         "there as the program itself reads it: linearly between its pressure points or between "
         "the points of a p-y curve. Where the program samples the quantity in its own way (a "
-        "grid of depths, the 17 points of a curve, the curve file's three significant digits, "
+        "grid of depths, the 17 points of a curve, the curve file's nine significant digits, "
         "the loads it puts on its stations), the **Sampling** column gives the difference that "
         "sampling makes: the reference worked out the program's way, less the reference, in per "
         "cent of the reference. The difference is (computed − reference) / |reference|; a row "

@@ -148,11 +148,11 @@ TEST(ReferencePoints, ReadBetweenThePointsAsTheProgramDoes) {
   EXPECT_FALSE(off.passed());
 }
 
-TEST(ReferencePoints, ThreeDigitsAsTheCurveFileWrites) {
-  EXPECT_DOUBLE_EQ(three_digits(285.45), 285);
-  EXPECT_DOUBLE_EQ(three_digits(1046.13), 1050);
-  EXPECT_DOUBLE_EQ(three_digits(-0.0012345), -0.00123);
-  EXPECT_DOUBLE_EQ(three_digits(0), 0);
+TEST(ReferencePoints, NineDigitsAsTheCurveFileWrites) {
+  EXPECT_DOUBLE_EQ(as_curve_file(285.4500000449), 285.45);
+  EXPECT_DOUBLE_EQ(as_curve_file(1046.1300051), 1046.13001);
+  EXPECT_DOUBLE_EQ(as_curve_file(-0.00123456789012), -0.00123456789);
+  EXPECT_DOUBLE_EQ(as_curve_file(0), 0);
 }
 
 // The manual is written after Qt has set the user's locale: a decimal comma

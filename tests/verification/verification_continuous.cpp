@@ -339,8 +339,8 @@ Case water_on_each_face() {
   remark << "Lowering the water in front from the excavation level (10 ft) to 14, 20 and 30 ft "
             "makes the soil in front heavier and the wall stiffer: the head deflects "
          << head(120) << ", " << head(168) << ", " << head(240) << " and " << head(360)
-         << " in. Before each face took its water table, both took the backfill's, and the front "
-            "water table barely moved the answer.";
+         << " in. (When both faces took the backfill's water table, moving the front water "
+            "table barely moved the answer.)";
   c.remark = remark.str();
   return c;
 }
@@ -530,9 +530,8 @@ Case das_example() {
          << (short_wall.deflection_exceeded()
                  ? "exceeds the allowable deflection of 2 m: the soil cannot hold it."
                  : (short_wall.closed() ? "still stands." : "does not close."))
-         << " Above the point of zero net pressure the springs at full mobilisation give the net "
-            "pressures of the method; below it they are not fully mobilised, which is why the "
-            "program's moment lies a little above the limit-equilibrium one.";
+         << " The largest moment lies above the point of zero net pressure, where the springs "
+            "are fully mobilised and give the net pressures of the method.";
   c.remark = remark.str();
   return c;
 }

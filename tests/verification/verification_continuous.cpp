@@ -126,8 +126,8 @@ Case passive_pressure() {
       "from it by adding back the Rankine active pressure behind, Ka γ (H + x), Ka = 1/3.";
   const double phi = radians(30);
   const soil::WallSoil sand{soil::kSand, phi, 0.0};
-  c.rows.push_back({"Kp, δ = φ/2, the springs' coefficient", 4.70,
-                    soil::passive_coefficient(sand), 6.0});
+  c.rows.push_back(
+      {"Kp, δ = φ/2, the springs' coefficient", 4.70, soil::passive_coefficient(sand), 6.0});
   c.rows.push_back({"Kp, δ = φ (Eq. 4-12)", 6.30, soil::log_spiral_passive(phi, phi), 6.0});
   c.rows.push_back({"Kp, δ = 0 (Eq. 4-12)", 3.0, soil::log_spiral_passive(phi, 0.0), 1e-6});
   const double H = 4, gamma = 18;
@@ -204,8 +204,8 @@ Case mobilisation() {
       const double start = ps.front(), top = polyline(ys, ps, yp);
       half = (polyline(ys, ps, yp / 2) - start) / (top - start);
     }
-    c.rows.push_back({std::string(s.name) + ": share of the resistance at half the movement",
-                      0.5, half, 0.01});
+    c.rows.push_back(
+        {std::string(s.name) + ": share of the resistance at half the movement", 0.5, half, 0.01});
   }
   return c;
 }
@@ -250,8 +250,8 @@ Case width_independence() {
   for (double b : {0.5, 2.0}) {
     const engine::ProblemResult p = analyse_last(sheet_pile_per(b));
     const std::string tag = "per " + num(b, 4) + " m: ";
-    c.rows.push_back({tag + "largest moment per metre (kN·m/m)", largest(one),
-                      largest(p) / b, 0.5});
+    c.rows.push_back(
+        {tag + "largest moment per metre (kN·m/m)", largest(one), largest(p) / b, 0.5});
     c.rows.push_back({tag + "head deflection (mm)", at(one.deflection, 0) * 1000,
                       at(p.deflection, 0) * 1000, 0.5});
   }
@@ -317,10 +317,10 @@ Case water_on_each_face() {
     c.rows.push_back({"backfill face: mean γ'" + at_x + " (lb/in³)",
                       (back(120 + x) - back(120)) / x, props.gamma_avg(x, soil::Face::kBackfill),
                       1e-6});
-    c.rows.push_back({"excavation face: σ'v" + at_x + " (psi)", front(x), stress.excavation(x),
-                      1e-6});
-    c.rows.push_back({"backfill face: σ'v" + at_x + " (psi)", back(120 + x),
-                      stress.backfill(120 + x), 1e-6});
+    c.rows.push_back(
+        {"excavation face: σ'v" + at_x + " (psi)", front(x), stress.excavation(x), 1e-6});
+    c.rows.push_back(
+        {"backfill face: σ'v" + at_x + " (psi)", back(120 + x), stress.backfill(120 + x), 1e-6});
   }
   // The whole wall as the front water table is lowered.
   auto head = [](double wte) {
@@ -350,9 +350,9 @@ Case water_on_each_face() {
 // front; a wall 16 m long fixed at its tip, no springs, generated pressure.
 // SI, or English with every value converted.
 std::string clay_wall(bool english) {
-  const double m = english ? 39.37007874015748 : 1.0;       // length
-  const double w = english ? 0.0036839 : 1.0;               // unit weight
-  const double s = english ? 0.14503773773 : 1.0;           // stress
+  const double m = english ? 39.37007874015748 : 1.0;  // length
+  const double w = english ? 0.0036839 : 1.0;          // unit weight
+  const double s = english ? 0.14503773773 : 1.0;      // stress
   std::ostringstream d;
   d.imbue(std::locale::classic());
   d.precision(10);
@@ -408,11 +408,12 @@ Case clay_in_total_stress() {
     }
     const std::string unit = english ? " (psi)" : " (kPa)";
     for (double z : {3.0, 4.2, 6.0, 8.0}) {
-      const std::string where = "z = " + num(z, 4) + " m" + (english ? " (" + num(z * m, 5) + " in)" : "");
-      c.rows.push_back(at_reference_point(
-          (z <= 4 ? "sand, " : "clay, ") + where + unit, z * m, zs, ps,
-          [&](double zz) { return reference(zz / m, gw) * kpa; },
-          [&](double zz) { return reference(zz / m, gw) * kpa; }, 0.1));
+      const std::string where =
+          "z = " + num(z, 4) + " m" + (english ? " (" + num(z * m, 5) + " in)" : "");
+      c.rows.push_back(
+          at_reference_point((z <= 4 ? "sand, " : "clay, ") + where + unit, z * m, zs, ps,
+                             [&](double zz) { return reference(zz / m, gw) * kpa; },
+                             [&](double zz) { return reference(zz / m, gw) * kpa; }, 0.1));
     }
   }
   c.remark =
@@ -428,8 +429,7 @@ struct LimitEquilibrium {
   double l3, p, zbar, l4, d, mmax;
 };
 
-LimitEquilibrium das_cantilever(double ka, double kp, double g, double gsat, double l1,
-                                double l2) {
+LimitEquilibrium das_cantilever(double ka, double kp, double g, double gsat, double l1, double l2) {
   const double gp = gsat - kGw;
   const double s1 = g * l1 * ka, s2 = (g * l1 + gp * l2) * ka;
   const double k = gp * (kp - ka);
@@ -518,8 +518,8 @@ Case das_example() {
     const double d = std::round(f * le.d / 0.05) * 0.05;
     const engine::ProblemResult p =
         analyse_last(das_wall(d), f == 1.1 ? &c : nullptr, "cw6-das-14-1.kv5d");
-    c.rows.push_back({"largest moment, D = " + num(d, 4) + " m (kN·m/m)", le.mmax, largest(p),
-                      2.0});
+    c.rows.push_back(
+        {"largest moment, D = " + num(d, 4) + " m (kN·m/m)", le.mmax, largest(p), 2.0});
   }
   const double short_d = std::round(0.9 * le.d / 0.05) * 0.05;
   const engine::ProblemResult short_wall = analyse_last(das_wall(short_d));
@@ -547,7 +547,7 @@ Chapter continuous_walls_chapter() {
       "widths, each face's effective stress against hydrostatics, the active pressure of an "
       "undrained clay below the water table in total stress, and a whole cantilever sheet pile "
       "against limit equilibrium at the embedment of the worked example.";
-  ch.cases = {passive_pressure(),    mobilisation(),         width_independence(),
+  ch.cases = {passive_pressure(),   mobilisation(),         width_independence(),
               water_on_each_face(), clay_in_total_stress(), das_example()};
   return ch;
 }

@@ -37,9 +37,8 @@ TEST_P(VerificationChapter, EveryComparisonWithinItsTolerance) {
 }
 
 std::string chapter_name(const ::testing::TestParamInfo<std::size_t>& i) {
-  static const char* const names[] = {"BeamColumn",  "Tiebacks",   "EarthPressure",
-                                      "PyCriteria",  "Multipliers", "WholeWalls",
-                                      "ContinuousWalls"};
+  static const char* const names[] = {"BeamColumn",  "Tiebacks",   "EarthPressure",  "PyCriteria",
+                                      "Multipliers", "WholeWalls", "ContinuousWalls"};
   return names[i.param];
 }
 
@@ -65,7 +64,7 @@ TEST(VerificationCases, EachCaseSaysWhatItIs) {
   const std::vector<std::string> transcription = {"E1", "E2", "E3", "E4", "E5", "P1", "P2", "P3",
                                                   "P4", "P5", "P6", "P7", "P8", "M1", "M2", "W2"};
   const std::vector<std::string> self = {"R1", "S1", "CW3"};
-  const std::vector<std::string> independent_ones = {"B1", "B4", "B7", "B8",  "T1",  "T2",  "P9",
+  const std::vector<std::string> independent_ones = {"B1", "B4", "B7",  "B8",  "T1",  "T2",  "P9",
                                                      "W1", "W3", "CW1", "CW2", "CW4", "CW5", "CW6"};
   std::size_t seen = 0;
   for (const Chapter& ch : chapters())

@@ -229,7 +229,7 @@ TEST_P(StationLoads, TheShearAtEveryStationIsThePressureIntegratedAboveIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Units, StationLoads,
-    ::testing::Values(
-        LoadedWall{WaterWall{"English", 1, 6, 40, 120, 12, 18, 48, 0.07, 1e9, 0.036}, 0.1},
-        LoadedWall{WaterWall{"Si", 2, 0.2, 40, 4, 1, 0.6, 1.6, 19, 1e5, 9.81}, 10}),
+    ::testing::Values(LoadedWall{WaterWall{"English", 1, 6, 40, 120, 12, 18, 48, 0.07, 1e9, 0.036},
+                                 0.1},
+                      LoadedWall{WaterWall{"Si", 2, 0.2, 40, 4, 1, 0.6, 1.6, 19, 1e5, 9.81}, 10}),
     [](const ::testing::TestParamInfo<LoadedWall>& c) { return std::string(c.param.wall.name); });

@@ -101,6 +101,13 @@ double full_mobilisation(const soil::FacePoints& f) {
   return std::nan("");
 }
 
+// The largest moment of a closed solution in magnitude; NaN otherwise.
+double largest_moment(const engine::ProblemResult& p) {
+  double m = 0;
+  for (double v : p.moment) m = std::max(m, std::fabs(v));
+  return p.moment.empty() || !p.closed() ? std::nan("") : m;
+}
+
 Case passive_pressure() {
   Case c;
   c.id = "CW1";
@@ -242,16 +249,11 @@ Case width_independence() {
       "times b).";
   c.reference = "The analysis per 1 m.";
   const engine::ProblemResult one = analyse_last(sheet_pile_per(1), &c, "cw3-sheet-pile-1m.kv5d");
-  auto largest = [](const engine::ProblemResult& p) {
-    double m = 0;
-    for (double v : p.moment) m = std::max(m, std::fabs(v));
-    return p.moment.empty() ? std::nan("") : m;
-  };
   for (double b : {0.5, 2.0}) {
     const engine::ProblemResult p = analyse_last(sheet_pile_per(b));
     const std::string tag = "per " + num(b, 4) + " m: ";
-    c.rows.push_back(
-        {tag + "largest moment per metre (kN·m/m)", largest(one), largest(p) / b, 0.5});
+    c.rows.push_back({tag + "largest moment per metre (kN·m/m)", largest_moment(one),
+                      largest_moment(p) / b, 0.5});
     c.rows.push_back({tag + "head deflection (mm)", at(one.deflection, 0) * 1000,
                       at(p.deflection, 0) * 1000, 0.5});
   }
@@ -509,17 +511,12 @@ Case das_example() {
       << kp << " (δ = φ/2): L3 = " << le.l3 << " m, P = " << le.p << " kN/m, z̄ = " << le.zbar
       << " m, L4 = " << le.l4 << " m, D = " << le.d << " m, Mmax = " << le.mmax << " kN·m/m.";
   c.reference = ref.str();
-  auto largest = [](const engine::ProblemResult& p) {
-    double m = 0;
-    for (double v : p.moment) m = std::max(m, std::fabs(v));
-    return p.moment.empty() || !p.closed() ? std::nan("") : m;
-  };
   for (double f : {1.1, 1.5}) {
     const double d = std::round(f * le.d / 0.05) * 0.05;
     const engine::ProblemResult p =
         analyse_last(das_wall(d), f == 1.1 ? &c : nullptr, "cw6-das-14-1.kv5d");
     c.rows.push_back(
-        {"largest moment, D = " + num(d, 4) + " m (kN·m/m)", le.mmax, largest(p), 2.0});
+        {"largest moment, D = " + num(d, 4) + " m (kN·m/m)", le.mmax, largest_moment(p), 2.0});
   }
   const double short_d = std::round(0.9 * le.d / 0.05) * 0.05;
   const engine::ProblemResult short_wall = analyse_last(das_wall(short_d));

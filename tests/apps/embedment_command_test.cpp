@@ -49,8 +49,8 @@ TEST(EmbedmentCommand, JsonRowsInTheSummaryUnits) {
   // largest deflection of this cantilever) and its largest moment.
   const std::size_t own = r.out.find("{\"embedment\":18,");
   const std::string row = r.out.substr(own, r.out.find("\"notes\"", own) - own);
-  EXPECT_NE(row.find("\"head_deflection\":0.8917305969"), std::string::npos) << row;
-  EXPECT_NE(row.find("\"max_moment\":{\"value\":19.33171785,\"depth\":15.5}"), std::string::npos)
+  EXPECT_NE(row.find("\"head_deflection\":0.8913901819"), std::string::npos) << row;
+  EXPECT_NE(row.find("\"max_moment\":{\"value\":19.33238103,\"depth\":15.5}"), std::string::npos)
       << row;
   EXPECT_NE(row.find("\"closed\":true"), std::string::npos) << row;
   // 6 ft is far too short: it does not close, and says why.
@@ -69,7 +69,7 @@ TEST(EmbedmentCommand, CsvWithTheCurrentAndSettledMarks) {
                         0),
             0u)
       << r.out;
-  EXPECT_NE(r.out.find("\n18,0.8917305969,"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\n18,0.8913901819,"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find(",yes,,current settled\n"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("Beyond an embedment of 18 ft one more step changes the head deflection "
                        "by less than 1 %."),

@@ -372,11 +372,14 @@ Case rotational_restraint_case() {
         {"moment at station 1, x = h" + tag + " (lb·in)", Q * h + C, at(p.moment, 1), 0.5});
     c.rows.push_back({"moment one station above the tip" + tag + " (lb·in)", Q * (L - h) + C,
                       at(p.moment, static_cast<std::size_t>(n - 1)), 0.5});
+    c.rows.push_back({"shear at station 1, x = h" + tag + " (lb)", Q, at(p.shear, 1), 0.5});
   }
   c.remark =
       "Without the restraint the top deflects 0.576 in (B1). The moment printed at station 0 is "
       "the mean of the moments on its two sides, 0 above and C below (C/2), as at any station "
-      "that carries a couple.";
+      "that carries a couple. The restraint's couple acts in the equations as a pair of forces "
+      "on the stations beside it, which the printed shear and net reaction leave out as they "
+      "do for an applied couple: the shear beside the restraint is the load Q.";
   return c;
 }
 

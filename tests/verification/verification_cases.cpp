@@ -57,27 +57,18 @@ bool independent(Basis b) {
 }
 
 std::vector<Chapter> run_verification_cases() {
-  return {beam_column_chapter(), tieback_chapter(),     earth_pressure_chapter(),
-          py_criteria_chapter(), multipliers_chapter(), wall_statics_chapter()};
+  return {beam_column_chapter(),     tieback_chapter(),     earth_pressure_chapter(),
+          py_criteria_chapter(),     multipliers_chapter(), wall_statics_chapter(),
+          continuous_walls_chapter()};
 }
 
 std::vector<std::string> planned_cases() {
   return {
-      "**A whole wall against limit equilibrium.** A cantilever and an anchored sheet-pile wall "
-      "in sand (the worked examples of Das, *Principles of Foundation Engineering*, ch. 14, whose "
-      "answers can be recomputed from their inputs) set against the embedment, anchor force and "
-      "largest moment of the free- and fixed-earth methods. It comes with the work that adds the "
-      "limit-equilibrium answer to the program; a published field or model test of a whole wall "
-      "has not been found yet.",
-      "**Continuous walls.** The springs of a continuous wall (WA/WP < 1.1): results per unit "
-      "width that do not depend on the analysis width, and an ultimate resistance that stays at "
-      "or below the passive pressure of the cited method. Added with the soil mends under way.",
-      "**Water on the excavation side in the springs.** The effective weight of the excavation "
-      "face's curves taken from the excavation-side water table. Added with the soil mends under "
-      "way.",
-      "**Clay below the water table.** The active pressure of an undrained clay below the water "
-      "table in total stress (σv − 2c), checked at the reference's own depths in both unit "
-      "systems. Added with the soil mends under way."};
+      "**An anchored wall against limit equilibrium.** The anchored sheet-pile wall in sand of "
+      "Das, *Principles of Foundation Engineering*, Example 14.7 (free-earth support, whose "
+      "answers can be recomputed from its inputs), set against the anchor force and largest "
+      "moment at its embedment. The cantilever of Example 14.1 is case CW6; a published field "
+      "or model test of a whole wall has not been found yet."};
 }
 
 }  // namespace korvex::verification

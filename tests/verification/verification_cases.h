@@ -110,5 +110,6 @@ Chapter tieback_chapter();
 Chapter py_criteria_chapter();
 Chapter multipliers_chapter();
 Chapter wall_statics_chapter();
+Chapter continuous_walls_chapter();
 
 }  // namespace korvex::verification

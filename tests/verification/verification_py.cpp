@@ -91,7 +91,7 @@ Case soft_clay() {
   const double cu = 25, gamma = 8, e50 = 0.02;
   for (double b : kWidths)
     for (double x : kDepths) {
-      const auto face = soil::soft_clay_face({cu, 0, gamma, e50, b}, x, false);
+      const auto face = soil::soft_clay_face({cu, 0, gamma, e50, b}, x);
       Reference r;
       r.ultimate = std::min(9.0, 3 + gamma * x / cu + 0.5 * x / b) * cu * b;
       const double pu = r.ultimate, y50 = 2.5 * e50 * b;
@@ -137,7 +137,7 @@ Case stiff_clay_free_water() {
   const double cu = 100, gamma = 10, e50 = 0.005, k = 135000;
   for (double b : kWidths)
     for (double x : kDepths) {
-      const auto face = soil::stiff_clay_free_water_face({cu, cu, gamma, e50, b}, x, x, k, false);
+      const auto face = soil::stiff_clay_free_water_face({cu, cu, gamma, e50, b}, x, x, k);
       Reference r;
       const double pc = std::min(2 * cu * b + gamma * b * x + 2.83 * cu * x, 11 * cu * b);
       const double as = as_factor(x / b), y50 = e50 * b, ks = k * x;
@@ -181,7 +181,7 @@ Case stiff_clay_dry() {
   const double cu = 100, gamma = 19, e50 = 0.005;
   for (double b : kWidths)
     for (double x : kDepths) {
-      const auto face = soil::stiff_clay_dry_face({cu, cu, gamma, e50, b}, x, false);
+      const auto face = soil::stiff_clay_dry_face({cu, cu, gamma, e50, b}, x);
       Reference r;
       const double pu = std::min((3 + gamma * x / cu + 0.5 * x / b) * cu * b, 9 * cu * b);
       const double y50 = 2.5 * e50 * b;
@@ -249,7 +249,7 @@ Case sand() {
   const double phi = 35, gamma = 10, k = 25000;
   for (double b : kWidths)
     for (double x : kDepths) {
-      const auto face = soil::sand_face({phi * kPi / 180, 0, gamma, b, k}, x, x, false);
+      const auto face = soil::sand_face({phi * kPi / 180, 0, gamma, b, k}, x, x);
       const SandResistance s = sand_resistance(phi, gamma, b, x);
       double A, B;
       sand_ab(x / b, A, B);
@@ -276,20 +276,21 @@ Case silt() {
   c.reference =
       "The sand frame of Reese, Cox and Koop (1974) with a cohesion term: Puφ = min(pst, psd) "
       "as for sand; Puc = Np c b with Np = 3 + γ' x / c + 0.5 x / b, at most 9, as in Matlock "
-      "(1970); pu = A Puφ at yu = 3b/80, pm = 1.5 Puφ + Puc at ym = b/60; a parabola through "
-      "pm, a straight segment to pu, never above the initial line k x y; A at x/b.";
+      "(1970); pu = A Puφ + Puc at yu = 3b/80 (the cohesion held to the ultimate, the "
+      "program's rule), pm = 1.5 Puφ + Puc at ym = b/60; a parabola through pm, a straight "
+      "segment to pu, never above the initial line k x y; A at x/b.";
   Figure f = curve_figure("p5-silt", "P5 silt");
   const double phi = 30, cu = 10, gamma = 9, k = 20000;
   for (double b : kWidths)
     for (double x : kDepths) {
-      const auto face = soil::silt_face({phi * kPi / 180, cu, gamma, b, k}, x, x, false);
+      const auto face = soil::silt_face({phi * kPi / 180, cu, gamma, b, k}, x);
       const SandResistance s = sand_resistance(phi, gamma, b, x);
       double A, B;
       sand_ab(x / b, A, B);
       const double puphi = std::min(s.wedge, s.flow);
       const double puc = std::min(9.0, 3 + gamma * x / cu + 0.5 * x / b) * cu * b;
       Reference r;
-      r.ultimate = A * puphi;
+      r.ultimate = A * puphi + puc;
       const double pm = 1.5 * puphi + puc;
       const std::string tag = where(b, x);
       c.rows.push_back({tag + ": Puc (kN/m)", puc, face.pu_cohesion, 0.1});
@@ -421,7 +422,7 @@ Case generated_curves_in_the_solver() {
   };
   // The 33 points as the solver holds them, and the published curve as the
   // program holds it: at the program's (rounded) deflections, rounded to
-  // three digits as the curve file writes it.
+  // the nine digits of the curve file.
   auto curve_rows = [&](const engine::Analysis& a, const std::string& what,
                         const std::function<double(double)>& reference,
                         std::initializer_list<At> at) {
@@ -432,7 +433,7 @@ Case generated_curves_in_the_solver() {
       c.rows.push_back(at_reference_point(
           what + ": p at y = " + (*where.name ? std::string(where.name) + " = " : std::string()) +
               num(where.y, 4) + " in (lb/in)",
-          where.y, ys, ps, reference, [&](double y) { return three_digits(reference(y)); }, 0.1));
+          where.y, ys, ps, reference, [&](double y) { return as_curve_file(reference(y)); }, 0.1));
   };
   // Signed like the deflection: the backfill face at negative deflections.
   auto clay_curve = [&](double y) { return y >= 0 ? matlock(0.1, y) : -matlock(120.1, -y); };
@@ -445,9 +446,10 @@ Case generated_curves_in_the_solver() {
   curve_rows(sand, "sand, offset on the backfill face", [offset](double) { return offset; },
              {{"", 0.0}});
   c.remark =
-      "The curves reach the solver rounded as the curve file writes them (three significant "
-      "digits, E10.3): up to 0.5 % on every point. The Sampling column holds that rounding, "
-      "with the straight lines the solver draws between the points.";
+      "The curves reach the solver as the curve file writes them, nine significant digits "
+      "(E16.9): below 1E-8 on every point (with three digits, E10.3, it was up to 0.5 %). The "
+      "Sampling column holds that rounding, with the straight lines the solver draws between "
+      "the points.";
   return c;
 }
 
@@ -537,7 +539,7 @@ Case layered_sand() {
       "over its curve depths (trapezoids, the last curve's resistance carried to the layer's "
       "bottom), inverts the lower layer's integral in 100 steps: the Sampling column is the "
       "reference worked out that way. Compared are the generator's values before the curve "
-      "file rounds them to three digits (P8 shows that rounding).";
+      "file rounds them to nine digits (P8 shows that rounding).";
   soil::StageInput in;
   in.unit_system = 2;
   in.earth_pressure_code = 0;

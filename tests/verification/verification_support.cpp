@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "korvex/soil/py_curve_depths.h"
+#include "korvex/soil/py_curve_file.h"
 
 namespace korvex::verification {
 
@@ -88,9 +89,10 @@ Comparison at_reference_point(std::string quantity, double x, const std::vector<
   return c;
 }
 
-double three_digits(double v) {
+double as_curve_file(double v) {
   char text[32];
-  const auto written = std::to_chars(text, text + sizeof text, v, std::chars_format::scientific, 2);
+  const auto written = std::to_chars(text, text + sizeof text, v, std::chars_format::scientific,
+                                     soil::kCurveFieldDigits - 1);
   double out = v;
   std::from_chars(text, written.ptr, out);
   return out;

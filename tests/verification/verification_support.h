@@ -56,9 +56,9 @@ Comparison at_reference_point(std::string quantity, double x, const std::vector<
                               const std::function<double(double)>& reference,
                               const std::function<double(double)>& as_sampled, double tolerance);
 
-// v rounded to three significant digits, as a field E10.3 of the curve file
-// writes it.
-double three_digits(double v);
+// v rounded to the significant digits of a field of the curve file (E16.9:
+// nine), as the solver takes it.
+double as_curve_file(double v);
 
 // The curve-depth tolerance of the p-y generator, set for a scope.
 class CurveDepthTolerance {

@@ -37,12 +37,12 @@ TEST_P(VerificationChapter, EveryComparisonWithinItsTolerance) {
 }
 
 std::string chapter_name(const ::testing::TestParamInfo<std::size_t>& i) {
-  static const char* const names[] = {"BeamColumn", "Tiebacks",    "EarthPressure",
-                                      "PyCriteria", "Multipliers", "WholeWalls"};
+  static const char* const names[] = {"BeamColumn",  "Tiebacks",   "EarthPressure",  "PyCriteria",
+                                      "Multipliers", "WholeWalls", "ContinuousWalls"};
   return names[i.param];
 }
 
-INSTANTIATE_TEST_SUITE_P(Chapters, VerificationChapter, ::testing::Range<std::size_t>(0, 6),
+INSTANTIATE_TEST_SUITE_P(Chapters, VerificationChapter, ::testing::Range<std::size_t>(0, 7),
                          chapter_name);
 
 TEST(VerificationCases, ChaptersInTheirOrder) {
@@ -51,7 +51,8 @@ TEST(VerificationCases, ChaptersInTheirOrder) {
                                 "Earth pressure",
                                 "p-y criteria",
                                 "Multipliers of generated curves",
-                                "Whole walls"};
+                                "Whole walls",
+                                "Continuous walls, water on each face, clay below the water table"};
   ASSERT_EQ(chapters().size(), std::size(titles));
   for (std::size_t i = 0; i < std::size(titles); ++i) EXPECT_EQ(chapters()[i].title, titles[i]);
 }
@@ -62,9 +63,9 @@ TEST(VerificationCases, ChaptersInTheirOrder) {
 TEST(VerificationCases, EachCaseSaysWhatItIs) {
   const std::vector<std::string> transcription = {"E1", "E2", "E3", "E4", "E5", "P1", "P2", "P3",
                                                   "P4", "P5", "P6", "P7", "P8", "M1", "M2", "W2"};
-  const std::vector<std::string> self = {"R1", "S1"};
-  const std::vector<std::string> independent_ones = {"B1", "B4", "B7", "B8", "T1",
-                                                     "T2", "P9", "W1", "W3"};
+  const std::vector<std::string> self = {"R1", "S1", "CW3"};
+  const std::vector<std::string> independent_ones = {"B1", "B4", "B7",  "B8",  "T1",  "T2",  "P9",
+                                                     "W1", "W3", "CW1", "CW2", "CW4", "CW5", "CW6"};
   std::size_t seen = 0;
   for (const Chapter& ch : chapters())
     for (const Case& c : ch.cases) {
@@ -148,11 +149,11 @@ TEST(ReferencePoints, ReadBetweenThePointsAsTheProgramDoes) {
   EXPECT_FALSE(off.passed());
 }
 
-TEST(ReferencePoints, ThreeDigitsAsTheCurveFileWrites) {
-  EXPECT_DOUBLE_EQ(three_digits(285.45), 285);
-  EXPECT_DOUBLE_EQ(three_digits(1046.13), 1050);
-  EXPECT_DOUBLE_EQ(three_digits(-0.0012345), -0.00123);
-  EXPECT_DOUBLE_EQ(three_digits(0), 0);
+TEST(ReferencePoints, NineDigitsAsTheCurveFileWrites) {
+  EXPECT_DOUBLE_EQ(as_curve_file(285.4500000449), 285.45);
+  EXPECT_DOUBLE_EQ(as_curve_file(1046.1300051), 1046.13001);
+  EXPECT_DOUBLE_EQ(as_curve_file(-0.00123456789012), -0.00123456789);
+  EXPECT_DOUBLE_EQ(as_curve_file(0), 0);
 }
 
 // The manual is written after Qt has set the user's locale: a decimal comma

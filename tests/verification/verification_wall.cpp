@@ -24,8 +24,9 @@ Case group_reduction() {
       "level for width ratios WA/WP of 1.0 to 3.5, without p-y modification rows.";
   c.reference =
       "pm = 0.5292 (WA/WP)^0.5659 for 1.1 ≤ WA/WP < 3.1 below the excavation level, 1 "
-      "otherwise; the y-multiplier is 1. (At WA/WP = 1.1 this gives 0.56; a continuous wall, "
-      "WA/WP < 1.1, takes the continuous-wall resistances of its criterion instead.)";
+      "otherwise; the y-multiplier is 1. (At WA/WP = 1.1 this gives 0.56. A continuous wall, "
+      "WA/WP < 1.1, has springs of its own without this factor, and from 1.1 to 1.5 the factor "
+      "applies to the pile criteria's share of the springs: chapter 7.)";
   for (double ratio : {1.0, 1.1, 1.5, 2.0, 3.0, 3.5}) {
     soil::StageInput in;
     in.free_height = 4;
@@ -419,15 +420,12 @@ Case user_curves_with_generated_pressure() {
       "is a beam on an elastic foundation, EI y'''' + k y = 0 over Lb = 12 m, loaded by M₀ and "
       "V₀ at its top and free at its tip (Hetényi's solution with four constants, "
       "λ = (k/4EI)^¼, λ Lb = 6.7). The top deflects y_cut − θ_cut H + Ka γ H⁵/(30 EI). The "
-      "program loads each station above the cut with the pressure at its depth over a whole "
-      "increment, down to and including the station at the cut, which so takes half an "
-      "increment more than the trapezoidal rule: an extra force Ka γ H h/2 at the cut. The "
-      "Sampling column is the reference with that force added to V₀.";
-  const double ei = 5e4, k = 2e4, H = 4, Lb = 12, h = 0.1;
+      "program loads the stations with the pressure by the trapezoidal rule (half an increment "
+      "at the top and at the cut), which holds the triangle's resultant exactly.";
+  const double ei = 5e4, k = 2e4, H = 4, Lb = 12;
   const double slope = 18.0 / 3.0;  // Ka γ WA: kN/m per metre of depth
   const double m0 = slope * H * H * H / 6, v0 = slope * H * H / 2;
-  const double extra = 0.5 * slope * H * h;
-  const FoundationBeam exact(ei, k, Lb, m0, v0), sampled(ei, k, Lb, m0, v0 + extra);
+  const FoundationBeam exact(ei, k, Lb, m0, v0);
   const engine::ProblemResult p = analyse_last(user_curves_wall(ei, k), &c, "w3-user-curves.kv5d");
   auto top = [&](const FoundationBeam& b) {
     return b.derivative(0, 0) - b.derivative(1, 0) * H + slope * std::pow(H, 5) / (30 * ei);
@@ -436,20 +434,18 @@ Case user_curves_with_generated_pressure() {
   c.rows.push_back({"moment at the cut (kN·m)", m0, at(p.moment, cut), 0.5});
   Comparison deflection{"deflection at the cut (mm)", exact.derivative(0, 0) * 1000,
                         at(p.deflection, cut) * 1000, 0.5};
-  deflection.sampled = sampled.derivative(0, 0) * 1000;
   c.rows.push_back(deflection);
   Comparison head{"top deflection (mm)", top(exact) * 1000, at(p.deflection, 0) * 1000, 0.5};
-  head.sampled = top(sampled) * 1000;
   c.rows.push_back(head);
   const double xi = exact.largest_moment_at();
   Comparison largest{"largest moment below the cut, at x = " + num(H + xi, 4) + " m (kN·m)",
                      exact.moment(xi), polyline(p.depth, p.moment, H + xi), 0.5};
-  largest.sampled = sampled.moment(xi);
   c.rows.push_back(largest);
   c.remark =
-      "The half increment at the cut is the program's way of loading the stations (the "
-      "technical manual lists it among the limitations): it adds h/H to the force above the "
-      "cut of a triangular pressure, here 2.5 %.";
+      "Before the stations took the pressure by the trapezoidal rule, the station at the cut "
+      "took a whole increment of the pressure there, half of it below the cut: h/H more force "
+      "above the cut than the triangle holds, here 2.5 %, and the deflections 1.3 to 1.4 % "
+      "too large.";
   return c;
 }
 

@@ -127,6 +127,11 @@ void compute_results(StationArrays& st, const Geometry& g, StationResults& out) 
   // between two lines, puts a couple on every station of its range.
   for (int J = 4; J <= g.tip(); ++J)
     if (st.T[J] != 0.0) remove_couple(out, J, st.T[J] / g.h2);
+  // A rotational restraint acts in the equations as the couple R theta of
+  // its station, theta the slope centred on the station as the equations
+  // take it: its force pair comes out in the same way.
+  for (int J = 4; J <= g.tip(); ++J)
+    if (st.R[J] != 0.0) remove_couple(out, J, st.R[J] * out.slope[J] / g.h2);
 
   // A station with a specified slope carries a reaction couple. Its force
   // pair is what the equation of the station above fails to balance.

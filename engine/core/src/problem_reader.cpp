@@ -273,19 +273,46 @@ int station_at(const RunState& s, double depth) {
   return stations > 0.0 ? static_cast<int>(std::lround(stations)) : 0;
 }
 
-// Earth-pressure loads (totals already force per station) on the stations 1
-// to the one at `last_depth`, interpolated in the points [first, last).
+// The total of points [first, last) at depth z, the line through the first
+// two points continued above the first: the diagram just below the
+// excavation level, whose first point lies one step below it.
+double pressure_from_below(const PressurePoint* first, const PressurePoint* last, double z) {
+  if (z >= first->depth || last - first < 2) return pressure_at(first, last, z);
+  const PressurePoint& a = first[0];
+  const PressurePoint& b = first[1];
+  if (!(b.depth > a.depth)) return a.total;
+  return a.total + (b.total - a.total) * (z - a.depth) / (b.depth - a.depth);
+}
+
+// A pressure diagram (totals already force per station, `value` at a depth)
+// loaded onto the stations `top` to `bottom` by the trapezoidal rule: each
+// station the value at its depth, the two end stations half of it, so that
+// the stations carry the integral of the diagram over that stretch (exactly
+// where it is straight between stations) and a station where two stretches
+// meet takes half an increment from each.
+template <class Value>
+void add_trapezoidal_loads(RunState& s, int top, int bottom, Value value) {
+  if (bottom <= top) return;  // a stretch of no length carries nothing
+  for (int i = top; i <= bottom; ++i) {
+    const double q = value(i * s.geo.h);
+    s.st.Q[i + 4] += i == top || i == bottom ? 0.5 * q : q;
+  }
+}
+
+// Earth-pressure loads on the stations 0 to the one at `last_depth`, the
+// points [first, last) read between them.
 void apply_pressure_loads(RunState& s, const PressurePoint* first, const PressurePoint* last,
                           double last_depth) {
   if (first == last) return;
-  const int ns = station_at(s, last_depth);
-  for (int i = 1; i <= ns; ++i) s.st.Q[i + 4] += pressure_at(first, last, i * s.geo.h);
+  add_trapezoidal_loads(s, 0, station_at(s, last_depth),
+                        [&](double z) { return pressure_at(first, last, z); });
 }
 
 // Generated pressure: the points down to the free height load the stations
-// above the excavation level; the points below it hold what acts there (the
-// unbalanced water; the p-y curves carry the soil) and load the stations
-// below it down to the tip, which carries half an increment.
+// from the top to the excavation level; the points below it hold what acts
+// there (the unbalanced water; the p-y curves carry the soil) and load the
+// stations from the excavation level to the tip. The station at the
+// excavation level takes half an increment of each.
 void apply_generated_pressure_loads(RunState& s) {
   const PressurePoint* first = s.pressure.data();
   const PressurePoint* last = first + s.pressure_count;
@@ -293,10 +320,8 @@ void apply_generated_pressure_loads(RunState& s) {
   while (below != last && below->depth <= s.free_height) ++below;
   apply_pressure_loads(s, first, below, s.free_height);
   if (below == last) return;
-  for (int i = station_at(s, s.free_height) + 1; i <= s.geo.N; ++i) {
-    const double q = pressure_at(below, last, i * s.geo.h);
-    s.st.Q[i + 4] += i == s.geo.N ? 0.5 * q : q;
-  }
+  add_trapezoidal_loads(s, station_at(s, s.free_height), s.geo.N,
+                        [&](double z) { return pressure_from_below(below, last, z); });
 }
 
 void read_earth_pressure(RunState& s, RunContext& ctx) {

@@ -194,7 +194,8 @@ bool take_rows(const soil::GeneratedCurve& c, CurveRows& rows) {
     for (int k = 0; k < soil::kFacePoints; ++k) {
       const auto at = static_cast<std::size_t>(face * soil::kFacePoints + k);
       if (adjoining && std::signbit(f.y[k])) return false;
-      if (!read_back_E(10, 3, f.p[k], rows.p[at]) || !read_back_E(10, 3, f.y[k], rows.y[at]))
+      if (!read_back_E(soil::kCurveFieldWidth, soil::kCurveFieldDigits, f.p[k], rows.p[at]) ||
+          !read_back_E(soil::kCurveFieldWidth, soil::kCurveFieldDigits, f.y[k], rows.y[at]))
         return false;
     }
   }

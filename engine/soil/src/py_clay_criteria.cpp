@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "korvex/soil/py_continuous_wall.h"
-
 namespace korvex::soil {
 namespace {
 
@@ -106,22 +104,6 @@ StiffClayDryFace stiff_clay_dry_face(const ClaySoil& s, double xu) {
   }
   f.points.p[0] = 0.0;
   return f;
-}
-
-SoftClayFace soft_clay_face(const ClaySoil& soil, double xu, bool continuous) {
-  reject_continuous_flag(continuous);
-  return soft_clay_face(soil, xu);
-}
-
-StiffClayWetFace stiff_clay_free_water_face(const ClaySoil& soil, double x, double xu, double k,
-                                            bool continuous) {
-  reject_continuous_flag(continuous);
-  return stiff_clay_free_water_face(soil, x, xu, k);
-}
-
-StiffClayDryFace stiff_clay_dry_face(const ClaySoil& soil, double xu, bool continuous) {
-  reject_continuous_flag(continuous);
-  return stiff_clay_dry_face(soil, xu);
 }
 
 double clay_active_offset(double sigvh, double c, double b) {

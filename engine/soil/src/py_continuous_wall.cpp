@@ -1,7 +1,6 @@
 #include "korvex/soil/py_continuous_wall.h"
 
 #include <algorithm>
-#include <stdexcept>
 
 #include "korvex/soil/py_curve_depths.h"
 
@@ -71,12 +70,6 @@ FacePoints blend_faces(const FacePoints& continuous, const FacePoints& row, doub
     out.p[k] = share * face_resistance(continuous, y) + (1.0 - share) * face_resistance(row, y);
   }
   return out;
-}
-
-void reject_continuous_flag(bool continuous) {
-  if (continuous)
-    throw std::invalid_argument(
-        "a continuous wall's springs are made by continuous_wall_curve, not by a pile criterion");
 }
 
 }  // namespace korvex::soil

@@ -35,13 +35,13 @@ void write_face_rows(std::ostream& os, const FacePoints& points, RowSpacing spac
       spacing == RowSpacing::kOneBlank ? 1 : (spacing == RowSpacing::kTwoBlanks ? 2 : 0);
   // The rows built first and written once.
   std::string rows;
-  rows.reserve(kFacePoints * 30);
+  rows.reserve(kFacePoints * 44);
   for (int i = 0; i < kFacePoints; ++i) {
     rows += fmt::I(5, i + 1);
     rows += fmt::X(first);
-    rows += fmt::E(10, 3, points.p[i]);
+    rows += fmt::E(kCurveFieldWidth, kCurveFieldDigits, points.p[i]);
     rows += fmt::X(second);
-    rows += fmt::E(10, 3, points.y[i]);
+    rows += fmt::E(kCurveFieldWidth, kCurveFieldDigits, points.y[i]);
     rows += '\n';
   }
   os << rows;

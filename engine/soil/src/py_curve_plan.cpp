@@ -46,10 +46,10 @@ bool depends_on_path(const PyRun& state, int layer) {
          layer > 0;
 }
 
-// A point value as the curve file holds it (E10.3).
+// A point value as the curve file holds it, and so as the solver takes it.
 double as_written(double v) {
   double out = v;
-  if (!engine::read_back_E(10, 3, v, out)) out = v;
+  if (!engine::read_back_E(kCurveFieldWidth, kCurveFieldDigits, v, out)) out = v;
   return out;
 }
 

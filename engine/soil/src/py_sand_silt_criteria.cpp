@@ -4,8 +4,6 @@
 #include <cmath>
 #include <limits>
 
-#include "korvex/soil/py_continuous_wall.h"
-
 namespace korvex::soil {
 namespace {
 
@@ -129,7 +127,10 @@ SiltFace silt_face(const FrictionSoil& s, double xu) {
     f.pu_cohesion = s.c * np * b;
   }
   f.factors = sand_factors(xu / b);
-  f.pu = f.factors.a * f.pu_friction;
+  // The cohesion holds to the ultimate resistance: pu = A Pu-phi + Puc (the
+  // program's rule; without Puc in pu the curve would shed the cohesion
+  // between ym and yu).
+  f.pu = f.factors.a * f.pu_friction + f.pu_cohesion;
   f.pm = 1.5 * f.pu_friction + f.pu_cohesion;
   f.ks = xu * s.k;
   Frame fr = make_frame(b, f.pu, f.pm, f.ks, true);
@@ -184,16 +185,6 @@ SiltFace silt_face(const FrictionSoil& s, double xu) {
     pts.p[i] = std::min(p, ks * y);
   }
   return f;
-}
-
-SandFace sand_face(const FrictionSoil& soil, double x_face, double xu, bool continuous) {
-  reject_continuous_flag(continuous);
-  return sand_face(soil, x_face, xu);
-}
-
-SiltFace silt_face(const FrictionSoil& soil, double /*x_face*/, double xu, bool continuous) {
-  reject_continuous_flag(continuous);
-  return silt_face(soil, xu);
 }
 
 double sand_active_offset(double sigvh, double ka, double b) {

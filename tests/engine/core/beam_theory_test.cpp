@@ -383,6 +383,34 @@ TEST_P(BeamTheory, CoupleAtMidSpanOfASimplySupportedBeam) {
   EXPECT_LT(std::fabs(rows[s].moment), 0.01 * T);  // the mean of +T/2 and -T/2
 }
 
+// A rotational restraint R at mid-height of a cantilever loaded Q at its top
+// and fixed at its tip: the restraint's couple R theta changes the moment,
+// not the horizontal force, so the shear is Q everywhere and the stations
+// beside the restraint take no net reaction (its force pair in the
+// equations is no load on the wall).
+TEST_P(BeamTheory, RotationalRestraintInsideACantileverLeavesTheShear) {
+  const Units u = GetParam();
+  const double L = 120 * u.length, EI = 1e9 * u.force * u.length * u.length, Q = 1000 * u.force;
+  const double R = 1e8 * u.force * u.length;
+  const int n = 80, s = n / 2;
+  const double h = L / n;
+  const std::string N = std::to_string(n), S = std::to_string(s);
+  const std::string data = "Restraint\n" + control(u.system, 1, 1) + wall(n, h) + "3\t" + N +
+                           "\t0\t0\n0\t" + N + "\t1\t" + num(EI) + "\n1\n1\t0\t0\t" + num(Q) +
+                           "\t0\t0\n1\n" + S + "\t" + S + "\t1\t0\t" + num(R) + "\n0\n";
+  const auto rows = last_profile(run_engine_on(data).plot);
+  ASSERT_EQ(rows.size(), static_cast<std::size_t>(n + 2));
+  for (int j : {1, s - 2, s - 1, s, s + 1, s + 2, n - 1})
+    EXPECT_LT(relative(rows[j].shear, Q), 0.01) << j << ": " << rows[j].shear;
+  for (int j : {s - 1, s, s + 1}) EXPECT_LT(std::fabs(rows[j].reaction), 0.01 * Q) << j;
+  // The couple C = R theta at the restraint: with the tip fixed,
+  // theta(L/2) = -(Q (L^2 - L^2/4)/2 + C L/2)/EI, so
+  // C = -R Q 3 L^2 / (8 (EI + R L/2)): the moment steps by C there.
+  const double C = -R * Q * 3 * L * L / (8 * (EI + R * L / 2));
+  EXPECT_LT(relative(rows[s - 1].moment, Q * (L / 2 - h)), 0.01);
+  EXPECT_LT(relative(rows[s + 1].moment - rows[s - 1].moment - 2 * h * Q, C), 0.01);
+}
+
 // A moment-EI curve of constant stiffness equal to the wall's changes
 // nothing, also at a fixed tip, where the end station carries half the
 // stiffness in the equations.

@@ -2,12 +2,14 @@
 // the stage about the wall's supports.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine_harness.h"
+#include "korvex/engine/analysis.h"
 
 using namespace korvex::test;
 
@@ -120,7 +122,7 @@ struct WaterWall {
 // A wall fixed at its tip, without p-y curves, loaded by the generated
 // pressure of a sand (optional coefficient 0.3) with water; the excavation
 // side's water table as given.
-std::string fixed_wall(const WaterWall& w, double wte) {
+std::string fixed_wall(const WaterWall& w, double wte, double surcharge = 0) {
   std::ostringstream s;
   s.precision(10);
   const int n = static_cast<int>(w.n);
@@ -129,7 +131,8 @@ std::string fixed_wall(const WaterWall& w, double wte) {
     << n << " " << w.h << "\t1000\t1e-9\t" << w.free_height << "\t" << w.wa << "\n"
     << "3\t" << n << "\t0\t0\n0\t" << n << "\t1\t" << w.ei << "\n0\n0\n"
     << w.free_height << "\t" << w.wa << "\t" << w.wp << "\t" << w.wtb << "\t" << wte
-    << "\t1\t1\t0\n0\t0\t0\t0\t0\t0\n0\n1\n4 " << w.n * w.h << "\n"
+    << "\t1\t1\t0\n"
+    << surcharge << "\t0\t0\t0\t0\t0\n0\n1\n4 " << w.n * w.h << "\n"
     << w.gamma << " 0 30 0 0 0.3\n"
     << w.gamma << " 0 30 0 0 0.3\n0\n";
   return s.str();
@@ -175,3 +178,58 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(WaterWall{"English", 1, 6, 40, 120, 12, 18, 48, 0.07, 1e9, 0.036},
                       WaterWall{"Si", 2, 0.2, 40, 4, 1, 0.6, 1.5, 19, 1e5, 9.81}),
     [](const ::testing::TestParamInfo<WaterWall>& c) { return std::string(c.param.name); });
+
+namespace {
+
+struct LoadedWall {
+  WaterWall wall;
+  double surcharge;
+};
+
+class StationLoads : public ::testing::TestWithParam<LoadedWall> {};
+
+}  // namespace
+
+// The stations carry the integral of the applied pressure diagram: above the
+// cut WA (0.3 sigma'v + the water behind), below it WP times the net water
+// gw (z - WTB), the excavation side dry. The diagram is straight between
+// stations (the water table lies on one), so the trapezoidal rule holds it
+// exactly. The wall is free at its top and held only at its tip: the shear
+// printed at a station is the load above it and half its own, that is the
+// integral from the top down to the station, to rounding, both above the
+// cut and below it (nothing counted twice at the cut, and the top station
+// takes its half increment of the surface pressure).
+TEST_P(StationLoads, TheShearAtEveryStationIsThePressureIntegratedAboveIt) {
+  const LoadedWall c = GetParam();
+  const WaterWall& w = c.wall;
+  const double qs = c.surcharge, H = w.free_height, wtb = w.wtb;
+  const korvex::engine::Analysis a = korvex::engine::analyse(fixed_wall(w, 1000 * H, qs));
+  ASSERT_TRUE(a.ok() && a.problems.size() == 1);
+  const std::vector<double>& shear = a.problems[0].shear;
+  const std::size_t n = static_cast<std::size_t>(w.n);
+  ASSERT_EQ(shear.size(), n + 1);
+  // The integral of the pressure from the top to depth a (a <= H), and of
+  // the net water from the cut to z (z >= H).
+  auto above = [&](double depth) {
+    const double wet = std::max(0.0, depth - wtb);
+    return 0.3 * (qs * depth + w.gamma * depth * depth / 2) + 0.7 * w.gamw * wet * wet / 2;
+  };
+  auto below = [&](double z) {
+    return w.gamw * ((z - wtb) * (z - wtb) - (H - wtb) * (H - wtb)) / 2;
+  };
+  const double total = w.wa * above(H) + w.wp * below(w.n * w.h);
+  const std::size_t cut = static_cast<std::size_t>(std::lround(H / w.h));
+  for (std::size_t j = 1; j < n; ++j) {
+    if (j == cut) continue;  // the cut station: the mean of the two sides
+    const double z = static_cast<double>(j) * w.h;
+    const double want = z < H ? w.wa * above(z) : w.wa * above(H) + w.wp * below(z);
+    EXPECT_NEAR(shear[j], want, 1e-7 * total) << "station " << j;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Units, StationLoads,
+    ::testing::Values(LoadedWall{WaterWall{"English", 1, 6, 40, 120, 12, 18, 48, 0.07, 1e9, 0.036},
+                                 0.1},
+                      LoadedWall{WaterWall{"Si", 2, 0.2, 40, 4, 1, 0.6, 1.6, 19, 1e5, 9.81}, 10}),
+    [](const ::testing::TestParamInfo<LoadedWall>& c) { return std::string(c.param.wall.name); });

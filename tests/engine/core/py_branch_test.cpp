@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine_harness.h"
+#include "korvex/engine/analysis.h"
 
 using namespace korvex::test;
 
@@ -83,9 +84,10 @@ void matlock(double xu, std::vector<double>& y, std::vector<double>& p) {
   }
 }
 
-// The curve file holds three significant digits.
+// The points reach the solver with nine significant digits (the curve
+// file's E16.9): at most half a unit of the ninth apart.
 void expect_close(double got, double want, const std::string& what) {
-  EXPECT_NEAR(got, want, 5.1e-3 * std::fabs(want) + 1e-12) << what;
+  EXPECT_NEAR(got, want, 5.1e-9 * std::fabs(want) + 1e-12) << what;
 }
 
 TEST(GeneratedCurves, AssembledFromTheBackfillAndExcavationFaces) {
@@ -114,6 +116,33 @@ TEST(GeneratedCurves, AssembledFromTheBackfillAndExcavationFaces) {
   for (int k = 0; k < 16; ++k) {
     expect_close(first.y[17 + k], ye[1 + k], "excavation y " + std::to_string(k));
     expect_close(first.p[17 + k], -pe[1 + k], "excavation p " + std::to_string(k));
+  }
+}
+
+// The solver takes the generated points at the curve file's precision, nine
+// significant digits (E16.9): the first curve as the analysis holds it is
+// Matlock's to 5E-9 at every one of its 33 points (three digits changed
+// every spring by up to 0.5 %).
+TEST(GeneratedCurves, TheSolverTakesThePointsAtFullPrecision) {
+  const korvex::engine::Analysis a =
+      korvex::engine::analyse(wall("Soft clay", "0\t2 0 1 0 0", "", kSoftClay, "", 0));
+  ASSERT_TRUE(a.ok() && !a.problems.empty() && !a.problems[0].py_curves.empty());
+  const korvex::engine::CurveResult& first = a.problems[0].py_curves[0];
+  ASSERT_EQ(first.y.size(), 33u);
+  std::vector<double> ye, pe, yb, pb;
+  matlock(0.1, ye, pe);
+  matlock(120.0 + 0.1, yb, pb);
+  auto near = [](double got, double want, const std::string& what) {
+    EXPECT_NEAR(got, want, 5.1e-9 * std::fabs(want) + 1e-15) << what;
+  };
+  // Signed like the deflection: the backfill face at negative deflections.
+  for (int k = 0; k < 17; ++k) {
+    near(first.y[k], -yb[16 - k], "backfill y " + std::to_string(k));
+    near(first.p[k], -pb[16 - k], "backfill p " + std::to_string(k));
+  }
+  for (int k = 0; k < 16; ++k) {
+    near(first.y[17 + k], ye[1 + k], "excavation y " + std::to_string(k));
+    near(first.p[17 + k], pe[1 + k], "excavation p " + std::to_string(k));
   }
 }
 

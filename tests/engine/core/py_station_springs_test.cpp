@@ -244,7 +244,7 @@ Face silt(const Soil& s, double b, double z) {
   const auto [pst, psd] = wedge_flow(phi, s.gamma, b, z, pi);
   const double puphi = std::min(pst, psd);
   const double puc = s.c * b * std::min(3 + s.gamma * z / s.c + 0.5 * z / b, 9.0);
-  const double pu = sand_a(z / b) * puphi, pm = 1.5 * puphi + puc, ks = z * s.k;
+  const double pu = sand_a(z / b) * puphi + puc, pm = 1.5 * puphi + puc, ks = z * s.k;
   double ym = b / 60, yu = 3 * b / 80;
   const double m = (pu - pm) / (yu - ym), n = pm / (std::fabs(m) * ym);
   const double c = pm / std::pow(ym, 1 / n);

@@ -50,7 +50,7 @@ TEST(ReadBack, ExponentFieldsGiveWhatTheReaderReadsFromThem) {
   struct Field {
     int w, d;
   };
-  // The curve file's E10.3, the pressure file's E16.9, and fields too narrow
+  // The report's E10.3, the curve and pressure files' E16.9, and fields too narrow
   // for a sign, which go through the text.
   for (const Field f : {Field{10, 3}, Field{16, 9}, Field{9, 3}, Field{8, 3}}) {
     int numbers = 0;

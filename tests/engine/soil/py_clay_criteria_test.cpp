@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <stdexcept>
 
 namespace korvex::soil {
 namespace {
@@ -46,15 +45,6 @@ INSTANTIATE_TEST_SUITE_P(
                       SoftCase{60.0, 3.0 + 0.24 + 1.25},
                       // gamma xu/c + 0.5 xu/b = 6 exactly: Np reaches 9.
                       SoftCase{6.0 / (0.004 + 0.5 / 24.0), 9.0}, SoftCase{400.0, 9.0}));
-
-// A continuous wall's springs are made apart (py_continuous_wall.h): the
-// criteria's earlier continuous-wall flag is refused, not quietly ignored.
-TEST(SoftClay, TheContinuousWallFlagIsRefused) {
-  EXPECT_THROW(soft_clay_face(kSoft, 60.0, true), std::invalid_argument);
-  EXPECT_THROW(stiff_clay_free_water_face(kSoft, 60.0, 60.0, 500.0, true), std::invalid_argument);
-  EXPECT_THROW(stiff_clay_dry_face(kSoft, 60.0, true), std::invalid_argument);
-  EXPECT_EQ(soft_clay_face(kSoft, 60.0, false).points.p, soft_clay_face(kSoft, 60.0).points.p);
-}
 
 TEST(SoftClay, ZeroCohesionGivesNoResistance) {
   const SoftClayFace f = soft_clay_face({0.0, 0.0, 0.04, 0.01, 24.0}, 60.0);

@@ -45,12 +45,20 @@ std::vector<std::string> lines_of(const std::string& s) {
   return out;
 }
 
+// The resistance p of a curve row: point number, p, y.
+double row_p(const std::string& row) {
+  int number = 0;
+  double p = 0.0;
+  std::istringstream(row) >> number >> p;
+  return p;
+}
+
 // The generated curves of a curve file (after `users` user curves): the
 // depth of each and its 34 rows.
 struct FileCurve {
   double depth = 0.0;
   std::vector<std::string> rows;
-  double p(int row) const { return std::stod(rows[static_cast<std::size_t>(row)].substr(6, 10)); }
+  double p(int row) const { return row_p(rows[static_cast<std::size_t>(row)]); }
 };
 
 std::vector<FileCurve> generated_curves(const std::vector<std::string>& lines, std::size_t first) {
@@ -111,9 +119,8 @@ TEST(PyGeneration, SandOffsetLowersTheExcavationFaceAndRaisesTheBackfill) {
   const double pa0 = sigvh * ka * 24.0;
   const auto lines = lines_of(run.curves.str());
   // First generated curve: excavation row 1 and backfill row 1 at y = 0.
-  auto p_of = [](const std::string& row) { return std::stod(row.substr(6, 10)); };
-  EXPECT_NEAR(p_of(lines[2]), -pa0, 0.001 * pa0);
-  EXPECT_NEAR(p_of(lines[2 + 17]), pa0, 0.001 * pa0);
+  EXPECT_NEAR(row_p(lines[2]), -pa0, 1e-8 * pa0);
+  EXPECT_NEAR(row_p(lines[2 + 17]), pa0, 1e-8 * pa0);
 }
 
 TEST(PyGeneration, ZeroModulusIsWarnedInTheReport) {
@@ -173,7 +180,7 @@ TEST(PyGeneration, LowerLayerUsesTheEquivalentDepth) {
   ASSERT_LT(xeq, 6 * c * b / (0.5 * c + g * b));
   const double xu = 100.1 - 100.0 + xeq;
   const double pu = c * b * std::min(3 + g * xu / c + 0.5 * xu / b, 9.0);
-  EXPECT_NEAR(curves[n].p(15), pu, 0.005 * pu);
+  EXPECT_NEAR(curves[n].p(15), pu, 1e-6 * pu);
 }
 
 // WA/WP below 1.1 is a continuous wall: the far end of the excavation face
@@ -200,7 +207,7 @@ TEST(PyGeneration, ContinuousWallBelowAWidthRatioOf1_1) {
     run(in);
     const auto lines = lines_of(run.curves.str());
     // Row 17 of the excavation face of the first curve, where p = pu.
-    EXPECT_NEAR(std::stod(lines[1 + 17].substr(6, 10)), k.far, 0.005 * k.far) << k.ratio;
+    EXPECT_NEAR(row_p(lines[1 + 17]), k.far, 1e-8 * k.far) << k.ratio;
   }
 }
 
@@ -235,7 +242,7 @@ TEST(PyGeneration, LayerBelowRockGetsNoEquivalentDepth) {
     while (n < curves.size() && curves[n].depth < 100.0) ++n;
     ASSERT_LT(n, curves.size()) << type;
     EXPECT_NEAR(curves[n].depth, 100.1, 1e-9) << type;
-    EXPECT_NEAR(curves[n].p(15), pu, 0.005 * pu) << type;
+    EXPECT_NEAR(curves[n].p(15), pu, 1e-6 * pu) << type;
   }
 }
 

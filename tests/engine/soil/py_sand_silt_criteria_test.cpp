@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <stdexcept>
 
 namespace korvex::soil {
 namespace {
@@ -122,18 +121,6 @@ TEST(SandCurve, WeakInitialLineStretchesTheCurveToPuOverKs) {
   EXPECT_NEAR(f.points.p[16], f.pu, 1e-9 * f.pu);
 }
 
-// A continuous wall's springs are made apart (py_continuous_wall.h): the
-// criteria's earlier continuous-wall flag is refused, not quietly ignored.
-TEST(SandCurve, TheContinuousWallFlagIsRefused) {
-  const FrictionSoil s{32 * kDeg, 0.0, 0.036, 12.0, 100.0};
-  EXPECT_THROW(sand_face(s, 48.0, 30.0, true), std::invalid_argument);
-  EXPECT_THROW(silt_face(s, 48.0, 30.0, true), std::invalid_argument);
-  const SandFace a = sand_face(s, 48.0, 30.0, false);
-  const SandFace b = sand_face(s, 48.0, 30.0);
-  EXPECT_EQ(a.pu, b.pu);
-  EXPECT_EQ(a.points.p, b.points.p);
-}
-
 TEST(SandCurve, ZeroModulusGivesFiniteCurveWithoutResistance) {
   const SandFace f = sand_face({35 * kDeg, 0.0, 0.036, 24.0, 0.0}, 60.0, 60.0);
   for (int i = 0; i < kFacePoints; ++i) {
@@ -171,6 +158,31 @@ TEST(Silt, CohesionTermAndItsCap) {
   EXPECT_NEAR(shallow.pu_cohesion, c * (3 + g * 24 / c + 0.5 * 24 / b) * b, 1e-9);
   const SiltFace deep = silt_face({30 * kDeg, c, g, b, 100.0}, 600.0);
   EXPECT_NEAR(deep.pu_cohesion, 9 * c * b, 1e-9);
+}
+
+// The cohesion holds to the ultimate resistance: pu = A Pu-phi + Puc. Near
+// the surface, where A is above 1.5, the curve rises from pm at ym to pu at
+// yu and stays there; it does not shed the cohesion past ym.
+TEST(Silt, CohesionHoldsToTheUltimateResistance) {
+  const double c = 8.0, g = 0.036, b = 24.0, x = 12.0, k = 5000.0;
+  const SiltFace f = silt_face({30 * kDeg, c, g, b, k}, x);
+  const double pi = 4 * std::atan(1.0);
+  const FrictionResistance r = friction_resistance(30 * kDeg, g, b, x, pi);
+  const double puf = std::min(r.wedge, r.flow_around);
+  const double puc = c * (3 + g * x / c + 0.5 * x / b) * b;
+  const double a = sand_factors(x / b).a;  // 2.48 at x/b = 0.5
+  EXPECT_NEAR(f.pu, a * puf + puc, 1e-9 * f.pu);
+  EXPECT_NEAR(f.pm, 1.5 * puf + puc, 1e-9 * f.pm);
+  ASSERT_GT(puc, puf);  // the cohesion is most of the resistance
+  EXPECT_GE(f.pu, f.pm);
+  // From ym on the curve never falls: it ends at pu (the line is stiff).
+  const double ym = b / 60;
+  for (int i = 1; i < kFacePoints; ++i) {
+    if (f.points.y[i] > ym) {
+      EXPECT_GE(f.points.p[i], f.points.p[i - 1] - 1e-9 * f.pu) << i;
+    }
+  }
+  EXPECT_NEAR(f.points.p[16], f.pu, 1e-9 * f.pu);
 }
 
 TEST(Silt, LargeCohesionFallsFromPmTowardsPu) {
@@ -214,7 +226,7 @@ TEST_P(SiltCurve, FollowsItsShape) {
   const double puf = std::min(pst, psd);
   const double puc = c > 0 ? c * std::min(3 + g * x / c + 0.5 * x / b, 9.0) * b : 0.0;
   const double a_factor = sand_factors(x / b).a;
-  const double pu = a_factor * puf, pm = 1.5 * puf + puc, ks = sc.k * x;
+  const double pu = a_factor * puf + puc, pm = 1.5 * puf + puc, ks = sc.k * x;
   double ym = b / 60, yu = 3 * b / 80;
   const double m = (pu - pm) / (yu - ym), n = pm / (std::fabs(m) * ym);
   const double C = pm / std::pow(ym, 1 / n);

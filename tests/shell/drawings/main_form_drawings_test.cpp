@@ -114,7 +114,7 @@ class MainFormDrawingsTest : public QObject {
     QVERIFY(QFileInfo::exists(work_->filePath("wall.kv5p")));
     QCOMPARE(view->Profile().size(), static_cast<std::size_t>(form_->Project().NodeCount) + 2);
     QVERIFY(view->Action("DeformedShape1")->isEnabled());
-    QVERIFY(std::abs(view->Profile().front().deflection - 0.8917) < 5e-5);
+    QVERIFY(std::abs(view->Profile().front().deflection - 0.8914) < 5e-5);
     // Still one 3-D view.
     form_->Action("View3D")->trigger();
     QCOMPARE(form_->View3DWindow(), sub);

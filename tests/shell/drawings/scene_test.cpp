@@ -375,8 +375,8 @@ TEST_F(SceneTest, DeformedWallFollowsTheComputedDeflection) {
   ASSERT_TRUE(holder.OpenExample(example, folder.path()));
   const DeflectionProfile profile = testing::RunExample(example, folder.path());
   ASSERT_EQ(profile.size(), static_cast<std::size_t>(p.NodeCount) + 2);
-  // The runner reports the largest deflection, 0.8917 in, at the top.
-  EXPECT_NEAR(profile.front().deflection, 0.8917, 5e-5);
+  // The runner reports the largest deflection, 0.8914 in, at the top.
+  EXPECT_NEAR(profile.front().deflection, 0.8914, 5e-5);
   options.show_deformed = true;
   options.factor = 20;
   const Scene s = BuildScene(p, options, &profile);

@@ -220,7 +220,7 @@ TEST(PlotReader, ShorterCurvesEndInCopiesOfTheirLastPoint) {
   auto& py = graphs.pltPY();
   // Two user curves and the generated ones: five per layer and those added
   // between them where the criterion bends (the report's curve count).
-  ASSERT_EQ(py.GetLineCount(LineGroup::kMain), 28);
+  ASSERT_EQ(py.GetLineCount(LineGroup::kMain), 27);
   // The two user curves have 5 points, the generated ones 33.
   const auto& user = py.Line(LineGroup::kMain, 0).Points;
   ASSERT_EQ(user.size(), 33u);

@@ -89,7 +89,7 @@ class EmbedmentStudyWindowTest : public QObject, korvex::ui::test::MainWindowFix
     QCOMPARE(own, 1);
     QCOMPARE(Cell(w, own, "Embedment (ft)"), QString("18"));
     // Numbers follow the user's locale.
-    QCOMPARE(Cell(w, own, "Head deflection (in)"), QString("0,8917"));
+    QCOMPARE(Cell(w, own, "Head deflection (in)"), QString("0,8914"));
     QCOMPARE(Cell(w, own, "Largest moment (kip-ft)"), QString("19,33"));
     QVERIFY(w->Table()->model()->index(own, 0).data(Qt::FontRole).value<QFont>().bold());
     QCOMPARE(Cell(w, 0, "Closed"), QString("no"));

@@ -58,15 +58,6 @@ struct StiffClayDryFace {
 
 StiffClayDryFace stiff_clay_dry_face(const ClaySoil& soil, double xu);
 
-// The earlier forms, whose flag chose a continuous-wall resistance inside
-// each criterion. A continuous wall's springs are now made apart
-// (py_continuous_wall.h), so the flag must be false; kept until every
-// caller has moved to the forms above.
-SoftClayFace soft_clay_face(const ClaySoil& soil, double xu, bool continuous);
-StiffClayWetFace stiff_clay_free_water_face(const ClaySoil& soil, double x, double xu, double k,
-                                            bool continuous);
-StiffClayDryFace stiff_clay_dry_face(const ClaySoil& soil, double xu, bool continuous);
-
 // Active-pressure offset b (SIGVH - 2c), 0 when it is at most 1.0E-10.
 double clay_active_offset(double sigvh, double c, double b);
 

@@ -88,10 +88,6 @@ ContinuousWallCurve continuous_wall_curve(const ContinuousWallDepth& d);
 // (so that no deflection of the wall runs off the curve).
 FacePoints mobilised_face(double dp, double yp, double da, double ya, double y_far);
 
-// Throws std::invalid_argument when `continuous` is set: the pile criteria
-// no longer hold a continuous-wall variant.
-void reject_continuous_flag(bool continuous);
-
 // The resistance of a face in the transition: share s of the continuous
 // wall's face and 1 - s of the row's at every deflection, sampled at
 // deflections that move point by point from the one's to the other's. Both

@@ -12,6 +12,12 @@ namespace korvex::soil {
 
 inline constexpr const char* kCurveFileName = "soildata";
 
+// The fields of p and y in a curve row, E16.9: nine significant digits, the
+// precision of the pressure file, which the solver takes as the file holds
+// them.
+inline constexpr int kCurveFieldWidth = 16;
+inline constexpr int kCurveFieldDigits = 9;
+
 // Blanks between the fields of a curve row, which each criterion sets.
 enum class RowSpacing { kOneBlank, kTwoBlanks, kOneThenNone };
 

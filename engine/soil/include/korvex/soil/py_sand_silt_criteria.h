@@ -65,11 +65,6 @@ struct SiltFace {
 // xu: the depth used in the resistances and the factors.
 SiltFace silt_face(const FrictionSoil& soil, double xu);
 
-// The earlier forms, whose flag chose a continuous-wall resistance inside
-// each criterion; the flag must be false (see py_clay_criteria.h).
-SandFace sand_face(const FrictionSoil& soil, double x_face, double xu, bool continuous);
-SiltFace silt_face(const FrictionSoil& soil, double x_face, double xu, bool continuous);
-
 // Active-pressure offsets, 0 when below 1.0E-5.
 double sand_active_offset(double sigvh, double ka, double b);
 double silt_active_offset(double sigvh, double ka, double c, double b);

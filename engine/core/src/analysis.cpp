@@ -145,6 +145,8 @@ class Run {
       s.labels = UnitLabels::for_code(UnitLabels::code_of_system(s.control.unit_system));
 
       const int users = s.control.NPYSET;
+      s.generated_pressure.reset();
+      s.generated_curves.clear();
       read_problem(s, ctx_);
       if (options_.before_solve) options_.before_solve(s.NPROB);
       solve_problem(users);
@@ -183,6 +185,8 @@ class Run {
     keep_curves(s, std::max(0, std::min(users, s.curve_count)), p);
     if (s.control.KPY == 2 && s.stage.py_width > 0.0)
       p.py_curve_rule = soil::curve_rule_summary(s.stage.active_width / s.stage.py_width);
+    if (s.control.KEP > 1) p.generated_pressure = s.generated_pressure;
+    if (s.control.KPY == 2) p.generated_curves = s.generated_curves;
     p.warnings = warnings_;
 
     s.st.Y.fill(0.0);

@@ -14,6 +14,7 @@
 #include "korvex/soil/pressure_file.h"
 #include "korvex/soil/py_curve_file.h"
 #include "korvex/soil/py_generation.h"
+#include "korvex/soil/py_report.h"
 
 namespace korvex::engine {
 namespace {
@@ -112,6 +113,56 @@ void read_soil_records(RunState& state, RunContext& ctx) {
   }
 }
 
+namespace {
+
+// The report's tables of the generated earth pressure, as data.
+GeneratedPressureResult pressure_as_data(const soil::EarthPressureResult& r) {
+  GeneratedPressureResult out;
+  out.net_active_force = r.resultants.pt;
+  out.water_unit_weight = r.water_unit_weight;
+  out.water_applied = r.water_applied;
+  out.excavation_stress = r.sigvh;
+  const auto& layers = r.profile.layers;
+  for (std::size_t i = 0; i < layers.size(); ++i) {
+    const soil::WorkingLayer& w = layers[i];
+    PressureLayerResult l;
+    l.soil_type = w.type;
+    l.top = w.ztop;
+    l.bottom = w.ztop + w.thk;
+    l.strength = w.cu;
+    l.friction_angle = w.phi;
+    l.unit_weight = w.gam;
+    l.drained = w.drained;
+    l.vertical_stress = w.sigvp;
+    l.modification = w.moda;
+    l.above_excavation = r.profile.excavation != soil::SoilProfile::npos && i < r.profile.excavation;
+    if (i < r.coefficients.size()) {
+      const soil::LayerCoefficients& c = r.coefficients[i];
+      l.ka = c.ka;
+      l.ka_computed = c.rankine_ka;
+      l.kp = c.kp;
+      l.own_coefficient = w.kopt > 1.0e-7;
+    }
+    if (l.above_excavation && i < r.resultants.layers.size()) {
+      const soil::LayerResultant& x = r.resultants.layers[i];
+      l.overburden_force = x.pa1;
+      l.overburden_depth = x.z1;
+      l.weight_force = x.pa2;
+      l.weight_depth = x.z2;
+      l.cohesion_force = x.pa3;
+      l.tension_zone_force = x.pa4;
+      l.tension_zone_depth = x.z3;
+      l.water = x.water_row;
+      l.water_uniform_force = -x.pw1;
+      l.water_triangle_force = -x.pw2;
+    }
+    out.layers.push_back(l);
+  }
+  return out;
+}
+
+}  // namespace
+
 void generate_pressure_points(RunState& state, RunContext& ctx) {
   soil::EarthPressureResult result;
   run_writer(ctx, ctx.pressure_scratch, [&](std::ostream& out) {
@@ -120,6 +171,7 @@ void generate_pressure_points(RunState& state, RunContext& ctx) {
         out);
   });
   state.sigvh = result.sigvh;
+  state.generated_pressure = pressure_as_data(result);
   const std::vector<soil::PressurePoint>& lines = result.file_lines;
 
   // The values as the engine reads them from the pressure file (E16.9),
@@ -202,6 +254,23 @@ bool take_rows(const soil::GeneratedCurve& c, CurveRows& rows) {
   return true;
 }
 
+CurveFaceResult face_as_data(const soil::FaceParameters& f) {
+  CurveFaceResult out;
+  out.criterion = soil::face_rule_summary(f.criterion, f.soil_type);
+  out.soil_type = f.soil_type;
+  out.depth = f.depth;
+  out.unit_weight = f.unit_weight;
+  out.vertical_stress = f.vertical_stress;
+  out.ultimate = f.ultimate;
+  out.p_multiplier = f.p_multiplier;
+  out.share = f.share;
+  return out;
+}
+
+GeneratedCurveResult curve_as_data(const soil::GeneratedCurve& c, int station, double depth) {
+  return {station, depth, face_as_data(c.excavation_made), face_as_data(c.backfill_made)};
+}
+
 }  // namespace
 
 void generate_py_curves(RunState& state, RunContext& ctx) {
@@ -259,6 +328,7 @@ void generate_py_curves(RunState& state, RunContext& ctx) {
 
   const double h = state.geo.h;
   CurveRows read;
+  state.generated_curves.clear();
   for (int i = users; i < total; ++i) {
     if (!direct) {
       int npts = 0;
@@ -281,6 +351,9 @@ void generate_py_curves(RunState& state, RunContext& ctx) {
     PyCurve& c = state.curves[i];
     c = PyCurve{};
     const int station = static_cast<int>(std::lround(st));
+    if (static_cast<std::size_t>(i - users) < generated.size())
+      state.generated_curves.push_back(
+          curve_as_data(generated[static_cast<std::size_t>(i - users)], station, depth));
     c.JS = c.JE = station + 4;
     c.CONT = 1;
     c.NPTS = 33;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "korvex/engine/capacities.h"
 #include "korvex/engine/run_stop.h"
@@ -123,8 +124,13 @@ EarthPressureResult generate_earth_pressure(const StageInput& in, const engine::
   }
   EarthPressureResult result;
   result.sigvh = profile.layers[profile.excavation].sigvp;
+  result.water_unit_weight = gamw;
+  result.water_applied = with_water;
+  result.coefficients = coefficients;
+  result.resultants = resultants;
   result.file_lines = pressure_file_lines(distribution, trapezoidal, max_lines);
   write_pressure_file(pressure_file, result.file_lines);
+  result.profile = std::move(profile);
   return result;
 }
 

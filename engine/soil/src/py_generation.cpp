@@ -69,7 +69,8 @@ void generate(const StageInput& in, double sigvh, const engine::UnitLabels& labe
                     std::vector<double>(n, 0.0),
                     std::vector<double>(n, 0.0),
                     five,
-                    nullptr};
+                    nullptr,
+                    {}};
     try {
       const CurvePlan plan = plan_curve_depths(dry, tolerance, capacity);
       if (plan.curves <= capacity) {
@@ -113,7 +114,8 @@ void generate(const StageInput& in, double sigvh, const engine::UnitLabels& labe
             std::vector<double>(n, 0.0),
             std::vector<double>(n, 0.0),
             depths,
-            generated_curves};
+            generated_curves,
+            {}};
   for (int j = 0; j < static_cast<int>(n); ++j) generate_layer_curves(run, j);
 }
 

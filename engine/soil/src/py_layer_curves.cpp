@@ -85,10 +85,24 @@ void write_rows(PyRun& run, Face face, double x, const FacePoints& pts, RowSpaci
   write_face_rows(run.curve_file, pts, spacing);
   if (run.record == nullptr) return;
   if (face == Face::kExcavation) {
-    run.record->push_back({x, depth, spacing, pts, {}});
+    run.record->push_back({x, depth, spacing, pts, {}, run.made, {}});
   } else {
     run.record->back().backfill = pts;
+    run.record->back().backfill_made = run.made;
   }
+}
+
+// Sets what makes the face about to be written (a pile criterion).
+void made_by(PyRun& run, int layer, Face face, double x, double unit_weight, double ultimate,
+             double pm) {
+  FaceParameters& m = run.made;
+  m = FaceParameters{};
+  m.soil_type = run.profile.layers[static_cast<std::size_t>(layer)].type;
+  m.criterion = m.soil_type;
+  m.depth = face_depth(run, face, x);
+  m.unit_weight = unit_weight;
+  m.ultimate = ultimate;
+  m.p_multiplier = pm;
 }
 
 void write_points(PyRun& run, Face face, double x, const FacePoints& pts, PointStyle style,
@@ -171,6 +185,8 @@ FacePoints in_transition(PyRun& run, Face face, const CurveFrame& f, int layer,
   if (!(share > 0.0)) return row;
   const ContinuousWallCurve c = continuous_curve_at(run, layer, f.x);
   const ContinuousWallFace& cf = face == Face::kExcavation ? c.excavation : c.backfill;
+  run.made.share = share;
+  run.made.vertical_stress = cf.sigma;
   write_continuous_face(run, face, f.x, wall_soil_at(run, layer, f.x), cf);
   write_share_line(run.out.report, share);
   const double pm = run.multipliers.p_continuous(run.in.free_height + f.x);
@@ -200,6 +216,9 @@ void continuous_wall_layer(PyRun& run, int j) {
     for (Face face : kFaces) {
       const ContinuousWallFace& cf = face == Face::kExcavation ? c.excavation : c.backfill;
       const FacePoints pts = finish(cf.points, face, f, pm, c.offset, j);
+      made_by(run, j, face, f.x, 0.0, cf.pu, pm);
+      run.made.criterion = 0;
+      run.made.vertical_stress = cf.sigma;
       begin_face(run, face);
       write_continuous_face(run, face, f.x, soil, cf);
       write_yp_heads(run.out.report, run.labels, false);
@@ -225,6 +244,7 @@ void soft_clay_layer(PyRun& run, int j) {
       const double xf = face_depth(run, face, f.x);
       const ClaySoil sf = on_face(run, s, face, f.x);
       const SoftClayFace r = soft_clay_face(sf, xf + shift);
+      made_by(run, j, face, f.x, sf.gamma, r.pu, f.pm);
       begin_face(run, face);
       write_soft_clay_table(run.out.report, run.labels, xf, b, sf.c, sf.gamma, sf.e50);
       const FacePoints pts =
@@ -272,6 +292,7 @@ void stiff_clay_free_water_layer(PyRun& run, int j) {
       const double xu = face_depth(run, face, f.x);
       const ClaySoil sf = on_face(run, s, face, f.x);
       const StiffClayWetFace r = stiff_clay_free_water_face(sf, f.x, xu, layer.k);
+      made_by(run, j, face, f.x, sf.gamma, r.pc, f.pm);
       begin_face(run, face);
       write_stiff_clay_wet_table(run.out.report, run.labels, xu, b, sf.c, sf.ca, sf.gamma, sf.e50);
       write_xeq_line(run.out.report, j + 1, {xeq, f.x});
@@ -304,6 +325,7 @@ void stiff_clay_dry_layer(PyRun& run, int j) {
       const double xu = face_depth(run, face, f.x);
       const ClaySoil sf = on_face(run, s, face, f.x);
       const StiffClayDryFace r = stiff_clay_dry_face(sf, xu);
+      made_by(run, j, face, f.x, sf.gamma, r.pu, f.pm);
       begin_face(run, face);
       if (face == Face::kExcavation && i == 0 && j > 0) {
         write_xeq_line(run.out.report, j + 1, {computed, f.x});
@@ -357,6 +379,7 @@ void sand_layer(PyRun& run, int j) {
       const FrictionSoil sf = on_face(run, s, face, f.x);
       const SandFace r = sand_face(sf, xf, xf + shift);
       const double offset = sand_active_offset(run.sigvh, r.resistance.ka, b);
+      made_by(run, j, face, f.x, sf.gamma, r.pu, f.pm);
       begin_face(run, face);
       write_sand_table(run.out.report, run.labels, xf, b, sf.phi * kRadiansToDegrees, sf.gamma,
                        r.factors.a, r.factors.b, r.resistance.wedge, r.resistance.flow_around);
@@ -389,6 +412,7 @@ void silt_layer(PyRun& run, int j) {
       const FrictionSoil sf = on_face(run, s, face, f.x);
       const SiltFace r = silt_face(sf, xf + shift);
       const double offset = silt_active_offset(run.sigvh, r.resistance.ka, sf.c, b);
+      made_by(run, j, face, f.x, sf.gamma, r.pu, f.pm);
       begin_face(run, face);
       write_silt_table(run.out.report, run.labels, xf, b, sf.phi * kRadiansToDegrees, sf.gamma,
                        r.factors.a, r.factors.b, r.pu_cohesion, r.pu_friction);
@@ -413,6 +437,7 @@ void strong_rock_layer(PyRun& run, int j) {
       const double gamma = run.props.gamma_avg(f.x, face);
       const StrongRockFace r = strong_rock_face(qu, gamma, b, xf, f.pm);
       const FacePoints pts = finish(r.points, face, f, 1.0, 0.0, j);
+      made_by(run, j, face, f.x, gamma, r.pu, f.pm);
       write_strong_rock_table(run.out.report, run.labels, face, xf, b, r.c);
       write_yp_heads(run.out.report, run.labels, false);
       write_points(run, face, f.x, pts, PointStyle::kDoubleExponent, RowSpacing::kOneThenNone);
@@ -450,6 +475,7 @@ void weak_rock_layer(PyRun& run, int j) {
       const double gamma = run.props.gamma_avg(f.x, face);
       const WeakRockFace r = weak_rock_face(rock, xf - layer.top + 1.0e-8);
       const FacePoints pts = finish(r.points, face, f, f.pm, 0.0, j);
+      made_by(run, j, face, f.x, gamma, r.pur, f.pm);
       begin_face(run, face);
       write_weak_rock_table(run.out.report, run.labels, xf, b, qu, rock.eir, gamma, rock.krm);
       write_yp_heads(run.out.report, run.labels, false);

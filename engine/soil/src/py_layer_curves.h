@@ -40,6 +40,8 @@ struct PyRun {
   // When set, every finished curve is appended here as the curve file
   // holds it.
   std::vector<GeneratedCurve>* record = nullptr;
+  // What made the face being written, recorded with it.
+  FaceParameters made;
 };
 
 // Generates, prints and writes the curves of layer `layer` (0-based) at

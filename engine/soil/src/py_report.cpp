@@ -157,6 +157,32 @@ std::string curve_rule_summary(double ratio) {
   return "row of separate elements (WA/WP 1.5 or more): the pile criteria of each soil type";
 }
 
+std::string face_rule_summary(int criterion, int soil_type) {
+  switch (criterion) {
+    case 1:
+      return "soft clay, Matlock (1970)";
+    case 2:
+      return "stiff clay with free water, Reese, Cox and Koop (1975)";
+    case 3:
+      return "stiff clay without free water, Welch and Reese (1972)";
+    case 4:
+      return "sand, Reese, Cox and Koop (1974)";
+    case 5:
+      return "silt (c-phi soil): the sand criterion with a cohesion term";
+    case 6:
+      return "strong rock, as Turner (2006) describes it";
+    case 7:
+      return "weak rock, Reese (1997)";
+    default:
+      break;
+  }
+  if (soil_type >= 1 && soil_type <= 3)
+    return "continuous wall, undrained clay: total stress minus to plus twice the strength";
+  if (soil_type == 5)
+    return "continuous wall, c-phi silt: active to log-spiral passive pressure";
+  return "continuous wall, sand: active to log-spiral passive pressure";
+}
+
 void write_curve_rule(std::ostream& os, double ratio) {
   if (!os) return;  // a discarded text: nothing to format
   const double share = continuous_wall_share(ratio);

@@ -16,15 +16,18 @@ namespace {
 // Vector output is laid out at this many pixels per inch.
 constexpr int kVectorResolution = 300;
 
+}  // namespace
+
 TGraphPainter FigurePainter(const TGraphPlot& graph) {
   TGraphPainter painter(graph);
   painter.Mode = LayoutMode::kScreen;
   painter.DrawLegend = true;
   painter.LegendAvoidsCurves = true;
+  // Curves (not along the depth) are shown where they bend.
+  if (!graph.XOnTop && painter.Scaled())
+    if (const auto range = CurvesRange(graph.Lines(LineGroup::kMain))) painter.Current(0) = *range;
   return painter;
 }
-
-}  // namespace
 
 FigureSize DefaultFigureSize(const TGraphPlot& graph) {
   if (graph.ShowThree) return {11, 7.5, 150};

@@ -193,15 +193,48 @@ void TGraphPainter::paint(QPainter& p, const QRectF& area) const {
   }
   p.setRenderHint(QPainter::Antialiasing, false);
   p.setRenderHint(QPainter::TextAntialiasing, true);
-  const TPlotLayout l = Layout(area, px, py);
+  TPlotLayout l = Layout(area, px, py);
   const int h = TextHeightFor(py);
+
+  // Where the legend goes: where the window's list is, in the corner that
+  // hides the fewest curves, or (figures) beside the plot when every corner
+  // would hide some.
+  LegendBox legend;
+  QPoint legend_at;
+  if (DrawLegend) {
+    legend = MeasureLegend(p, l, px, py, h);
+    const TPixelRect& plot = l.plot;
+    if (LegendFraction) {
+      legend_at = QPoint(plot.left + Rnd(plot.Width() * LegendFraction->x()),
+                         plot.top + Rnd(plot.Height() * LegendFraction->y()));
+    } else if (LegendAvoidsCurves && !legend.rows.empty()) {
+      std::size_t covered = 0;
+      legend_at = LegendCorner(l, legend.size, px, py, &covered);
+      const int beside = legend.size.width() + px / 8;
+      const int below = legend.size.height() + py / 8;
+      if (covered > 0 && area.width() - beside > 3 * px) {
+        l = Layout(QRectF(area.left(), area.top(), area.width() - beside, area.height()), px, py);
+        legend = MeasureLegend(p, l, px, py, h);
+        legend_at = QPoint(l.plot.right + px / 8, l.plot.top);
+      } else if (covered > 0 && area.height() - below > 2 * py &&
+                 legend.size.width() <= area.width()) {
+        // Too narrow for it beside: under the graph, centred.
+        l = Layout(QRectF(area.left(), area.top(), area.width(), area.height() - below), px, py);
+        legend_at = QPoint(Rnd(area.left() + (area.width() - legend.size.width()) / 2),
+                           Rnd(area.bottom()) - legend.size.height());
+      }
+    } else {
+      legend_at = QPoint(plot.right - legend.size.width() - px / 16,
+                         plot.bottom - legend.size.height() - py / 16);
+    }
+  }
 
   PaintCaptions(p, l, px, py, h);
   for (int i = 0; i < l.panel_count; ++i)
     PaintTicks(p, l.panels[static_cast<std::size_t>(i)], current_[static_cast<std::size_t>(i)], px,
                py, h);
   PaintCurves(p, l, px, py);
-  if (DrawLegend) PaintLegend(p, l, px, py, h);
+  if (DrawLegend) PaintLegend(p, legend, legend_at, px, py, h);
   if (l.has_strip) PaintStrip(p, l, px, py);
 
   // The frame, one pixel larger on the right and bottom.
@@ -357,16 +390,12 @@ void TGraphPainter::PaintCurves(QPainter& p, const TPlotLayout& l, int px, int p
   }
 }
 
-void TGraphPainter::PaintLegend(QPainter& p, const TPlotLayout& l, int px, int py, int h) const {
+TGraphPainter::LegendBox TGraphPainter::MeasureLegend(QPainter& p, const TPlotLayout& l, int px,
+                                                     int py, int h) const {
+  LegendBox box;
   const TGraphPlot& g = *graph_;
   const auto& lines = g.Lines(LineGroup::kMain);
-  if (lines.empty() || !g.ShowLegend) return;
-  struct Row {
-    QString text;
-    int colour;
-    int position;
-  };
-  std::vector<Row> rows;
+  if (lines.empty() || !g.ShowLegend) return box;
   int colour = 0;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     if (!lines[i].Active) continue;
@@ -374,57 +403,57 @@ void TGraphPainter::PaintLegend(QPainter& p, const TPlotLayout& l, int px, int p
     if (!lines[i].Shown) continue;
     std::string text = g.LineName(LineGroup::kMain, static_cast<int>(i));
     if (g.onGetCaption) g.onGetCaption(static_cast<int>(i), text);
-    rows.push_back({QString::fromStdString(text), c, static_cast<int>(i)});
+    box.rows.push_back({QString::fromStdString(text), c, static_cast<int>(i)});
   }
-  if (rows.empty()) return;
+  if (box.rows.empty()) return box;
+  p.save();
   p.setFont(TextFont(h, false));
   const QFontMetrics fm = p.fontMetrics();
-  int widest = 0;
-  for (const Row& r : rows) widest = std::max(widest, fm.horizontalAdvance(r.text));
-  const int th = fm.height();
-  const int column_width = widest + 3 * px / 16;
-  const int step = py / 32 + th;
+  p.restore();
+  for (const LegendRow& r : box.rows) box.widest = std::max(box.widest, fm.horizontalAdvance(r.text));
+  box.text_height = fm.height();
+  box.column_width = box.widest + 3 * px / 16;
+  box.step = py / 32 + box.text_height;
   // In columns when long: at most half the plot's height.
-  const int count = static_cast<int>(rows.size());
-  const int columns = LegendColumns(count, step, (l.plot.Height() - py / 32) / 2);
-  const int per_column = (count + columns - 1) / columns;
-  const int w = column_width * columns;
-  const int height = per_column * step + py / 32;
-  const TPixelRect& plot = l.plot;
-  int left, top;
-  if (LegendFraction) {
-    left = plot.left + Rnd(plot.Width() * LegendFraction->x());
-    top = plot.top + Rnd(plot.Height() * LegendFraction->y());
-  } else {
-    left = plot.right - w - px / 16;
-    top = plot.bottom - height - py / 16;
-    if (LegendAvoidsCurves) {
-      const QPoint corner = LegendCorner(l, QSize(w, height), px, py);
-      left = corner.x();
-      top = corner.y();
-    }
-  }
+  const int count = static_cast<int>(box.rows.size());
+  const int columns = LegendColumns(count, box.step, (l.plot.Height() - py / 32) / 2);
+  box.per_column = (count + columns - 1) / columns;
+  box.size = QSize(box.column_width * columns, box.per_column * box.step + py / 32);
+  return box;
+}
+
+void TGraphPainter::PaintLegend(QPainter& p, const LegendBox& box, QPoint at, int px, int py,
+                                int h) const {
+  const TGraphPlot& g = *graph_;
+  if (box.rows.empty()) return;
+  p.setFont(TextFont(h, false));
+  const int th = box.text_height;
   p.setPen(QPen(Qt::black, std::max(1, px / 96)));
   p.setBrush(Qt::white);
-  p.drawRect(QRect(left, top, w, height));
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    const int column = static_cast<int>(i) / per_column;
-    const int y = top + py / 32 + (static_cast<int>(i) % per_column) * step;
-    const int left_of = left + column * column_width;
-    const QColor c = Palette(rows[i].colour);
+  p.drawRect(QRect(at, box.size));
+  for (std::size_t i = 0; i < box.rows.size(); ++i) {
+    const int column = static_cast<int>(i) / box.per_column;
+    const int y = at.y() + py / 32 + (static_cast<int>(i) % box.per_column) * box.step;
+    const int left_of = at.x() + column * box.column_width;
+    const QColor c = Palette(box.rows[i].colour);
     p.setPen(QPen(c, std::max(1, px / 96) + 1));
     p.setBrush(Qt::NoBrush);
     if (g.Markers > 0)
-      DrawMarker(p, left_of + px / 16, y + th / 2, MarkerShape(rows[i].position), px, py);
+      DrawMarker(p, left_of + px / 16, y + th / 2, MarkerShape(box.rows[i].position), px, py);
     else
       p.drawLine(left_of + px / 32, y + th / 2, left_of + 3 * px / 32, y + th / 2);
     p.setPen(c);
-    p.drawText(QRect(left_of + px / 8, y, widest + px / 16, th), Qt::AlignLeft | Qt::AlignVCenter,
-               rows[i].text);
+    p.drawText(QRect(left_of + px / 8, y, box.widest + px / 16, th),
+               Qt::AlignLeft | Qt::AlignVCenter, box.rows[i].text);
   }
 }
 
 QPoint TGraphPainter::LegendCorner(const TPlotLayout& l, QSize box, int px, int py) const {
+  return LegendCorner(l, box, px, py, nullptr);
+}
+
+QPoint TGraphPainter::LegendCorner(const TPlotLayout& l, QSize box, int px, int py,
+                                   std::size_t* covered_pixels) const {
   const int w = box.width(), height = box.height();
   // Bottom-right of the plot unless another corner covers fewer curves.
   QPoint best(l.plot.right - w - px / 16, l.plot.bottom - height - py / 16);
@@ -449,6 +478,7 @@ QPoint TGraphPainter::LegendCorner(const TPlotLayout& l, QSize box, int px, int 
       }
     }
   }
+  if (covered_pixels) *covered_pixels = fewest;
   return best;
 }
 

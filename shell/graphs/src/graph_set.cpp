@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "korvex/engine/analysis.h"
+#include "korvex/graphs/graph_units.h"
 #include "korvex/graphs/plot_scale.h"
 #include "korvex/project/program_data.h"
 #include "korvex/project/project_tables.h"
@@ -17,6 +18,7 @@
 namespace korvex::graphs {
 namespace {
 
+using engine::PressureResult;
 using tables::InputOutputError;
 using tables::TWordReader;
 constexpr LineGroup kMain = LineGroup::kMain;
@@ -145,12 +147,15 @@ void ReplaceZeroPoints(std::vector<TLine>& lines) {
 
 class PlotReader {
  public:
-  PlotReader(GraphSet& g, const PlotProject& p, PlotSource& source) : g_(g), p_(p), t_(source) {}
+  PlotReader(GraphSet& g, const PlotProject& p, PlotSource& source, GraphUnits units,
+             std::vector<std::vector<TLine>>& block_curves)
+      : g_(g), p_(p), t_(source), units_(units), block_curves_(block_curves) {}
 
   void Read() {
     for (const GraphKind k : kAllGraphs)
       for (int group = 0; group < kLineGroupCount; ++group)
         g_.Graph(k).SetLineCount(static_cast<LineGroup>(group), 0);
+    block_curves_.clear();
     int n = 1;
     FirstBlock(n);
     const int blocks = n;
@@ -161,69 +166,88 @@ class PlotReader {
   }
 
  private:
+  // The units of the axes for the unit system the file's flag names.
+  AxisUnits Units() const { return AxisUnitsOf(flag_, units_); }
+
   void ReadPressure(int line, bool combined) {
     const int e = t_.Count(4);
     max_e_ = std::max(max_e_, e);
-    auto& ld = g_.pltLD().Line(kMain, line);
-    ld.Points.assign(static_cast<std::size_t>(std::max(e, 0)), {});
-    if (combined) g_.PltCombine().SetPointCount(kMain, e);
-    for (int j = 0; j < e; ++j) {
-      const double d = t_.Real(), total = t_.Real(), soils = t_.Real(), surcharge = t_.Real();
-      const auto uj = static_cast<std::size_t>(j);
-      ld.Points[uj] = {total, d};
-      if (combined) {
-        const double dc = p_.unit_system == 1 ? d / 12 : d;
-        auto& c = g_.PltCombine().Lines(kMain);
-        c[0].Points[uj] = {total, dc};
-        c[1].Points[uj] = {soils, dc};
-        c[2].Points[uj] = {surcharge, dc};
-      }
+    // The unit system follows the points: read them first.
+    std::vector<PressureResult> points(static_cast<std::size_t>(std::max(e, 0)));
+    for (auto& pt : points) {
+      pt.depth = t_.Real();
+      pt.total = t_.Real();
+      pt.soil = t_.Real();
+      pt.surcharge = t_.Real();
     }
     flag_ = t_.Integer();
-    if (flag_ == 1)
-      for (auto& pt : ld.Points) pt.Y /= 12;
+    const AxisUnits u = Units();
+    auto& ld = g_.pltLD().Line(kMain, line);
+    ld.Points.assign(points.size(), {});
+    if (combined) g_.PltCombine().SetPointCount(kMain, e);
+    for (std::size_t j = 0; j < points.size(); ++j) {
+      const double d = u.length.of(points[j].depth);
+      ld.Points[j] = {u.line_load.of(points[j].total), d};
+      if (combined) {
+        auto& c = g_.PltCombine().Lines(kMain);
+        c[0].Points[j] = {u.line_load.of(points[j].total), d};
+        c[1].Points[j] = {u.line_load.of(points[j].soil), d};
+        c[2].Points[j] = {u.line_load.of(points[j].surcharge), d};
+      }
+    }
   }
 
+  // The curves of the block: those at or above the wall's tip (a generated
+  // curve below it only sets the springs between it and the curve above).
   void ReadCurves(bool extend) {
     auto& py = g_.pltPY();
     const int count = t_.Count(2);
-    py.SetLineCount(kMain, count);
+    const AxisUnits u = Units();
+    std::vector<TLine> kept;
     int largest = 0;
     for (int i = 0; i < count; ++i) {
-      TLine& line = py.Line(kMain, i);
+      TLine line(static_cast<double>(i + 1));
       bool station = false;
       const double key = t_.CurveKey(station);
-      NameCurve(line, key, station);
+      const bool drawn = NameCurve(line, key, station);
       const int np = t_.Count(2);
-      largest = std::max(largest, np);
       line.Points.assign(static_cast<std::size_t>(std::max(np, 0)), {});
       for (auto& pt : line.Points) {
-        pt.X = t_.Real();
-        pt.Y = t_.Real();
+        pt.X = u.deflection.of(t_.Real());
+        pt.Y = u.line_load.of(t_.Real());
+      }
+      if (!drawn) continue;
+      largest = std::max(largest, np);
+      kept.push_back(std::move(line));
+    }
+    if (extend) {
+      CheckPoints(static_cast<double>(kept.size()), largest);
+      for (auto& line : kept) {
+        const TFloatPoint last = line.Points.empty() ? TFloatPoint{} : line.Points.back();
+        line.Points.resize(static_cast<std::size_t>(largest), last);
       }
     }
-    if (!extend) return;
-    CheckPoints(count, largest);
-    for (auto& line : py.Lines(kMain)) {
-      const TFloatPoint last = line.Points.empty() ? TFloatPoint{} : line.Points.back();
-      line.Points.resize(static_cast<std::size_t>(largest), last);
-    }
+    block_curves_.push_back(kept);
+    py.Lines(kMain) = std::move(kept);
   }
 
-  // A p-y curve is named by its depth in the display units ("Depth 7.2 m").
+  // A p-y curve is named by its depth in the graph's units ("Depth 7.2 m").
   // Its header gives a depth in engine units (generated curves alone, a
   // real such as "120.10") or a station number (user curves, or user and
-  // generated curves together: an integer).
-  void NameCurve(TLine& line, double value, bool station) {
+  // generated curves together: an integer). False for a curve below the
+  // wall's tip.
+  bool NameCurve(TLine& line, double value, bool station) {
     if (station && !(p_.increment_length > 0)) {
       line.Value = value;
       line.Name = "Station " + FormatGeneral(value, 15);
-      return;
+      return true;
     }
-    const bool english = flag_ == 1;
-    const double depth = (station ? value * p_.increment_length : value) / (english ? 12 : 1);
+    const double engine_depth = station ? value * p_.increment_length : value;
+    const project::EngineerUnit length = Units().length;
+    const double depth = length.of(engine_depth);
     line.Value = depth;
-    line.Name = "Depth " + FormatGeneral(depth, 5) + (english ? " ft" : flag_ == 2 ? " m" : " L");
+    line.Name = "Depth " + FormatGeneral(depth, 5) + " " + length.name;
+    return !(p_.wall_length > 0 && engine_depth > p_.wall_length * (1 + 1e-9));
   }
 
   // The result-line count of block k (0-based): no larger than the blocks
@@ -249,15 +273,12 @@ class PlotReader {
     auto& dms = g_.pltDMS();
     for (const LineGroup group : {kMain, LineGroup::kSecond, LineGroup::kThird})
       dms.Line(group, line).Points.assign(points, {});
+    const AxisUnits u = Units();
     for (std::size_t j = 0; j < static_cast<std::size_t>(std::max(m, 0)); ++j) {
-      double depth = t_.Real(), deflection = t_.Real(), moment = t_.Real(), shear = t_.Real();
-      const double reaction = t_.Real();
+      const double depth = u.length.of(t_.Real()), deflection = u.deflection.of(t_.Real());
+      const double moment = u.moment.of(t_.Real()), shear = u.force.of(t_.Real());
+      const double reaction = u.force.of(t_.Real());
       if (j >= points) continue;
-      if (flag_ == 1) {
-        depth /= 12;
-        moment /= 1000;
-        shear /= 1000;
-      }
       g_.pltDef().Line(kMain, line).Points[j] = {deflection, depth};
       g_.pltMom().Line(kMain, line).Points[j] = {moment, depth};
       g_.pltShear().Line(kMain, line).Points[j] = {shear, depth};
@@ -307,19 +328,22 @@ class PlotReader {
       return;
     const int layers = static_cast<int>(p_.layers.size());
     dms.SetLineCount(LineGroup::kLayers, layers + 2);
+    // Layer bottoms are in the tables' unit (feet in English units).
+    const project::EngineerUnit length = Units().length;
+    const double held = p_.unit_system == 1 ? 12.0 : 1.0;
     for (int i = 0; i < layers; ++i) {
       const auto& layer = p_.layers[static_cast<std::size_t>(i)];
       TLine& line = dms.Line(LineGroup::kLayers, i);
-      line.Points = {{static_cast<double>(LayerKindCode(layer.soil_type)), layer.bottom}};
+      line.Points = {{static_cast<double>(LayerKindCode(layer.soil_type)),
+                      length.of(layer.bottom * held)}};
       line.Name = LayerKindName(layer.soil_type);
     }
     dms.WallLineCount = layers;
-    const double scale = p_.unit_system == 1 ? 12.0 : 1.0;
     TLine& wall = dms.Line(LineGroup::kLayers, layers);
-    wall.Points = {{0, p_.wall_length / scale}};
+    wall.Points = {{0, length.of(p_.wall_length)}};
     wall.Name = "PILE";
     TLine& excavation = dms.Line(LineGroup::kLayers, layers + 1);
-    excavation.Points = {{0, p_.free_height / scale}};
+    excavation.Points = {{0, length.of(p_.free_height)}};
     excavation.Name = "PILE";
   }
 
@@ -369,20 +393,35 @@ class PlotReader {
     }
   }
 
+  // Every axis names its unit in its caption ("Bending Moment (kip-ft)").
   void Captions() {
-    const bool english = flag_ == 1;
-    const std::string depth = english ? "Depth (ft)" : "Depth (m)";
-    g_.pltDef().YCaption = depth;
-    g_.pltMom().XCaption = english ? "Bending Moment (in-kips)" : "Bending Moment (m-kN)";
-    g_.pltMom().YCaption = depth;
-    g_.pltShear().XCaption = english ? "Shear (kips)" : "Shear (kN)";
-    g_.pltShear().YCaption = depth;
-    g_.pltSoil().YCaption = depth;
-    g_.pltLD().YCaption = depth;
+    const AxisUnits u = Units();
+    const auto with = [](const char* caption, const project::EngineerUnit& unit) {
+      return std::string(caption) + " (" + unit.name + ")";
+    };
+    const std::string depth = with("Depth", u.length);
+    const auto set = [&](TGraphPlot& g, const std::string& x) {
+      g.XCaption = x;
+      g.XUnits.clear();
+      g.YCaption = depth;
+      g.YUnits.clear();
+    };
+    set(g_.pltDef(), with("Deflection", u.deflection));
+    set(g_.pltMom(), with("Bending Moment", u.moment));
+    set(g_.pltShear(), with("Shear", u.force));
+    set(g_.pltSoil(), with("Net Reaction per Station", u.force));
+    set(g_.pltLD(), with("Distributed Load", u.line_load));
+    set(g_.PltCombine(), with("Distributed Load", u.line_load));
+    auto& py = g_.pltPY();
+    py.XCaption = with("Deflection, y", u.deflection);
+    py.XUnits.clear();
+    py.YCaption = with("Soil Resistance, p", u.line_load);
+    py.YUnits.clear();
     auto& dms = g_.pltDMS();
     dms.XCaption = g_.pltDef().XCaption;
     dms.YCaption = g_.pltDef().YCaption;
     dms.XUnits = g_.pltDef().XUnits;
+    dms.YUnits.clear();
     dms.XCaption2 = g_.pltMom().XCaption;
     dms.YCaption2 = g_.pltMom().YCaption;
     dms.XUnits2 = g_.pltMom().XUnits;
@@ -394,6 +433,8 @@ class PlotReader {
   GraphSet& g_;
   const PlotProject& p_;
   PlotSource& t_;
+  GraphUnits units_;
+  std::vector<std::vector<TLine>>& block_curves_;
   int flag_ = 0;
   int max_e_ = 0;
   int max_m_ = 0;
@@ -531,14 +572,17 @@ GraphSet::GraphSet() {
 }
 
 bool GraphSet::ReadPlotText(const std::string& text, const PlotProject& project) {
-  PlotTokens tokens(text);
-  return Fill(tokens, project);
+  analysis_.reset();
+  plot_text_ = text;
+  project_ = project;
+  PlotTokens tokens(plot_text_);
+  return Fill(tokens, project_);
 }
 
 bool GraphSet::Fill(PlotSource& source, const PlotProject& project) {
   last_error_.clear();
   try {
-    PlotReader reader(*this, project, source);
+    PlotReader reader(*this, project, source, units_, block_curves_);
     reader.Read();
     loaded_ = true;
   } catch (const InputOutputError& e) {
@@ -552,6 +596,7 @@ bool GraphSet::ReadPlotFile(const std::string& path, const PlotProject& project,
                             project::UserDialogs* report_errors) {
   plot_file_ = path;
   analysis_.reset();
+  plot_text_.clear();
   std::ifstream in(path, std::ios::binary);
   bool ok = false;
   if (!in) {
@@ -578,13 +623,15 @@ bool GraphSet::FillFromAnalysis(std::shared_ptr<const engine::Analysis> analysis
                                 const PlotProject& project, const std::string& plot_file) {
   plot_file_ = plot_file;
   analysis_ = std::move(analysis);
+  plot_text_.clear();
+  project_ = project;
   if (!analysis_) {
     last_error_ = "No analysis";
     loaded_ = false;
     return false;
   }
   PlotValues values(analysis_->plot_values);
-  return Fill(values, project);
+  return Fill(values, project_);
 }
 
 bool GraphSet::FillFromAnalysis(std::shared_ptr<const engine::Analysis> analysis,
@@ -593,8 +640,30 @@ bool GraphSet::FillFromAnalysis(std::shared_ptr<const engine::Analysis> analysis
   return FillFromAnalysis(std::move(analysis), PlotProjectOf(project), plot_file);
 }
 
+bool GraphSet::SetUnits(GraphUnits units) {
+  if (units == units_) return loaded_;
+  units_ = units;
+  if (analysis_) {
+    PlotValues values(analysis_->plot_values);
+    return Fill(values, project_);
+  }
+  if (!plot_text_.empty()) {
+    PlotTokens tokens(plot_text_);
+    return Fill(tokens, project_);
+  }
+  return loaded_;
+}
+
+const std::vector<TLine>& GraphSet::CurvesOfBlock(int block) const {
+  static const std::vector<TLine> kNone;
+  if (block < 0 || block >= static_cast<int>(block_curves_.size())) return kNone;
+  return block_curves_[static_cast<std::size_t>(block)];
+}
+
 void GraphSet::Clear() {
   analysis_.reset();
+  plot_text_.clear();
+  block_curves_.clear();
   loaded_ = false;
   for (auto& g : graphs_)
     for (int group = 0; group < kLineGroupCount; ++group)

@@ -14,6 +14,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "korvex/project/user_dialogs.h"
 
@@ -192,11 +193,12 @@ TdlgFormat::TdlgFormat(QWidget* parent) : QDialog(parent) {
   width_->setValue(6);
   ppi_ = new QSpinBox(this);
   ppi_->setRange(10, 2400);
-  ppi_->setValue(72);
+  // The screen's resolution: the picture looks as the window does.
+  ppi_->setValue(std::clamp(logicalDpiX(), 10, 2400));
   colors_ = new QComboBox(this);
   colors_->addItems({tr("Black and White"), tr("16 Colors"), tr("256 Colors"),
                      tr("High Color (16 bit)"), tr("True Color (24 bit)")});
-  colors_->setCurrentIndex(1);
+  colors_->setCurrentIndex(4);
   form->addRow(tr("&Height (in)"), height_);
   form->addRow(tr("&Width (in)"), width_);
   form->addRow(tr("&Pixels Per Inch"), ppi_);

@@ -289,6 +289,19 @@ void TPlotForm::BuildMenu() {
   font_menu_->menuAction()->setVisible(graph_.ShowFontWidth);
   width_menu_->menuAction()->setVisible(graph_.ShowFontWidth);
 
+  // The run summary's units, or the engine's as the report prints them.
+  units_menu_ = menu_->addMenu(tr("&Units"));
+  auto* units_group = new QActionGroup(units_menu_);
+  for (const GraphUnits u : {GraphUnits::kSummary, GraphUnits::kEngine}) {
+    QAction* a = units_menu_->addAction(QString());
+    a->setCheckable(true);
+    units_group->addAction(a);
+    connect(a, &QAction::triggered, this, [this, u] {
+      if (u != units_) emit UnitsChosen(u);
+    });
+    units_actions_[static_cast<std::size_t>(u)] = a;
+  }
+
   menu_->addAction(tr("&Graph Title"), this, &TPlotForm::PlotCaptionClick);
   menu_->addAction(tr("&Edit Legend"), this, &TPlotForm::mLineNameClick);
   menu_->addAction(tr("&Active Curves"), this, &TPlotForm::ActiveGraphsClick);
@@ -309,6 +322,11 @@ void TPlotForm::BuildMenu() {
 
 void TPlotForm::RefreshMenu() {
   legend_action_->setChecked(graph_.ShowLegend);
+  for (const GraphUnits u : {GraphUnits::kSummary, GraphUnits::kEngine}) {
+    QAction* a = units_actions_[static_cast<std::size_t>(u)];
+    a->setText(QString::fromStdString(GraphUnitsName(u, graph_.Units())));
+    a->setChecked(u == units_);
+  }
   layers_action_->setVisible(graph_.GetLineCount(LineGroup::kLayers) > 0);
   layers_action_->setChecked(graph_.ShowLayers);
   wall_action_->setVisible(graph_.WallLineCount > 0);
@@ -341,6 +359,21 @@ void TPlotForm::Relayout() {
   if (!legend_placed_ && canvas_->width() > 0) PlaceLegendDefault();
   if (legend_) legend_->KeepInside();
   canvas_->update();
+}
+
+void TPlotForm::SetUnitChoice(GraphUnits units) {
+  units_ = units;
+  RefreshMenu();
+}
+
+void TPlotForm::Rescale() {
+  painter_ = TGraphPainter(graph_);
+  graph_.ResetActiveLines();
+  RefitLegend();
+  legend_->setVisible(graph_.ShowLegend && graph_.GetLineCount(LineGroup::kMain) > 0);
+  RefreshMenu();
+  legend_placed_ = false;
+  Relayout();
 }
 
 void TPlotForm::PlaceLegendDefault() {
@@ -595,11 +628,12 @@ void TPlotForm::PlotPageClick() {
 
 void TPlotForm::PlotSaveClick() {
   QString selected;
-  QString file = QFileDialog::getSaveFileName(this, tr("Save To Disk"), QString(),
-                                              tr("Bitmap (*.bmp);;PNG image (*.png)"), &selected);
+  QString file = QFileDialog::getSaveFileName(
+      this, tr("Save To Disk"), QString::fromStdString(graph_.Caption) + ".png",
+      tr("PNG image (*.png);;Bitmap (*.bmp)"), &selected);
   if (file.isEmpty()) return;
   if (QFileInfo(file).suffix().isEmpty())
-    file += selected.contains(QLatin1String("png")) ? ".png" : ".bmp";
+    file += selected.contains(QLatin1String("bmp")) ? ".bmp" : ".png";
   TdlgFormat format(this);
   if (format.exec() != QDialog::Accepted) return;
   SaveBitmap(file, format.WidthInches(), format.HeightInches(), format.PixelsPerInch(),
@@ -660,6 +694,8 @@ TPlotForm* TGraphWindows::ShowWindow(GraphKind kind) {
       delete form;
       return nullptr;
     }
+    form->SetUnitChoice(graphs_.Units());
+    connect(form, &TPlotForm::UnitsChosen, this, &TGraphWindows::SetUnits);
     sub = area_.addSubWindow(form);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->setWindowIcon(QIcon());
@@ -668,6 +704,16 @@ TPlotForm* TGraphWindows::ShowWindow(GraphKind kind) {
   sub->showMaximized();
   area_.setActiveSubWindow(sub);
   return qobject_cast<TPlotForm*>(sub->widget());
+}
+
+void TGraphWindows::SetUnits(GraphUnits units) {
+  graphs_.SetUnits(units);
+  for (const GraphKind kind : kAllGraphs)
+    if (TPlotForm* form = Window(kind)) {
+      form->SetUnitChoice(units);
+      if (graphs_.HasData(kind)) form->Rescale();
+    }
+  if (UnitsChanged) UnitsChanged(units);
 }
 
 void TGraphWindows::CloseAll() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <cstdio>
 #include <cstdlib>
 #include <numbers>
@@ -58,6 +59,49 @@ std::optional<TAxesRange> AutoScale(const std::vector<TLine>& lines) {
   const auto rx = RoundedRange(x);
   const auto ry = RoundedRange(y);
   if (!rx || !ry) return std::nullopt;
+  return TAxesRange{*rx, *ry};
+}
+
+std::optional<TAxesRange> CurvesRange(const std::vector<TLine>& lines) {
+  // The deflection at which each side of each curve reaches its resistance.
+  double reach = 0;
+  for (const auto& line : lines)
+    for (const int side : {-1, 1}) {
+      double largest = 0;
+      for (const auto& p : line.Points)
+        if (p.X * side > 0) largest = std::max(largest, std::fabs(p.Y));
+      if (!(largest > 0)) continue;
+      double at = std::numeric_limits<double>::infinity();
+      for (const auto& p : line.Points)
+        if (p.X * side > 0 && std::fabs(p.Y) >= 0.99 * largest) at = std::min(at, std::fabs(p.X));
+      if (std::isfinite(at)) reach = std::max(reach, at);
+    }
+  if (!(reach > 0) || !std::isfinite(reach)) return std::nullopt;
+  const auto full = AutoScale(lines);
+  if (!full) return std::nullopt;
+  const double limit = 2 * reach;
+  TRange x{std::max(full->x.min, -limit), std::min(full->x.max, limit)};
+  // The resistances along the part shown, the ends of each segment cut at
+  // its edges included.
+  TRange y;
+  const auto take = [&y](double v) {
+    y.min = std::min(y.min, v);
+    y.max = std::max(y.max, v);
+  };
+  for (const auto& line : lines)
+    for (std::size_t j = 0; j < line.Points.size(); ++j) {
+      const TFloatPoint& p = line.Points[j];
+      if (p.X >= x.min && p.X <= x.max) take(p.Y);
+      if (j == 0) continue;
+      const TFloatPoint& q = line.Points[j - 1];
+      for (const double edge : {x.min, x.max})
+        if ((q.X - edge) * (p.X - edge) < 0)
+          take(q.Y + (p.Y - q.Y) * (edge - q.X) / (p.X - q.X));
+    }
+  const auto rx = RoundedRange(x);
+  const auto ry = RoundedRange(y);
+  if (!rx || !ry) return std::nullopt;
+  if (rx->min <= full->x.min && rx->max >= full->x.max) return std::nullopt;
   return TAxesRange{*rx, *ry};
 }
 

@@ -1,6 +1,9 @@
 #include <QPainter>
+#include <algorithm>
+#include <cmath>
 
 #include "korvex/drawings/side_view.h"
+#include "korvex/drawings/sign_convention.h"
 #include "korvex/graphs/graph_figures.h"
 #include "korvex/graphs/graph_painter.h"
 #include "korvex/package/package_pdf.h"
@@ -24,12 +27,45 @@ void KeepLine(TGraphPlot& g, LineGroup group, int k) {
   lines.push_back(std::move(kept));
 }
 
-std::string CurveName(const engine::CurveResult& c, const engine::ProblemResult& r) {
-  const project::EngineerUnits u = project::engineer_units(r.unit_system);
-  const double depth = u.length.of(c.first_station * r.increment_length);
-  std::string name = "Sta. " + std::to_string(c.first_station);
-  if (c.last_station != c.first_station) name += "-" + std::to_string(c.last_station);
-  return name + " (" + FormatValue(depth) + " " + u.length.name + ")";
+// The applied earth pressure of a problem per length of wall, as the
+// report computes it: the total, its soil-and-water part and its surcharge
+// part, in the graphs' units.
+TGraphPlot PressureGraph(const engine::ProblemResult& r) {
+  const graphs::AxisUnits u = graphs::AxisUnitsOf(r.unit_system, graphs::GraphUnits::kSummary);
+  TGraphPlot g;
+  g.Caption = "Applied Earth Pressure";
+  g.XCaption = "Distributed Load (" + std::string(u.line_load.name) + ")";
+  g.YCaption = "Depth (" + std::string(u.length.name) + ")";
+  g.XOnTop = true;
+  g.SetUnits(r.unit_system);
+  g.SetLineCount(LineGroup::kMain, 3);
+  auto& lines = g.Lines(LineGroup::kMain);
+  lines[0].Name = "Total";
+  lines[1].Name = "Soil and water";
+  lines[2].Name = "Surcharges";
+  for (const engine::PressureResult& p : r.earth_pressure) {
+    const double d = u.length.of(p.depth);
+    lines[0].Points.push_back({u.line_load.of(p.total), d});
+    lines[1].Points.push_back({u.line_load.of(p.soil), d});
+    lines[2].Points.push_back({u.line_load.of(p.surcharge), d});
+  }
+  // Only the parts there are: no line of surcharges without any.
+  auto& kept = g.Lines(LineGroup::kMain);
+  kept.erase(std::remove_if(kept.begin() + 1, kept.end(),
+                            [](const graphs::TLine& l) {
+                              return std::all_of(l.Points.begin(), l.Points.end(),
+                                                 [](const graphs::TFloatPoint& p) {
+                                                   return std::fabs(p.X) < 1e-9;
+                                                 });
+                            }),
+             kept.end());
+  return graphs::FigureGraph(g);
+}
+
+// A picture of its own proportion, centred in `rect`.
+QRectF Fitted(const QRectF& rect, QSizeF size) {
+  size.scale(rect.size(), Qt::KeepAspectRatio);
+  return QRectF(rect.center() - QPointF(size.width() / 2, size.height() / 2), size);
 }
 
 }  // namespace
@@ -49,11 +85,17 @@ PackageFigures::PackageFigures(const PackageSource& source) : source_(&source) {
 }
 
 bool PackageFigures::Available(const FigureRef& figure) const {
+  if (figure.kind == FigureRef::Kind::kConventions) return true;
   if (figure.kind == FigureRef::Kind::kSideView)
     return figure.index >= 0 && figure.index < static_cast<int>(source_->stages.size());
-  if (!loaded_ || figure.index < 0 ||
-      figure.index >= static_cast<int>(source_->analysis->problems.size()))
-    return false;
+  const int problems = source_->analysis ? static_cast<int>(source_->analysis->problems.size()) : 0;
+  if (figure.kind == FigureRef::Kind::kPressure) {
+    if (figure.index < 0 || figure.index >= problems) return false;
+    const TGraphPlot g =
+        PressureGraph(source_->analysis->problems[static_cast<std::size_t>(figure.index)]);
+    return g.HasCurves() && graphs::TGraphPainter(g).Scaled();
+  }
+  if (!loaded_ || figure.index < 0 || figure.index >= problems) return false;
   const TGraphPlot g = GraphOf(figure);
   return g.HasCurves() && graphs::TGraphPainter(g).Scaled();
 }
@@ -63,17 +105,12 @@ TGraphPlot PackageFigures::GraphOf(const FigureRef& figure) const {
   const engine::ProblemResult& r =
       source_->analysis->problems.at(static_cast<std::size_t>(figure.index));
   if (figure.graph == graphs::GraphKind::kPYCurves) {
-    // The plot data keep the curves of the last problem only: each
-    // problem's curves come from its own results.
+    // The graph window's curves of this problem's block, as it draws them
+    // (a later problem's replace them in the graph itself).
+    const std::vector<graphs::TLine>& curves = graphs_.CurvesOfBlock(figure.index);
     g.Lines(LineGroup::kMain).clear();
-    for (const int i : CurvesDrawn(static_cast<int>(r.py_curves.size()))) {
-      const engine::CurveResult& c = r.py_curves[static_cast<std::size_t>(i)];
-      graphs::TLine line(static_cast<double>(g.Lines(LineGroup::kMain).size() + 1));
-      line.Name = CurveName(c, r);
-      for (std::size_t j = 0; j < c.y.size() && j < c.p.size(); ++j)
-        line.Points.push_back({c.y[j], c.p[j]});
-      g.Lines(LineGroup::kMain).push_back(std::move(line));
-    }
+    for (const int i : CurvesDrawn(static_cast<int>(curves.size())))
+      g.Lines(LineGroup::kMain).push_back(curves[static_cast<std::size_t>(i)]);
     g.SetUnits(r.unit_system);
   } else {
     for (const LineGroup group : {LineGroup::kMain, LineGroup::kSecond, LineGroup::kThird})
@@ -93,13 +130,14 @@ void PackageFigures::Paint(QPainter& painter, const QRectF& rect, const FigureRe
   if (figure.kind == FigureRef::Kind::kSideView) {
     drawings::SideViewPainter(*source_->stages.at(static_cast<std::size_t>(figure.index)))
         .paint(painter, rect, drawings::SideViewPainter::Layout::kScreen);
+  } else if (figure.kind == FigureRef::Kind::kConventions) {
+    drawings::PaintSignConvention(painter, Fitted(rect, drawings::SignConventionSize()));
   } else if (Available(figure)) {
-    const TGraphPlot g = GraphOf(figure);
-    graphs::TGraphPainter p(g);
-    p.Mode = graphs::LayoutMode::kScreen;
-    p.DrawLegend = true;
-    p.LegendAvoidsCurves = true;
-    p.paint(painter, rect);
+    const TGraphPlot g =
+        figure.kind == FigureRef::Kind::kPressure
+            ? PressureGraph(source_->analysis->problems.at(static_cast<std::size_t>(figure.index)))
+            : GraphOf(figure);
+    graphs::FigurePainter(g).paint(painter, rect);
   } else {
     painter.setPen(Qt::darkGray);
     painter.drawRect(rect);

@@ -6,115 +6,12 @@
 #include "blocks.h"
 #include "korvex/project/program_data.h"
 #include "korvex/project/run_summary.h"
-#include "korvex/tables/units_code.h"
 
 namespace korvex::package {
 namespace {
 
 using namespace blocks;
 using project::TProgramData;
-
-std::string PassesText(int passes) {
-  return std::to_string(passes) + (passes == 1 ? " pass" : " passes");
-}
-
-void AddProblemResults(std::vector<Block>& out, const engine::ProblemResult& r,
-                       const project::ProblemSummary& s, const std::string& name, int index) {
-  // Later stages carry the stage marker as their title: the name says it.
-  const bool own_title = !r.title.empty() && r.title.rfind("Stage No", 0) != 0;
-  out.push_back(Subheading(own_title ? name + ": " + r.title : name));
-  const project::EngineerUnits u = project::engineer_units(r.unit_system);
-  if (s.closed)
-    out.push_back(Text("The iteration closed in " + PassesText(r.passes) + "."));
-  else
-    out.push_back(
-        Text("The iteration did not close: it stopped after " + PassesText(r.passes) + "."));
-  for (const std::string& c : s.conditions) out.push_back(Warning("Condition: " + c + "."));
-  for (const std::string& w : s.warnings) out.push_back(Warning(w));
-  if (!r.py_curve_rule.empty())
-    out.push_back(Text("Generated p-y curves: " + r.py_curve_rule + "."));
-
-  TextTable largest;
-  largest.caption = "Largest values (signed)";
-  largest.header = {"Quantity", "Value", "Unit", "Depth", "Unit"};
-  const auto add = [&](const char* what, const std::optional<project::Extreme>& e,
-                       const project::EngineerUnit& unit) {
-    if (!e) return;
-    largest.rows.push_back({what, FormatValue(unit.of(e->value)), unit.name,
-                            FormatValue(u.length.of(e->depth)), u.length.name});
-  };
-  add("Deflection", s.deflection, u.deflection);
-  add("Bending moment", s.moment, u.moment);
-  add("Shear", s.shear, u.force);
-  if (!largest.rows.empty()) out.push_back(TableBlock(std::move(largest)));
-
-  if (!s.tiebacks.empty()) {
-    TextTable ties;
-    ties.caption = std::string("Tieback forces (") + project::kTiebackForceSign + ")";
-    ties.header = {"Tieback",
-                   "Station",
-                   std::string("Depth (") + u.length.name + ")",
-                   std::string("Horizontal per station (") + u.force.name + ")",
-                   std::string("Along tieback per station (") + u.force.name + ")",
-                   std::string("Per tieback (") + u.force.name + ")"};
-    for (const auto& t : s.tiebacks)
-      ties.rows.push_back({std::to_string(t.number), std::to_string(t.station),
-                           FormatValue(u.printed_depth.of(t.depth)),
-                           FormatValue(u.force.of(t.horizontal_per_station)),
-                           FormatValue(u.force.of(t.along_per_station)),
-                           FormatValue(u.force.of(t.per_tieback))});
-    out.push_back(TableBlock(std::move(ties)));
-  }
-
-  const auto figure = [&](graphs::GraphKind kind, const std::string& caption) {
-    FigureRef f;
-    f.kind = FigureRef::Kind::kGraph;
-    f.graph = kind;
-    f.index = index;
-    f.caption = name + ": " + caption;
-    return f;
-  };
-  out.push_back(Figures({figure(graphs::GraphKind::kDeflection, "deflection"),
-                         figure(graphs::GraphKind::kMoment, "bending moment")}));
-  out.push_back(Figures({figure(graphs::GraphKind::kShear, "shear"),
-                         figure(graphs::GraphKind::kNetReaction, "net soil reaction")}));
-  std::vector<FigureRef> last;
-  if (!r.earth_pressure.empty())
-    last.push_back(figure(graphs::GraphKind::kEarthPressure, "earth pressure"));
-  if (!r.py_curves.empty()) {
-    const int n = static_cast<int>(r.py_curves.size());
-    const std::size_t drawn = CurvesDrawn(n).size();
-    last.push_back(figure(graphs::GraphKind::kPYCurves,
-                          drawn == r.py_curves.size()
-                              ? "p-y curves"
-                              : "p-y curves, " + std::to_string(drawn) + " of " +
-                                    std::to_string(n) + " drawn (all in the report)"));
-  }
-  if (!last.empty()) out.push_back(Figures(std::move(last)));
-}
-
-void AddStationTable(std::vector<Block>& out, const engine::ProblemResult& r,
-                     const std::string& name) {
-  const project::EngineerUnits u = project::engineer_units(r.unit_system);
-  // EI as the wall-stiffness table shows it.
-  const std::string ei_unit = tables::UnitsLabel("F-L^2", r.unit_system);
-  TextTable t;
-  t.caption = name + ": results at every station";
-  t.header = {"Station",
-              std::string("Depth (") + u.length.name + ")",
-              std::string("Deflection (") + u.deflection.name + ")",
-              "Slope (rad)",
-              std::string("Moment (") + u.moment.name + ")",
-              std::string("Shear (") + u.force.name + ")",
-              std::string("Net reaction per station (") + u.force.name + ")",
-              "EI (" + ei_unit + ")"};
-  for (std::size_t j = 0; j < r.depth.size(); ++j)
-    t.rows.push_back({std::to_string(j), FormatValue(u.length.of(r.depth[j])),
-                      FormatValue(u.deflection.of(r.deflection[j])), FormatValue(r.slope[j]),
-                      FormatValue(u.moment.of(r.moment[j])), FormatValue(u.force.of(r.shear[j])),
-                      FormatValue(u.force.of(r.reaction[j])), FormatValue(r.ei[j])});
-  out.push_back(TableBlock(std::move(t)));
-}
 
 std::string UnitSystemText(int u) {
   if (u == 1) return "English (lengths in ft and in, forces in kips and lbs)";
@@ -152,7 +49,8 @@ std::string ProblemName(const engine::Analysis& analysis, int stage_count, bool 
   return "Analysis";
 }
 
-// The section check of one problem, with its settings beside the data file.
+// The section check of one problem: its inputs, as the settings beside the
+// data file give them, and its outcome.
 static void AddSectionCheck(std::vector<Block>& out, const engine::ProblemResult& r,
                             const PackageSource& source) {
   if (!source.section_error.empty()) {
@@ -160,19 +58,52 @@ static void AddSectionCheck(std::vector<Block>& out, const engine::ProblemResult
     return;
   }
   if (source.section.Empty()) return;
+  const design::SectionSettings& in = source.section;
+  const bool english = r.unit_system == 1;
+  TextTable inputs;
+  inputs.caption = "Section check: the section's values (the settings beside the data file)";
+  inputs.header = {"Quantity", "Value", "Unit"};
+  if (in.section_modulus)
+    inputs.rows.push_back(
+        Fact("Section modulus", FormatValue(*in.section_modulus), english ? "in^3" : "m^3"));
+  if (in.allowable_stress)
+    inputs.rows.push_back(
+        Fact("Allowable stress", FormatValue(*in.allowable_stress), english ? "ksi" : "kPa"));
+  if (in.allowable_moment)
+    inputs.rows.push_back(Fact("Allowable moment (given)", FormatValue(*in.allowable_moment),
+                               english ? "kip-ft" : "kN-m"));
   try {
-    const std::optional<design::SectionCheck> c = design::check_section(r, source.section);
+    const std::optional<design::SectionCheck> c = design::check_section(r, in);
     if (!c) {
+      out.push_back(TableBlock(std::move(inputs)));
       out.push_back(Warning(std::string("Section check not made: ") + design::kNoAllowableMoment));
       return;
     }
+    if (!in.allowable_moment)
+      inputs.rows.push_back(Fact("Allowable moment (stress times modulus)",
+                                 FormatValue(c->allowable_moment), c->moment_unit));
+    out.push_back(TableBlock(std::move(inputs)));
     std::string line = c->SummaryLine() + ".";
     line[0] = 'S';
     out.push_back(Text(line));
     if (c->overstressed()) out.push_back(Warning(c->Warning()));
   } catch (const design::DesignError& e) {
+    out.push_back(TableBlock(std::move(inputs)));
     out.push_back(Warning(std::string("Section check not made: ") + e.what()));
   }
+}
+
+// The checker's block: what the project's data give, lines to sign for the
+// rest.
+static Block CheckerBlock(const PackageSource& source) {
+  TextTable t;
+  t.header = {"Field", "Value"};
+  t.rows = {{"Project", source.title.project_title},
+            {"Prepared by", source.checker.prepared_by},
+            {"Checked by", source.checker.checked_by},
+            {"Date", source.checker.date},
+            {"Revision", source.checker.revision}};
+  return MakeBlock(Block::Kind::kSignatures, {}, std::move(t));
 }
 
 Package BuildPackage(const PackageSource& source) {
@@ -182,7 +113,9 @@ Package BuildPackage(const PackageSource& source) {
   const TProgramData* first = source.stages.empty() ? nullptr : source.stages.front();
   const int stage_count = static_cast<int>(source.stages.size());
   const bool long_term = first && stage_count == 1 && first->LongTermAnalysis;
+  const ProjectUse use = UseOf(source.stages);
 
+  out.push_back(CheckerBlock(source));
   out.push_back(Heading("1 Input"));
   if (first) {
     out.push_back(Text("Units: " + UnitSystemText(first->UnitSystem()) + "."));
@@ -205,16 +138,14 @@ Package BuildPackage(const PackageSource& source) {
   out.push_back(PageBreak());
   out.push_back(Heading("2 Side view"));
   for (int k = 0; k < stage_count; ++k) {
-    FigureRef f;
-    f.kind = FigureRef::Kind::kSideView;
-    f.index = k;
-    f.caption =
+    const std::string caption =
         stage_count > 1 ? "Stage " + std::to_string(k + 1) + ": wall profile" : "Wall profile";
-    out.push_back(Figures({f}));
+    out.push_back(Figures({Figure(FigureRef::Kind::kSideView, k, caption)}));
   }
 
   out.push_back(PageBreak());
   out.push_back(Heading("3 Results"));
+  if (first) AddConventions(out, use);
   const engine::Analysis* a = source.analysis;
   if (!a) {
     out.push_back(Warning("No analysis: there are no results to show."));
@@ -226,20 +157,47 @@ Package BuildPackage(const PackageSource& source) {
   if (a->status == engine::AnalysisStatus::Failed)
     out.push_back(Warning("The analysis failed: " + a->failure));
   if (a->problems.empty()) out.push_back(Text("No problem was solved."));
+  // The stage (or the one project) each problem analysed.
+  const auto stage_of = [&](std::size_t i) -> const TProgramData* {
+    if (source.stages.empty()) return nullptr;
+    return source.stages[std::min(i, source.stages.size() - 1)];
+  };
+  const auto name_of = [&](std::size_t i) {
+    return ProblemName(*a, stage_count, long_term, static_cast<int>(i));
+  };
   for (std::size_t i = 0; i < a->problems.size(); ++i) {
+    // The first problem follows the conventions on the first results page.
     if (i > 0) out.push_back(PageBreak());
-    const int index = static_cast<int>(i);
-    AddProblemResults(out, a->problems[i], summary.problems[i],
-                      ProblemName(*a, stage_count, long_term, index), index);
+    const TProgramData* stage = stage_of(i);
+    // The whole title, as the project holds it.
+    const std::string title = stage ? stage->Title : a->problems[i].title;
+    out.push_back(Subheading(title.empty() ? name_of(i) : name_of(i) + ": " + title));
+    AddProblemResults(out, a->problems[i], name_of(i), static_cast<int>(i));
     AddSectionCheck(out, a->problems[i], source);
   }
+
+  bool generated = false;
+  for (std::size_t i = 0; i < a->problems.size(); ++i) {
+    const engine::ProblemResult& r = a->problems[i];
+    if (!r.generated_pressure && r.generated_curves.empty()) continue;
+    out.push_back(PageBreak());
+    if (!generated) out.push_back(Heading("4 Generated loads and springs"));
+    generated = true;
+    AddGeneratedLoads(out, r, name_of(i), static_cast<int>(i), *stage_of(i));
+  }
+  if (!generated) {
+    out.push_back(PageBreak());
+    out.push_back(Heading("4 Generated loads and springs"));
+    out.push_back(Text("None: the earth pressure and the p-y curves are all given by the user."));
+  }
+
+  out.push_back(PageBreak());
+  AddLimitations(out, use);
 
   if (!a->problems.empty()) {
     out.push_back(PageBreak());
     out.push_back(Heading("Appendix: results station by station"));
-    for (std::size_t i = 0; i < a->problems.size(); ++i)
-      AddStationTable(out, a->problems[i],
-                      ProblemName(*a, stage_count, long_term, static_cast<int>(i)));
+    for (std::size_t i = 0; i < a->problems.size(); ++i) AddStationTable(out, a->problems[i], name_of(i));
   }
   return pkg;
 }

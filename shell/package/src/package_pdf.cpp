@@ -29,26 +29,22 @@ void PaintTitleBlock(QPainter& p, const PageGeometry& g, const TitleBlock& t, in
   p.setBrush(Qt::NoBrush);
   p.drawRect(r);
   const QRectF inner = r.adjusted(pad, pad, -pad, -pad);
-  const double left_width = inner.width() * 0.66;
-  // A long title takes a smaller type before it is cut short.
-  double title_points = 10;
-  while (title_points > 7 &&
-         QFontMetricsF(MakeFont(title_points, true)).horizontalAdvance(Q(t.project_title)) >
-             left_width)
-    title_points -= 0.5;
-  const QFont big = MakeFont(title_points, true), small = MakeFont(8);
-  const QFontMetricsF bm(big), sm(small);
-  p.setFont(big);
-  p.drawText(QRectF(inner.left(), inner.top(), left_width, bm.height()),
-             Qt::AlignLeft | Qt::AlignTop,
-             bm.elidedText(Q(t.project_title), Qt::ElideRight, left_width));
+  const double left_width = TitleLeftWidth(r.width());
+  // The whole title: a smaller type or a second line, never cut.
+  const TitleText title = TitleTextFor(t.project_title, r.width());
+  const QFont small = MakeFont(8);
+  const QFontMetricsF sm(small);
+  p.setFont(title.font);
+  p.drawText(QRectF(inner.left(), inner.top(), left_width, title.height),
+             Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, Q(t.project_title));
   p.setFont(small);
   p.drawText(
-      QRectF(inner.left(), inner.top() + bm.height(), left_width, sm.height()),
+      QRectF(inner.left(), inner.top() + title.height, left_width, sm.height()),
       Qt::AlignLeft | Qt::AlignTop,
       sm.elidedText(QStringLiteral("Data file: ") + Q(t.data_file), Qt::ElideMiddle, left_width));
-  p.drawText(QRectF(inner.left(), inner.top() + bm.height() + sm.height(), left_width, sm.height()),
-             Qt::AlignLeft | Qt::AlignTop, QStringLiteral("Calculation package"));
+  p.drawText(
+      QRectF(inner.left(), inner.top() + title.height + sm.height(), left_width, sm.height()),
+      Qt::AlignLeft | Qt::AlignTop, QStringLiteral("Calculation package"));
   const QRectF right(inner.left() + left_width, inner.top(), inner.width() - left_width,
                      inner.height());
   const QStringList lines = {QStringLiteral("Analysed: ") + Q(t.analysed_at),
@@ -60,6 +56,38 @@ void PaintTitleBlock(QPainter& p, const PageGeometry& g, const TitleBlock& t, in
                Qt::AlignRight | Qt::AlignTop, lines[i]);
 }
 
+// The checker's block: each field's name, then its value or a line to
+// sign on.
+void PaintSignatures(QPainter& p, const Placed& placed) {
+  const TextTable& t = placed.block->table;
+  const QRectF r = placed.rect;
+  p.setPen(QPen(Qt::black, Pt(0.75)));
+  p.setBrush(Qt::NoBrush);
+  p.drawRect(r);
+  const double row = Pt(20), pad = Pt(6);
+  const QFont label = MakeFont(9, true), value = MakeFont(9);
+  const double label_width = QFontMetricsF(label).horizontalAdvance(QStringLiteral("Prepared by")) +
+                             2 * pad;
+  for (std::size_t i = 0; i < t.rows.size(); ++i) {
+    const auto& cells = t.rows[i];
+    const double y = r.top() + Pt(4) + static_cast<double>(i) * row;
+    p.setFont(label);
+    p.setPen(Qt::black);
+    p.drawText(QRectF(r.left() + pad, y, label_width, row), Qt::AlignLeft | Qt::AlignBottom,
+               Q(cells.empty() ? std::string() : cells[0]));
+    const QRectF field(r.left() + pad + label_width, y, r.width() - 2 * pad - label_width, row);
+    const std::string text = cells.size() > 1 ? cells[1] : std::string();
+    if (!text.empty()) {
+      p.setFont(value);
+      p.drawText(field, Qt::AlignLeft | Qt::AlignBottom | Qt::TextWordWrap, Q(text));
+    } else {
+      p.setPen(QPen(Qt::black, Pt(0.5)));
+      p.drawLine(QPointF(field.left(), field.bottom() - Pt(2)),
+                 QPointF(field.right(), field.bottom() - Pt(2)));
+    }
+  }
+}
+
 void PaintTable(QPainter& p, const Placed& placed) {
   const TextTable& t = placed.block->table;
   const TableGeometry& g = placed.table;
@@ -68,8 +96,8 @@ void PaintTable(QPainter& p, const Placed& placed) {
   if (!t.caption.empty()) {
     p.setFont(MakeFont(9, true));
     p.setPen(Qt::black);
-    p.drawText(QRectF(placed.rect.left(), y, placed.rect.width() * 4, g.caption_height),
-               Qt::AlignLeft | Qt::AlignTop,
+    p.drawText(QRectF(placed.rect.left(), y, g.caption_width, g.caption_height),
+               Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
                Q(t.caption) + (placed.continued ? QStringLiteral(" (continued)") : QString()));
     y += g.caption_height;
   }
@@ -120,6 +148,9 @@ void PaintPage(QPainter& p, const std::vector<Placed>& items, const PackageFigur
     switch (b.kind) {
       case Block::Kind::kTable:
         PaintTable(p, item);
+        break;
+      case Block::Kind::kSignatures:
+        PaintSignatures(p, item);
         break;
       case Block::Kind::kFigures: {
         const FigureRef& f = b.figures[item.figure];
@@ -184,7 +215,8 @@ bool WritePackagePdf(const Package& package, const PackageFigures& figures, cons
   g.page = QRectF(0, 0, inches.width() * kDpi, inches.height() * kDpi);
   const double margin = kMarginMm / 25.4 * kDpi;
   const QRectF inside = g.page.adjusted(margin, margin, -margin, -margin);
-  g.title = QRectF(inside.left(), inside.top(), inside.width(), TitleBlockHeight());
+  g.title = QRectF(inside.left(), inside.top(), inside.width(),
+                   TitleBlockHeight(package.title.project_title, inside.width()));
   g.content = QRectF(inside.left(), g.title.bottom() + Pt(10), inside.width(),
                      inside.bottom() - g.title.bottom() - Pt(10));
 

@@ -40,10 +40,33 @@ TextStyle StyleOf(Block::Kind kind) {
   }
 }
 
-double TitleBlockHeight() {
-  const QFontMetricsF big(MakeFont(10, true));
+double TitleLeftWidth(double width) {
+  return (width - 2 * Pt(4)) * 0.66;
+}
+
+TitleText TitleTextFor(const std::string& title, double width) {
+  const double left = TitleLeftWidth(width);
+  // A long title takes a smaller type, then a second line; it is never cut.
+  double points = 10;
+  while (points > 8 && QFontMetricsF(MakeFont(points, true)).horizontalAdvance(Q(title)) > left)
+    points -= 0.5;
+  TitleText t;
+  t.font = MakeFont(points, true);
+  const QFontMetricsF m(t.font);
+  t.height = std::max(m.height(), m.boundingRect(QRectF(0, 0, left, 1e6), Qt::TextWordWrap,
+                                                 Q(title))
+                                      .height());
+  return t;
+}
+
+double TitleBlockHeight(const std::string& title, double width) {
   const QFontMetricsF small(MakeFont(8));
-  return std::max(big.height() + 2 * small.height(), 3 * small.height()) + Pt(10);
+  return std::max(TitleTextFor(title, width).height + 2 * small.height(), 3 * small.height()) +
+         Pt(10);
+}
+
+double SignaturesHeight(const TextTable& t) {
+  return static_cast<double>(t.rows.size()) * Pt(20) + Pt(8);
 }
 
 double CaptionHeight() {
@@ -89,7 +112,12 @@ TableGeometry MeasureTable(const TextTable& t, double available, double scale) {
     g.header_height = std::max(g.header_height, r.height() + 2 * pad);
   }
   g.row_height = cell.height() + 2 * pad;
-  g.caption_height = t.caption.empty() ? 0 : cap.height() + Pt(3);
+  g.caption_width = available;
+  g.caption_height =
+      t.caption.empty()
+          ? 0
+          : cap.boundingRect(QRectF(0, 0, available, 1e6), Qt::TextWordWrap, Q(t.caption)).height() +
+                Pt(3);
   return g;
 }
 
@@ -109,11 +137,22 @@ double FigureHeight(const FigureRef& f, double width, double content_height) {
   double h = 0;
   if (f.kind == FigureRef::Kind::kSideView)
     h = width * 0.75;
-  else if (f.graph == graphs::GraphKind::kPYCurves)
-    h = width * 0.75;
+  else if (f.kind == FigureRef::Kind::kConventions)
+    h = width * 0.42;
+  else if (f.kind == FigureRef::Kind::kGraph && f.graph == graphs::GraphKind::kPYCurves)
+    h = width * 0.6;
   else
     h = width * 1.2;
   return std::min(h, 0.44 * content_height);
+}
+
+// A figure alone in its row that reads best narrower than the page: a depth
+// graph.
+bool Narrow(const Block& b) {
+  if (b.figures.size() != 1) return false;
+  const FigureRef& f = b.figures.front();
+  return f.kind == FigureRef::Kind::kPressure ||
+         (f.kind == FigureRef::Kind::kGraph && f.graph != graphs::GraphKind::kPYCurves);
 }
 
 class Layout {
@@ -143,6 +182,9 @@ class Layout {
         return;
       case Block::Kind::kFigures:
         PlaceFigures(b);
+        return;
+      case Block::Kind::kSignatures:
+        PlaceSignatures(b);
         return;
       default:
         PlaceText(b);
@@ -197,17 +239,27 @@ class Layout {
     } while (row < t.rows.size());
   }
 
+  void PlaceSignatures(const Block& b) {
+    const double height = SignaturesHeight(b.table);
+    if (height > Room() && !PageEmpty()) NewPage();
+    Placed p;
+    p.block = &b;
+    p.rect = QRectF(g_.content.left(), y_, g_.content.width(), height);
+    pages_.back().push_back(p);
+    y_ += height + Pt(10);
+  }
+
   void PlaceFigures(const Block& b) {
     if (b.figures.empty()) return;
     const double gap = Pt(12);
-    const double n = static_cast<double>(b.figures.size());
+    const double n = Narrow(b) ? 2 : static_cast<double>(b.figures.size());
     const double width = (g_.content.width() - (n - 1) * gap) / n;
     double height = 0;
     for (const FigureRef& f : b.figures)
       height = std::max(height, FigureHeight(f, width, g_.content.height()));
     const double need = height + CaptionHeight() + Pt(8);
     if (need > Room() && !PageEmpty()) NewPage();
-    double x = g_.content.left();
+    double x = g_.content.left() + (Narrow(b) ? (g_.content.width() - width) / 2 : 0);
     for (std::size_t i = 0; i < b.figures.size(); ++i) {
       Placed p;
       p.block = &b;

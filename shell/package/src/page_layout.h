@@ -43,6 +43,7 @@ struct TableGeometry {
   double header_height = 0;
   double row_height = 0;
   double caption_height = 0;
+  double caption_width = 0;  // the width the caption wraps in
   double Width() const {
     double w = 0;
     for (double x : widths) w += x;
@@ -68,8 +69,21 @@ struct PageGeometry {
   QRectF title;    // the title block
 };
 
-double TitleBlockHeight();
+// The title block's height for a project title on pages whose content is
+// `width` wide: the whole title, in a smaller type or on two lines when long.
+double TitleBlockHeight(const std::string& title, double width);
+// The title's font and its box's height in the block's left part.
+struct TitleText {
+  QFont font;
+  double height = 0;
+};
+TitleText TitleTextFor(const std::string& title, double width);
+// The left part of the title block (the title and the file) of a block
+// `width` wide.
+double TitleLeftWidth(double width);
 double CaptionHeight();
+// The checker's block: a row of 20 points per field.
+double SignaturesHeight(const TextTable& t);
 
 // The blocks of `package` placed on pages of geometry `g`.
 std::vector<std::vector<Placed>> LayOutPages(const Package& package, const PageGeometry& g);

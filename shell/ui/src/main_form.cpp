@@ -121,6 +121,8 @@ TMainForm::TMainForm(std::unique_ptr<project::ProjectTables> tables, QWidget* pa
   // The result graphs: read from the plot-data file, shown in the MDI area.
   graph_windows_ = std::make_unique<graphs::TGraphWindows>(
       graphs_, *mdi_, [this]() -> project::UserDialogs& { return *dialogs_; });
+  // The graphs' units are a view setting: kept when chosen.
+  graph_windows_->UnitsChanged = [this](graphs::GraphUnits) { WriteSettings(); };
   own_results_ = std::make_unique<OwnResults>(*this);
   results_ = own_results_.get();
 
@@ -278,6 +280,7 @@ void TMainForm::ReadSettings() {
   }
   editor_path_ = s.value("Word Processor").toString();
   recent_.Set(files);
+  graphs_.SetUnits(graphs::GraphUnitsFromKey(s.value("Graph Units").toString().toStdString()));
   Action("CheckforUpdates1")->setEnabled(!s.value("UpdateAddress").toString().isEmpty());
 }
 
@@ -285,6 +288,7 @@ void TMainForm::WriteSettings() const {
   QSettings s(kSettingsOrganization, kSettingsApplication);
   s.beginGroup(kSettingsGroup);
   s.setValue("Word Processor", editor_path_);
+  s.setValue("Graph Units", QString::fromStdString(graphs::GraphUnitsKey(graphs_.Units())));
   for (int i = 0; i < kMaxRecentFiles; ++i) {
     const QString key = QStringLiteral("File%1").arg(i + 1);
     if (i < recent_.Count())

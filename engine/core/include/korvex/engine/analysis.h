@@ -77,9 +77,10 @@ struct PressureResult {
 };
 
 // One p-y curve as the solver used it: deflections y and soil resistance p
-// per unit length of wall, signed like y as a data file gives them (the
-// force on the wall opposes the deflection), for stations
-// first_station..last_station. Multipliers are applied.
+// per unit length of wall, for stations first_station..last_station.
+// Multipliers are applied. Here p has the sign of y (the soil's resistance
+// to a deflection y is -p): the data file, the plot-data file and the p-y
+// graphs give the force on the wall, -p, which opposes the deflection.
 struct CurveResult {
   int first_station = 0;
   int last_station = 0;
@@ -87,6 +88,67 @@ struct CurveResult {
   bool generated = false;  // made by the p-y generator (else read from the data file)
   std::vector<double> y;
   std::vector<double> p;
+};
+
+// One working layer of the generated earth pressure (the input layers split
+// at the excavation level and at the backfill water table), as the report's
+// tables give it, in engine units.
+struct PressureLayerResult {
+  int soil_type = 0;           // 1 to 7
+  double top = 0, bottom = 0;  // depths below the top of the wall
+  double strength = 0;         // cohesion or undrained strength (rock: uniaxial strength)
+  double friction_angle = 0;   // degrees
+  double unit_weight = 0;      // total
+  // Drained layers (sand, silt, rock) are in effective stress; the clays
+  // in total stress.
+  bool drained = true;
+  double vertical_stress = 0;    // at the top, effective or total as `drained` says
+  double ka = 0;                 // the active coefficient used
+  double ka_computed = 0;        // Rankine's (level or sloping backfill)
+  double kp = 0;                 // Rankine's passive coefficient (reported only)
+  bool own_coefficient = false;  // the layer's optional coefficient replaced Ka
+  double modification = 1;       // modification factor for active pressure
+  bool above_excavation = false;
+  // Resultants per unit width of wall, for the layers above the excavation
+  // level: overburden and surcharges (uniform), own weight (triangular),
+  // cohesion (negative), the compressive part of a layer in tension, and
+  // the backfill water (uniform and triangular parts, pushing positive),
+  // each with the depth where it acts.
+  double overburden_force = 0, overburden_depth = 0;
+  double weight_force = 0, weight_depth = 0;
+  double cohesion_force = 0;
+  double tension_zone_force = 0, tension_zone_depth = 0;
+  bool water = false;
+  double water_uniform_force = 0, water_triangle_force = 0;
+};
+
+// The generated earth pressure as the report computes it.
+struct GeneratedPressureResult {
+  std::vector<PressureLayerResult> layers;
+  double net_active_force = 0;  // above the excavation level, per unit width
+  double water_unit_weight = 0;
+  bool water_applied = false;    // the backfill water is part of the pressure
+  double excavation_stress = 0;  // vertical stress at the excavation level
+};
+
+// What made one face of a generated p-y curve (engine units).
+struct CurveFaceResult {
+  // The rule in a few words: "sand, Reese, Cox and Koop (1974)", or a
+  // continuous wall's springs.
+  std::string criterion;
+  int soil_type = 0;
+  double depth = 0;            // below the face's ground: x in front, H + x behind
+  double unit_weight = 0;      // mean effective unit weight the pile criterion used; 0 if none
+  double vertical_stress = 0;  // the stress a continuous wall's springs used; 0 if none
+  double ultimate = 0;         // pu per length of wall, before the p-multiplier and the offset
+  double p_multiplier = 1;
+  double share = 0;  // in the transition, the share of the continuous wall's spring
+};
+
+struct GeneratedCurveResult {
+  int station = 0;
+  double depth = 0;  // below the top of the wall
+  CurveFaceResult excavation, backfill;
 };
 
 struct ProblemResult {
@@ -119,6 +181,12 @@ struct ProblemResult {
   // continuous wall's, the pile criteria of a row of elements, or the
   // transition between them); empty when no curves were generated.
   std::string py_curve_rule;
+  // The generated earth pressure's layers, coefficients and resultants
+  // (earth-pressure codes 2 and 3).
+  std::optional<GeneratedPressureResult> generated_pressure;
+  // What made each generated p-y curve, in the order of the generated curves
+  // of py_curves.
+  std::vector<GeneratedCurveResult> generated_curves;
 };
 
 // One value of the plot-data file at full precision, in the order the file

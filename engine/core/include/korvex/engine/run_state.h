@@ -2,8 +2,11 @@
 // All state of one engine call: the run scalars and the problem model.
 // Created by the entry point for each call; nothing outlives it.
 #include <array>
+#include <optional>
+#include <vector>
 #include <string>
 
+#include "korvex/engine/analysis.h"
 #include "korvex/engine/capacities.h"
 #include "korvex/engine/iteration.h"
 #include "korvex/engine/problem_model.h"
@@ -35,6 +38,9 @@ struct RunState {
   double active_width = 0;  // Wa of record 3
   UnitLabels labels = UnitLabels::for_code(1);
   double sigvh = 0;  // effective overburden at the excavation level (soil stage)
+  // What the soil stage computed for this problem, as data.
+  std::optional<GeneratedPressureResult> generated_pressure;
+  std::vector<GeneratedCurveResult> generated_curves;
 
   // Problem model.
   StationArrays st;

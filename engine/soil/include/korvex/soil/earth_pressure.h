@@ -4,7 +4,10 @@
 #include <vector>
 
 #include "korvex/engine/unit_labels.h"
+#include "korvex/soil/earth_pressure_coefficients.h"
 #include "korvex/soil/earth_pressure_distribution.h"
+#include "korvex/soil/layer_pressures.h"
+#include "korvex/soil/soil_profile.h"
 #include "korvex/soil/soil_streams.h"
 #include "korvex/soil/stage_input.h"
 
@@ -15,6 +18,15 @@ struct EarthPressureResult {
   double sigvh = 0.0;
   // The point lines of the pressure file, as data.
   std::vector<PressurePoint> file_lines;
+  // What the report's tables print, as data: the working layers with their
+  // vertical stress, their coefficients, and the resultants of the layers
+  // above the excavation level.
+  SoilProfile profile;
+  std::vector<LayerCoefficients> coefficients;
+  LayerResultants resultants;
+  double water_unit_weight = 0.0;
+  // The backfill water pushes on the wall (it is part of the distribution).
+  bool water_applied = false;
 };
 
 // Runs the earth-pressure stage: builds the working layer table, writes its

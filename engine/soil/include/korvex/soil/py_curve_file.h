@@ -21,15 +21,34 @@ inline constexpr int kCurveFieldDigits = 9;
 // Blanks between the fields of a curve row, which each criterion sets.
 enum class RowSpacing { kOneBlank, kTwoBlanks, kOneThenNone };
 
+// What made one face of a generated curve, as the report's table of the
+// face gives it (engine units).
+struct FaceParameters {
+  // The soil type (1 to 7) whose criterion made the face, or 0 for a
+  // continuous wall's springs between active and passive pressure.
+  int criterion = 0;
+  int soil_type = 0;           // the layer's soil type
+  double depth = 0.0;          // below the face's ground surface
+  double unit_weight = 0.0;    // mean effective unit weight above (the pile criteria)
+  double vertical_stress = 0;  // the face's vertical stress (a continuous wall)
+  double ultimate = 0.0;       // pu per length of wall, before multipliers and offset
+  double p_multiplier = 1.0;
+  // In the transition: the share of the continuous wall's spring; 0
+  // outside it.
+  double share = 0.0;
+};
+
 // One generated curve as the curve file holds it: its header depth, its rows
 // of both faces (the multipliers and the active-pressure offset applied) and
-// the spacing of those rows.
+// the spacing of those rows, with what made each face.
 struct GeneratedCurve {
   double x = 0.0;      // depth in the p-y profile (from the first p-y layer's top)
   double depth = 0.0;  // below the top of the wall: the header's depth
   RowSpacing spacing = RowSpacing::kOneBlank;
   FacePoints excavation;
   FacePoints backfill;
+  FaceParameters excavation_made;
+  FaceParameters backfill_made;
 };
 
 void write_curve_count(std::ostream& os, int count);

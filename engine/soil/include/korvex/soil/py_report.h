@@ -30,6 +30,10 @@ void write_reduction_factors(std::ostream& os, const std::vector<PyModRow>& rows
 void write_curve_rule(std::ostream& os, double ratio);
 // The same in a few words, for the results as data.
 std::string curve_rule_summary(double ratio);
+// The rule that made one face, in a few words, for the results as data:
+// the criterion of soil type `criterion` (1 to 7) with its source, or (0)
+// a continuous wall's springs in a layer of `soil_type`.
+std::string face_rule_summary(int criterion, int soil_type);
 // The parameter table of a continuous wall's face.
 void write_continuous_wall_table(std::ostream& os, const engine::UnitLabels& u, double depth,
                                  double b, double phi_degrees, bool drained,

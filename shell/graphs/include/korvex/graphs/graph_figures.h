@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "korvex/graphs/graph_painter.h"
 #include "korvex/graphs/graph_set.h"
 
 namespace korvex::graphs {
@@ -26,6 +27,11 @@ FigureSize DefaultFigureSize(const TGraphPlot& graph);
 // The graph as figures are drawn: the three-panel graph with its soil-layer
 // strip and the wall.
 TGraphPlot FigureGraph(const TGraphPlot& graph);
+
+// The painter of a figure: legend drawn where it hides no curve (beside the
+// plot when every corner would), and a graph of curves (the p-y curves)
+// shown where they bend (CurvesRange) rather than out to their last points.
+TGraphPainter FigurePainter(const TGraphPlot& graph);
 
 // A picture of the graph; a null image when it cannot be scaled.
 QImage RenderFigureImage(const TGraphPlot& graph, const FigureSize& size);

@@ -5,11 +5,13 @@
 // (current and full ranges of the three panels, the legend position) and
 // reads the graph's lines and options when it paints.
 #include <QBrush>
+#include <QString>
 #include <QPointF>
 #include <QRectF>
 #include <QSize>
 #include <array>
 #include <optional>
+#include <vector>
 
 #include "korvex/graphs/graph_plot.h"
 #include "korvex/graphs/plot_scale.h"
@@ -39,6 +41,9 @@ class TGraphPainter {
   // fewest pixels of the curves, the bottom-right of the plot on a tie or
   // when no panel has room for it.
   QPoint LegendCorner(const TPlotLayout& layout, QSize box, int px, int py) const;
+  // The same, with the number of curve pixels the box covers there.
+  QPoint LegendCorner(const TPlotLayout& layout, QSize box, int px, int py,
+                      std::size_t* covered_pixels) const;
 
   // Ranges of panel i (0 … 2): the current one and the full (auto) one.
   TAxesRange& Current(int panel) { return current_.at(static_cast<std::size_t>(panel)); }
@@ -56,7 +61,9 @@ class TGraphPainter {
   // bottom-right corner of the plot.
   std::optional<QPointF> LegendFraction;
   // Without a LegendFraction: the box goes into the corner of a panel that
-  // covers the fewest curve pixels (figures) instead of the bottom-right.
+  // covers the fewest curve pixels (figures) instead of the bottom-right,
+  // and beside the plot (which narrows for it) when every corner covers
+  // some, or under it where the figure is too narrow for that.
   bool LegendAvoidsCurves = false;
   // Pixels per inch used for the layout instead of the device's (bitmap
   // saving keeps the screen's); 0: the device's.
@@ -67,7 +74,18 @@ class TGraphPainter {
   void PaintTicks(QPainter& p, const TPixelRect& panel, const TAxesRange& r, int px, int py,
                   int h) const;
   void PaintCurves(QPainter& p, const TPlotLayout& l, int px, int py) const;
-  void PaintLegend(QPainter& p, const TPlotLayout& l, int px, int py, int h) const;
+  struct LegendRow {
+    QString text;
+    int colour;
+    int position;
+  };
+  struct LegendBox {
+    std::vector<LegendRow> rows;  // the shown lines
+    QSize size;
+    int widest = 0, text_height = 0, column_width = 0, step = 0, per_column = 1;
+  };
+  LegendBox MeasureLegend(QPainter& p, const TPlotLayout& l, int px, int py, int h) const;
+  void PaintLegend(QPainter& p, const LegendBox& box, QPoint at, int px, int py, int h) const;
   void PaintStrip(QPainter& p, const TPlotLayout& l, int px, int py) const;
   // Pixels along the drawn curves of every panel, a few pixels apart.
   std::vector<QPoint> CurvePixels(const TPlotLayout& l) const;

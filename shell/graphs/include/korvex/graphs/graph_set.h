@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "korvex/graphs/graph_plot.h"
+#include "korvex/graphs/graph_units.h"
 
 namespace korvex::project {
 class TProgramData;
@@ -126,6 +127,17 @@ class GraphSet {
   // The analysis the graphs were filled from (null after reading a file).
   const std::shared_ptr<const engine::Analysis>& Analysis() const noexcept { return analysis_; }
 
+  // The units the graphs are drawn in (the run summary's unless chosen
+  // otherwise). Setting other units fills the graphs again from the same
+  // results; true when they are loaded.
+  GraphUnits Units() const noexcept { return units_; }
+  bool SetUnits(GraphUnits units);
+
+  // The p-y curves of result block `block` (one block per problem, from 0)
+  // as the p-y graph draws them: named by their depth, the curves below the
+  // wall's tip left out. The graph itself holds the last block's.
+  const std::vector<TLine>& CurvesOfBlock(int block) const;
+
   bool PlotDataLoaded() const noexcept { return loaded_; }
   const std::string& PlotFile() const noexcept { return plot_file_; }
   const std::string& LastError() const noexcept { return last_error_; }
@@ -147,6 +159,11 @@ class GraphSet {
 
   std::array<TGraphPlot, kGraphCount> graphs_;
   std::shared_ptr<const engine::Analysis> analysis_;
+  // What the graphs were filled from, kept to fill them again in other units.
+  std::string plot_text_;
+  PlotProject project_;
+  GraphUnits units_ = GraphUnits::kSummary;
+  std::vector<std::vector<TLine>> block_curves_;
   bool loaded_ = false;
   std::string plot_file_;
   std::string last_error_;

@@ -86,7 +86,8 @@ class TdlgFormat : public QDialog {
   double HeightInches() const;
   double WidthInches() const;
   int PixelsPerInch() const;
-  // 0 black and white, 1 16 colours, 2 256 colours, 3 high colour, 4 true colour.
+  // 0 black and white, 1 16 colours, 2 256 colours, 3 high colour, 4 true
+  // colour (the default; the resolution defaults to the screen's).
   int Colors() const;
   QDoubleSpinBox* HeightBox() const { return height_; }
   QDoubleSpinBox* WidthBox() const { return width_; }

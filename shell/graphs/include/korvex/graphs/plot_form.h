@@ -83,6 +83,18 @@ class TPlotForm : public QWidget {
   // Repaints the canvas and refits the legend.
   void Relayout();
 
+  // The units the graph is drawn in, as the Plot menu's Units items show
+  // them; choosing the other one emits UnitsChosen (the owner fills the
+  // graphs again and calls Rescale).
+  void SetUnitChoice(GraphUnits units);
+  GraphUnits UnitChoice() const noexcept { return units_; }
+  // Scales the window again from the graph's data now (after the graph was
+  // filled again): full range, active lines, legend, menu.
+  void Rescale();
+
+ signals:
+  void UnitsChosen(GraphUnits units);
+
  public slots:
   void PlotPrintClick();
   void PlotPageClick();
@@ -118,6 +130,9 @@ class TPlotForm : public QWidget {
   QAction* print_action_ = nullptr;
   QAction* page_action_ = nullptr;
   QMenu* font_menu_ = nullptr;
+  QMenu* units_menu_ = nullptr;
+  std::array<QAction*, 2> units_actions_{};
+  GraphUnits units_ = GraphUnits::kSummary;
   QMenu* width_menu_ = nullptr;
   std::unique_ptr<QPrinter> printer_;
 };
@@ -134,6 +149,11 @@ class TGraphWindows : public QObject {
   // present now), shown maximized, restored when minimized. nullptr when the
   // graph cannot be scaled.
   TPlotForm* ShowWindow(GraphKind kind);
+  // The units of every graph (the Plot menu's Units of any window): the
+  // graphs are filled again in them and the open windows scaled again;
+  // then UnitsChanged (the owner keeps the choice in its settings).
+  void SetUnits(GraphUnits units);
+  std::function<void(GraphUnits)> UnitsChanged;
   // The open window of a graph, or nullptr.
   TPlotForm* Window(GraphKind kind) const;
   void CloseAll();

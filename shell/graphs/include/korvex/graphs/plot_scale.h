@@ -44,6 +44,14 @@ std::optional<TRange> RoundedRange(TRange r);
 // zero (the window then closes).
 std::optional<TAxesRange> AutoScale(const std::vector<TLine>& lines);
 
+// The part of a graph of curves (p-y curves) a figure shows: deflections up
+// to twice the largest at which a curve first reaches 99 % of its largest
+// resistance on either side (beyond it the curves run on at about that
+// resistance, out to the long deflections their last points reach), and the
+// resistances the curves take there; rounded as AutoScale rounds. nullopt
+// when that is no smaller than the auto-scale's range.
+std::optional<TAxesRange> CurvesRange(const std::vector<TLine>& lines);
+
 // Ticks of one axis: the number of labelled intervals that fit, the major
 // and minor (a fifth) steps and the first and last tick index k (ticks at
 // k × minor). `drawn` is false when there are no intervals or the last index

@@ -36,13 +36,14 @@ struct TextTable {
   std::vector<std::vector<std::string>> rows;
 };
 
-// A figure of the package: the side view of a stage's input, or one result
-// graph of one problem.
+// A figure of the package: the side view of a stage's input, one result
+// graph of one problem, the picture of the positive directions, or the
+// generated earth pressure applied to one problem.
 struct FigureRef {
-  enum class Kind { kSideView, kGraph };
+  enum class Kind { kSideView, kGraph, kConventions, kPressure };
   Kind kind = Kind::kGraph;
   graphs::GraphKind graph = graphs::GraphKind::kDeflection;
-  int index = 0;  // the stage (side view) or the problem (graph), from 0
+  int index = 0;  // the stage (side view) or the problem (graph, pressure), from 0
   std::string caption;
 };
 
@@ -55,6 +56,9 @@ struct Block {
     kTable,
     kFigures,  // one row of figures side by side
     kPageBreak,
+    // The checker's block: a box of fields (table rows of a name and a
+    // value), each value on a line to sign where it is empty.
+    kSignatures,
   };
   Kind kind = Kind::kText;
   std::string text;
@@ -67,6 +71,14 @@ struct Package {
   std::vector<Block> blocks;
 };
 
+// The checker's block of the first page: empty fields are lines to sign.
+struct CheckerFields {
+  std::string prepared_by;
+  std::string checked_by;
+  std::string date;
+  std::string revision;
+};
+
 struct PackageSource {
   // The input of each stage, in order (one project for an unstaged file);
   // not owned.
@@ -77,6 +89,7 @@ struct PackageSource {
   // why they cannot be used.
   design::SectionSettings section;
   std::string section_error;
+  CheckerFields checker;
 };
 
 // The package of a finished analysis.

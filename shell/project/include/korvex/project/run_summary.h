@@ -77,6 +77,8 @@ struct EngineerUnits {
   EngineerUnit printed_depth;  // tieback depth as the report prints it (in English: inches)
   EngineerUnit line_load;      // force per length of wall (soil reaction, p): kip/ft, kN/m
   EngineerUnit stiffness;      // flexural rigidity EI: kip-ft^2, kN-m^2
+  EngineerUnit stress;         // pressures and stresses: psf, kPa
+  EngineerUnit unit_weight;    // unit weights: pcf, kN/m^3
 };
 EngineerUnits engineer_units(int unit_system);
 

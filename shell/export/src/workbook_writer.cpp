@@ -138,8 +138,11 @@ void BuildWorkbook(lxw_workbook* wb, const std::vector<ExportGraph>& graphs) {
       const ExportLine& line = g.lines[k];
       const auto col = static_cast<lxw_col_t>(2 * k);
       worksheet_write_string(data, 3, col, line.name.c_str(), nullptr);
-      worksheet_write_string(data, 4, col, "X", nullptr);
-      worksheet_write_string(data, 4, col + 1, "Y", nullptr);
+      // Each column names its quantity and unit ("Deflection (in)").
+      worksheet_write_string(data, 4, col, g.x_caption.empty() ? "X" : g.x_caption.c_str(),
+                             nullptr);
+      worksheet_write_string(data, 4, col + 1, g.y_caption.empty() ? "Y" : g.y_caption.c_str(),
+                             nullptr);
       const std::size_t count = PointCount(line);
       for (std::size_t i = 0; i < count; ++i) {
         const auto r = static_cast<lxw_row_t>(kFirstDataRow - 1 + i);

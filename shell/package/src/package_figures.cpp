@@ -1,6 +1,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "korvex/drawings/side_view.h"
 #include "korvex/drawings/sign_convention.h"
@@ -75,12 +76,19 @@ PackageFigures::PackageFigures(const PackageSource& source) : source_(&source) {
     missing_ = "no analysis";
     return;
   }
-  if (source.analysis->plot.empty()) {
+  if (source.analysis->plot.empty() && source.analysis->plot_values.empty()) {
     missing_ = "the analysis kept no plot data";
     return;
   }
-  loaded_ =
-      graphs_.ReadPlotText(source.analysis->plot, graphs::PlotProjectOf(*source.stages.front()));
+  // The graph window's data after a run: the values of the plot data at
+  // full precision (its text when the analysis kept only that).
+  const graphs::PlotProject project = graphs::PlotProjectOf(*source.stages.front());
+  if (!source.analysis->plot_values.empty())
+    loaded_ = graphs_.FillFromAnalysis(
+        std::shared_ptr<const engine::Analysis>(source.analysis, [](const engine::Analysis*) {}),
+        project, std::string());
+  else
+    loaded_ = graphs_.ReadPlotText(source.analysis->plot, project);
   if (!loaded_) missing_ = "the plot data could not be read (" + graphs_.LastError() + ")";
 }
 

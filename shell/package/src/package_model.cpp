@@ -149,6 +149,8 @@ Package BuildPackage(const PackageSource& source) {
   const engine::Analysis* a = source.analysis;
   if (!a) {
     out.push_back(Warning("No analysis: there are no results to show."));
+    out.push_back(PageBreak());
+    AddLimitations(out, use);
     return pkg;
   }
   const project::RunSummary summary = project::summary_of(*a);
@@ -197,6 +199,9 @@ Package BuildPackage(const PackageSource& source) {
   if (!a->problems.empty()) {
     out.push_back(PageBreak());
     out.push_back(Heading("Appendix: results station by station"));
+    out.push_back(
+        Text("Signs, the width the results are for and the end stations' half EI are those of "
+             "the conventions at the head of the results."));
     for (std::size_t i = 0; i < a->problems.size(); ++i) AddStationTable(out, a->problems[i], name_of(i));
   }
   return pkg;

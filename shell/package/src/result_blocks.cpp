@@ -187,7 +187,7 @@ void AddStationTable(std::vector<Block>& out, const engine::ProblemResult& r,
                      const std::string& name) {
   const project::EngineerUnits u = project::engineer_units(r.unit_system);
   TextTable t;
-  t.caption = name + ": results at every station (signs and EI: see the conventions)";
+  t.caption = name + ": results at every station";
   t.header = {"Station",
               WithUnit("Depth", u.length.name),
               WithUnit("Deflection", u.deflection.name),

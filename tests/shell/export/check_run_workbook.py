@@ -22,7 +22,8 @@ def expect(cond, what):
 
 def read_blocks(path):
     """The result blocks of the plot file: earth pressure, units flag, p-y
-    curves, result-line count and node profile of each problem."""
+    curves (each with its header: a station, written without a decimal
+    point, or a depth), result-line count and node profile of each problem."""
     with open(path) as f:
         tokens = f.read().split()
     pos = 0
@@ -42,9 +43,11 @@ def read_blocks(path):
         curves = take(int)
         b["curves"] = []
         for _ in range(curves):
-            take()  # depth or station
+            word = tokens[pos]
+            key = take()
+            station = not any(c in word for c in ".eE")
             n = take(int)
-            b["curves"].append([(take(), take()) for _ in range(n)])
+            b["curves"].append((key, station, [(take(), take()) for _ in range(n)]))
         b["cases"] = take(int)
         rows = take(int)
         take(int)  # unit system of the block
@@ -53,24 +56,50 @@ def read_blocks(path):
     return blocks
 
 
+# The run summary's units, from the engine's (in, lb, lb-in; m, kN, kN-m):
+# depth, deflection, moment, force, force per length of wall.
+SCALES = {1: (1 / 12, 1, 1 / 12000, 1 / 1000, 12 / 1000), 2: (1, 1000, 1, 1, 1)}
+
+
+def scales(flag):
+    return SCALES.get(flag, (1, 1, 1, 1, 1))
+
+
+def drawn_curves(b):
+    """The curves at or above the tip: their station (the header's, or the
+    depth's nearest) is not beyond the last real node."""
+    nodes = b["nodes"]
+    h = nodes[1][0] - nodes[0][0] if len(nodes) > 1 else 0
+    tip = len(nodes) - 2
+    depth, deflection, _, _, line_load = scales(b["flag"])
+    out = []
+    for key, station, points in b["curves"]:
+        number = key if station else (round(key / h) if h > 0 else 0)
+        if number > tip:
+            continue
+        out.append([(y * deflection, p * line_load) for y, p in points])
+    return out
+
+
 def expected_graphs(blocks):
     first, last = blocks[0], blocks[-1]
     out = {}
-    out["p-y Curves"] = [list(c) for c in last["curves"]]
-    for caption, col, scale in (("Deflection vs Depth", 1, 1), ("Moment vs Depth", 2, 1000),
-                                ("Shear vs Depth", 3, 1000), ("Net Reaction vs Depth", 4, 1)):
+    out["p-y Curves"] = drawn_curves(last)
+    for caption, col, kind in (("Deflection vs Depth", 1, 1), ("Moment vs Depth", 2, 2),
+                               ("Shear vs Depth", 3, 3), ("Net Reaction vs Depth", 4, 3)):
         lines = []
         for b in blocks:
-            english = b["flag"] == 1
+            s = scales(b["flag"])
             # The graphs end at the tip: the block's last row, the fictitious
             # station below it, is not drawn.
-            lines.append([(n[col] / (scale if english else 1), n[0] / (12 if english else 1))
-                          for n in b["nodes"][:-1]])
+            lines.append([(n[col] * s[kind], n[0] * s[0]) for n in b["nodes"][:-1]])
         out[caption] = lines
     out["Earth Pressure Distribution"] = [
-        [(p[1], p[0] / (12 if b["flag"] == 1 else 1)) for p in b["pressure"]] for b in blocks]
-    d = 12 if first["flag"] == 1 else 1
-    out["Earth Pressure Combined"] = [[(p[i], p[0] / d) for p in first["pressure"]] for i in (1, 2, 3)]
+        [(p[1] * scales(b["flag"])[4], p[0] * scales(b["flag"])[0]) for p in b["pressure"]]
+        for b in blocks]
+    s = scales(first["flag"])
+    out["Earth Pressure Combined"] = [[(p[i] * s[4], p[0] * s[0]) for p in first["pressure"]]
+                                      for i in (1, 2, 3)]
     return out
 
 

@@ -170,7 +170,8 @@ def main(path, expected_path):
         for k, line in enumerate(g["lines"]):
             j = 2 * k + 1
             got = [ws.cell(row=4, column=j).value, ws.cell(row=5, column=j).value, ws.cell(row=5, column=j + 1).value]
-            expect(got == [line["name"], "X", "Y"], "Page_%d line %d heading %r" % (n, k + 1, got))
+            want = [line["name"], g["x_caption"] or "X", g["y_caption"] or "Y"]
+            expect(got == want, "Page_%d line %d heading %r, want %r" % (n, k + 1, got, want))
             count = min(len(line["x"]), len(line["y"]))
             for i in range(count):
                 for c, values in ((j, line["x"]), (j + 1, line["y"])):

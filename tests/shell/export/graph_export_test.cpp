@@ -64,9 +64,12 @@ TEST(GraphExport, TheDeflectionOfARunIsExportedFromTheAnalysis) {
   const k::engine::ProblemResult& p = analysis->problems.front();
   const auto& line = deflection->lines.front();
   ASSERT_EQ(line.x.size(), p.deflection.size());
-  ASSERT_EQ(p.unit_system, 2);  // SI: metres, drawn as the engine gives them
+  // SI: depths in metres, deflections in millimetres (the run summary's).
+  ASSERT_EQ(p.unit_system, 2);
+  EXPECT_EQ(deflection->x_caption, "Deflection (mm)");
+  EXPECT_EQ(deflection->y_caption, "Depth (m)");
   for (std::size_t j = 0; j < p.deflection.size(); ++j) {
-    EXPECT_EQ(line.x[j], p.deflection[j]) << j;
+    EXPECT_EQ(line.x[j], p.deflection[j] * 1000) << j;
     EXPECT_EQ(line.y[j], p.depth[j]) << j;
   }
 }

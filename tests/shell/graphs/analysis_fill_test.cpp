@@ -80,21 +80,23 @@ TEST(AnalysisFill, PointsAreTheAnalysisDoublesExactly) {
     ASSERT_EQ(graphs.pltDef().GetLineCount(LineGroup::kMain), static_cast<int>(problems.size()));
     for (std::size_t k = 0; k < problems.size(); ++k) {
       const engine::ProblemResult& p = problems[k];
+      // The run summary's units: ft, in, kip-ft, kips; m, mm, kN-m, kN.
       const bool english = p.unit_system == 1;
-      const double len = english ? 12 : 1, force = english ? 1000 : 1;
+      const double len = english ? 1.0 / 12 : 1, moment = english ? 1.0 / 12000 : 1;
+      const double force = english ? 1.0 / 1000 : 1, deflection = english ? 1 : 1000;
       const int line = static_cast<int>(k);
       for (std::size_t j = 0; j < p.deflection.size(); ++j) {
         SCOPED_TRACE("problem " + std::to_string(k + 1) + " station " + std::to_string(j));
-        const double depth = p.depth[j] / len;
+        const double depth = p.depth[j] * len;
         const auto point = [&](g::TGraphPlot& graph, LineGroup group = LineGroup::kMain) {
           return graph.Line(group, line).Points.at(j);
         };
-        EXPECT_EQ(point(graphs.pltDef()).X, p.deflection[j]);
+        EXPECT_EQ(point(graphs.pltDef()).X, p.deflection[j] * deflection);
         EXPECT_EQ(point(graphs.pltDef()).Y, depth);
-        EXPECT_EQ(point(graphs.pltMom()).X, p.moment[j] / force);
-        EXPECT_EQ(point(graphs.pltShear()).X, p.shear[j] / force);
-        EXPECT_EQ(point(graphs.pltSoil()).X, p.reaction[j]);
-        EXPECT_EQ(point(graphs.pltDMS(), LineGroup::kSecond).X, p.moment[j] / force);
+        EXPECT_EQ(point(graphs.pltMom()).X, p.moment[j] * moment);
+        EXPECT_EQ(point(graphs.pltShear()).X, p.shear[j] * force);
+        EXPECT_EQ(point(graphs.pltSoil()).X, p.reaction[j] * force);
+        EXPECT_EQ(point(graphs.pltDMS(), LineGroup::kSecond).X, p.moment[j] * moment);
         EXPECT_EQ(point(graphs.pltDMS(), LineGroup::kThird).Y, depth);
       }
     }

@@ -169,8 +169,10 @@ class MainWindowGraphsTest : public QObject {
     form_->WaitForRun();
     QCOMPARE(Count(dialogs_.messages, kReadFailed), 0);
     QVERIFY(form_->ResultsAvailable());
-    // SI units: captions in metres and kilonewtons, layers from the project.
-    QCOMPARE(form_->Graphs().pltMom().XCaption, std::string("Bending Moment (m-kN)"));
+    // SI units: captions in metres and kilonewtons (the run summary's),
+    // layers from the project.
+    QCOMPARE(form_->Graphs().pltMom().XCaption, std::string("Bending Moment (kN-m)"));
+    QCOMPARE(form_->Graphs().pltDef().XCaption, std::string("Deflection (mm)"));
     QVERIFY(form_->Graphs().pltDMS().WallLineCount > 0);
     ShowGraphicsMenu();
     for (const char* item : kGraphItems) QVERIFY2(A(item)->isEnabled(), item);
@@ -179,6 +181,41 @@ class MainWindowGraphsTest : public QObject {
     A("Comppy")->trigger();
     QVERIFY(form_->GraphWindow(g::GraphKind::kPYCurves));
     form_->grab().save(QStringLiteral("/tmp/shots-graphs/main-window-py-curves.png"));
+  }
+
+  // The graphs' units are a view setting of the program: chosen in a graph
+  // window's Plot menu, kept in the settings, and the next window of the
+  // program starts with them.
+  void TheGraphsUnitsAreKept() {
+    const QString data =
+        Copy(Source("examples/three-stage-excavation/excavation.kv5d"), "excavation.kv5d");
+    Copy(Source("tests/golden/three-stage/excavation.kv5p"), "excavation.kv5p");
+    QVERIFY(form_->OpenFileByName(data));
+    QCOMPARE(form_->Graphs().Units(), g::GraphUnits::kSummary);
+    A("CompMom")->trigger();
+    auto* window = qobject_cast<g::TPlotForm*>(form_->GraphWindow(g::GraphKind::kMoment));
+    QVERIFY(window);
+    emit window->UnitsChosen(g::GraphUnits::kEngine);
+    QCOMPARE(form_->Graphs().pltMom().XCaption, std::string("Bending Moment (lb-in)"));
+    {
+      QSettings s(korvex::ui::kSettingsOrganization, korvex::ui::kSettingsApplication);
+      s.beginGroup(korvex::ui::kSettingsGroup);
+      QCOMPARE(s.value(QStringLiteral("Graph Units")).toString(), QStringLiteral("engine"));
+    }
+    cleanup();
+    init();
+    QCOMPARE(form_->Graphs().Units(), g::GraphUnits::kEngine);
+    const QString again =
+        Copy(Source("examples/three-stage-excavation/excavation.kv5d"), "excavation.kv5d");
+    Copy(Source("tests/golden/three-stage/excavation.kv5p"), "excavation.kv5p");
+    QVERIFY(form_->OpenFileByName(again));
+    QCOMPARE(form_->Graphs().pltDef().YCaption, std::string("Depth (in)"));
+    // Back to the summary's units for the other tests.
+    A("CompDef")->trigger();
+    window = qobject_cast<g::TPlotForm*>(form_->GraphWindow(g::GraphKind::kDeflection));
+    QVERIFY(window);
+    emit window->UnitsChosen(g::GraphUnits::kSummary);
+    QCOMPARE(form_->Graphs().pltDef().YCaption, std::string("Depth (ft)"));
   }
 
   // After a run the graphs take the analysis in memory: a plot file spoilt

@@ -81,29 +81,74 @@ class PlotFormTest : public QObject {
     QVERIFY(form->Legend()->isVisible());
     QVERIFY(legend.right() <= l.plot.right && legend.bottom() <= l.plot.bottom);
     QVERIFY(legend.left() >= l.plot.left && legend.top() >= l.plot.top);
-    // 14 items (with two separators), then one checked item per line.
+    // 15 items (with two separators), then one checked item per line.
     QMenu* menu = form->PlotMenu();
     emit menu->aboutToShow();
     const QList<QAction*> actions = menu->actions();
-    QCOMPARE(actions.size(), 14 + 3);
+    QCOMPARE(actions.size(), 15 + 3);
     const QStringList texts = {"Show &Legend",        "Show &Soil Layer",
                                "Show &Wall Geometry", "Show &Markers",
                                "&Font Size",          "L&ine Width",
-                               "&Graph Title",        "&Edit Legend",
-                               "&Active Curves",      "",
-                               "&Print...",           "Page Set&up",
-                               "Save &To Disk...",    ""};
+                               "&Units",              "&Graph Title",
+                               "&Edit Legend",        "&Active Curves",
+                               "",                    "&Print...",
+                               "Page Set&up",         "Save &To Disk...",
+                               ""};
     for (int i = 0; i < texts.size(); ++i) QCOMPARE(actions[i]->text(), texts[i]);
-    QCOMPARE(actions[14]->text(), QStringLiteral("Stage: 1"));
-    QCOMPARE(actions[16]->text(), QStringLiteral("Stage: 3"));
-    QVERIFY(actions[15]->isChecked());
+    QCOMPARE(actions[15]->text(), QStringLiteral("Stage: 1"));
+    QCOMPARE(actions[17]->text(), QStringLiteral("Stage: 3"));
+    QVERIFY(actions[16]->isChecked());
     // No layer group in the deflection graph: the strip item is hidden.
     QVERIFY(!actions[1]->isVisible());
     // Clicking a line item hides the line.
-    actions[15]->trigger();
+    actions[16]->trigger();
     QVERIFY(!graphs_.pltDef().Line(LineGroup::kMain, 1).Shown);
-    actions[15]->trigger();
+    actions[16]->trigger();
     QVERIFY(graphs_.pltDef().Line(LineGroup::kMain, 1).Shown);
+  }
+
+  // Plot > Units: the run summary's units (checked) or the engine's, named
+  // with their units; choosing the other fills every graph again in it and
+  // scales the open windows again, and the owner is told (it keeps the
+  // choice); choosing it back restores the summary's.
+  void UnitsOfTheGraphsFromThePlotMenu() {
+    QMdiArea area;
+    area.resize(900, 700);
+    area.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&area));
+    g::TGraphWindows windows(graphs_, area, dialogs_);
+    std::vector<g::GraphUnits> told;
+    windows.UnitsChanged = [&told](g::GraphUnits u) { told.push_back(u); };
+    g::TPlotForm* form = windows.ShowWindow(GraphKind::kMoment);
+    QVERIFY(form);
+    QMenu* units = nullptr;
+    for (QAction* a : form->PlotMenu()->actions())
+      if (a->text() == QStringLiteral("&Units")) units = a->menu();
+    QVERIFY(units);
+    emit form->PlotMenu()->aboutToShow();
+    const QList<QAction*> choices = units->actions();
+    QCOMPARE(choices.size(), 2);
+    QCOMPARE(choices[0]->text(), QStringLiteral("Run Summary's (ft, in, kips, kip-ft)"));
+    QCOMPARE(choices[1]->text(), QStringLiteral("Engine's, as in the Report (in, lb, lb-in)"));
+    QVERIFY(choices[0]->isChecked());
+    const double summary_max = form->Painter().Full(0).x.max;
+    choices[1]->trigger();
+    QCOMPARE(graphs_.Units(), g::GraphUnits::kEngine);
+    QCOMPARE(graphs_.pltMom().XCaption, std::string("Bending Moment (lb-in)"));
+    QCOMPARE(told, std::vector<g::GraphUnits>{g::GraphUnits::kEngine});
+    emit form->PlotMenu()->aboutToShow();
+    QVERIFY(choices[1]->isChecked());
+    // The window scaled itself again: lb-in run to 12000 times kip-ft.
+    QVERIFY(form->Painter().Full(0).x.max > 1000 * summary_max);
+    QTest::mouseMove(form->Canvas(), QPoint(form->Canvas()->width() / 2, 100));
+    QVERIFY2(form->ReadOut()->text().startsWith(QStringLiteral("Bending Moment (lb-in): ")),
+             qPrintable(form->ReadOut()->text()));
+    choices[0]->trigger();
+    QCOMPARE(graphs_.Units(), g::GraphUnits::kSummary);
+    QCOMPARE(graphs_.pltMom().XCaption, std::string("Bending Moment (kip-ft)"));
+    QCOMPARE(form->Painter().Full(0).x.max, summary_max);
+    QCOMPARE(told.size(), std::size_t{2});
+    windows.CloseAll();
   }
 
   void MouseReadOutInsideTheWindow() {
@@ -120,13 +165,13 @@ class PlotFormTest : public QObject {
     QVERIFY(form->ReadOut()->isVisible());
     QVERIFY(form->isAncestorOf(form->ReadOut()));
     QCOMPARE(form->ReadOut()->text(),
-             QString::fromStdString("Bending Moment (in-kips): " + g::FormatGeneral(x, 5) +
+             QString::fromStdString("Bending Moment (kip-ft): " + g::FormatGeneral(x, 5) +
                                     "     Depth (ft): " + g::FormatGeneral(y, 5)));
     QCOMPARE(form->windowTitle(), QStringLiteral("Moment vs Depth"));
     // Outside the plot the cursor is clamped to its edge.
     QTest::mouseMove(form->Canvas(), QPoint(1, 1));
     QCOMPARE(form->ReadOut()->text(),
-             QString::fromStdString("Bending Moment (in-kips): " + g::FormatGeneral(r.x.min, 5) +
+             QString::fromStdString("Bending Moment (kip-ft): " + g::FormatGeneral(r.x.min, 5) +
                                     "     Depth (ft): " + g::FormatGeneral(r.y.min, 5)));
     QCOMPARE(form->windowTitle(), QStringLiteral("Moment vs Depth"));
     Shot(*form, QStringLiteral("window-moment-readout"));
@@ -142,7 +187,7 @@ class PlotFormTest : public QObject {
       int panel;
       const char* x_caption;
     } cases[] = {
-        {0, "Deflection (in): "}, {1, "Bending Moment (in-kips): "}, {2, "Shear (kips): "}};
+        {0, "Deflection (in): "}, {1, "Bending Moment (kip-ft): "}, {2, "Shear (kips): "}};
     for (const auto& c : cases) {
       const g::TPixelRect& r = l.panels[static_cast<std::size_t>(c.panel)];
       QTest::mouseMove(form->Canvas(), QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2));
@@ -329,11 +374,13 @@ class PlotFormTest : public QObject {
     auto form = Open(GraphKind::kPYCurves);
     QVERIFY(form);
     QTemporaryDir dir;
-    // The defaults of the Save Attributes dialog: 6 × 4 in at 72 per inch.
+    // The defaults of the Save Attributes dialog: 6 × 4 in at the screen's
+    // resolution, in true colour.
     g::TdlgFormat format;
     QCOMPARE(format.WidthInches(), 6.0);
     QCOMPARE(format.HeightInches(), 4.0);
-    QCOMPARE(format.PixelsPerInch(), 72);
+    QCOMPARE(format.PixelsPerInch(), format.logicalDpiX());
+    QCOMPARE(format.Colors(), 4);
     QCOMPARE(format.HeightBox()->minimum(), 2.0);
     QCOMPARE(format.ResolutionBox()->minimum(), 10);
     const QString bmp = dir.filePath(QStringLiteral("py.bmp"));
@@ -411,11 +458,11 @@ class PlotFormTest : public QObject {
     QVERIFY(!plot.Line(LineGroup::kMain, 20).Active);
     QVERIFY(plot.Line(LineGroup::kMain, 19).Active);
     emit form.PlotMenu()->aboutToShow();
-    QCOMPARE(form.PlotMenu()->actions().size(), 14 + 20);
+    QCOMPARE(form.PlotMenu()->actions().size(), 15 + 20);
     std::vector<bool> active(25, true);
     form.SetActiveLines(active);
     emit form.PlotMenu()->aboutToShow();
-    QCOMPARE(form.PlotMenu()->actions().size(), 14 + 25);
+    QCOMPARE(form.PlotMenu()->actions().size(), 15 + 25);
   }
 
   void GraphWindowsInTheMdiArea() {

@@ -4,6 +4,7 @@
 // file's own numbers by a separate token split and scaled here.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -73,8 +74,17 @@ std::vector<Node> LastBlockNodes(const std::vector<double>& t, int m) {
   return out;
 }
 
-void ExpectNodes(g::GraphSet& graphs, int line, const std::vector<Node>& nodes, bool english) {
-  const double len = english ? 12 : 1, force = english ? 1000 : 1;
+// Factors from the engine's units (in, lb, lb-in; m, kN, kN-m) to the
+// graphs' by default, the run summary's: ft, in, kip-ft, kips; m, mm, kN-m,
+// kN.
+struct Scale {
+  double depth, deflection, moment, force, line_load;
+};
+constexpr Scale kEnglish{1.0 / 12, 1, 1.0 / 12000, 1.0 / 1000, 12.0 / 1000};
+constexpr Scale kSI{1, 1000, 1, 1, 1};
+constexpr Scale kEngine{1, 1, 1, 1, 1};
+
+void ExpectNodes(g::GraphSet& graphs, int line, const std::vector<Node>& nodes, const Scale& u) {
   auto& dms = graphs.pltDMS();
   // The graphs end at the tip: the file's last row, the fictitious station
   // below it, is read but not drawn.
@@ -87,17 +97,18 @@ void ExpectNodes(g::GraphSet& graphs, int line, const std::vector<Node>& nodes, 
     const Node& n = nodes[j];
     SCOPED_TRACE("line " + std::to_string(line) + " node " + std::to_string(j));
     const auto& d = graphs.pltDef().Line(LineGroup::kMain, line).Points.at(j);
-    EXPECT_DOUBLE_EQ(d.X, n.deflection);
-    EXPECT_DOUBLE_EQ(d.Y, n.depth / len);
+    EXPECT_DOUBLE_EQ(d.X, n.deflection * u.deflection);
+    EXPECT_DOUBLE_EQ(d.Y, n.depth * u.depth);
     const auto& m = graphs.pltMom().Line(LineGroup::kMain, line).Points.at(j);
-    EXPECT_DOUBLE_EQ(m.X, n.moment / force);
+    EXPECT_DOUBLE_EQ(m.X, n.moment * u.moment);
     const auto& s = graphs.pltShear().Line(LineGroup::kMain, line).Points.at(j);
-    EXPECT_DOUBLE_EQ(s.X, n.shear / force);
+    EXPECT_DOUBLE_EQ(s.X, n.shear * u.force);
+    // The net reaction is a force per station, in the shear's unit.
     const auto& r = graphs.pltSoil().Line(LineGroup::kMain, line).Points.at(j);
-    EXPECT_DOUBLE_EQ(r.X, n.reaction);  // the reaction is never scaled
-    EXPECT_DOUBLE_EQ(dms.Line(LineGroup::kMain, line).Points.at(j).X, n.deflection);
-    EXPECT_DOUBLE_EQ(dms.Line(LineGroup::kSecond, line).Points.at(j).X, n.moment / force);
-    EXPECT_DOUBLE_EQ(dms.Line(LineGroup::kThird, line).Points.at(j).Y, n.depth / len);
+    EXPECT_DOUBLE_EQ(r.X, n.reaction * u.force);
+    EXPECT_DOUBLE_EQ(dms.Line(LineGroup::kMain, line).Points.at(j).X, n.deflection * u.deflection);
+    EXPECT_DOUBLE_EQ(dms.Line(LineGroup::kSecond, line).Points.at(j).X, n.moment * u.moment);
+    EXPECT_DOUBLE_EQ(dms.Line(LineGroup::kThird, line).Points.at(j).Y, n.depth * u.depth);
   }
 }
 
@@ -115,21 +126,26 @@ TEST(PlotReader, OneProblemInEnglishUnitsWithUserCurves) {
   EXPECT_TRUE(graphs.PlotDataLoaded());
 
   // User curves: the file gives their station; the legend gives its depth in
-  // feet (increments of 6 in).
+  // feet (increments of 6 in). Deflections in inches, resistances per
+  // length of wall in kip/ft (45 lb/in is 0.54 kip/ft), signed as the file
+  // gives them: the force on the wall, against the deflection.
   auto& py = graphs.pltPY();
   ASSERT_EQ(py.GetLineCount(LineGroup::kMain), 7);
   EXPECT_EQ(py.LineName(0), "Depth 12.5 ft");
   EXPECT_EQ(py.LineName(6), "Depth 30 ft");
   ASSERT_EQ(py.Line(LineGroup::kMain, 0).Points.size(), 13u);
   EXPECT_DOUBLE_EQ(py.GetPoint(LineGroup::kMain, 0, 0).X, -3);
-  EXPECT_DOUBLE_EQ(py.GetPoint(LineGroup::kMain, 0, 0).Y, 45);
-  EXPECT_DOUBLE_EQ(py.GetPoint(LineGroup::kMain, 6, 12).Y, -1620);
+  EXPECT_DOUBLE_EQ(py.GetPoint(LineGroup::kMain, 0, 0).Y, 45 * 0.012);
+  EXPECT_DOUBLE_EQ(py.GetPoint(LineGroup::kMain, 6, 12).Y, -1620 * 0.012);
+  EXPECT_EQ(py.XCaption, "Deflection, y (in)");
+  EXPECT_EQ(py.YCaption, "Soil Resistance, p (kip/ft)");
 
-  // Earth pressure: depths in inches become feet (units flag 1).
+  // Earth pressure: depths in inches become feet, loads per inch of wall
+  // kips per foot (40 lb/in is 0.48 kip/ft).
   auto& ld = graphs.pltLD();
   ASSERT_EQ(ld.GetLineCount(LineGroup::kMain), 1);
   ASSERT_EQ(ld.GetPointCount(LineGroup::kMain), 3);
-  EXPECT_DOUBLE_EQ(ld.GetPoint(LineGroup::kMain, 0, 1).X, 40);
+  EXPECT_DOUBLE_EQ(ld.GetPoint(LineGroup::kMain, 0, 1).X, 0.48);
   EXPECT_DOUBLE_EQ(ld.GetPoint(LineGroup::kMain, 0, 1).Y, 144.0 / 12);
   EXPECT_DOUBLE_EQ(ld.GetPoint(LineGroup::kMain, 0, 2).Y, 30);
   EXPECT_EQ(ld.LineName(0), "Curve #1");
@@ -138,7 +154,7 @@ TEST(PlotReader, OneProblemInEnglishUnitsWithUserCurves) {
   EXPECT_EQ(combine.LineName(0), "Total Earth Pressure");
   EXPECT_EQ(combine.LineName(1), "from Soils ");
   EXPECT_EQ(combine.LineName(2), "from Surcharge Loads");
-  EXPECT_DOUBLE_EQ(combine.GetPoint(LineGroup::kMain, 1, 0).X, 1e-7);
+  EXPECT_DOUBLE_EQ(combine.GetPoint(LineGroup::kMain, 1, 0).X, 1e-7 * 0.012);
   EXPECT_DOUBLE_EQ(combine.GetPoint(LineGroup::kMain, 2, 2).Y, 30);
 
   // One result block: one line per depth graph with its default name, every
@@ -152,19 +168,23 @@ TEST(PlotReader, OneProblemInEnglishUnitsWithUserCurves) {
         << graph->Caption;
     EXPECT_EQ(graph->LineName(0), "Load #1");
   }
-  ExpectNodes(graphs, 0, LastBlockNodes(Tokens(plot), m), true);
+  ExpectNodes(graphs, 0, LastBlockNodes(Tokens(plot), m), kEnglish);
   EXPECT_TRUE(graphs.pltDMS().ShowThree);
   EXPECT_EQ(graphs.pltDMS().LineName(0), "Curve #1");
 
-  // Captions for English units, units patterns expanded by the flag.
-  EXPECT_EQ(graphs.pltDef().YCaption, "Depth (ft)");
-  EXPECT_EQ(graphs.pltDef().AxisCaption(graphs.pltDef().XCaption, graphs.pltDef().XUnits),
-            "Deflection (in)");
-  EXPECT_EQ(graphs.pltMom().XCaption, "Bending Moment (in-kips)");
-  EXPECT_EQ(graphs.pltShear().XCaption, "Shear (kips)");
-  EXPECT_EQ(graphs.pltPY().AxisCaption("p", "F/L"), "p (lbs/in)");
-  EXPECT_EQ(graphs.PltCombine().AxisCaption("Depth", "L2"), "Depth (ft)");
-  EXPECT_EQ(graphs.pltDMS().XCaption2, "Bending Moment (in-kips)");
+  // Every axis names its unit, the run summary's.
+  const auto axis = [](const g::TGraphPlot& graph, bool x) {
+    return x ? graph.AxisCaption(graph.XCaption, graph.XUnits)
+             : graph.AxisCaption(graph.YCaption, graph.YUnits);
+  };
+  EXPECT_EQ(axis(graphs.pltDef(), false), "Depth (ft)");
+  EXPECT_EQ(axis(graphs.pltDef(), true), "Deflection (in)");
+  EXPECT_EQ(axis(graphs.pltMom(), true), "Bending Moment (kip-ft)");
+  EXPECT_EQ(axis(graphs.pltShear(), true), "Shear (kips)");
+  EXPECT_EQ(axis(graphs.pltSoil(), true), "Net Reaction per Station (kips)");
+  EXPECT_EQ(axis(graphs.pltLD(), true), "Distributed Load (kip/ft)");
+  EXPECT_EQ(axis(graphs.PltCombine(), false), "Depth (ft)");
+  EXPECT_EQ(graphs.pltDMS().XCaption2, "Bending Moment (kip-ft)");
   EXPECT_EQ(graphs.pltDMS().XCaption3, "Shear (kips)");
   EXPECT_EQ(graphs.pltDMS().YCaption3, "Depth (ft)");
   for (const GraphKind k : g::kAllGraphs) EXPECT_EQ(graphs.Graph(k).Units(), 1);
@@ -187,7 +207,7 @@ TEST(PlotReader, ShortAndLongTermNameTheirLines) {
   }
   EXPECT_EQ(graphs.pltLD().GetLineCount(LineGroup::kMain), 2);
   const int m = p.data.NodeCount + 2;
-  ExpectNodes(graphs, 1, LastBlockNodes(Tokens(plot), m), true);
+  ExpectNodes(graphs, 1, LastBlockNodes(Tokens(plot), m), kEnglish);
   EXPECT_TRUE(graphs.Available(GraphKind::kDeflectionMomentShear));
 }
 
@@ -204,11 +224,16 @@ TEST(PlotReader, ThreeStagesKeepTheLastCurvesAndNameTheStages) {
     EXPECT_EQ(graph->LineName(2), "Stage: 3");
   }
   EXPECT_EQ(graphs.pltDMS().GetLineCount(LineGroup::kSecond), 3);
-  // The p-y graph holds the curves of the last block (first one at 33).
+  // The p-y graph holds the curves of the last block (first one at 33); each
+  // block's curves are kept.
   ASSERT_EQ(graphs.pltPY().GetLineCount(LineGroup::kMain), 7);
   EXPECT_EQ(graphs.pltPY().LineName(0), "Depth 16.5 ft");  // station 33, increments of 6 in
+  ASSERT_EQ(graphs.CurvesOfBlock(2).size(), 7u);
+  EXPECT_EQ(graphs.CurvesOfBlock(2)[0].Name, "Depth 16.5 ft");
+  EXPECT_FALSE(graphs.CurvesOfBlock(0).empty());
+  EXPECT_TRUE(graphs.CurvesOfBlock(3).empty());
   EXPECT_EQ(graphs.pltLD().GetLineCount(LineGroup::kMain), 3);
-  ExpectNodes(graphs, 2, LastBlockNodes(Tokens(plot), p.data.NodeCount + 2), true);
+  ExpectNodes(graphs, 2, LastBlockNodes(Tokens(plot), p.data.NodeCount + 2), kEnglish);
 }
 
 TEST(PlotReader, ShorterCurvesEndInCopiesOfTheirLastPoint) {
@@ -219,8 +244,9 @@ TEST(PlotReader, ShorterCurvesEndInCopiesOfTheirLastPoint) {
   ASSERT_TRUE(graphs.ReadPlotFile(plot.string(), p.data, nullptr)) << graphs.LastError();
   auto& py = graphs.pltPY();
   // Two user curves and the generated ones: five per layer and those added
-  // between them where the criterion bends (the report's curve count).
-  ASSERT_EQ(py.GetLineCount(LineGroup::kMain), 27);
+  // between them where the criterion bends (the report's 27 curves), less
+  // the one below the tip.
+  ASSERT_EQ(py.GetLineCount(LineGroup::kMain), 26);
   // The two user curves have 5 points, the generated ones 33.
   const auto& user = py.Line(LineGroup::kMain, 0).Points;
   ASSERT_EQ(user.size(), 33u);
@@ -272,25 +298,110 @@ TEST(PlotReader, PYLegendsGiveDepthsInDisplayUnits) {
   EXPECT_EQ(graphs.pltPY().LineName(0), "Station 36");
 }
 
-TEST(PlotReader, SiUnitsAreNotScaled) {
+TEST(PlotReader, SiDeflectionsInMillimetres) {
   Project p("examples/soldier-pile-stiff-clay-si/soldier-pile-clay.kv5d");
   ASSERT_TRUE(p.ok);
   ASSERT_EQ(p.data.UnitSystem(), 2);
   const fs::path plot = kSource / "tests/golden/py-soldier-pile-clay-si/soldier-pile-clay.kv5p";
   g::GraphSet graphs;
   ASSERT_TRUE(graphs.ReadPlotFile(plot.string(), p.data, nullptr)) << graphs.LastError();
-  ExpectNodes(graphs, 0, LastBlockNodes(Tokens(plot), p.data.NodeCount + 2), false);
+  ExpectNodes(graphs, 0, LastBlockNodes(Tokens(plot), p.data.NodeCount + 2), kSI);
   EXPECT_EQ(graphs.pltPY().LineName(0), "Depth 5.01 m");  // a generated curve: its depth
   EXPECT_EQ(graphs.pltDef().YCaption, "Depth (m)");
-  EXPECT_EQ(graphs.pltMom().XCaption, "Bending Moment (m-kN)");
+  EXPECT_EQ(graphs.pltDef().XCaption, "Deflection (mm)");
+  EXPECT_EQ(graphs.pltMom().XCaption, "Bending Moment (kN-m)");
   EXPECT_EQ(graphs.pltShear().XCaption, "Shear (kN)");
+  EXPECT_EQ(graphs.pltSoil().XCaption, "Net Reaction per Station (kN)");
   EXPECT_EQ(graphs.pltPY().Units(), 2);
-  EXPECT_EQ(graphs.pltPY().AxisCaption("p", "F/L"), "p (kN/m)");
-  EXPECT_EQ(graphs.pltSoil().AxisCaption("Reaction", "F"), "Reaction (kN)");
-  // Earth-pressure depths stay in metres.
+  EXPECT_EQ(graphs.pltPY().XCaption, "Deflection, y (mm)");
+  EXPECT_EQ(graphs.pltPY().YCaption, "Soil Resistance, p (kN/m)");
+  // Earth pressure: metres and kN/m as the file holds them.
   const std::vector<double> t = Tokens(plot);
   EXPECT_DOUBLE_EQ(graphs.pltLD().GetPoint(LineGroup::kMain, 0, 1).Y, t[5]);
   EXPECT_DOUBLE_EQ(graphs.pltLD().GetPoint(LineGroup::kMain, 0, 1).X, t[6]);
+}
+
+// The graph windows' other choice, the engine's units as the report prints
+// them, fills the same graphs again with the file's own numbers; and back.
+TEST(PlotReader, EngineUnitsAreTheReportsAndSwitchBack) {
+  Project p("examples/cantilever-sheet-pile/cantilever.kv5d");
+  ASSERT_TRUE(p.ok);
+  const fs::path plot = kSource / "tests/golden/cantilever-user-py/cantilever.kv5p";
+  g::GraphSet graphs;
+  ASSERT_TRUE(graphs.ReadPlotFile(plot.string(), p.data, nullptr)) << graphs.LastError();
+  const auto summary = graphs.pltMom().Lines(LineGroup::kMain);
+  const int m = p.data.NodeCount + 2;
+  ASSERT_TRUE(graphs.SetUnits(g::GraphUnits::kEngine));
+  EXPECT_EQ(graphs.Units(), g::GraphUnits::kEngine);
+  ExpectNodes(graphs, 0, LastBlockNodes(Tokens(plot), m), kEngine);
+  EXPECT_EQ(graphs.pltDef().YCaption, "Depth (in)");
+  EXPECT_EQ(graphs.pltMom().XCaption, "Bending Moment (lb-in)");
+  EXPECT_EQ(graphs.pltShear().XCaption, "Shear (lb)");
+  EXPECT_EQ(graphs.pltPY().YCaption, "Soil Resistance, p (lb/in)");
+  EXPECT_EQ(graphs.pltPY().LineName(0), "Depth 150 in");
+  EXPECT_DOUBLE_EQ(graphs.pltPY().GetPoint(LineGroup::kMain, 0, 0).Y, 45);
+  EXPECT_DOUBLE_EQ(graphs.pltLD().GetPoint(LineGroup::kMain, 0, 1).X, 40);
+  ASSERT_TRUE(graphs.SetUnits(g::GraphUnits::kSummary));
+  const auto again = graphs.pltMom().Lines(LineGroup::kMain);
+  ASSERT_EQ(again.size(), summary.size());
+  for (std::size_t j = 0; j < summary[0].Points.size(); ++j)
+    EXPECT_EQ(again[0].Points[j].X, summary[0].Points[j].X) << j;
+  // The names the menu gives the two choices.
+  EXPECT_EQ(g::GraphUnitsName(g::GraphUnits::kSummary, 1), "Run Summary's (ft, in, kips, kip-ft)");
+  EXPECT_EQ(g::GraphUnitsName(g::GraphUnits::kEngine, 1),
+            "Engine's, as in the Report (in, lb, lb-in)");
+  EXPECT_EQ(g::GraphUnitsName(g::GraphUnits::kSummary, 2), "Run Summary's (m, mm, kN, kN-m)");
+  EXPECT_EQ(g::GraphUnitsName(g::GraphUnits::kEngine, 2), "Engine's, as in the Report (m, kN, kN-m)");
+  EXPECT_EQ(g::GraphUnitsFromKey(g::GraphUnitsKey(g::GraphUnits::kEngine)), g::GraphUnits::kEngine);
+  EXPECT_EQ(g::GraphUnitsFromKey("something else"), g::GraphUnits::kSummary);
+}
+
+// The symbolic system (F, L) converts nothing and names its units by the
+// letters, as the run summary does.
+TEST(PlotReader, SymbolicUnitsAreNamedByTheirLetters) {
+  g::GraphSet graphs;
+  g::PlotProject project;
+  project.unit_system = 3;
+  ASSERT_TRUE(graphs.ReadPlotText("1\n0 0 1e-7 0\n3 0\n1 2 3\n0 0.5 10 2 1\n12 0.25 8 1 0\n",
+                                  project))
+      << graphs.LastError();
+  EXPECT_EQ(graphs.pltDef().YCaption, "Depth (L)");
+  EXPECT_EQ(graphs.pltDef().XCaption, "Deflection (L)");
+  EXPECT_EQ(graphs.pltMom().XCaption, "Bending Moment (F-L)");
+  EXPECT_EQ(graphs.pltShear().XCaption, "Shear (F)");
+  EXPECT_EQ(graphs.pltLD().XCaption, "Distributed Load (F/L)");
+  EXPECT_DOUBLE_EQ(graphs.pltMom().GetPoint(LineGroup::kMain, 0, 0).X, 10);
+  EXPECT_DOUBLE_EQ(graphs.pltDef().GetPoint(LineGroup::kMain, 0, 0).X, 0.5);
+  EXPECT_EQ(graphs.pltDef().Units(), 3);
+}
+
+// A generated curve below the tip sets only the springs of the stations
+// above it: the graph leaves it out (here the last curve of the sheet pile,
+// at station 62 of a 60-station wall).
+TEST(PlotReader, CurvesBelowTheTipAreLeftOut) {
+  Project p("examples/sheet-pile-sand-generated/sheet-pile-sand.kv5d");
+  ASSERT_TRUE(p.ok);
+  const fs::path plot = kSource / "tests/golden/py-sheet-pile-sand/sheet-pile-sand.kv5p";
+  const std::vector<double> t = Tokens(plot);
+  // The file's curves: after the pressure points, the unit system and count.
+  const auto pressure = static_cast<std::size_t>(t[0]);
+  const auto count = static_cast<int>(t[1 + 4 * pressure + 1]);
+  std::size_t at = 1 + 4 * pressure + 2;
+  int below = 0;
+  const double tip = p.data.NodeCount * p.data.IncrementLength;
+  for (int i = 0; i < count; ++i) {
+    if (std::lround(t[at] / p.data.IncrementLength) > p.data.NodeCount) ++below;
+    at += 2 + 2 * static_cast<std::size_t>(t[at + 1]);
+  }
+  ASSERT_GT(below, 0);
+  g::GraphSet graphs;
+  ASSERT_TRUE(graphs.ReadPlotFile(plot.string(), p.data, nullptr)) << graphs.LastError();
+  EXPECT_EQ(graphs.pltPY().GetLineCount(LineGroup::kMain), count - below);
+  for (const auto& line : graphs.pltPY().Lines(LineGroup::kMain))
+    EXPECT_LE(line.Value, tip / 12 + p.data.IncrementLength / 24) << line.Name;
+  // Without the project's wall every curve is drawn.
+  ASSERT_TRUE(graphs.ReadPlotText(Text(plot), g::PlotProject{}));
+  EXPECT_EQ(graphs.pltPY().GetLineCount(LineGroup::kMain), count);
 }
 
 TEST(PlotReader, SoilLayerStripFromTheProject) {
@@ -356,11 +467,12 @@ TEST(PlotReader, AShorterStageIsExtendedWithItsLastRealPoint) {
   ASSERT_EQ(def.GetLineCount(LineGroup::kMain), 2);
   EXPECT_EQ(def.LineName(0), "Stage: 1");
   EXPECT_EQ(def.LineName(1), "Stage: 2");
-  // English: a node at 120 in is drawn at 10 ft, 250000 in-lb as 250.
+  // English: a node at 120 in is drawn at 10 ft, 250000 lb-in as 20.8333
+  // kip-ft, 3000 lb as 3 kips.
   EXPECT_DOUBLE_EQ(def.GetPoint(LineGroup::kMain, 0, 1).Y, 10);
-  EXPECT_DOUBLE_EQ(graphs.pltMom().GetPoint(LineGroup::kMain, 0, 1).X, 250);
+  EXPECT_DOUBLE_EQ(graphs.pltMom().GetPoint(LineGroup::kMain, 0, 1).X, 250000.0 / 12000);
   EXPECT_DOUBLE_EQ(graphs.pltShear().GetPoint(LineGroup::kMain, 0, 1).X, 3);
-  EXPECT_DOUBLE_EQ(graphs.pltSoil().GetPoint(LineGroup::kMain, 0, 1).X, -5);
+  EXPECT_DOUBLE_EQ(graphs.pltSoil().GetPoint(LineGroup::kMain, 0, 1).X, -0.005);
   // The last row of each block, the fictitious station below the tip, is
   // not drawn. Stage 2 had 3 rows, so 2 points: its third point repeats its
   // second; stage 1 keeps its own third point and ends at its tip, 20 ft.
@@ -372,18 +484,17 @@ TEST(PlotReader, AShorterStageIsExtendedWithItsLastRealPoint) {
     ASSERT_EQ(graph->Line(LineGroup::kMain, 0).Points.size(), 3u) << graph->Caption;
   }
   EXPECT_DOUBLE_EQ(def.GetPoint(LineGroup::kMain, 0, 2).Y, 20);
-  EXPECT_DOUBLE_EQ(graphs.pltMom().GetPoint(LineGroup::kMain, 1, 2).X, 200);
+  EXPECT_DOUBLE_EQ(graphs.pltMom().GetPoint(LineGroup::kMain, 1, 2).X, 200000.0 / 12000);
   for (const LineGroup group : {LineGroup::kMain, LineGroup::kSecond, LineGroup::kThird})
     EXPECT_EQ(graphs.pltDMS().Line(group, 1).Points.at(2).Y, 10);
   // Earth pressure: stage 1 had two points, padded with its last one.
   auto& ld = graphs.pltLD();
   ASSERT_EQ(ld.GetLineCount(LineGroup::kMain), 2);
   ASSERT_EQ(ld.Line(LineGroup::kMain, 0).Points.size(), 3u);
-  EXPECT_DOUBLE_EQ(ld.GetPoint(LineGroup::kMain, 0, 2).X, 100);
+  EXPECT_DOUBLE_EQ(ld.GetPoint(LineGroup::kMain, 0, 2).X, 1.2);
   EXPECT_DOUBLE_EQ(ld.GetPoint(LineGroup::kMain, 0, 2).Y, 10);
   EXPECT_DOUBLE_EQ(ld.GetPoint(LineGroup::kMain, 1, 1).Y, 5);
-  // The combined graph keeps the first block: two points, depth in feet
-  // because the project is English.
+  // The combined graph keeps the first block: two points, depth in feet.
   EXPECT_EQ(graphs.PltCombine().GetPointCount(LineGroup::kMain), 2);
   EXPECT_DOUBLE_EQ(graphs.PltCombine().GetPoint(LineGroup::kMain, 0, 1).Y, 10);
   // The second block had no p-y curves: they replace the first block's.

@@ -7,6 +7,7 @@
 
 #include <QLocale>
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -199,7 +200,7 @@ TEST(PackageResults, ConditionsOfTheSolution) {
 }
 
 // A staged project shows each stage's input and results; a short/long-term
-// project its two problems under their names.
+// project its two problems under their names, each with the whole title.
 TEST(PackageSections, StagesAndShortLongTerm) {
   struct Case {
     const char* file;
@@ -208,7 +209,9 @@ TEST(PackageSections, StagesAndShortLongTerm) {
   };
   const Case cases[] = {
       {"examples/three-stage-excavation/excavation.kv5d",
-       {"Stage 1: Three-stage excavation, tied-back sheet-pile wall in sand", "Stage 2", "Stage 3"},
+       {"Stage 1: Three-stage excavation, tied-back sheet-pile wall in sand",
+        "Stage 2: Three-stage excavation, tied-back sheet-pile wall in sand",
+        "Stage 3: Three-stage excavation, tied-back sheet-pile wall in sand"},
        {"Stage 1", "Stage 2", "Stage 3"}},
       {"tests/golden/long-term-pair/long-term.kv5d",
        {"Short-term: Cantilever sheet-pile wall, 12 ft of dry sand retained, PZ 27",
@@ -218,9 +221,13 @@ TEST(PackageSections, StagesAndShortLongTerm) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
     const Fixture f(Example(c.file));
-    const auto subheadings = f.Texts(Block::Kind::kSubheading);
+    // The input's stages, the conventions, then the problems, in order.
     std::vector<std::string> expected = c.input_stages;
+    expected.push_back("Conventions");
     expected.insert(expected.end(), c.problems.begin(), c.problems.end());
+    std::vector<std::string> subheadings;
+    for (const std::string& s : f.Texts(Block::Kind::kSubheading))
+      if (Contains(expected, s)) subheadings.push_back(s);
     EXPECT_EQ(subheadings, expected);
     // One side view per stage, one station table per problem with N + 1 rows.
     int side_views = 0;
@@ -240,6 +247,21 @@ TEST(PackageSections, StagesAndShortLongTerm) {
   const Fixture lt(Example("tests/golden/long-term-pair/long-term.kv5d"));
   EXPECT_NE(lt.Table("Distributed loads"), nullptr);
   EXPECT_NE(lt.Table("Distributed loads (long-term)"), nullptr);
+}
+
+// A title of 80 characters is shown whole (the engine keeps 70 of it for
+// its report).
+TEST(PackageSections, TheWholeTitle) {
+  std::string text = Example("examples/cantilever-sheet-pile/cantilever.kv5d");
+  const std::string title(text.substr(0, text.find('\n')));
+  const std::string whole =
+      "A title of eighty characters, the longest the title dialog takes, shown whole!!!";
+  ASSERT_EQ(whole.size(), 80u);
+  text.replace(0, title.size(), whole);
+  const Fixture f(text);
+  ASSERT_EQ(f.analysis.problems.size(), 1u);
+  EXPECT_LT(f.analysis.problems[0].title.size(), whole.size());
+  EXPECT_TRUE(Contains(f.Texts(Block::Kind::kSubheading), "Analysis: " + whole));
 }
 
 // A run that stops at an input error still shows the input and says why
@@ -353,7 +375,7 @@ TEST(PackageResults, SectionCheckOfEachProblem) {
     const std::vector<std::string> warnings = f.Texts(Block::Kind::kWarning);
     const auto mentions = [](const std::vector<std::string>& v) {
       return std::count_if(v.begin(), v.end(),
-                           [](const std::string& s) { return s.find("ection") != s.npos; });
+                           [](const std::string& s) { return s.find("ection check") != s.npos; });
     };
     if (c.text)
       EXPECT_TRUE(Contains(texts, c.text)) << ::testing::PrintToString(texts);
@@ -364,4 +386,229 @@ TEST(PackageResults, SectionCheckOfEachProblem) {
     else
       EXPECT_EQ(mentions(warnings), 0) << ::testing::PrintToString(warnings);
   }
+}
+
+// The first page's checker's block: the project's title where the data
+// file gives it, lines to sign for the rest, or what the caller fills in.
+TEST(PackageSections, CheckersBlock) {
+  Fixture f(Example("examples/cantilever-sheet-pile/cantilever.kv5d"));
+  ASSERT_FALSE(f.pkg.blocks.empty());
+  const Block& first = f.pkg.blocks.front();
+  ASSERT_EQ(first.kind, Block::Kind::kSignatures);
+  const std::vector<std::vector<std::string>> lines = {
+      {"Project", "Cantilever sheet-pile wall, 12 ft of dry sand retained, PZ 27"},
+      {"Prepared by", ""},
+      {"Checked by", ""},
+      {"Date", ""},
+      {"Revision", ""}};
+  EXPECT_EQ(first.table.rows, lines);
+  f.source.checker = {"A. Engineer", "", "2026-12-14", "B"};
+  f.pkg = package::BuildPackage(f.source);
+  EXPECT_EQ(f.pkg.blocks.front().table.rows[1][1], "A. Engineer");
+  EXPECT_EQ(f.pkg.blocks.front().table.rows[2][1], "");
+  EXPECT_EQ(f.pkg.blocks.front().table.rows[4][1], "B");
+}
+
+// Numbers as they were typed: a cell held through a unit conversion (1000
+// lbs/ft^2 held as 6.9444444 psi) prints as the user gave it, never with a
+// conversion's run of nines or zeros.
+TEST(PackageInput, NumbersAsTyped) {
+  const Fixture f(Example("examples/tied-back-layered-trapezoidal/tied-back-layered.kv5d"));
+  const Block* clay = f.Table("Soil layers, row 2: Clay");
+  ASSERT_NE(clay, nullptr);
+  ASSERT_GE(clay->table.header.size(), 2u);
+  EXPECT_EQ(clay->table.header[1], "Cohesive Strength (lbs/ft^2)");
+  EXPECT_EQ(clay->table.rows[0][1], "1000");
+  for (const char* file : {"examples/cantilever-sheet-pile/cantilever.kv5d",
+                           "examples/tied-back-layered-trapezoidal/tied-back-layered.kv5d",
+                           "examples/three-stage-excavation/excavation.kv5d",
+                           "examples/tied-back-soldier-pile/soldier-pile.kv5d"}) {
+    SCOPED_TRACE(file);
+    const Fixture e(Example(file));
+    for (const Block& b : e.pkg.blocks)
+      for (const auto& row : b.table.rows)
+        for (const std::string& cell : row) {
+          EXPECT_EQ(cell.find("99999"), std::string::npos) << b.table.caption << ": " << cell;
+          EXPECT_EQ(cell.find(".00000"), std::string::npos) << b.table.caption << ": " << cell;
+        }
+  }
+}
+
+// Inputs the analysis does not use are left out and named: a wall with
+// user-given pressure and p-y curves and nothing else uses neither width nor
+// the water tables; a wall whose soil is generated shows them all.
+TEST(PackageInput, InputsThatDoNotApplyAreLeftOut) {
+  const Fixture user(Example("examples/cantilever-sheet-pile/cantilever.kv5d"));
+  EXPECT_TRUE(user.Row("Wall", "Width for p-y soil resistance, Wp").empty());
+  EXPECT_TRUE(user.Row("Wall", "Width for active earth pressure, Wa").empty());
+  EXPECT_EQ(user.Table("Water, backfill and surcharge"), nullptr);
+  EXPECT_TRUE(Contains(user.Texts(Block::Kind::kText),
+                       "Not used by this analysis, and so not shown: the width for active earth "
+                       "pressure Wa, the width for p-y soil resistance Wp, the water tables and "
+                       "the active-pressure factor, the backfill slope and the uniform load on the "
+                       "backfill (no generated earth pressure)."));
+  const Fixture soil(Example("examples/sheet-pile-sand-generated/sheet-pile-sand.kv5d"));
+  EXPECT_EQ(soil.Row("Wall", "Width for p-y soil resistance, Wp"),
+            (std::vector<std::string>{"Width for p-y soil resistance, Wp", "12", "in"}));
+  EXPECT_EQ(soil.Row("Water, backfill and surcharge", "Depth to the water table, excavation side"),
+            (std::vector<std::string>{"Depth to the water table, excavation side", "10", "ft"}));
+}
+
+// A surcharge's magnitude is a force, a force per length or a pressure by
+// its type: the package names the unit of each row (the table window's
+// column says "SEE NOTES").
+TEST(PackageInput, SurchargeMagnitudesNameTheirUnits) {
+  const Fixture f(Example("examples/tied-back-layered-trapezoidal/tied-back-layered.kv5d"));
+  const Block* t = f.Table("Surcharge loads");
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->table.header[1], "Load Magnitude");
+  EXPECT_EQ(t->table.header[2], "Unit");
+  ASSERT_EQ(t->table.rows.size(), 1u);
+  EXPECT_EQ(t->table.rows[0][0], "Strip Load");
+  EXPECT_EQ(t->table.rows[0][2], "lbs/in^2");
+  for (const Block& b : f.pkg.blocks)
+    for (const std::string& h : b.table.header) {
+      EXPECT_EQ(h.find("SEE NOTES"), std::string::npos) << h;
+      EXPECT_EQ(h.find("(*)"), std::string::npos) << h;
+    }
+}
+
+// A tieback acts at the station nearest its depth: the results give that
+// station's depth, and say so where it is not the depth given (the SI
+// soldier pile's tieback, given at 1.5 m, acts at station 8, 1.6 m).
+TEST(PackageResults, TiebackAtTheDepthOfItsStation) {
+  const Fixture f(Example("examples/tied-back-soldier-pile/soldier-pile.kv5d"));
+  const Block* ties = f.Table("Tieback forces (tension positive)");
+  ASSERT_NE(ties, nullptr);
+  EXPECT_EQ(ties->table.header[2], "Depth of the station (m)");
+  ASSERT_EQ(ties->table.rows.size(), 1u);
+  EXPECT_EQ(ties->table.rows[0][1], "8");
+  EXPECT_EQ(ties->table.rows[0][2], "1.6");  // 8 x 0.2 m
+  EXPECT_TRUE(Contains(f.Texts(Block::Kind::kText),
+                       "Tieback 1 is given at 1.5 m and acts at station 8, 1.6 m deep, the station "
+                       "nearest it."));
+}
+
+// The conventions open the results: the positive directions with their
+// picture, the width the results are for (per foot of a continuous wall,
+// per element of a row), the tieback sign, the half EI at the ends, and
+// the units of every table and figure.
+TEST(PackageResults, ConventionsOnTheFirstResultsPage) {
+  const Fixture sheet(Example("examples/sheet-pile-sand-generated/sheet-pile-sand.kv5d"));
+  const auto& blocks = sheet.pkg.blocks;
+  const auto results = std::find_if(blocks.begin(), blocks.end(), [](const Block& b) {
+    return b.kind == Block::Kind::kHeading && b.text == "3 Results";
+  });
+  ASSERT_NE(results, blocks.end());
+  ASSERT_EQ((results + 1)->text, "Conventions");
+  bool picture = false;
+  for (auto b = results; b != blocks.end() && b->kind != Block::Kind::kPageBreak; ++b)
+    for (const auto& fig : b->figures) picture |= fig.kind == package::FigureRef::Kind::kConventions;
+  EXPECT_TRUE(picture);
+  const auto texts = sheet.Texts(Block::Kind::kText);
+  const auto has = [&texts](const std::string& part) {
+    return std::any_of(texts.begin(), texts.end(),
+                       [&](const std::string& t) { return t.find(part) != std::string::npos; });
+  };
+  EXPECT_TRUE(has("The analysis represents a width Wa = 12 in of wall."));
+  EXPECT_TRUE(has("per foot of wall"));
+  EXPECT_TRUE(has("Tieback forces are tension positive"));
+  EXPECT_TRUE(has("is half the wall's"));
+  EXPECT_TRUE(has("the deflection y towards the excavation"));
+  EXPECT_EQ(sheet.Row("Units of every table and figure of the results", "Bending moment"),
+            (std::vector<std::string>{"Bending moment", "kip-ft"}));
+  EXPECT_EQ(sheet.Row("Units of every table and figure of the results", "Deflection"),
+            (std::vector<std::string>{"Deflection", "in"}));
+  // Soldier piles resisting over 0.9 m at 2.4 m: per element.
+  const Fixture piles(Example("examples/soldier-pile-stiff-clay-si/soldier-pile-clay.kv5d"));
+  const auto pile_texts = piles.Texts(Block::Kind::kText);
+  EXPECT_TRUE(std::any_of(pile_texts.begin(), pile_texts.end(), [](const std::string& t) {
+    return t.find("per element, one element every 2.4 m") != std::string::npos;
+  }));
+  EXPECT_EQ(piles.Row("Units of every table and figure of the results", "Deflection"),
+            (std::vector<std::string>{"Deflection", "mm"}));
+}
+
+// The generated earth pressure as the report computes it, checked against
+// Rankine: the sheet pile's first layer, sand of 115.5 pcf and 32 degrees
+// over the 10 ft cut, dry: Ka = tan^2(45 - 16) = 0.30726, Kp = 3.2546, the
+// weight's resultant 0.5 x 115.5 x 10^2 x Ka = 1774.4 lb per foot of wall
+// at two thirds of the layer, 6.667 ft.
+TEST(PackageGenerated, EarthPressureLayersAndResultants) {
+  const Fixture f(Example("examples/sheet-pile-sand-generated/sheet-pile-sand.kv5d"));
+  const Block* layers =
+      f.Table("Analysis: working layers (the layers split at the excavation level and at the "
+              "backfill water table)");
+  ASSERT_NE(layers, nullptr);
+  const double pi = 3.14159265358979;
+  const double ka = std::pow(std::tan((45 - 16) * pi / 180), 2);
+  const double kp = std::pow(std::tan((45 + 16) * pi / 180), 2);
+  const auto g4 = [](double x) { return QString::number(x, 'g', 4).toStdString(); };
+  const std::vector<std::string>& first = layers->table.rows.at(0);
+  EXPECT_EQ(first[1], "Sand");
+  EXPECT_EQ(first[2], "0");
+  EXPECT_EQ(first[3], "10");
+  EXPECT_EQ(first[8], "effective");
+  EXPECT_EQ(first[9], g4(ka));
+  EXPECT_EQ(first[10], g4(kp));
+  EXPECT_EQ(first[11], g4(ka));
+  const Block* forces = nullptr;
+  for (const Block& b : f.pkg.blocks)
+    if (b.kind == Block::Kind::kTable && b.table.caption.find("resultants") != std::string::npos)
+      forces = &b;
+  ASSERT_NE(forces, nullptr);
+  ASSERT_EQ(forces->table.rows.size(), 1u);  // one layer above the cut
+  const std::vector<std::string>& r = forces->table.rows[0];
+  EXPECT_EQ(r[3], g4(0.5 * 115.5 * 100 * ka / 1000));  // kip/ft
+  EXPECT_EQ(r[4], "6.667");
+  EXPECT_EQ(r[6], "-");  // no tension zone
+  // The applied pressure is drawn for the problem.
+  bool diagram = false;
+  for (const Block& b : f.pkg.blocks)
+    for (const auto& fig : b.figures) diagram |= fig.kind == package::FigureRef::Kind::kPressure;
+  EXPECT_TRUE(diagram);
+}
+
+// Each generated curve's faces with what made them. The sheet pile is a
+// continuous wall in sand: the excavation face's ultimate resistance is
+// b (Kp - K0) s'v with the log-spiral Kp (delta = phi/2) and Jaky's K0, and
+// its vertical stress the submerged weight above it (the excavation-side
+// water stands at the cut): s'v = (115.5 - 62.208) x pcf.
+TEST(PackageGenerated, CurvesAndWhatMadeThem) {
+  const Fixture f(Example("examples/sheet-pile-sand-generated/sheet-pile-sand.kv5d"));
+  const engine::ProblemResult& p = f.analysis.problems.at(0);
+  ASSERT_FALSE(p.generated_curves.empty());
+  const Block* t = f.Table("Analysis: generated p-y curves (" +
+                           std::to_string(p.generated_curves.size()) + " curves)");
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->table.rows.size(), 2 * p.generated_curves.size());
+  EXPECT_EQ(t->table.header[6], "Vertical stress (psf)");
+  EXPECT_EQ(t->table.header[7], "Ultimate resistance pu (kip/ft)");
+  const double pi = 3.14159265358979, phi = 32 * pi / 180, s = std::sin(phi);
+  const double kpr = (1 + s) / (1 - s);
+  const double kp = kpr * std::exp(0.5 * std::log(kpr) * 1.443 * s);
+  const double k0 = 1 - s;
+  int checked = 0;
+  for (const engine::GeneratedCurveResult& c : p.generated_curves) {
+    const engine::CurveFaceResult& front = c.excavation;
+    EXPECT_EQ(front.criterion.rfind("continuous wall, sand", 0), 0u) << front.criterion;
+    const double x_ft = front.depth / 12;
+    if (x_ft > 6) continue;  // the first layer, 10 to 16 ft below the top
+    const double sv_psf = (115.5 - 0.036 * 1728) * x_ft;
+    EXPECT_NEAR(front.vertical_stress * 144, sv_psf, 1e-6 * (1 + sv_psf)) << x_ft;
+    const double pu_lb_per_in = 12 * (kp - k0) * sv_psf / 144;
+    EXPECT_NEAR(front.ultimate, pu_lb_per_in, 1e-3 * (1 + pu_lb_per_in)) << x_ft;
+    ++checked;
+  }
+  EXPECT_GT(checked, 2);
+  // The curves below the tip are marked in the table.
+  const int below = static_cast<int>(std::count_if(
+      p.generated_curves.begin(), p.generated_curves.end(),
+      [&](const engine::GeneratedCurveResult& c) { return c.station > p.increments; }));
+  ASSERT_GT(below, 0);
+  EXPECT_EQ(std::count_if(t->table.rows.begin(), t->table.rows.end(),
+                          [](const auto& row) {
+                            return row[0].find("(below the tip)") != std::string::npos;
+                          }),
+            2 * below);
 }

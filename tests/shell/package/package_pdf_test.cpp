@@ -231,6 +231,119 @@ class PackagePdfTest : public QObject {
     }
   }
 
+  // The package of every bundled example, read as a checker reads it: the
+  // conventions and the units of the results on their first page, every
+  // quantity of the results (figures and tables) in the one unit those
+  // conventions give it, the generated loads and springs where the soil's
+  // pressure or curves are generated, the limitations, and no mark left
+  // unexplained ("(*)", "SEE NOTES") nor a conversion's 999.99999.
+  void EveryExampleReadsWithoutAQuestion_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("pressure");  // generated earth pressure
+    QTest::addColumn<bool>("curves");    // generated p-y curves
+    const QDir examples(qEnvironmentVariable("KORVEX_SOURCE_DIR") + QStringLiteral("/examples"));
+    // What each example generates from its soil layers.
+    const QMap<QString, QPair<bool, bool>> generated = {
+        {QStringLiteral("cantilever.kv5d"), {false, false}},
+        {QStringLiteral("sheet-pile-sand.kv5d"), {true, true}},
+        {QStringLiteral("socketed-wall.kv5d"), {true, true}},
+        {QStringLiteral("soldier-pile-clay.kv5d"), {true, true}},
+        {QStringLiteral("excavation.kv5d"), {false, false}},
+        {QStringLiteral("tied-back-layered.kv5d"), {true, true}},
+        {QStringLiteral("soldier-pile.kv5d"), {false, false}}};
+    int found = 0;
+    for (const QString& dir : examples.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+      for (const QString& f : QDir(examples.filePath(dir)).entryList({QStringLiteral("*.kv5d")})) {
+        QVERIFY2(generated.contains(f), qPrintable(f + ": a bundled example this test must know"));
+        QTest::newRow(qPrintable(f)) << QStringLiteral("examples/") + dir + QLatin1Char('/') + f
+                                     << generated[f].first << generated[f].second;
+        ++found;
+      }
+    QCOMPARE(found, generated.size());
+  }
+
+  void EveryExampleReadsWithoutAQuestion() {
+    QFETCH(QString, file);
+    QFETCH(bool, pressure);
+    QFETCH(bool, curves);
+    QTemporaryDir dir;
+    const QString source = qEnvironmentVariable("KORVEX_SOURCE_DIR") + QLatin1Char('/') + file;
+    // A staged example brings its stage files.
+    for (const QFileInfo& f : QDir(QFileInfo(source).path()).entryInfoList(QDir::Files))
+      QVERIFY(QFile::copy(f.filePath(), dir.filePath(f.fileName())));
+    const QString data = dir.filePath(QFileInfo(file).fileName());
+    const QString pdf = dir.filePath(QStringLiteral("package.pdf"));
+    const Run r = RunProgram(Runner(), {QStringLiteral("--package"), pdf, data});
+    QVERIFY2(r.status == 0, qPrintable(r.out + r.err));
+    const QString text = PdfText(pdf);
+    for (const char* mark : {"(*)", "SEE NOTES", "99999", ".00000"})
+      QVERIFY2(!text.contains(QLatin1String(mark)), mark);
+
+    // The conventions open the results, with the unit of each quantity.
+    const qsizetype results = text.indexOf(QStringLiteral("3 Results"));
+    QVERIFY(results > 0);
+    const QString after = text.mid(results);
+    QVERIFY(after.contains(QStringLiteral("Conventions")));
+    QVERIFY(after.contains(QStringLiteral("Positive directions")));
+    QVERIFY(after.contains(QStringLiteral("Tieback forces are tension positive")));
+    QVERIFY(after.contains(QStringLiteral("is half the wall's")));
+    const auto unit_of = [&after](const QString& quantity) {
+      const QRegularExpression row(QStringLiteral("^\\s*") + QRegularExpression::escape(quantity) +
+                                       QStringLiteral("\\s+(\\S+)\\s*$"),
+                                   QRegularExpression::MultilineOption);
+      return row.match(after).captured(1);
+    };
+    const QString length = unit_of(QStringLiteral("Depths and lengths"));
+    const QString deflection = unit_of(QStringLiteral("Deflection"));
+    const QString moment = unit_of(QStringLiteral("Bending moment"));
+    const QString force = unit_of(QStringLiteral("Shear, net reaction per station, tieback forces"));
+    const QString line_load =
+        unit_of(QStringLiteral("Earth pressure and p-y resistance per length of wall"));
+    for (const QString& u : {length, deflection, moment, force, line_load}) QVERIFY(!u.isEmpty());
+    // Every result named with a unit, in the figures' axes and the tables'
+    // heads alike, has that unit.
+    const QList<QPair<QString, QString>> quantities = {
+        {QStringLiteral("Depth"), length},
+        {QStringLiteral("Depth of the station"), length},
+        {QStringLiteral("Deflection"), deflection},
+        {QStringLiteral("Deflection, y"), deflection},
+        {QStringLiteral("Bending Moment"), moment},
+        {QStringLiteral("Moment"), moment},
+        {QStringLiteral("Shear"), force},
+        {QStringLiteral("Net Reaction per Station"), force},
+        {QStringLiteral("Net reaction per station"), force},
+        {QStringLiteral("Distributed Load"), line_load},
+        {QStringLiteral("Soil Resistance, p"), line_load},
+        {QStringLiteral("Ultimate resistance pu"), line_load}};
+    int named = 0;
+    for (const auto& [quantity, unit] : quantities) {
+      const QRegularExpression use(QStringLiteral("\\b") +
+                                   QRegularExpression::escape(quantity) +
+                                   QStringLiteral(" \\(([^)]+)\\)"));
+      for (auto it = use.globalMatch(after); it.hasNext();) {
+        const auto m = it.next();
+        QVERIFY2(m.captured(1) == unit,
+                 qPrintable(file + ": " + m.captured(0) + ", where the conventions give " + unit));
+        ++named;
+      }
+    }
+    QVERIFY(named >= 8);
+
+    // The generated loads and springs, where the soil makes them.
+    QVERIFY(text.contains(QStringLiteral("4 Generated loads and springs")));
+    QCOMPARE(text.contains(QStringLiteral(": working layers (the layers split")), pressure);
+    QCOMPARE(text.contains(QStringLiteral("applied earth pressure per length of wall")), pressure);
+    QCOMPARE(text.contains(QRegularExpression(QStringLiteral(": generated p-y curves \\(\\d+ curves?\\)"))),
+             curves);
+    if (!pressure && !curves)
+      QVERIFY(text.contains(QStringLiteral("None: the earth pressure and the p-y curves")));
+    QVERIFY(text.contains(QStringLiteral("5 Assumptions and limitations")));
+    QVERIFY(text.contains(QStringLiteral("1. Static loading.")));
+    // The checker's block.
+    for (const char* field : {"Prepared by", "Checked by", "Revision"})
+      QVERIFY2(text.contains(QLatin1String(field)), field);
+  }
+
   // A4 or Letter: the locale's, unless --paper says. Sizes in points as
   // the PDF's MediaBox gives them (A4, 210 x 297 mm, in whole points).
   void PaperOfTheLocaleOrTheOption_data() {

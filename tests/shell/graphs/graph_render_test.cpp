@@ -258,6 +258,61 @@ class GraphRenderTest : public QObject {
     QCOMPARE(CountColour(Render(painter, 800, 600), kBlue, box), 0);
   }
 
+  // A figure's legend hides no curve: in a free corner when there is one,
+  // else beside the plot, which narrows for it, or under it when the figure
+  // is too narrow for that.
+  void AFiguresLegendHidesNoCurve() {
+    g::TGraphPlot plot;
+    plot.Caption = "Crowded";
+    plot.SetLineCount(LineGroup::kMain, 4);
+    // Four lines through every corner of the plot.
+    const std::vector<std::vector<g::TFloatPoint>> through = {
+        {{0, 0}, {10, 10}}, {{0, 10}, {10, 0}}, {{0, 1}, {10, 1}}, {{0, 9}, {10, 9}}};
+    for (int i = 0; i < 4; ++i) {
+      plot.Line(LineGroup::kMain, i).Points = through[static_cast<std::size_t>(i)];
+      plot.Line(LineGroup::kMain, i).Name = "a line named at some length " + std::to_string(i);
+    }
+    plot.Markers = 0;
+    g::TGraphPainter painter(plot);
+    painter.DrawLegend = true;
+    painter.LegendAvoidsCurves = true;
+    const QImage wide = Render(painter, 1000, 600);
+    Save(wide, QStringLiteral("render-legend-beside"));
+    // Beside: the plot ends short of the area's right edge (the frame's
+    // last dark column), and the legend's text lies to the right of it.
+    const g::TPlotLayout full = painter.Layout(QRectF(0, 0, 1000, 600), 96, 96);
+    int frame = 0;
+    for (int x = 0; x < 1000; ++x)
+      if (qGray(wide.pixel(x, full.plot.top + 100)) < 50) frame = x;
+    QVERIFY2(frame < full.plot.right - 150, qPrintable(QString::number(frame)));
+    QVERIFY(CountColour(wide, kBlue, QRect(frame + 2, 0, 1000 - frame - 2, 600)) > 10);
+    // Narrow: under the plot (whose frame ends higher), the x caption
+    // between them.
+    const QImage narrow = Render(painter, 420, 700);
+    Save(narrow, QStringLiteral("render-legend-under"));
+    const g::TPlotLayout tall = painter.Layout(QRectF(0, 0, 420, 700), 96, 96);
+    int bottom = 0;
+    for (int y = 0; y < 700; ++y)
+      if (qGray(narrow.pixel(tall.plot.left + 5, y)) < 50) bottom = std::max(bottom, y);
+    QVERIFY(bottom < tall.plot.bottom - 60);
+    QVERIFY(CountColour(narrow, kBlue, QRect(0, 600, 420, 100)) > 10);
+    QVERIFY(CountColour(narrow, kBlue, QRect(0, 0, 420, 600)) > 10);  // the blue line
+    // One line only through the middle: a free corner takes it.
+    g::TGraphPlot one;
+    one.SetLineCount(LineGroup::kMain, 1);
+    one.Line(LineGroup::kMain, 0).Points = {{0, 0}, {10, 10}};
+    one.Line(LineGroup::kMain, 0).Name = "only";
+    g::TGraphPainter corner(one);
+    corner.DrawLegend = true;
+    corner.LegendAvoidsCurves = true;
+    const g::TPlotLayout l = corner.Layout(QRectF(0, 0, 800, 600), 96, 96);
+    const QImage free = Render(corner, 800, 600);
+    int right_frame = 0;
+    for (int x = 0; x < 800; ++x)
+      if (qGray(free.pixel(x, l.plot.top + 100)) < 50) right_frame = x;
+    QCOMPARE(right_frame, l.plot.right + 1);
+  }
+
   void LessThanAnInchIsOnlyWhite() {
     g::TGraphPlot plot = KnownGraph();
     const QImage image = Render(g::TGraphPainter(plot), 95, 400);

@@ -402,3 +402,34 @@ TEST(GraphPlot, UnitsPatternsAndClamping) {
   EXPECT_EQ(plot.AxisCaption("p", "F/L"), "p (lbs/in)");
   EXPECT_EQ(plot.AxisCaption("Bending Moment (in-kips)", ""), "Bending Moment (in-kips)");
 }
+
+// A figure of p-y curves shows them where they bend: to twice the largest
+// deflection at which a side first reaches 99 % of its largest resistance,
+// not out to the long deflections of their last points.
+TEST(CurvesRange, UpToTwiceTheDeflectionThatReachesTheResistance) {
+  // Two curves: one reaches 100 at y = -2 and -50 at y = 1; the other 40 at
+  // y = -4 and -20 at y = 3; both run on flat to y = +-360.
+  std::vector<g::TLine> lines(2);
+  lines[0].Points = {{-360, 100}, {-2, 100}, {-1, 60}, {0, 0}, {1, -50}, {360, -50}};
+  lines[1].Points = {{-360, 40}, {-4, 40}, {0, 0}, {3, -20}, {360, -20}};
+  const auto range = g::CurvesRange(lines);
+  ASSERT_TRUE(range.has_value());
+  // Deflections to 2 x 4 = 8 each way, rounded by the auto-scale's step.
+  EXPECT_EQ(range->x, g::RoundedRange({-8, 8}));
+  // The resistances met inside that range.
+  EXPECT_EQ(range->y, g::RoundedRange({-50, 100}));
+  // A resistance reached only at the last point: the whole curve is shown.
+  std::vector<g::TLine> rising(1);
+  rising[0].Points = {{-10, 10}, {0, 0}, {10, -10}};
+  EXPECT_FALSE(g::CurvesRange(rising).has_value());
+  // A curve that falls after its peak (strong rock): the peak's deflection.
+  std::vector<g::TLine> peak(1);
+  peak[0].Points = {{-100, 5}, {-1, 50}, {0, 0}, {1, -50}, {100, -5}};
+  const auto at_peak = g::CurvesRange(peak);
+  ASSERT_TRUE(at_peak.has_value());
+  EXPECT_EQ(at_peak->x, g::RoundedRange({-2, 2}));
+  // No resistance at all: nothing to choose.
+  std::vector<g::TLine> flat(1);
+  flat[0].Points = {{-1, 0}, {1, 0}};
+  EXPECT_FALSE(g::CurvesRange(flat).has_value());
+}

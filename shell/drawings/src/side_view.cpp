@@ -1,8 +1,11 @@
 #include "korvex/drawings/side_view.h"
 
 #include <QEvent>
+#include <QFontInfo>
 #include <QFileDialog>
+#include <QDir>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPageLayout>
@@ -17,10 +20,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
+#include <vector>
 
 #include "korvex/drawings/scene.h"
 #include "korvex/project/program_data.h"
 #include "korvex/project/project_tables.h"
+#include "korvex/project/run_summary.h"
+#include "korvex/project/text_encoding.h"
 
 namespace korvex::drawings {
 namespace {
@@ -116,12 +123,6 @@ std::vector<TiebackLine> SideViewTiebacks(const TProgramData& p) {
   return out;
 }
 
-namespace {
-// The unit of engine lengths: inches in English units, metres in SI.
-std::string EngineLengthUnit(const TProgramData& p) {
-  return p.UnitSystem() == 1 ? "in" : p.UnitSystem() == 2 ? "m" : "";
-}
-}  // namespace
 
 std::string SideViewLength(const TProgramData& p, double engine_length) {
   char buf[48];
@@ -133,6 +134,171 @@ std::string SideViewLength(const TProgramData& p, double engine_length) {
     std::snprintf(buf, sizeof buf, "%.4g", engine_length);
   return buf;
 }
+
+namespace {
+
+// What a side view shows besides the wall and the ground, for its legend.
+struct Shown {
+  bool layers = false, water = false, tiebacks = false, restraints = false, py_curves = false,
+       springs = false;
+};
+
+// The project's title, whole, in bold over the retained side.
+// The project's title, whole, in bold above the retained ground (at
+// `ground`), in a smaller type where it needs that to fit.
+QRectF PaintTitle(QPainter& painter, const TProgramData& p, const QRectF& rect, double unit,
+                  double ground) {
+  const QString title = QString::fromStdString(project::DecodeText(p.Title)).trimmed();
+  if (title.isEmpty()) return {};
+  painter.save();
+  QFont f = painter.font();
+  f.setBold(true);
+  const int full = QFontInfo(painter.font()).pixelSize();
+  const QRectF room(rect.left() + 4 * unit, rect.top() + 2 * unit, 0.45 * rect.width(),
+                    std::max(ground - rect.top() - 4 * unit, 1.0));
+  QRectF need;
+  for (double k = 1.0; k >= 0.6; k -= 0.05) {
+    f.setPixelSize(std::max(8, static_cast<int>(full * k)));
+    need = QFontMetricsF(f).boundingRect(room, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+                                         title);
+    if (need.height() <= room.height()) break;
+  }
+  painter.setFont(f);
+  painter.fillRect(need, Qt::white);
+  painter.setPen(Qt::black);
+  painter.drawText(room.adjusted(0, 0, 0, std::max(0.0, need.height() - room.height())),
+                   Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, title);
+  painter.restore();
+  return need;
+}
+
+// A bar of a round length (1, 2 or 5 times a power of ten feet or metres)
+// near a fifth of the drawing's width, in its bottom left corner: the
+// drawing keeps one scale across and down.
+void PaintScaleBar(QPainter& painter, const TProgramData& p, const QRectF& rect,
+                   const WorldWindow& w, double unit, SideViewParts& parts) {
+  if (w.Degenerate()) return;
+  const double per_shown = p.UnitSystem() == 1 ? 12.0 : 1.0;  // engine units per ft or m
+  const double pixels_per_shown = rect.width() / (w.xmax - w.xmin) * per_shown;
+  if (!(pixels_per_shown > 0) || !std::isfinite(pixels_per_shown)) return;
+  const double want = 0.2 * rect.width() / pixels_per_shown;
+  double length = std::pow(10.0, std::floor(std::log10(want)));
+  for (const double step : {2.0, 5.0, 10.0})
+    if (length * step <= want) length = std::pow(10.0, std::floor(std::log10(want))) * step;
+  const double bar = length * pixels_per_shown;
+  const QFontMetricsF m(painter.font());
+  const double x0 = rect.left() + 6 * unit, y = rect.bottom() - m.height() - 6 * unit;
+  const QString unit_name = p.UnitSystem() == 1 ? QStringLiteral(" ft")
+                            : p.UnitSystem() == 2 ? QStringLiteral(" m")
+                                                  : QStringLiteral(" L");
+  const QString end = QString::number(length, 'g', 6) + unit_name;
+  painter.save();
+  painter.fillRect(QRectF(x0 - 3 * unit, y - 6 * unit, bar + m.horizontalAdvance(end) + 10 * unit,
+                          m.height() + 12 * unit),
+                   Qt::white);
+  painter.setPen(QPen(Qt::black, unit));
+  painter.fillRect(QRectF(x0, y - 2 * unit, bar / 2, 4 * unit), Qt::black);
+  painter.drawRect(QRectF(x0, y - 2 * unit, bar, 4 * unit));
+  parts.scale_bar = QRectF(x0, y - 2 * unit, bar, 4 * unit);
+  parts.scale_length = length;
+  painter.drawText(QPointF(x0, y + 4 * unit + m.ascent()), QStringLiteral("0"));
+  painter.drawText(QPointF(x0 + bar - m.horizontalAdvance(end) / 2, y + 4 * unit + m.ascent()),
+                   end);
+  painter.restore();
+}
+
+// What each mark of the drawing means, those it shows, in its bottom right
+// corner.
+void PaintLegend(QPainter& painter, const Shown& shown, const QRectF& rect, double unit,
+                 double leftmost, SideViewParts& parts) {
+  struct Entry {
+    QString text;
+    std::function<void(QPointF, double)> mark;  // drawn in a box of (width, at its left middle)
+  };
+  std::vector<Entry> entries;
+  const auto line = [&painter, unit](QColor colour, double width, Qt::PenStyle style) {
+    return [&painter, unit, colour, width, style](QPointF at, double w) {
+      QPen pn(colour, width * unit, style);
+      pn.setCapStyle(Qt::FlatCap);
+      painter.setPen(pn);
+      painter.drawLine(at, at + QPointF(w, 0));
+    };
+  };
+  entries.push_back({QStringLiteral("wall"), [&painter, unit](QPointF at, double w) {
+                       painter.fillRect(QRectF(at.x() + w / 2 - 2 * unit, at.y() - 5 * unit,
+                                               4 * unit, 10 * unit),
+                                        Qt::black);
+                     }});
+  if (shown.layers)
+    entries.push_back({QStringLiteral("layer boundary"), line(QColor(90, 60, 20), 1, Qt::SolidLine)});
+  if (shown.water)
+    entries.push_back({QStringLiteral("water table"),
+                       line(QColor(0, 90, 200), 1.5, Qt::DashLine)});
+  if (shown.tiebacks)
+    entries.push_back({QStringLiteral("tieback, anchor"),
+                       [&painter, unit](QPointF at, double w) {
+                         const QColor tie(0, 110, 0);
+                         painter.setPen(QPen(tie, 2 * unit));
+                         painter.drawLine(at, at + QPointF(w, 0));
+                         painter.setBrush(tie);
+                         painter.drawEllipse(at, 3 * unit, 3 * unit);
+                         painter.setBrush(Qt::NoBrush);
+                       }});
+  if (shown.restraints)
+    entries.push_back({QStringLiteral("restraint"),
+                       [&painter, unit](QPointF at, double w) {
+                         painter.setPen(QPen(Qt::darkRed, 2 * unit));
+                         const QPointF tip = at + QPointF(w / 3, 0);
+                         painter.drawLine(tip, tip + QPointF(w / 3, 0));
+                         painter.drawLine(tip, tip + QPointF(w / 4, -w / 6));
+                         painter.drawLine(tip, tip + QPointF(w / 4, w / 6));
+                       }});
+  if (shown.py_curves)
+    entries.push_back({QStringLiteral("user p-y curve"),
+                       [&painter, unit](QPointF at, double w) {
+                         painter.setPen(QPen(Qt::darkBlue, 2 * unit));
+                         painter.drawLine(at + QPointF(w / 3, 0), at + QPointF(w, 0));
+                         painter.drawLine(at + QPointF(w / 3, 0), at + QPointF(w / 2, -w / 6));
+                         painter.drawLine(at + QPointF(w / 3, 0), at + QPointF(w / 2, w / 6));
+                       }});
+  if (shown.springs)
+    entries.push_back({QStringLiteral("lateral spring"), line(QColor(200, 100, 0), 5, Qt::SolidLine)});
+  painter.save();
+  // Right of `leftmost` (the dimension lines): a smaller type where needed.
+  QFont font = painter.font();
+  const double pad = 6 * unit;
+  QSizeF size;
+  for (double f = 0.9; f >= 0.6; f -= 0.05) {
+    font.setPixelSize(std::max(8, static_cast<int>(QFontInfo(painter.font()).pixelSize() * f)));
+    const QFontMetricsF fm(font);
+    double text_width = 0;
+    for (const Entry& e : entries) text_width = std::max(text_width, fm.horizontalAdvance(e.text));
+    size = QSizeF(pad * 3 + 3 * fm.height() + text_width,
+                  pad * 2 + 1.3 * fm.height() * static_cast<double>(entries.size()));
+    if (rect.right() - size.width() - 4 * unit >= leftmost) break;
+  }
+  painter.setFont(font);
+  const QFontMetricsF m(font);
+  const double mark_width = 3 * m.height(), row = 1.3 * m.height();
+  const QRectF box(rect.right() - size.width() - 4 * unit, rect.bottom() - size.height() - 4 * unit,
+                   size.width(), size.height());
+  parts.legend = box;
+  for (const Entry& e : entries) parts.legend_entries.push_back(e.text.toStdString());
+  painter.setPen(QPen(Qt::black, unit));
+  painter.setBrush(Qt::white);
+  painter.drawRect(box);
+  painter.setBrush(Qt::NoBrush);
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const double y = box.top() + pad + row * (static_cast<double>(i) + 0.5);
+    entries[i].mark(QPointF(box.left() + pad, y), mark_width);
+    painter.setPen(Qt::black);
+    painter.drawText(QPointF(box.left() + 2 * pad + mark_width, y + m.ascent() / 2 - m.descent() / 2),
+                     entries[i].text);
+  }
+  painter.restore();
+}
+
+}  // namespace
 
 WorldWindow SideViewPainter::BaseWindow() const {
   const TProgramData& p = *project_;
@@ -191,7 +357,9 @@ bool SideViewPainter::DepthAt(const QRectF& rect, double pixel_y, double& depth)
   return true;
 }
 
-void SideViewPainter::paint(QPainter& painter, const QRectF& outer, Layout layout) const {
+void SideViewPainter::paint(QPainter& painter, const QRectF& outer, Layout layout,
+                            SideViewParts* parts_out) const {
+  SideViewParts parts;
   const TProgramData& p = *project_;
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing, true);
@@ -228,6 +396,10 @@ void SideViewPainter::paint(QPainter& painter, const QRectF& outer, Layout layou
   const double ye = py(excavation);
   const double mid = left + W / 2;
   const QFontMetricsF metrics(painter.font());
+  // What the drawing shows, for its legend; where the excavation side's
+  // water label is, for the plan view to keep clear of it.
+  Shown shown;
+  QRectF& excavation_water_label = parts.excavation_water_label;
 
   // Water tables on both sides (they matter where the soil does), under the
   // layers' lines and texts: a dashed blue line with the water-surface mark
@@ -262,6 +434,8 @@ void SideViewPainter::paint(QPainter& painter, const QRectF& outer, Layout layou
                        metrics.horizontalAdvance(text) + 2 * unit, metrics.ascent() + unit);
       painter.fillRect(box, Qt::white);
       painter.drawText(QPointF(tx, y - 0.4 * s), text);
+      shown.water = true;
+      if (text_before) excavation_water_label = box.adjusted(-2 * s, -s, s, 2 * s);
     };
     water_table(p.WaterDepthBackfill, left, mid, left + 0.30 * W, QStringLiteral("DWb = "), false);
     water_table(p.WaterDepthExcavation, mid, right, left + 0.95 * W, QStringLiteral("DWe = "),
@@ -296,6 +470,7 @@ void SideViewPainter::paint(QPainter& painter, const QRectF& outer, Layout layou
       }
       pen(layout == Layout::kPage ? 2 : 1, QColor(90, 60, 20));
       painter.drawLine(QPointF(left, py(yb)), QPointF(yb >= excavation ? right : mid, py(yb)));
+      shown.layers = true;
       const LayerTexts texts = SideViewLayerTexts(p, r);
       painter.setPen(Qt::black);
       const double tx = left + 4 * unit, ty = py(yt) + metrics.ascent() + 2 * unit;
@@ -332,6 +507,7 @@ void SideViewPainter::paint(QPainter& painter, const QRectF& outer, Layout layou
       const QPointF head(px(t.head_x), py(t.head_y)), end(px(t.end_x), py(t.end_y));
       pen(2, tie);
       painter.drawLine(head, end);
+      shown.tiebacks = true;
       painter.setBrush(tie);
       painter.drawEllipse(end, 3.5 * unit, 3.5 * unit);
       painter.setBrush(Qt::NoBrush);
@@ -387,6 +563,7 @@ void SideViewPainter::paint(QPainter& painter, const QRectF& outer, Layout layou
       painter.drawLine(QPointF(left + 0.5 * W, y), QPointF(left + 0.52 * W, y));
       painter.drawLine(QPointF(left + 0.5 * W, y), QPointF(left + 0.52 * W, y - 0.01 * W));
       painter.drawLine(QPointF(left + 0.5 * W, y), QPointF(left + 0.52 * W, y + 0.01 * W));
+      shown.restraints = true;
     }
   }
 
@@ -400,6 +577,7 @@ void SideViewPainter::paint(QPainter& painter, const QRectF& outer, Layout layou
       painter.drawLine(QPointF(left + 0.43 * W, y), QPointF(left + 0.38 * W, y));
       painter.drawLine(QPointF(left + 0.38 * W, y), QPointF(left + 0.40 * W, y - 0.01 * W));
       painter.drawLine(QPointF(left + 0.38 * W, y), QPointF(left + 0.40 * W, y + 0.01 * W));
+      shown.py_curves = true;
     }
   }
 
@@ -411,34 +589,72 @@ void SideViewPainter::paint(QPainter& painter, const QRectF& outer, Layout layou
       const double wy = NodeY(p, t.Cell(1, r).GetInteger());
       if (wy >= excavation) continue;
       painter.drawLine(QPointF(left + 0.5 * W, py(wy)), QPointF(left + 0.6 * W, py(wy)));
+      shown.springs = true;
     }
   }
 
-  // Plan of the wall units: five circles of diameter Wp at Wa apart, in
-  // the top right corner, at their true proportion.
+  // Plan of the wall units in the top right corner, at their true
+  // proportion, clear of the excavation and its water's label: a
+  // continuous wall (Wa/Wp below 1.1) as a sheet pile's corrugated line,
+  // separate elements as five circles of diameter Wp at Wa apart.
   if (p.ActiveWidth > 0 && p.PYWidth > 0) {
     const double text_h = metrics.height();
-    const double span = 4 * p.ActiveWidth + p.PYWidth;  // world extent of the column
-    const double room = std::min(0.4 * rect.height(), 0.9 * (rect.height() - 3 * text_h));
-    const double scale = std::min(room / span, 0.05 * W / p.PYWidth);
-    const double cx = left + 0.85 * W;
     const double top = rect.top() + 2 * text_h;
+    double bottom = std::min(ye, rect.top() + 0.45 * rect.height()) - text_h;
+    if (!excavation_water_label.isEmpty() && excavation_water_label.top() > top)
+      bottom = std::min(bottom, excavation_water_label.top() - text_h / 2);
+    const double room = std::max(bottom - top, 3 * text_h);
+    const double cx = left + 0.87 * W;
+    const bool sheet = p.ActiveWidth / p.PYWidth < 1.1;
+    parts.sheet_pile = sheet;
     pen(2);
-    painter.setBrush(Qt::white);
-    for (int k = 0; k < 5; ++k) {
-      const double cy = top + scale * (p.PYWidth / 2 + k * p.ActiveWidth);
-      const double radius = scale * p.PYWidth / 2;
-      painter.drawEllipse(QPointF(cx, cy), radius, radius);
+    if (sheet) {
+      // Five pans of a sheet pile, each as wide as Wp, along the wall line.
+      const double pan = p.PYWidth;
+      const double scale = std::min(room / (5 * pan), 0.05 * W / pan);
+      const double depth = 0.35 * pan * scale, flat = 0.3 * pan * scale, slope = 0.2 * pan * scale;
+      QPainterPath line;
+      line.moveTo(cx - depth / 2, top);
+      double y = top;
+      for (int k = 0; k < 5; ++k) {
+        const double side = k % 2 == 0 ? -1 : 1;
+        line.lineTo(cx + side * depth / 2, y + slope);
+        line.lineTo(cx + side * depth / 2, y + slope + flat);
+        line.lineTo(cx - side * depth / 2, y + 2 * slope + flat);
+        line.lineTo(cx - side * depth / 2, y + pan * scale);
+        y += pan * scale;
+      }
+      painter.setBrush(Qt::NoBrush);
+      painter.drawPath(line);
+      parts.plan = line.boundingRect();
+    } else {
+      const double span = 4 * p.ActiveWidth + p.PYWidth;  // world extent of the column
+      const double scale = std::min(room / span, 0.05 * W / p.PYWidth);
+      painter.setBrush(Qt::white);
+      for (int k = 0; k < 5; ++k) {
+        const double cy = top + scale * (p.PYWidth / 2 + k * p.ActiveWidth);
+        const double radius = scale * p.PYWidth / 2;
+        painter.drawEllipse(QPointF(cx, cy), radius, radius);
+        parts.plan |= QRectF(cx - radius, cy - radius, 2 * radius, 2 * radius);
+      }
+      painter.setBrush(Qt::NoBrush);
     }
-    painter.setBrush(Qt::NoBrush);
     painter.setPen(Qt::black);
-    const QString top_view = QStringLiteral("top view");
-    painter.drawText(QPointF(cx - metrics.horizontalAdvance(top_view) / 2, rect.top() + text_h),
+    const QString top_view = sheet ? QStringLiteral("top view (sheet pile)") : QStringLiteral("top view");
+    painter.drawText(QPointF(std::min(cx - metrics.horizontalAdvance(top_view) / 2,
+                                      right - metrics.horizontalAdvance(top_view) - 2 * unit),
+                             rect.top() + text_h),
                      top_view);
     const QString side_view = QStringLiteral("side view");
     painter.drawText(QPointF(mid - metrics.horizontalAdvance(side_view) / 2, rect.top() + text_h),
                      side_view);
   }
+
+  // The title, the scale and what the marks mean.
+  parts.title = PaintTitle(painter, p, rect, unit, y0);
+  PaintScaleBar(painter, p, rect, w, unit, parts);
+  PaintLegend(painter, shown, rect, unit, left + 0.74 * W + 1.5 * metrics.height(), parts);
+  if (parts_out) *parts_out = std::move(parts);
   painter.restore();
 }
 
@@ -514,9 +730,13 @@ TDlgSideView::TDlgSideView(TProgramData& project, QWidget* parent)
   // the main window when it is maximized).
   readout_ = new QLabel(QStringLiteral("Point at the drawing to read the depth."), this);
   readout_->setObjectName(QStringLiteral("ReadOut"));
+  save_ = new QPushButton(QStringLiteral("&Save Picture..."), this);
+  save_->setToolTip(QStringLiteral("Save the side view as a PNG picture (or PDF, SVG)"));
+  connect(save_, &QPushButton::clicked, this, &TDlgSideView::SaveClick);
   auto* bottom = new QHBoxLayout;
   bottom->addWidget(readout_);
   bottom->addStretch();
+  bottom->addWidget(save_);
   bottom->addWidget(print_);
   layout->addWidget(label_);
   layout->addWidget(canvas_, 1);
@@ -534,10 +754,13 @@ bool TDlgSideView::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseMove) {
       const auto* me = static_cast<QMouseEvent*>(event);
       double depth = 0;
-      if (painter_.DepthAt(QRectF(canvas_->rect()), me->position().y(), depth))
-        readout_->setText(QStringLiteral("Depth: ") + QString::number(depth, 'f', 1) +
-                          QStringLiteral(" ") +
-                          QString::fromStdString(EngineLengthUnit(*project_)));
+      if (painter_.DepthAt(QRectF(canvas_->rect()), me->position().y(), depth)) {
+        // In the unit of every depth of the results: ft or m.
+        const project::EngineerUnit length =
+            project::engineer_units(project_->UnitSystem()).length;
+        readout_->setText(QStringLiteral("Depth: ") + QString::number(length.of(depth), 'f', 2) +
+                          QStringLiteral(" ") + QString::fromLatin1(length.name));
+      }
     }
   }
   return QWidget::eventFilter(watched, event);
@@ -554,6 +777,41 @@ void TDlgSideView::Refresh() {
 
 void TDlgSideView::PrintTo(QPrinter& printer) const {
   PrintSideView(*project_, printer);
+}
+
+bool TDlgSideView::SavePicture(const QString& path) const {
+  // A PNG as the window shows it, pixel for pixel, marked with the screen's
+  // resolution; PDF and SVG by their extension.
+  const QSize size = canvas_->size();
+  if (QFileInfo(path).suffix().compare(QStringLiteral("png"), Qt::CaseInsensitive) != 0)
+    return SaveSideView(*project_, path.toStdString(), size.width(), size.height());
+  QImage image(size, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  const int per_metre = static_cast<int>(std::lround(canvas_->logicalDpiX() / 0.0254));
+  image.setDotsPerMeterX(per_metre);
+  image.setDotsPerMeterY(per_metre);
+  {
+    QPainter painter(&image);
+    painter_.paint(painter, QRectF(QPointF(0, 0), QSizeF(size)));
+  }
+  return image.save(path, "PNG");
+}
+
+void TDlgSideView::SaveClick() {
+  QString selected;
+  QString file = QFileDialog::getSaveFileName(
+      this, QStringLiteral("Save Picture"), QStringLiteral("Side View.png"),
+      QStringLiteral("PNG image (*.png);;PDF (*.pdf);;SVG drawing (*.svg)"), &selected);
+  if (file.isEmpty()) return;
+  if (QFileInfo(file).suffix().isEmpty())
+    file += selected.contains(QLatin1String("pdf"))   ? QStringLiteral(".pdf")
+            : selected.contains(QLatin1String("svg")) ? QStringLiteral(".svg")
+                                                      : QStringLiteral(".png");
+  if (!SavePicture(file))
+    QMessageBox::warning(this, QStringLiteral("Save Picture"),
+                         QStringLiteral("The picture could not be written to %1.\nChoose a folder "
+                                        "you can write to and save it again.")
+                             .arg(QDir::toNativeSeparators(file)));
 }
 
 void TDlgSideView::PrintClick() {

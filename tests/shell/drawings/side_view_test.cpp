@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QtTest>
+#include <cmath>
 #include <memory>
 
 #include "drawings_fixture.h"
@@ -226,13 +227,14 @@ class SideViewTest : public QObject {
                      canvas->mapToGlobal(QPointF(canvas->width() / 2.0, y)), Qt::NoButton,
                      Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(canvas, &move);
-    // The depth goes to the read-out below the drawing, in the engine's
-    // unit; the caption (lent to the main window when maximized) stays.
+    // The depth goes to the read-out below the drawing, in the unit of the
+    // results' depths (ft); the caption (lent to the main window when
+    // maximized) stays.
     const QString text = view.ReadOut()->text();
-    QVERIFY2(text.startsWith(QStringLiteral("Depth: ")) && text.endsWith(QStringLiteral(" in")),
+    QVERIFY2(text.startsWith(QStringLiteral("Depth: ")) && text.endsWith(QStringLiteral(" ft")),
              qPrintable(text));
     const double shown = text.mid(7, text.size() - 10).toDouble();
-    QVERIFY2(std::abs(shown - 120) < 1.5, qPrintable(text));
+    QVERIFY2(std::abs(shown - 10) < 0.15, qPrintable(text));
     QCOMPARE(view.windowTitle(), QStringLiteral("Side View"));
     view.grab().save(kShots + "/side-view-window.png");
   }
@@ -388,6 +390,119 @@ class SideViewTest : public QObject {
     // Without tiebacks applied none is drawn.
     p.ApplyTiebacks = false;
     QVERIFY(SideViewTiebacks(p).empty());
+  }
+
+  // The drawing names itself and says what its marks mean: the project's
+  // whole title above the retained ground, a scale bar of a round length
+  // whose pixels are that many feet of the drawing, and a legend of the
+  // marks it shows, clear of the dimension lines.
+  void titleScaleAndLegend() {
+    ProjectHolder h;
+    drawings::testing::TempFolder folder("legend");
+    QVERIFY(
+        h.OpenExample({"tied-back-layered-trapezoidal", "tied-back-layered.kv5d"}, folder.path()));
+    auto& p = h.project();
+    for (const QSize size : {QSize(1400, 900), QSize(700, 500)}) {
+      QImage img(size, QImage::Format_RGB32);
+      img.fill(Qt::white);
+      SideViewParts parts;
+      const QRectF r(QPointF(0, 0), QSizeF(size));
+      {
+        QPainter painter(&img);
+        SideViewPainter(p).paint(painter, r, SideViewPainter::Layout::kScreen, &parts);
+      }
+      img.save(kShots + QStringLiteral("/side-parts-%1.png").arg(size.width()));
+      // The title: ink in its box, above the wall's top.
+      const SideViewPainter view(p);
+      const double wall_top = view.PixelY(r, 0.1 * p.NodeCount * p.IncrementLength);
+      QVERIFY(!parts.title.isEmpty());
+      QVERIFY(parts.title.bottom() <= wall_top + 1);
+      int ink = 0;
+      for (int y = static_cast<int>(parts.title.top()); y < parts.title.bottom(); ++y)
+        for (int x = static_cast<int>(parts.title.left()); x < parts.title.right(); ++x)
+          ink += IsBlack(img.pixel(x, y));
+      QVERIFY(ink > 50);
+      // The scale bar: 1, 2 or 5 times a power of ten feet, drawn at the
+      // drawing's own scale (the wall's length of 40 ft between its top and
+      // its tip).
+      const double mantissa = parts.scale_length / std::pow(10.0, std::floor(std::log10(parts.scale_length)));
+      QVERIFY2(std::abs(mantissa - 1) < 1e-9 || std::abs(mantissa - 2) < 1e-9 ||
+                   std::abs(mantissa - 5) < 1e-9,
+               qPrintable(QString::number(parts.scale_length)));
+      const double per_foot = (view.PixelY(r, 0.1 * 480 + 480) - wall_top) / 40;
+      QVERIFY(std::abs(parts.scale_bar.width() - parts.scale_length * per_foot) < 0.5);
+      // The legend: the marks this drawing has, right of the wall-length
+      // dimension line and its text.
+      const std::vector<std::string> entries = {"wall", "layer boundary", "water table",
+                                                "tieback, anchor"};
+      QCOMPARE(parts.legend_entries, entries);
+      QVERIFY(parts.legend.left() > 0.74 * r.width());
+      QVERIFY(parts.legend.bottom() <= r.bottom());
+      QVERIFY(!parts.legend.intersects(parts.scale_bar));
+    }
+  }
+
+  // The top view draws what the wall is made of: a continuous wall (Wa/Wp
+  // below 1.1) as a sheet pile, separate elements as round piles; either
+  // way clear of the excavation side's water label.
+  void topViewDrawsASheetPileAsASheetPile() {
+    const struct {
+      const char* folder;
+      const char* file;
+      bool sheet;
+    } cases[] = {{"sheet-pile-sand-generated", "sheet-pile-sand.kv5d", true},
+                 {"tied-back-layered-trapezoidal", "tied-back-layered.kv5d", true},
+                 {"soldier-pile-stiff-clay-si", "soldier-pile-clay.kv5d", false},
+                 {"socketed-wall-weak-rock", "socketed-wall.kv5d", false}};
+    for (const auto& c : cases) {
+      ProjectHolder h;
+      drawings::testing::TempFolder folder("plan");
+      QVERIFY(h.OpenExample({c.folder, c.file}, folder.path()));
+      for (const QSize size : {QSize(1400, 900), QSize(900, 900), QSize(1600, 600)}) {
+        QImage img(size, QImage::Format_RGB32);
+        img.fill(Qt::white);
+        SideViewParts parts;
+        {
+          QPainter painter(&img);
+          SideViewPainter(h.project())
+              .paint(painter, QRectF(QPointF(0, 0), QSizeF(size)), SideViewPainter::Layout::kScreen,
+                     &parts);
+        }
+        QCOMPARE(parts.sheet_pile, c.sheet);
+        QVERIFY(!parts.plan.isEmpty());
+        if (!parts.excavation_water_label.isEmpty())
+          QVERIFY2(!parts.plan.intersects(parts.excavation_water_label), c.file);
+        // Circles are white inside; the sheet pile's line has no inside.
+        QCOMPARE(IsWhite(img.pixel(parts.plan.center().toPoint())), true);
+      }
+    }
+  }
+
+  // Save Picture: a PNG of the drawing as the window shows it, pixel for
+  // pixel, marked with the screen's resolution (PDF and SVG by extension).
+  void savesThePictureAsTheWindowShowsIt() {
+    ProjectHolder h;
+    auto& p = h.project();
+    EnglishWall(p);
+    TDlgSideView view(p);
+    view.resize(800, 600);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QVERIFY(view.SaveButton()->isVisible());
+    QCOMPARE(view.SaveButton()->text(), QStringLiteral("&Save Picture..."));
+    drawings::testing::TempFolder folder("picture");
+    const QString png = QString::fromStdString((folder.path() / "side.png").string());
+    QVERIFY(view.SavePicture(png));
+    QImage image(png);
+    QCOMPARE(image.size(), view.Canvas()->size());
+    QCOMPARE(std::lround(image.dotsPerMeterX() * 0.0254), static_cast<long>(view.Canvas()->logicalDpiX()));
+    QVERIFY(image.format() != QImage::Format_Indexed8);
+    const QString svg = QString::fromStdString((folder.path() / "side.svg").string());
+    QVERIFY(view.SavePicture(svg));
+    QFile f(svg);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QVERIFY(f.readAll().contains("<svg"));
+    QVERIFY(!view.SavePicture(QString::fromStdString((folder.path() / "no/side.png").string())));
   }
 
   // ---- The 3-D view without OpenGL ----

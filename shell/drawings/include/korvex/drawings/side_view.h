@@ -27,6 +27,19 @@ struct WorldWindow {
   bool Degenerate() const { return !(xmax > xmin) || !(ymax > ymin); }
 };
 
+// Where a side view put its parts (pixels of the rectangle it was drawn
+// in), and what its legend and scale say.
+struct SideViewParts {
+  QRectF title;
+  QRectF plan;                     // the top view of the wall units
+  bool sheet_pile = false;         // drawn as a sheet pile (Wa/Wp below 1.1), else circles
+  QRectF excavation_water_label;   // "DWe = ..."
+  QRectF legend;
+  std::vector<std::string> legend_entries;
+  QRectF scale_bar;                // the bar itself
+  double scale_length = 0;         // the bar's length in feet or metres
+};
+
 class SideViewPainter {
  public:
   // How the drawing is laid out: on screen (or an image) the drawing fills
@@ -48,7 +61,9 @@ class SideViewPainter {
   // A world point to its pixel in `rect` (the screen layout).
   QPointF Pixel(const QRectF& rect, double world_x, double world_y) const;
 
-  void paint(QPainter& painter, const QRectF& rect, Layout layout = Layout::kScreen) const;
+  // `parts`, when given, takes where the parts were drawn.
+  void paint(QPainter& painter, const QRectF& rect, Layout layout = Layout::kScreen,
+             SideViewParts* parts = nullptr) const;
 
  private:
   const project::TProgramData* project_;
@@ -85,7 +100,8 @@ bool SaveSideView(const project::TProgramData& project, const std::string& path,
                   int height = 1000);
 
 // The side view window (caption "Side View"): the "Wall Profile" label, the
-// drawing, the depth under the cursor and the "Print" button.
+// drawing, the depth under the cursor and the "Save Picture..." and "Print"
+// buttons.
 class TDlgSideView : public QWidget {
   Q_OBJECT
  public:
@@ -94,15 +110,22 @@ class TDlgSideView : public QWidget {
   const SideViewPainter& Painter() const { return painter_; }
   QWidget* Canvas() const { return canvas_; }
   QPushButton* PrintButton() const { return print_; }
-  // The depth under the pointer ("Depth: 120.0 in"), below the drawing.
+  QPushButton* SaveButton() const { return save_; }
+  // The depth under the pointer ("Depth: 10.00 ft", the results' unit),
+  // below the drawing.
   QLabel* ReadOut() const { return readout_; }
 
   // Prints on `printer`; the Print button asks for a printer (or, with no
   // printer installed, for a PDF file) first.
   void PrintTo(QPrinter& printer) const;
+  // Writes the drawing as the window shows it: a PNG of the drawing's size
+  // at the screen's resolution, or a PDF or SVG by the extension. The Save
+  // Picture button asks for the file (PNG by default) first.
+  bool SavePicture(const QString& path) const;
 
  public slots:
   void PrintClick();
+  void SaveClick();
   // Redraws from the current project (call when the window is brought to
   // the front in an MDI area).
   void Refresh();
@@ -119,6 +142,7 @@ class TDlgSideView : public QWidget {
   QLabel* readout_ = nullptr;
   QWidget* canvas_;
   QPushButton* print_;
+  QPushButton* save_ = nullptr;
 };
 
 }  // namespace korvex::drawings

@@ -135,7 +135,8 @@ GeneratedPressureResult pressure_as_data(const soil::EarthPressureResult& r) {
     l.drained = w.drained;
     l.vertical_stress = w.sigvp;
     l.modification = w.moda;
-    l.above_excavation = r.profile.excavation != soil::SoilProfile::npos && i < r.profile.excavation;
+    l.above_excavation =
+        r.profile.excavation != soil::SoilProfile::npos && i < r.profile.excavation;
     if (i < r.coefficients.size()) {
       const soil::LayerCoefficients& c = r.coefficients[i];
       l.ka = c.ka;

@@ -178,8 +178,7 @@ std::string face_rule_summary(int criterion, int soil_type) {
   }
   if (soil_type >= 1 && soil_type <= 3)
     return "continuous wall, undrained clay: total stress minus to plus twice the strength";
-  if (soil_type == 5)
-    return "continuous wall, c-phi silt: active to log-spiral passive pressure";
+  if (soil_type == 5) return "continuous wall, c-phi silt: active to log-spiral passive pressure";
   return "continuous wall, sand: active to log-spiral passive pressure";
 }
 

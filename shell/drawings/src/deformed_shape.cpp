@@ -8,8 +8,12 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
 
 #include "korvex/drawings/view_3d.h"
+#include "korvex/project/program_data.h"
+#include "korvex/project/run_summary.h"
 
 namespace korvex::drawings {
 
@@ -103,8 +107,19 @@ void TDlgDeformedShape::UpdateShare() {
   }
   const QString amount =
       percent >= 10 ? QLocale().toString(percent, 'f', 0) : QLocale().toString(percent, 'g', 2);
-  share_->setText(
-      QStringLiteral("The largest deflection is drawn at %1 % of the wall length.").arg(amount));
+  // The deflection itself and its depth, in the units of every result.
+  const DeflectionProfile& profile = view_->Profile();
+  const auto largest = std::max_element(profile.begin(), profile.end(),
+                                        [](const ProfilePoint& a, const ProfilePoint& b) {
+                                          return std::fabs(a.deflection) < std::fabs(b.deflection);
+                                        });
+  const project::EngineerUnits u = project::engineer_units(view_->Project().UnitSystem());
+  share_->setText(QStringLiteral("The largest deflection, %1 %2 at %3 %4, is drawn at %5 % of "
+                                 "the wall length.")
+                      .arg(QLocale().toString(u.deflection.of(largest->deflection), 'g', 4),
+                           QString::fromLatin1(u.deflection.name),
+                           QLocale().toString(u.length.of(largest->depth), 'g', 4),
+                           QString::fromLatin1(u.length.name), amount));
 }
 
 void TDlgDeformedShape::changeEvent(QEvent* event) {

@@ -1,12 +1,12 @@
 #include "korvex/drawings/side_view.h"
 
-#include <QEvent>
-#include <QFontInfo>
-#include <QFileDialog>
 #include <QDir>
+#include <QEvent>
+#include <QFileDialog>
 #include <QFileInfo>
-#include <QMessageBox>
+#include <QFontInfo>
 #include <QImage>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPageLayout>
 #include <QPainter>
@@ -123,7 +123,6 @@ std::vector<TiebackLine> SideViewTiebacks(const TProgramData& p) {
   return out;
 }
 
-
 std::string SideViewLength(const TProgramData& p, double engine_length) {
   char buf[48];
   if (p.UnitSystem() == 1)
@@ -159,8 +158,8 @@ QRectF PaintTitle(QPainter& painter, const TProgramData& p, const QRectF& rect, 
   QRectF need;
   for (double k = 1.0; k >= 0.6; k -= 0.05) {
     f.setPixelSize(std::max(8, static_cast<int>(full * k)));
-    need = QFontMetricsF(f).boundingRect(room, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
-                                         title);
+    need =
+        QFontMetricsF(f).boundingRect(room, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, title);
     if (need.height() <= room.height()) break;
   }
   painter.setFont(f);
@@ -188,7 +187,7 @@ void PaintScaleBar(QPainter& painter, const TProgramData& p, const QRectF& rect,
   const double bar = length * pixels_per_shown;
   const QFontMetricsF m(painter.font());
   const double x0 = rect.left() + 6 * unit, y = rect.bottom() - m.height() - 6 * unit;
-  const QString unit_name = p.UnitSystem() == 1 ? QStringLiteral(" ft")
+  const QString unit_name = p.UnitSystem() == 1   ? QStringLiteral(" ft")
                             : p.UnitSystem() == 2 ? QStringLiteral(" m")
                                                   : QStringLiteral(" L");
   const QString end = QString::number(length, 'g', 6) + unit_name;
@@ -224,19 +223,18 @@ void PaintLegend(QPainter& painter, const Shown& shown, const QRectF& rect, doub
       painter.drawLine(at, at + QPointF(w, 0));
     };
   };
-  entries.push_back({QStringLiteral("wall"), [&painter, unit](QPointF at, double w) {
-                       painter.fillRect(QRectF(at.x() + w / 2 - 2 * unit, at.y() - 5 * unit,
-                                               4 * unit, 10 * unit),
-                                        Qt::black);
-                     }});
+  entries.push_back(
+      {QStringLiteral("wall"), [&painter, unit](QPointF at, double w) {
+         painter.fillRect(QRectF(at.x() + w / 2 - 2 * unit, at.y() - 5 * unit, 4 * unit, 10 * unit),
+                          Qt::black);
+       }});
   if (shown.layers)
-    entries.push_back({QStringLiteral("layer boundary"), line(QColor(90, 60, 20), 1, Qt::SolidLine)});
+    entries.push_back(
+        {QStringLiteral("layer boundary"), line(QColor(90, 60, 20), 1, Qt::SolidLine)});
   if (shown.water)
-    entries.push_back({QStringLiteral("water table"),
-                       line(QColor(0, 90, 200), 1.5, Qt::DashLine)});
+    entries.push_back({QStringLiteral("water table"), line(QColor(0, 90, 200), 1.5, Qt::DashLine)});
   if (shown.tiebacks)
-    entries.push_back({QStringLiteral("tieback, anchor"),
-                       [&painter, unit](QPointF at, double w) {
+    entries.push_back({QStringLiteral("tieback, anchor"), [&painter, unit](QPointF at, double w) {
                          const QColor tie(0, 110, 0);
                          painter.setPen(QPen(tie, 2 * unit));
                          painter.drawLine(at, at + QPointF(w, 0));
@@ -245,8 +243,7 @@ void PaintLegend(QPainter& painter, const Shown& shown, const QRectF& rect, doub
                          painter.setBrush(Qt::NoBrush);
                        }});
   if (shown.restraints)
-    entries.push_back({QStringLiteral("restraint"),
-                       [&painter, unit](QPointF at, double w) {
+    entries.push_back({QStringLiteral("restraint"), [&painter, unit](QPointF at, double w) {
                          painter.setPen(QPen(Qt::darkRed, 2 * unit));
                          const QPointF tip = at + QPointF(w / 3, 0);
                          painter.drawLine(tip, tip + QPointF(w / 3, 0));
@@ -254,15 +251,15 @@ void PaintLegend(QPainter& painter, const Shown& shown, const QRectF& rect, doub
                          painter.drawLine(tip, tip + QPointF(w / 4, w / 6));
                        }});
   if (shown.py_curves)
-    entries.push_back({QStringLiteral("user p-y curve"),
-                       [&painter, unit](QPointF at, double w) {
+    entries.push_back({QStringLiteral("user p-y curve"), [&painter, unit](QPointF at, double w) {
                          painter.setPen(QPen(Qt::darkBlue, 2 * unit));
                          painter.drawLine(at + QPointF(w / 3, 0), at + QPointF(w, 0));
                          painter.drawLine(at + QPointF(w / 3, 0), at + QPointF(w / 2, -w / 6));
                          painter.drawLine(at + QPointF(w / 3, 0), at + QPointF(w / 2, w / 6));
                        }});
   if (shown.springs)
-    entries.push_back({QStringLiteral("lateral spring"), line(QColor(200, 100, 0), 5, Qt::SolidLine)});
+    entries.push_back(
+        {QStringLiteral("lateral spring"), line(QColor(200, 100, 0), 5, Qt::SolidLine)});
   painter.save();
   // Right of `leftmost` (the dimension lines): a smaller type where needed.
   QFont font = painter.font();
@@ -292,8 +289,9 @@ void PaintLegend(QPainter& painter, const Shown& shown, const QRectF& rect, doub
     const double y = box.top() + pad + row * (static_cast<double>(i) + 0.5);
     entries[i].mark(QPointF(box.left() + pad, y), mark_width);
     painter.setPen(Qt::black);
-    painter.drawText(QPointF(box.left() + 2 * pad + mark_width, y + m.ascent() / 2 - m.descent() / 2),
-                     entries[i].text);
+    painter.drawText(
+        QPointF(box.left() + 2 * pad + mark_width, y + m.ascent() / 2 - m.descent() / 2),
+        entries[i].text);
   }
   painter.restore();
 }
@@ -640,7 +638,8 @@ void SideViewPainter::paint(QPainter& painter, const QRectF& outer, Layout layou
       painter.setBrush(Qt::NoBrush);
     }
     painter.setPen(Qt::black);
-    const QString top_view = sheet ? QStringLiteral("top view (sheet pile)") : QStringLiteral("top view");
+    const QString top_view =
+        sheet ? QStringLiteral("top view (sheet pile)") : QStringLiteral("top view");
     painter.drawText(QPointF(std::min(cx - metrics.horizontalAdvance(top_view) / 2,
                                       right - metrics.horizontalAdvance(top_view) - 2 * unit),
                              rect.top() + text_h),
@@ -756,8 +755,7 @@ bool TDlgSideView::eventFilter(QObject* watched, QEvent* event) {
       double depth = 0;
       if (painter_.DepthAt(QRectF(canvas_->rect()), me->position().y(), depth)) {
         // In the unit of every depth of the results: ft or m.
-        const project::EngineerUnit length =
-            project::engineer_units(project_->UnitSystem()).length;
+        const project::EngineerUnit length = project::engineer_units(project_->UnitSystem()).length;
         readout_->setText(QStringLiteral("Depth: ") + QString::number(length.of(depth), 'f', 2) +
                           QStringLiteral(" ") + QString::fromLatin1(length.name));
       }

@@ -391,7 +391,7 @@ void TGraphPainter::PaintCurves(QPainter& p, const TPlotLayout& l, int px, int p
 }
 
 TGraphPainter::LegendBox TGraphPainter::MeasureLegend(QPainter& p, const TPlotLayout& l, int px,
-                                                     int py, int h) const {
+                                                      int py, int h) const {
   LegendBox box;
   const TGraphPlot& g = *graph_;
   const auto& lines = g.Lines(LineGroup::kMain);
@@ -410,7 +410,8 @@ TGraphPainter::LegendBox TGraphPainter::MeasureLegend(QPainter& p, const TPlotLa
   p.setFont(TextFont(h, false));
   const QFontMetrics fm = p.fontMetrics();
   p.restore();
-  for (const LegendRow& r : box.rows) box.widest = std::max(box.widest, fm.horizontalAdvance(r.text));
+  for (const LegendRow& r : box.rows)
+    box.widest = std::max(box.widest, fm.horizontalAdvance(r.text));
   box.text_height = fm.height();
   box.column_width = box.widest + 3 * px / 16;
   box.step = py / 32 + box.text_height;

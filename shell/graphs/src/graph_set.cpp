@@ -334,8 +334,8 @@ class PlotReader {
     for (int i = 0; i < layers; ++i) {
       const auto& layer = p_.layers[static_cast<std::size_t>(i)];
       TLine& line = dms.Line(LineGroup::kLayers, i);
-      line.Points = {{static_cast<double>(LayerKindCode(layer.soil_type)),
-                      length.of(layer.bottom * held)}};
+      line.Points = {
+          {static_cast<double>(LayerKindCode(layer.soil_type)), length.of(layer.bottom * held)}};
       line.Name = LayerKindName(layer.soil_type);
     }
     dms.WallLineCount = layers;

@@ -14,7 +14,8 @@ AxisUnits AxisUnitsOf(int unit_system, GraphUnits choice) {
 std::string GraphUnitsName(GraphUnits choice, int unit_system) {
   const AxisUnits u = AxisUnitsOf(unit_system, choice);
   std::string list = std::string(" (") + u.length.name;
-  if (std::string(u.deflection.name) != u.length.name) list += std::string(", ") + u.deflection.name;
+  if (std::string(u.deflection.name) != u.length.name)
+    list += std::string(", ") + u.deflection.name;
   list += std::string(", ") + u.force.name + ", " + u.moment.name + ")";
   return choice == GraphUnits::kEngine ? "Engine's, as in the Report" + list
                                        : "Run Summary's" + list;

@@ -290,7 +290,7 @@ void TPlotForm::BuildMenu() {
   width_menu_->menuAction()->setVisible(graph_.ShowFontWidth);
 
   // The run summary's units, or the engine's as the report prints them.
-  units_menu_ = menu_->addMenu(tr("&Units"));
+  units_menu_ = menu_->addMenu(tr("U&nits"));
   auto* units_group = new QActionGroup(units_menu_);
   for (const GraphUnits u : {GraphUnits::kSummary, GraphUnits::kEngine}) {
     QAction* a = units_menu_->addAction(QString());
@@ -628,9 +628,9 @@ void TPlotForm::PlotPageClick() {
 
 void TPlotForm::PlotSaveClick() {
   QString selected;
-  QString file = QFileDialog::getSaveFileName(
-      this, tr("Save To Disk"), QString::fromStdString(graph_.Caption) + ".png",
-      tr("PNG image (*.png);;Bitmap (*.bmp)"), &selected);
+  QString file = QFileDialog::getSaveFileName(this, tr("Save To Disk"),
+                                              QString::fromStdString(graph_.Caption) + ".png",
+                                              tr("PNG image (*.png);;Bitmap (*.bmp)"), &selected);
   if (file.isEmpty()) return;
   if (QFileInfo(file).suffix().isEmpty())
     file += selected.contains(QLatin1String("bmp")) ? ".bmp" : ".png";

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <numbers>
 
 namespace korvex::graphs {
@@ -95,8 +95,7 @@ std::optional<TAxesRange> CurvesRange(const std::vector<TLine>& lines) {
       if (j == 0) continue;
       const TFloatPoint& q = line.Points[j - 1];
       for (const double edge : {x.min, x.max})
-        if ((q.X - edge) * (p.X - edge) < 0)
-          take(q.Y + (p.Y - q.Y) * (edge - q.X) / (p.X - q.X));
+        if ((q.X - edge) * (p.X - edge) < 0) take(q.Y + (p.Y - q.Y) * (edge - q.X) / (p.X - q.X));
     }
   const auto rx = RoundedRange(x);
   const auto ry = RoundedRange(y);

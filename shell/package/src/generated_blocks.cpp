@@ -14,13 +14,10 @@ namespace {
 constexpr const char* kNone = "-";
 
 const char* SoilName(int type) {
-  static const char* const kNames[] = {"Soft clay",
-                                       "Stiff clay with free water",
-                                       "Stiff clay without free water",
-                                       "Sand",
-                                       "Silt (c-phi soil)",
-                                       "Strong rock",
-                                       "Weak rock"};
+  static const char* const kNames[] = {
+      "Soft clay", "Stiff clay with free water", "Stiff clay without free water",
+      "Sand",      "Silt (c-phi soil)",          "Strong rock",
+      "Weak rock"};
   return type >= 1 && type <= 7 ? kNames[type - 1] : "?";
 }
 
@@ -37,28 +34,29 @@ void AddPressure(std::vector<Block>& out, const engine::ProblemResult& r,
       r.earth_pressure_code == 3
           ? "the trapezoidal envelope of an anchored wall (technical manual, section 6.7)"
           : "the triangular distribution (technical manual, chapter 6)";
-  out.push_back(Text(
-      "Earth pressure: the active pressure of the soil layers behind the wall, with " +
-      distribution +
-      ". Above the excavation level it loads the width Wa, below it the width Wp; below the "
-      "excavation level the soil's own resistance is in the p-y curves."));
-  out.push_back(Text(
-      "Water tables, below the top of the wall: " +
-      FormatValue(u.length.of(stage.WaterDepthBackfill)) + " " + u.length.name +
-      " on the backfill side, " + FormatValue(u.length.of(stage.WaterDepthExcavation)) + " " +
-      u.length.name + " on the excavation side; unit weight of water " +
-      FormatValue(u.unit_weight.of(g.water_unit_weight)) + " " + u.unit_weight.name + ". " +
-      (g.water_applied ? "The water pressure of the backfill side is part of the applied "
-                         "pressure above the excavation level; below it the net water "
-                         "pressure of both sides loads the wall (section 6.4)."
-                       : "No backfill water stands above the excavation level; below it the "
-                         "net water pressure of both sides loads the wall (section 6.4).")));
+  out.push_back(
+      Text("Earth pressure: the active pressure of the soil layers behind the wall, with " +
+           distribution +
+           ". Above the excavation level it loads the width Wa, below it the width Wp; below the "
+           "excavation level the soil's own resistance is in the p-y curves."));
+  out.push_back(
+      Text("Water tables, below the top of the wall: " +
+           FormatValue(u.length.of(stage.WaterDepthBackfill)) + " " + u.length.name +
+           " on the backfill side, " + FormatValue(u.length.of(stage.WaterDepthExcavation)) + " " +
+           u.length.name + " on the excavation side; unit weight of water " +
+           FormatValue(u.unit_weight.of(g.water_unit_weight)) + " " + u.unit_weight.name + ". " +
+           (g.water_applied ? "The water pressure of the backfill side is part of the applied "
+                              "pressure above the excavation level; below it the net water "
+                              "pressure of both sides loads the wall (section 6.4)."
+                            : "No backfill water stands above the excavation level; below it the "
+                              "net water pressure of both sides loads the wall (section 6.4).")));
   out.push_back(Figures({Figure(FigureRef::Kind::kPressure, index,
                                 name + ": applied earth pressure per length of wall")}));
 
   TextTable layers;
-  layers.caption = name + ": working layers (the layers split at the excavation level and at "
-                          "the backfill water table)";
+  layers.caption = name +
+                   ": working layers (the layers split at the excavation level and at "
+                   "the backfill water table)";
   layers.header = {"Layer",
                    "Soil",
                    WithUnit("Top", u.length.name),
@@ -87,10 +85,13 @@ void AddPressure(std::vector<Block>& out, const engine::ProblemResult& r,
 
   TextTable forces;
   const std::string per = u.line_load.name;
-  forces.caption = name + ": resultants of the layers above the excavation level, per unit width "
-                          "of wall (" +
+  forces.caption = name +
+                   ": resultants of the layers above the excavation level, per unit width "
+                   "of wall (" +
                    per + ": " + u.force.name + " per " +
-                   (r.unit_system == 1 ? "foot" : r.unit_system == 2 ? "metre" : "unit length") +
+                   (r.unit_system == 1   ? "foot"
+                    : r.unit_system == 2 ? "metre"
+                                         : "unit length") +
                    " of wall width)";
   forces.header = {"Layer",
                    WithUnit("Overburden and surcharges", per),
@@ -158,13 +159,12 @@ void AddCurves(std::vector<Block>& out, const engine::ProblemResult& r, const st
     below |= under_tip;
     for (const bool front : {true, false}) {
       const engine::CurveFaceResult& f = front ? c.excavation : c.backfill;
-      t.rows.push_back(
-          {std::to_string(c.station) + (under_tip ? " (below the tip)" : ""),
-           FormatValue(u.length.of(c.depth)), front ? "excavation" : "backfill",
-           FormatValue(u.length.of(f.depth)), CriterionText(f),
-           Maybe(f.unit_weight > 0, u.unit_weight.of(f.unit_weight)),
-           Maybe(f.vertical_stress > 0, u.stress.of(f.vertical_stress)),
-           FormatValue(u.line_load.of(f.ultimate)), FormatValue(f.p_multiplier)});
+      t.rows.push_back({std::to_string(c.station) + (under_tip ? " (below the tip)" : ""),
+                        FormatValue(u.length.of(c.depth)), front ? "excavation" : "backfill",
+                        FormatValue(u.length.of(f.depth)), CriterionText(f),
+                        Maybe(f.unit_weight > 0, u.unit_weight.of(f.unit_weight)),
+                        Maybe(f.vertical_stress > 0, u.stress.of(f.vertical_stress)),
+                        FormatValue(u.line_load.of(f.ultimate)), FormatValue(f.p_multiplier)});
     }
   }
   out.push_back(TableBlock(std::move(t)));

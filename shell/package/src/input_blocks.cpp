@@ -2,9 +2,9 @@
 #include <string_view>
 
 #include "blocks.h"
+#include "korvex/numeric/number_text.h"
 #include "korvex/project/program_data.h"
 #include "korvex/project/project_tables.h"
-#include "korvex/numeric/number_text.h"
 #include "korvex/tables/column.h"
 #include "korvex/tables/enum_column.h"
 #include "korvex/tables/float_column.h"
@@ -154,8 +154,7 @@ void AddStageInput(std::vector<Block>& out, const TProgramData& p) {
   const bool generated_pressure = EarthPressureCode(p) >= 2;
   const bool layers = UsesSoilLayers(p);
   const bool tiebacks = p.ApplyTiebacks && p.Tables().TiebackTable1().RowCount() > 0;
-  const bool surcharges =
-      p.ApplyAdditionalSurcharge && p.Tables().SurchargeTable().RowCount() > 0;
+  const bool surcharges = p.ApplyAdditionalSurcharge && p.Tables().SurchargeTable().RowCount() > 0;
   // Inputs an analysis does not use are left out (and named, so a checker
   // knows they were not forgotten): Wa loads the generated pressure, the
   // tiebacks and the surcharges and sets the springs' rule; Wp the curves
@@ -176,8 +175,8 @@ void AddStageInput(std::vector<Block>& out, const TProgramData& p) {
            Label("L2", u)),
   };
   if (uses_wa)
-    wall.rows.push_back(Fact("Width for active earth pressure, Wa", InputNumber(p.ActiveWidth),
-                             Label("L", u)));
+    wall.rows.push_back(
+        Fact("Width for active earth pressure, Wa", InputNumber(p.ActiveWidth), Label("L", u)));
   else
     unused.emplace_back("the width for active earth pressure Wa");
   if (uses_wp)
@@ -205,8 +204,8 @@ void AddStageInput(std::vector<Block>& out, const TProgramData& p) {
     unused.emplace_back("the water tables");
   }
   if (generated_pressure) {
-    ground.rows.push_back(Fact("Modification factor for active earth pressure",
-                               InputNumber(p.ActivePressureFactor)));
+    ground.rows.push_back(
+        Fact("Modification factor for active earth pressure", InputNumber(p.ActivePressureFactor)));
     ground.rows.push_back(Fact("Slope of the backfill", InputNumber(p.BackfillSlope), "deg."));
     ground.rows.push_back(Fact("Uniform load at the top of the backfill",
                                InputNumber(p.SurchargeAtTop * shown_per_held_pressure),
@@ -251,16 +250,14 @@ void AddStageInput(std::vector<Block>& out, const TProgramData& p) {
   if (p.UserEarthPressure) AddProjectTable(out, t.DistLoad(), "Distributed loads", u);
   if (p.LongTermAnalysis) {
     if (layers) AddProjectTable(out, t.LongSoil(), "Soil layers (long-term)", u);
-    if (p.UserEarthPressure)
-      AddProjectTable(out, t.LongDist(), "Distributed loads (long-term)", u);
+    if (p.UserEarthPressure) AddProjectTable(out, t.LongDist(), "Distributed loads (long-term)", u);
   }
   if (p.ApplyAdditionalSurcharge) AddProjectTable(out, t.SurchargeTable(), "Surcharge loads", u);
   if (p.ApplyConcentratedLoads) AddProjectTable(out, t.BoundCond(), "Concentrated loads", u);
   if (p.ApplyLateralSprings)
     AddProjectTable(out, t.SoilStrength(), "Lateral and rotational springs", u);
   if (p.ApplyTiebacks) AddProjectTable(out, t.TiebackTable1(), "Tiebacks", u);
-  if (p.ApplyRestraints)
-    AddProjectTable(out, t.Soillayer(), "Specified deflections and slopes", u);
+  if (p.ApplyRestraints) AddProjectTable(out, t.Soillayer(), "Specified deflections and slopes", u);
   if (p.ApplyPYModification) AddProjectTable(out, t.PYMod(), "p-y modification factors", u);
   if (p.ApplyExternalPYCurves) AddProjectTable(out, t.PYCurves2(), "External p-y curves", u);
 }

@@ -1,11 +1,10 @@
 #include "korvex/package/limitations.h"
 
-#include "korvex/package/project_use.h"
-
 #include <functional>
 #include <sstream>
 
 #include "blocks.h"
+#include "korvex/package/project_use.h"
 #include "manual_limitations.h"
 
 namespace korvex::package {

@@ -202,7 +202,8 @@ Package BuildPackage(const PackageSource& source) {
     out.push_back(
         Text("Signs, the width the results are for and the end stations' half EI are those of "
              "the conventions at the head of the results."));
-    for (std::size_t i = 0; i < a->problems.size(); ++i) AddStationTable(out, a->problems[i], name_of(i));
+    for (std::size_t i = 0; i < a->problems.size(); ++i)
+      AddStationTable(out, a->problems[i], name_of(i));
   }
   return pkg;
 }

@@ -66,8 +66,8 @@ void PaintSignatures(QPainter& p, const Placed& placed) {
   p.drawRect(r);
   const double row = Pt(20), pad = Pt(6);
   const QFont label = MakeFont(9, true), value = MakeFont(9);
-  const double label_width = QFontMetricsF(label).horizontalAdvance(QStringLiteral("Prepared by")) +
-                             2 * pad;
+  const double label_width =
+      QFontMetricsF(label).horizontalAdvance(QStringLiteral("Prepared by")) + 2 * pad;
   for (std::size_t i = 0; i < t.rows.size(); ++i) {
     const auto& cells = t.rows[i];
     const double y = r.top() + Pt(4) + static_cast<double>(i) * row;

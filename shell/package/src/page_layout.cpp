@@ -53,9 +53,8 @@ TitleText TitleTextFor(const std::string& title, double width) {
   TitleText t;
   t.font = MakeFont(points, true);
   const QFontMetricsF m(t.font);
-  t.height = std::max(m.height(), m.boundingRect(QRectF(0, 0, left, 1e6), Qt::TextWordWrap,
-                                                 Q(title))
-                                      .height());
+  t.height = std::max(m.height(),
+                      m.boundingRect(QRectF(0, 0, left, 1e6), Qt::TextWordWrap, Q(title)).height());
   return t;
 }
 
@@ -113,11 +112,11 @@ TableGeometry MeasureTable(const TextTable& t, double available, double scale) {
   }
   g.row_height = cell.height() + 2 * pad;
   g.caption_width = available;
-  g.caption_height =
-      t.caption.empty()
-          ? 0
-          : cap.boundingRect(QRectF(0, 0, available, 1e6), Qt::TextWordWrap, Q(t.caption)).height() +
-                Pt(3);
+  g.caption_height = t.caption.empty() ? 0
+                                       : cap.boundingRect(QRectF(0, 0, available, 1e6),
+                                                          Qt::TextWordWrap, Q(t.caption))
+                                                 .height() +
+                                             Pt(3);
   return g;
 }
 

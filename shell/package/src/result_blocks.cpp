@@ -29,10 +29,9 @@ std::string WidthText(const ProjectUse& use) {
   const std::string h = "The analysis represents a width Wa = " + wa + " of wall. ";
   const bool elements = use.py_width > 0 && use.active_width / use.py_width >= 1.1;
   if (elements)
-    return h +
-           "The wall is a row of separate elements (Wa/Wp = " +
-           FormatValue(use.active_width / use.py_width) + ", each resisting over Wp = " +
-           Length(use.py_width, u) +
+    return h + "The wall is a row of separate elements (Wa/Wp = " +
+           FormatValue(use.active_width / use.py_width) +
+           ", each resisting over Wp = " + Length(use.py_width, u) +
            "): moments, shears, net reactions, earth pressures, p-y resistances and the forces "
            "per station of the tiebacks are per element, one element every " +
            wa + ". Deflections and slopes are the wall's.";
@@ -65,9 +64,9 @@ void AddConventions(std::vector<Block>& out, const ProjectUse& use) {
       "The net reaction is a force per station, over one increment of the wall. Tieback forces "
       "are tension positive (the report prints the engine's sign, tension negative); the force "
       "per tieback is that of one tieback."));
-  out.push_back(Text(
-      "The EI printed at the end stations (0 and N) is half the wall's: the finite-difference "
-      "weight of an end station (technical manual, section 2.4), not a weaker section."));
+  out.push_back(
+      Text("The EI printed at the end stations (0 and N) is half the wall's: the finite-difference "
+           "weight of an end station (technical manual, section 2.4), not a weaker section."));
   TextTable units;
   units.caption = "Units of every table and figure of the results";
   units.header = {"Quantity", "Unit"};
@@ -82,12 +81,11 @@ void AddConventions(std::vector<Block>& out, const ProjectUse& use) {
       {"Flexural rigidity EI", u.stiffness.name},
   };
   out.push_back(TableBlock(std::move(units)));
-  out.push_back(
-      Text("The report keeps the engine's units (" +
-           std::string(use.unit_system == 1   ? "in, lbs, lb-in"
-                       : use.unit_system == 2 ? "m, kN, kN-m"
-                                              : "L, F, F-L") +
-           "); the program's graph windows offer them under Plot > Units."));
+  out.push_back(Text("The report keeps the engine's units (" +
+                     std::string(use.unit_system == 1   ? "in, lbs, lb-in"
+                                 : use.unit_system == 2 ? "m, kN, kN-m"
+                                                        : "L, F, F-L") +
+                     "); the program's graph windows offer them under Plot > Units."));
 }
 
 void AddProblemResults(std::vector<Block>& out, const engine::ProblemResult& r,
@@ -138,11 +136,10 @@ void AddProblemResults(std::vector<Block>& out, const engine::ProblemResult& r,
       const double at = t.station >= 0 && t.station < static_cast<int>(r.depth.size())
                             ? r.depth[static_cast<std::size_t>(t.station)]
                             : t.station * r.increment_length;
-      ties.rows.push_back({std::to_string(t.number), std::to_string(t.station),
-                           FormatValue(u.length.of(at)),
-                           FormatValue(u.force.of(t.horizontal_per_station)),
-                           FormatValue(u.force.of(t.along_per_station)),
-                           FormatValue(u.force.of(t.per_tieback))});
+      ties.rows.push_back(
+          {std::to_string(t.number), std::to_string(t.station), FormatValue(u.length.of(at)),
+           FormatValue(u.force.of(t.horizontal_per_station)),
+           FormatValue(u.force.of(t.along_per_station)), FormatValue(u.force.of(t.per_tieback))});
       const double given = u.printed_depth.of(t.depth);
       if (FormatValue(given) != FormatValue(u.length.of(at)))
         moved.push_back("Tieback " + std::to_string(t.number) + " is given at " +
@@ -162,8 +159,8 @@ void AddProblemResults(std::vector<Block>& out, const engine::ProblemResult& r,
   out.push_back(Figures({figure(graphs::GraphKind::kShear, "shear"),
                          figure(graphs::GraphKind::kNetReaction, "net reaction per station")}));
   if (!r.earth_pressure.empty())
-    out.push_back(Figures(
-        {figure(graphs::GraphKind::kEarthPressure, "earth pressure per length of wall")}));
+    out.push_back(
+        Figures({figure(graphs::GraphKind::kEarthPressure, "earth pressure per length of wall")}));
   // The curves at or above the tip (one below it only sets the springs of
   // the stations above it).
   int at_or_above = 0;

@@ -53,13 +53,13 @@ UnitNames unit_names(int unit_system) {
 
 EngineerUnits engineer_units(int unit_system) {
   if (unit_system == 1)  // engine: in, lb, lb-in
-    return {{"ft", 1.0 / 12.0},        {"in", 1.0},        {"kips", 1.0e-3},
-            {"kip-ft", 1.0 / 12000.0}, {"ft", 1.0 / 12.0}, {"kip/ft", 12.0e-3},
-            {"kip-ft^2", 1.0 / 144000.0}, {"psf", 144.0}, {"pcf", 1728.0}};
+    return {{"ft", 1.0 / 12.0},           {"in", 1.0},        {"kips", 1.0e-3},
+            {"kip-ft", 1.0 / 12000.0},    {"ft", 1.0 / 12.0}, {"kip/ft", 12.0e-3},
+            {"kip-ft^2", 1.0 / 144000.0}, {"psf", 144.0},     {"pcf", 1728.0}};
   if (unit_system == 2)  // engine: m, kN, kN-m
-    return {{"m", 1.0},    {"mm", 1000.0},  {"kN", 1.0},  {"kN-m", 1.0},    {"m", 1.0},
+    return {{"m", 1.0},    {"mm", 1000.0},  {"kN", 1.0},  {"kN-m", 1.0},  {"m", 1.0},
             {"kN/m", 1.0}, {"kN-m^2", 1.0}, {"kPa", 1.0}, {"kN/m^3", 1.0}};
-  return {{"L", 1.0},   {"L", 1.0},     {"F", 1.0},       {"F-L", 1.0},    {"L", 1.0},
+  return {{"L", 1.0},   {"L", 1.0},     {"F", 1.0},     {"F-L", 1.0},  {"L", 1.0},
           {"F/L", 1.0}, {"F-L^2", 1.0}, {"F/L^2", 1.0}, {"F/L^3", 1.0}};
 }
 

@@ -38,6 +38,10 @@ class DeformedShapeTest : public QObject {
     QCOMPARE(tool->FactorEdit()->text(), QStringLiteral("200"));
     QVERIFY2(tool->ShareLabel()->text().contains(QStringLiteral(" 10 %")),
              qPrintable(tool->ShareLabel()->text()));
+    // The deflection itself, in the results' units: 0.12 in at the top.
+    QCOMPARE(tool->ShareLabel()->text(),
+             QStringLiteral("The largest deflection, 0.12 in at 0 ft, is drawn at 10 % of the wall "
+                            "length."));
     // Results gone: the panel closes.
     QPointer<TDlgDeformedShape> gone(tool);
     view->SetDeflectionProfile({});

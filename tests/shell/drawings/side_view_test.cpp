@@ -425,7 +425,8 @@ class SideViewTest : public QObject {
       // The scale bar: 1, 2 or 5 times a power of ten feet, drawn at the
       // drawing's own scale (the wall's length of 40 ft between its top and
       // its tip).
-      const double mantissa = parts.scale_length / std::pow(10.0, std::floor(std::log10(parts.scale_length)));
+      const double mantissa =
+          parts.scale_length / std::pow(10.0, std::floor(std::log10(parts.scale_length)));
       QVERIFY2(std::abs(mantissa - 1) < 1e-9 || std::abs(mantissa - 2) < 1e-9 ||
                    std::abs(mantissa - 5) < 1e-9,
                qPrintable(QString::number(parts.scale_length)));
@@ -495,7 +496,8 @@ class SideViewTest : public QObject {
     QVERIFY(view.SavePicture(png));
     QImage image(png);
     QCOMPARE(image.size(), view.Canvas()->size());
-    QCOMPARE(std::lround(image.dotsPerMeterX() * 0.0254), static_cast<long>(view.Canvas()->logicalDpiX()));
+    QCOMPARE(std::lround(image.dotsPerMeterX() * 0.0254),
+             static_cast<long>(view.Canvas()->logicalDpiX()));
     QVERIFY(image.format() != QImage::Format_Indexed8);
     const QString svg = QString::fromStdString((folder.path() / "side.svg").string());
     QVERIFY(view.SavePicture(svg));

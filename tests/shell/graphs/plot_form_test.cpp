@@ -86,13 +86,20 @@ class PlotFormTest : public QObject {
     emit menu->aboutToShow();
     const QList<QAction*> actions = menu->actions();
     QCOMPARE(actions.size(), 15 + 3);
-    const QStringList texts = {"Show &Legend",        "Show &Soil Layer",
-                               "Show &Wall Geometry", "Show &Markers",
-                               "&Font Size",          "L&ine Width",
-                               "&Units",              "&Graph Title",
-                               "&Edit Legend",        "&Active Curves",
-                               "",                    "&Print...",
-                               "Page Set&up",         "Save &To Disk...",
+    const QStringList texts = {"Show &Legend",
+                               "Show &Soil Layer",
+                               "Show &Wall Geometry",
+                               "Show &Markers",
+                               "&Font Size",
+                               "L&ine Width",
+                               "U&nits",
+                               "&Graph Title",
+                               "&Edit Legend",
+                               "&Active Curves",
+                               "",
+                               "&Print...",
+                               "Page Set&up",
+                               "Save &To Disk...",
                                ""};
     for (int i = 0; i < texts.size(); ++i) QCOMPARE(actions[i]->text(), texts[i]);
     QCOMPARE(actions[15]->text(), QStringLiteral("Stage: 1"));
@@ -123,7 +130,7 @@ class PlotFormTest : public QObject {
     QVERIFY(form);
     QMenu* units = nullptr;
     for (QAction* a : form->PlotMenu()->actions())
-      if (a->text() == QStringLiteral("&Units")) units = a->menu();
+      if (a->text() == QStringLiteral("U&nits")) units = a->menu();
     QVERIFY(units);
     emit form->PlotMenu()->aboutToShow();
     const QList<QAction*> choices = units->actions();
@@ -186,8 +193,7 @@ class PlotFormTest : public QObject {
     const struct {
       int panel;
       const char* x_caption;
-    } cases[] = {
-        {0, "Deflection (in): "}, {1, "Bending Moment (kip-ft): "}, {2, "Shear (kips): "}};
+    } cases[] = {{0, "Deflection (in): "}, {1, "Bending Moment (kip-ft): "}, {2, "Shear (kips): "}};
     for (const auto& c : cases) {
       const g::TPixelRect& r = l.panels[static_cast<std::size_t>(c.panel)];
       QTest::mouseMove(form->Canvas(), QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2));

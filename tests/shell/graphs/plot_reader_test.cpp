@@ -351,7 +351,8 @@ TEST(PlotReader, EngineUnitsAreTheReportsAndSwitchBack) {
   EXPECT_EQ(g::GraphUnitsName(g::GraphUnits::kEngine, 1),
             "Engine's, as in the Report (in, lb, lb-in)");
   EXPECT_EQ(g::GraphUnitsName(g::GraphUnits::kSummary, 2), "Run Summary's (m, mm, kN, kN-m)");
-  EXPECT_EQ(g::GraphUnitsName(g::GraphUnits::kEngine, 2), "Engine's, as in the Report (m, kN, kN-m)");
+  EXPECT_EQ(g::GraphUnitsName(g::GraphUnits::kEngine, 2),
+            "Engine's, as in the Report (m, kN, kN-m)");
   EXPECT_EQ(g::GraphUnitsFromKey(g::GraphUnitsKey(g::GraphUnits::kEngine)), g::GraphUnits::kEngine);
   EXPECT_EQ(g::GraphUnitsFromKey("something else"), g::GraphUnits::kSummary);
 }
@@ -362,8 +363,8 @@ TEST(PlotReader, SymbolicUnitsAreNamedByTheirLetters) {
   g::GraphSet graphs;
   g::PlotProject project;
   project.unit_system = 3;
-  ASSERT_TRUE(graphs.ReadPlotText("1\n0 0 1e-7 0\n3 0\n1 2 3\n0 0.5 10 2 1\n12 0.25 8 1 0\n",
-                                  project))
+  ASSERT_TRUE(
+      graphs.ReadPlotText("1\n0 0 1e-7 0\n3 0\n1 2 3\n0 0.5 10 2 1\n12 0.25 8 1 0\n", project))
       << graphs.LastError();
   EXPECT_EQ(graphs.pltDef().YCaption, "Depth (L)");
   EXPECT_EQ(graphs.pltDef().XCaption, "Deflection (L)");

@@ -50,8 +50,7 @@ std::vector<int> Applying(const package::ProjectUse& use) {
 }
 
 package::ProjectUse UseOfExample(const char* relative) {
-  const package::StageProjects stages(Tables(),
-                                      (fs::path(KORVEX_SOURCE_DIR) / relative).string());
+  const package::StageProjects stages(Tables(), (fs::path(KORVEX_SOURCE_DIR) / relative).string());
   return package::UseOf(stages.Stages());
 }
 
@@ -115,8 +114,8 @@ TEST(Limitations, WhatAppliesToEachExample) {
   clay.surcharges = true;
   EXPECT_EQ(Applying(clay), (std::vector<int>{1, 4, 5, 6, 7, 8, 9}));
   std::string why;
-  EXPECT_FALSE(package::LimitationApplies("No minimum pressure in clay", package::ProjectUse{},
-                                          &why));
+  EXPECT_FALSE(
+      package::LimitationApplies("No minimum pressure in clay", package::ProjectUse{}, &why));
   EXPECT_EQ(why, "no clay layer above the excavation level takes generated earth pressure");
 }
 

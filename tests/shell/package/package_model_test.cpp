@@ -503,7 +503,8 @@ TEST(PackageResults, ConventionsOnTheFirstResultsPage) {
   ASSERT_EQ((results + 1)->text, "Conventions");
   bool picture = false;
   for (auto b = results; b != blocks.end() && b->kind != Block::Kind::kPageBreak; ++b)
-    for (const auto& fig : b->figures) picture |= fig.kind == package::FigureRef::Kind::kConventions;
+    for (const auto& fig : b->figures)
+      picture |= fig.kind == package::FigureRef::Kind::kConventions;
   EXPECT_TRUE(picture);
   const auto texts = sheet.Texts(Block::Kind::kText);
   const auto has = [&texts](const std::string& part) {
@@ -536,9 +537,9 @@ TEST(PackageResults, ConventionsOnTheFirstResultsPage) {
 // at two thirds of the layer, 6.667 ft.
 TEST(PackageGenerated, EarthPressureLayersAndResultants) {
   const Fixture f(Example("examples/sheet-pile-sand-generated/sheet-pile-sand.kv5d"));
-  const Block* layers =
-      f.Table("Analysis: working layers (the layers split at the excavation level and at the "
-              "backfill water table)");
+  const Block* layers = f.Table(
+      "Analysis: working layers (the layers split at the excavation level and at the "
+      "backfill water table)");
   ASSERT_NE(layers, nullptr);
   const double pi = 3.14159265358979;
   const double ka = std::pow(std::tan((45 - 16) * pi / 180), 2);

@@ -296,7 +296,8 @@ class PackagePdfTest : public QObject {
     const QString length = unit_of(QStringLiteral("Depths and lengths"));
     const QString deflection = unit_of(QStringLiteral("Deflection"));
     const QString moment = unit_of(QStringLiteral("Bending moment"));
-    const QString force = unit_of(QStringLiteral("Shear, net reaction per station, tieback forces"));
+    const QString force =
+        unit_of(QStringLiteral("Shear, net reaction per station, tieback forces"));
     const QString line_load =
         unit_of(QStringLiteral("Earth pressure and p-y resistance per length of wall"));
     for (const QString& u : {length, deflection, moment, force, line_load}) QVERIFY(!u.isEmpty());
@@ -317,8 +318,7 @@ class PackagePdfTest : public QObject {
         {QStringLiteral("Ultimate resistance pu"), line_load}};
     int named = 0;
     for (const auto& [quantity, unit] : quantities) {
-      const QRegularExpression use(QStringLiteral("\\b") +
-                                   QRegularExpression::escape(quantity) +
+      const QRegularExpression use(QStringLiteral("\\b") + QRegularExpression::escape(quantity) +
                                    QStringLiteral(" \\(([^)]+)\\)"));
       for (auto it = use.globalMatch(after); it.hasNext();) {
         const auto m = it.next();
@@ -333,7 +333,8 @@ class PackagePdfTest : public QObject {
     QVERIFY(text.contains(QStringLiteral("4 Generated loads and springs")));
     QCOMPARE(text.contains(QStringLiteral(": working layers (the layers split")), pressure);
     QCOMPARE(text.contains(QStringLiteral("applied earth pressure per length of wall")), pressure);
-    QCOMPARE(text.contains(QRegularExpression(QStringLiteral(": generated p-y curves \\(\\d+ curves?\\)"))),
+    QCOMPARE(text.contains(
+                 QRegularExpression(QStringLiteral(": generated p-y curves \\(\\d+ curves?\\)"))),
              curves);
     if (!pressure && !curves)
       QVERIFY(text.contains(QStringLiteral("None: the earth pressure and the p-y curves")));

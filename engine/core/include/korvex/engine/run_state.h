@@ -3,8 +3,8 @@
 // Created by the entry point for each call; nothing outlives it.
 #include <array>
 #include <optional>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "korvex/engine/analysis.h"
 #include "korvex/engine/capacities.h"

@@ -31,13 +31,13 @@ struct WorldWindow {
 // in), and what its legend and scale say.
 struct SideViewParts {
   QRectF title;
-  QRectF plan;                     // the top view of the wall units
-  bool sheet_pile = false;         // drawn as a sheet pile (Wa/Wp below 1.1), else circles
-  QRectF excavation_water_label;   // "DWe = ..."
+  QRectF plan;                    // the top view of the wall units
+  bool sheet_pile = false;        // drawn as a sheet pile (Wa/Wp below 1.1), else circles
+  QRectF excavation_water_label;  // "DWe = ..."
   QRectF legend;
   std::vector<std::string> legend_entries;
-  QRectF scale_bar;                // the bar itself
-  double scale_length = 0;         // the bar's length in feet or metres
+  QRectF scale_bar;         // the bar itself
+  double scale_length = 0;  // the bar's length in feet or metres
 };
 
 class SideViewPainter {

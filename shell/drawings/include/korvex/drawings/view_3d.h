@@ -51,6 +51,7 @@ class TDlgBlock : public QWidget {
   // (InitialFactor); the same deflection again keeps the factor.
   void SetDeflectionProfile(const DeflectionProfile& profile);
   const DeflectionProfile& Profile() const { return profile_; }
+  const project::TProgramData& Project() const { return *project_; }
   bool HasResults() const { return profile_.size() > 1; }
 
   // The OpenGL component, or nullptr when the placeholder is shown.
@@ -151,7 +152,8 @@ class TDlgDeformedShape : public QWidget {
   QLineEdit* FactorEdit() const { return factor_; }
   QToolButton* UpButton() const { return up_; }
   QToolButton* DownButton() const { return down_; }
-  // "Largest deflection drawn at ... % of the wall length".
+  // "The largest deflection, 0.12 in at 0 ft, is drawn at 10 % of the wall
+  // length." (in the run summary's units).
   QLabel* ShareLabel() const { return share_; }
 
  public slots:

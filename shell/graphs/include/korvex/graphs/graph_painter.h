@@ -5,10 +5,10 @@
 // (current and full ranges of the three panels, the legend position) and
 // reads the graph's lines and options when it paints.
 #include <QBrush>
-#include <QString>
 #include <QPointF>
 #include <QRectF>
 #include <QSize>
+#include <QString>
 #include <array>
 #include <optional>
 #include <vector>

@@ -34,6 +34,9 @@ QColor Palette(int position) {
                 static_cast<int>(rgb & 0xFF));
 }
 
+const QString kReadOutHint = QStringLiteral(
+    "Point at the graph to read its values; drag a box to zoom in, right-click to zoom out.");
+
 bool PrinterInstalled() {
   return !QPrinterInfo::availablePrinters().isEmpty();
 }
@@ -168,6 +171,7 @@ class TLegendList : public QWidget {
     if (!dragging_) return;
     move(mapToParent(e->position().toPoint() - grab_));
     KeepInside();
+    form_.LegendMovedByHand();
   }
   void mouseReleaseEvent(QMouseEvent*) override { dragging_ = false; }
   void mouseDoubleClickEvent(QMouseEvent* e) override {
@@ -189,6 +193,7 @@ class TLegendList : public QWidget {
 
 TPlotForm::TPlotForm(TGraphPlot& graph, project::UserDialogs& dialogs, QWidget* parent)
     : QWidget(parent), graph_(graph), dialogs_(dialogs), painter_(graph) {
+  OpenWhereTheCurvesBend();
   setWindowTitle(QString::fromStdString(graph_.Caption));
   setAttribute(Qt::WA_DeleteOnClose, false);
   graph_.ResetActiveLines();
@@ -204,9 +209,7 @@ TPlotForm::TPlotForm(TGraphPlot& graph, project::UserDialogs& dialogs, QWidget* 
   readout_->setObjectName(QStringLiteral("ReadOut"));
   readout_->setContentsMargins(6, 2, 6, 2);
   readout_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  readout_->setText(
-      tr("Point at the graph to read its values; drag a box to zoom in, "
-         "right-click to zoom out."));
+  readout_->setText(kReadOutHint);
   layout->addWidget(readout_);
   legend_ = new TLegendList(*this, canvas_);
   legend_->SetLegendFont(graph_.SizeFont * graph_.LegendFont / 10);
@@ -354,9 +357,15 @@ void TPlotForm::RefreshMenu() {
   }
 }
 
+void TPlotForm::LegendMovedByHand() {
+  legend_moved_ = true;
+}
+
 void TPlotForm::Relayout() {
   if (legend_) legend_->Refit();
-  if (!legend_placed_ && canvas_->width() > 0) PlaceLegendDefault();
+  // Until it is dragged, the legend goes to the corner that hides the
+  // fewest curves of the graph as the window is now.
+  if (!legend_moved_ && canvas_->width() > 0) PlaceLegendDefault();
   if (legend_) legend_->KeepInside();
   canvas_->update();
 }
@@ -368,12 +377,21 @@ void TPlotForm::SetUnitChoice(GraphUnits units) {
 
 void TPlotForm::Rescale() {
   painter_ = TGraphPainter(graph_);
+  OpenWhereTheCurvesBend();
   graph_.ResetActiveLines();
   RefitLegend();
   legend_->setVisible(graph_.ShowLegend && graph_.GetLineCount(LineGroup::kMain) > 0);
   RefreshMenu();
-  legend_placed_ = false;
+  readout_->setText(kReadOutHint);
   Relayout();
+}
+
+void TPlotForm::OpenWhereTheCurvesBend() {
+  // A graph of curves (the p-y curves) opens where they bend, as its
+  // figures show it; zooming out reaches their last points.
+  if (!graph_.XOnTop && painter_.Scaled())
+    if (const auto range = CurvesRange(graph_.Lines(LineGroup::kMain)))
+      painter_.Current(0) = *range;
 }
 
 void TPlotForm::PlaceLegendDefault() {
@@ -382,7 +400,6 @@ void TPlotForm::PlaceLegendDefault() {
   legend_->move(
       painter_.LegendCorner(l, legend_->size(), canvas_->logicalDpiX(), canvas_->logicalDpiY()));
   legend_->KeepInside();
-  legend_placed_ = canvas_->isVisible();
 }
 
 void TPlotForm::RefitLegend() {

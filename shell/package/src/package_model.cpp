@@ -188,7 +188,6 @@ Package BuildPackage(const PackageSource& source) {
     AddGeneratedLoads(out, r, name_of(i), static_cast<int>(i), *stage_of(i));
   }
   if (!generated) {
-    out.push_back(PageBreak());
     out.push_back(Heading("4 Generated loads and springs"));
     out.push_back(Text("None: the earth pressure and the p-y curves are all given by the user."));
   }

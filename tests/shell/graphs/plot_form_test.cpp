@@ -250,6 +250,53 @@ class PlotFormTest : public QObject {
     }
   }
 
+  // Resizing the window moves the legend to the corner that then hides the
+  // fewest curves, until the user drags it; then it stays where it was put.
+  void TheLegendFollowsTheWindowUntilDragged() {
+    auto form = Open(GraphKind::kMoment, QSize(500, 400));
+    QVERIFY(form);
+    form->resize(1000, 800);
+    QTest::qWait(50);
+    const auto inside_a_corner = [&form] {
+      const g::TPlotLayout l = form->CanvasLayout();
+      const QRect r = form->Legend()->geometry();
+      const int near = form->logicalDpiX() / 8;
+      return (std::abs(r.right() - l.plot.right) < near || std::abs(r.left() - l.plot.left) < near) &&
+             (std::abs(r.bottom() - l.plot.bottom) < near || std::abs(r.top() - l.plot.top) < near);
+    };
+    QVERIFY(inside_a_corner());
+    QWidget* legend = form->Legend();
+    QTest::mousePress(legend, Qt::LeftButton, {}, QPoint(5, 5));
+    QMouseEvent move(QEvent::MouseMove, QPointF(-100, -100), legend->mapToGlobal(QPointF(-100, -100)),
+                     Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(legend, &move);
+    QTest::mouseRelease(legend, Qt::LeftButton, {}, QPoint(-100, -100));
+    const QPoint dragged = legend->pos();
+    QVERIFY(!inside_a_corner());
+    form->resize(1200, 900);
+    QTest::qWait(50);
+    QCOMPARE(legend->pos(), dragged);
+  }
+
+  // The p-y curves open where they bend, as the figures show them; zooming
+  // out reaches their last points.
+  void PYCurvesOpenWhereTheyBend() {
+    g::GraphSet set;
+    QVERIFY(set.ReadPlotText(GoldenPlot("py-sheet-pile-sand/sheet-pile-sand.kv5p"), g::PlotProject{}));
+    g::TPlotForm form(set.pltPY(), dialogs_);
+    form.resize(900, 700);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    const auto bend = g::CurvesRange(set.pltPY().Lines(LineGroup::kMain));
+    QVERIFY(bend.has_value());
+    QCOMPARE(form.Painter().Current(0), *bend);
+    QVERIFY(form.Painter().Full(0).x.Width() > 10 * bend->x.Width());
+    const g::TPlotLayout l = form.CanvasLayout();
+    const QPoint middle((l.plot.left + l.plot.right) / 2, (l.plot.top + l.plot.bottom) / 2);
+    for (int i = 0; i < 20; ++i) form.RightPressed(middle);
+    QCOMPARE(form.Painter().Current(0).x, form.Painter().Full(0).x);
+  }
+
   // Twenty p-y curves: the legend is set in columns within half the plot's
   // height, and a double click in the second column toggles that curve.
   void ALongLegendIsSetInColumns() {

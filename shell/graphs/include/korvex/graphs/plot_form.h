@@ -80,8 +80,10 @@ class TPlotForm : public QWidget {
   void LeftReleased(QPoint pos);
   void RightPressed(QPoint pos);
 
-  // Repaints the canvas and refits the legend.
+  // Repaints the canvas and refits the legend; the legend goes to the
+  // corner where it hides the fewest curves unless it was dragged.
   void Relayout();
+  void LegendMovedByHand();
 
   // The units the graph is drawn in, as the Plot menu's Units items show
   // them; choosing the other one emits UnitsChosen (the owner fills the
@@ -108,6 +110,7 @@ class TPlotForm : public QWidget {
   void RefreshMenu();
   void RefitLegend();
   void PlaceLegendDefault();
+  void OpenWhereTheCurvesBend();
   std::optional<QPointF> LegendFraction() const;
   int PanelAt(const TPlotLayout& l, QPoint pos) const;
 
@@ -122,7 +125,7 @@ class TPlotForm : public QWidget {
   QRubberBand* band_ = nullptr;
   QPoint band_origin_;
   bool dragging_ = false;
-  bool legend_placed_ = false;
+  bool legend_moved_ = false;  // dragged by hand: it stays where it was put
   std::vector<QAction*> line_actions_;
   QAction* legend_action_ = nullptr;
   QAction* layers_action_ = nullptr;

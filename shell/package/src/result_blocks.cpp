@@ -56,8 +56,9 @@ void AddConventions(std::vector<Block>& out, const ProjectUse& use) {
       "excavation; the bending moment M with the backfill face in tension; the shear V where "
       "the part above a section pushes the part below towards the excavation; the net reaction "
       "of a station (loads, springs, tiebacks, soil and supports together) towards the "
-      "excavation. A p-y curve gives the soil's force on the wall, which opposes the "
-      "deflection: p is negative where y is positive."));
+      "excavation. The p-y curves give the soil's force on the wall per length of wall, "
+      "positive towards the excavation as y is: it opposes the deflection (near the excavation "
+      "level the active pressure behind the wall can still push towards the excavation)."));
   out.push_back(Figures({Figure(FigureRef::Kind::kConventions, 0, "Positive directions")}));
   out.push_back(Text(WidthText(use)));
   out.push_back(Text(

@@ -261,14 +261,16 @@ class PlotFormTest : public QObject {
       const g::TPlotLayout l = form->CanvasLayout();
       const QRect r = form->Legend()->geometry();
       const int near = form->logicalDpiX() / 8;
-      return (std::abs(r.right() - l.plot.right) < near || std::abs(r.left() - l.plot.left) < near) &&
+      return (std::abs(r.right() - l.plot.right) < near ||
+              std::abs(r.left() - l.plot.left) < near) &&
              (std::abs(r.bottom() - l.plot.bottom) < near || std::abs(r.top() - l.plot.top) < near);
     };
     QVERIFY(inside_a_corner());
     QWidget* legend = form->Legend();
     QTest::mousePress(legend, Qt::LeftButton, {}, QPoint(5, 5));
-    QMouseEvent move(QEvent::MouseMove, QPointF(-100, -100), legend->mapToGlobal(QPointF(-100, -100)),
-                     Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, QPointF(-100, -100),
+                     legend->mapToGlobal(QPointF(-100, -100)), Qt::LeftButton, Qt::LeftButton,
+                     Qt::NoModifier);
     QApplication::sendEvent(legend, &move);
     QTest::mouseRelease(legend, Qt::LeftButton, {}, QPoint(-100, -100));
     const QPoint dragged = legend->pos();
@@ -282,7 +284,8 @@ class PlotFormTest : public QObject {
   // out reaches their last points.
   void PYCurvesOpenWhereTheyBend() {
     g::GraphSet set;
-    QVERIFY(set.ReadPlotText(GoldenPlot("py-sheet-pile-sand/sheet-pile-sand.kv5p"), g::PlotProject{}));
+    QVERIFY(
+        set.ReadPlotText(GoldenPlot("py-sheet-pile-sand/sheet-pile-sand.kv5p"), g::PlotProject{}));
     g::TPlotForm form(set.pltPY(), dialogs_);
     form.resize(900, 700);
     form.show();

@@ -14,18 +14,14 @@
 #include "korvex/package/package_model.h"
 #include "korvex/package/project_use.h"
 #include "korvex/project/project_tables.h"
+#include "package_test_support.h"
 
 namespace fs = std::filesystem;
 using namespace korvex;
+using package::test::ReadText;
+using package::test::Tables;
 
 namespace {
-
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 // The chapter as docs/technical-manual.md holds it now.
 std::string ManualChapterNow() {
@@ -35,11 +31,6 @@ std::string ManualChapterNow() {
   EXPECT_NE(from, std::string::npos);
   EXPECT_NE(to, std::string::npos);
   return manual.substr(from, to - from);
-}
-
-const project::ProjectTables& Tables() {
-  static const auto tables = project::ProjectTables::FromFile(KORVEX_TABLE_DEFINITIONS);
-  return *tables;
 }
 
 std::vector<int> Applying(const package::ProjectUse& use) {

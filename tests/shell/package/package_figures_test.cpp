@@ -14,25 +14,12 @@
 #include "korvex/package/package_pdf.h"
 #include "korvex/project/project_tables.h"
 #include "korvex/project/run_summary.h"
+#include "package_test_support.h"
 
 namespace fs = std::filesystem;
 using namespace korvex;
-
-namespace {
-
-const project::ProjectTables& Tables() {
-  static const auto tables = project::ProjectTables::FromFile(KORVEX_TABLE_DEFINITIONS);
-  return *tables;
-}
-
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-}  // namespace
+using package::test::ReadText;
+using package::test::Tables;
 
 TEST(PackageFigures, PYCurvesAreTheGraphWindowsWithTheirSigns) {
   struct Case {

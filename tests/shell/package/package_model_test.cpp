@@ -19,24 +19,16 @@
 #include "korvex/package/package_pdf.h"
 #include "korvex/project/project_files.h"
 #include "korvex/project/project_tables.h"
+#include "package_test_support.h"
 
 namespace fs = std::filesystem;
 using namespace korvex;
 using package::Block;
+using package::test::Example;
+using package::test::ReadText;
+using package::test::Tables;
 
 namespace {
-
-const project::ProjectTables& Tables() {
-  static const auto tables = project::ProjectTables::FromFile(KORVEX_TABLE_DEFINITIONS);
-  return *tables;
-}
-
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 // A data file written into a scratch folder, read and analysed.
 struct Fixture {
@@ -84,10 +76,6 @@ struct Fixture {
     return {};
   }
 };
-
-std::string Example(const char* relative) {
-  return ReadText(fs::path(KORVEX_SOURCE_DIR) / relative);
-}
 
 bool Contains(const std::vector<std::string>& v, const std::string& s) {
   return std::find(v.begin(), v.end(), s) != v.end();

@@ -145,6 +145,16 @@ void ReplaceZeroPoints(std::vector<TLine>& lines) {
         line.Points[j] = line.Points[j - 1];
 }
 
+// A value of the file in the graphs' units. A finite value that its unit
+// takes beyond the range of doubles (a deflection near 1E306 m in mm) is
+// an error of the file's, not an infinite point of a graph.
+double In(const project::EngineerUnit& unit, double value) {
+  const double scaled = unit.of(value);
+  if (std::isfinite(value) && !std::isfinite(scaled))
+    throw InputOutputError("A number of the file is beyond the range of the graphs.");
+  return scaled;
+}
+
 class PlotReader {
  public:
   PlotReader(GraphSet& g, const PlotProject& p, PlotSource& source, GraphUnits units,
@@ -186,13 +196,13 @@ class PlotReader {
     ld.Points.assign(points.size(), {});
     if (combined) g_.PltCombine().SetPointCount(kMain, e);
     for (std::size_t j = 0; j < points.size(); ++j) {
-      const double d = u.length.of(points[j].depth);
-      ld.Points[j] = {u.line_load.of(points[j].total), d};
+      const double d = In(u.length, points[j].depth);
+      ld.Points[j] = {In(u.line_load, points[j].total), d};
       if (combined) {
         auto& c = g_.PltCombine().Lines(kMain);
-        c[0].Points[j] = {u.line_load.of(points[j].total), d};
-        c[1].Points[j] = {u.line_load.of(points[j].soil), d};
-        c[2].Points[j] = {u.line_load.of(points[j].surcharge), d};
+        c[0].Points[j] = {In(u.line_load, points[j].total), d};
+        c[1].Points[j] = {In(u.line_load, points[j].soil), d};
+        c[2].Points[j] = {In(u.line_load, points[j].surcharge), d};
       }
     }
   }
@@ -213,8 +223,8 @@ class PlotReader {
       const int np = t_.Count(2);
       line.Points.assign(static_cast<std::size_t>(std::max(np, 0)), {});
       for (auto& pt : line.Points) {
-        pt.X = u.deflection.of(t_.Real());
-        pt.Y = u.line_load.of(t_.Real());
+        pt.X = In(u.deflection, t_.Real());
+        pt.Y = In(u.line_load, t_.Real());
       }
       if (!drawn) continue;
       largest = std::max(largest, np);
@@ -244,7 +254,7 @@ class PlotReader {
     }
     const double engine_depth = station ? value * p_.increment_length : value;
     const project::EngineerUnit length = Units().length;
-    const double depth = length.of(engine_depth);
+    const double depth = In(length, engine_depth);
     line.Value = depth;
     line.Name = "Depth " + FormatGeneral(depth, 5) + " " + length.name;
     return !(p_.wall_length > 0 && engine_depth > p_.wall_length * (1 + 1e-9));
@@ -275,9 +285,9 @@ class PlotReader {
       dms.Line(group, line).Points.assign(points, {});
     const AxisUnits u = Units();
     for (std::size_t j = 0; j < static_cast<std::size_t>(std::max(m, 0)); ++j) {
-      const double depth = u.length.of(t_.Real()), deflection = u.deflection.of(t_.Real());
-      const double moment = u.moment.of(t_.Real()), shear = u.force.of(t_.Real());
-      const double reaction = u.force.of(t_.Real());
+      const double depth = In(u.length, t_.Real()), deflection = In(u.deflection, t_.Real());
+      const double moment = In(u.moment, t_.Real()), shear = In(u.force, t_.Real());
+      const double reaction = In(u.force, t_.Real());
       if (j >= points) continue;
       g_.pltDef().Line(kMain, line).Points[j] = {deflection, depth};
       g_.pltMom().Line(kMain, line).Points[j] = {moment, depth};
@@ -335,15 +345,15 @@ class PlotReader {
       const auto& layer = p_.layers[static_cast<std::size_t>(i)];
       TLine& line = dms.Line(LineGroup::kLayers, i);
       line.Points = {
-          {static_cast<double>(LayerKindCode(layer.soil_type)), length.of(layer.bottom * held)}};
+          {static_cast<double>(LayerKindCode(layer.soil_type)), In(length, layer.bottom * held)}};
       line.Name = LayerKindName(layer.soil_type);
     }
     dms.WallLineCount = layers;
     TLine& wall = dms.Line(LineGroup::kLayers, layers);
-    wall.Points = {{0, length.of(p_.wall_length)}};
+    wall.Points = {{0, In(length, p_.wall_length)}};
     wall.Name = "PILE";
     TLine& excavation = dms.Line(LineGroup::kLayers, layers + 1);
-    excavation.Points = {{0, length.of(p_.free_height)}};
+    excavation.Points = {{0, In(length, p_.free_height)}};
     excavation.Name = "PILE";
   }
 

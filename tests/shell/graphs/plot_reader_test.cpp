@@ -535,6 +535,9 @@ TEST(PlotReader, BrokenFilesDisableEveryGraph) {
        "This file is either invalid or incomplete."},
       {"result lines the file cannot hold", "0\n1 0\n2000000000 1 1\n0 0 0 0 0\n",
        "This file is either invalid or incomplete."},
+      // SI deflections are drawn in millimetres: 1E306 m is beyond a double.
+      {"a deflection beyond the range in millimetres", "0\n2 0\n1 2 2\n0 1E306 0 0 0\n1 0 0 0 0\n",
+       "A number of the file is beyond the range of the graphs."},
   };
   const fs::path dir = fs::temp_directory_path() / "korvex-plot-reader-test";
   fs::create_directories(dir);

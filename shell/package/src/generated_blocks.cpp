@@ -45,11 +45,13 @@ void AddPressure(std::vector<Block>& out, const engine::ProblemResult& r,
            " on the backfill side, " + FormatValue(u.length.of(stage.WaterDepthExcavation)) + " " +
            u.length.name + " on the excavation side; unit weight of water " +
            FormatValue(u.unit_weight.of(g.water_unit_weight)) + " " + u.unit_weight.name + ". " +
-           (g.water_applied ? "The water pressure of the backfill side is part of the applied "
-                              "pressure above the excavation level; below it the net water "
-                              "pressure of both sides loads the wall (section 6.4)."
-                            : "No backfill water stands above the excavation level; below it the "
-                              "net water pressure of both sides loads the wall (section 6.4).")));
+           (g.water_applied
+                ? "The net water pressure, each side's hydrostatic from its own water table (the "
+                  "backfill's less the excavation side's, in drained layers), is part of the "
+                  "applied pressure (technical manual, section 6.4)."
+                : "The applied pressure carries no water pressure: the data file's pressure "
+                  "switch is 0 and no backfill water stands above the excavation level "
+                  "(technical manual, section 6.4).")));
   out.push_back(Figures({Figure(FigureRef::Kind::kPressure, index,
                                 name + ": applied earth pressure per length of wall")}));
 

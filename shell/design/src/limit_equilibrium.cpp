@@ -262,6 +262,7 @@ ProblemLimitEquilibrium Solve(const Problem& p, const LimitEquilibriumSettings& 
     r.reason = std::move(why);
     return r;
   };
+  r.soil = p.soil;
   if (!p.soil)
     return no("Limit equilibrium needs the soil layers: this problem generates neither the earth "
               "pressure nor the p-y curves from them.");

@@ -22,7 +22,11 @@ std::string Fos(const ProblemLimitEquilibrium& p) {
 }  // namespace
 
 std::string limit_equilibrium_line(const LimitEquilibrium& le, const ProblemLimitEquilibrium& p) {
-  if (!p.applies) return "limit equilibrium: " + p.reason;
+  if (!p.applies) {
+    // A reason that names limit equilibrium itself reads as the line.
+    if (p.reason.rfind("Limit equilibrium", 0) == 0) return "l" + p.reason.substr(1);
+    return "limit equilibrium: " + p.reason;
+  }
   const std::string& ft = le.units.length;
   std::string line = "limit equilibrium (" + le.settings.Describe() +
                      "): theoretical embedment " + Text(p.required_embedment) + " " + ft +
@@ -49,8 +53,12 @@ LimitEquilibriumRunText limit_equilibrium_run_text(std::string_view data_text,
   try {
     const LimitEquilibrium le =
         limit_equilibrium(data_text, read_limit_equilibrium_settings(data_file));
+    std::size_t described = 0;
+    for (const ProblemLimitEquilibrium& p : le.problems) described += p.soil ? 1 : 0;
+    if (described == 0) return out;
     const bool several = le.problems.size() > 1;
     for (const ProblemLimitEquilibrium& p : le.problems) {
+      if (!p.soil) continue;
       const std::string problem = several ? "Problem " + std::to_string(p.problem) + ": " : "";
       out.information += "\n" + std::string(several ? "  " : "") + problem +
                          limit_equilibrium_line(le, p);

@@ -46,6 +46,7 @@ struct WallCase {
   std::vector<Layer> layers;
   std::vector<Tieback> tiebacks;
   int kep = 2;
+  bool soil = true;  // records 11 to 14 (else user earth pressure and no p-y curves)
 };
 
 std::string N(double v) {
@@ -65,7 +66,8 @@ std::string DataText(const WallCase& w, int units) {
   const int nodes = 100;
   std::ostringstream t;
   t << "Limit equilibrium case\n";
-  t << units << " 0\t1\t0\t" << w.kep << "\t2 0 1 0 " << w.tiebacks.size() << "\n";
+  t << units << " 0\t1\t0\t" << (w.soil ? w.kep : 1) << "\t" << (w.soil ? 2 : 0) << " 0 1 0 "
+    << w.tiebacks.size() << "\n";
   t << nodes << ' ' << N(len(w.length) / nodes) << "\t" << N(len(10)) << "\t" << N(len(1e-5))
     << "\t" << N(len(w.h)) << "\t" << N(len(w.wa)) << "\n";
   t << "0\t" << nodes << "\t1\t" << (en ? "1e11" : "1e5") << "\n";
@@ -73,6 +75,8 @@ std::string DataText(const WallCase& w, int units) {
   for (const Tieback& b : w.tiebacks)
     t << N(disp(b.depth)) << "\t1\t" << (en ? "29000000" : "200000000") << "\t5\t" << N(b.angle)
       << "\t" << N(disp(b.spacing)) << "\t0\n";
+  if (!w.soil || w.kep == 1) t << "0\n";  // record 10: no points of earth pressure
+  if (!w.soil) return t.str() + "0\n";
   t << N(len(w.h)) << "\t" << N(len(w.wa)) << "\t" << N(len(w.wp)) << "\t" << N(len(w.wtb))
     << "\t" << N(len(w.wte)) << "\t1\t1\t0\n";
   t << N(stress(w.surcharge)) << "\t0\t0\t0\t0\t0\n0\n" << w.layers.size() << "\n";
@@ -317,6 +321,250 @@ TEST(LimitEquilibrium, ClayWhoseNetPassiveIsNotPositiveHoldsNoEmbedment) {
       << p.reason;
   EXPECT_NE(p.reason.find("no embedment holds the wall"), std::string::npos) << p.reason;
   EXPECT_FALSE(le.any());
+}
+
+}  // namespace
+}  // namespace korvex::design
+
+namespace korvex::design {
+namespace {
+
+// A stage file's problems joined: each stage a problem of its own, the
+// stage's number ending it.
+std::string Staged(const std::vector<std::string>& stages) {
+  std::string out;
+  for (std::size_t i = 0; i < stages.size(); ++i) {
+    std::string t = stages[i];
+    // Record 2's stage count and record 17's terminator.
+    const std::size_t l2 = t.find('\n') + 1;
+    const std::size_t count = t.find(" 0 1 0 ", l2);
+    t.replace(count, 7, " 0 " + std::to_string(stages.size()) + " 0 ");
+    t.replace(t.size() - 2, 1, std::to_string(i + 1));
+    if (i > 0) t.replace(0, t.find('\n'), " Stage No : " + std::to_string(i + 1));
+    out += t;
+  }
+  return out;
+}
+
+TEST(LimitEquilibrium, StagesEachAndTheGoverningOne) {
+  WallCase w;
+  w.length = 11;
+  w.layers = {{4, 60, 18, 0, 34}};
+  WallCase deeper = w;
+  deeper.h = 6;
+  WallCase held = w;
+  held.h = 7;
+  held.tiebacks = {{1.5}};
+  const LimitEquilibrium le = limit_equilibrium(
+      Staged({DataText(w, 2), DataText(deeper, 2), DataText(held, 2)}), Settings(1.5));
+  ASSERT_EQ(le.problems.size(), 3u);
+  for (const ProblemLimitEquilibrium& p : le.problems) EXPECT_TRUE(p.applies) << p.reason;
+  EXPECT_EQ(le.problems[0].method, "fixed-earth");
+  EXPECT_EQ(le.problems[2].method, "free-earth");
+  EXPECT_EQ(le.problems[1].title, "Stage No : 2");
+  // The 6 m cut with 5 m of wall below it has the lowest factor of safety.
+  ASSERT_TRUE(le.governing);
+  std::size_t lowest = 0;
+  for (std::size_t i = 1; i < 3; ++i)
+    if (*le.problems[i].factor_of_safety < *le.problems[lowest].factor_of_safety) lowest = i;
+  EXPECT_EQ(*le.governing, lowest);
+  EXPECT_EQ(lowest, 1u);
+}
+
+TEST(LimitEquilibrium, WallsItDoesNotApplyToSayWhy) {
+  struct Case {
+    const char* name;
+    std::function<void(WallCase&)> change;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"two tiebacks", [](WallCase& w) { w.tiebacks = {{1}, {3}}; },
+       "Limit equilibrium of one support does not apply to this wall: it is held by tieback 1, "
+       "tieback 2. The spring analysis is the one to use here."},
+      {"a tieback below the excavation", [](WallCase& w) { w.tiebacks = {{6}}; },
+       "The tieback 1 lies at or below the excavation level: free-earth support needs it above."},
+      {"rock", [](WallCase& w) { w.layers = {{4, 6, 18, 0, 34}, {7, 60, 22, 5000, 0}}; },
+       "Soil layer 2 is rock: limit equilibrium here covers soils (types 1 to 5) only."},
+      {"no free height", [](WallCase& w) { w.h = 0; },
+       "The wall has no free height: there is nothing to retain."},
+  };
+  for (const Case& c : cases) {
+    WallCase w;
+    w.layers = {{4, 60, 18, 0, 34}};
+    c.change(w);
+    const LimitEquilibrium le = limit_equilibrium(DataText(w, 2), Settings(1.5));
+    ASSERT_EQ(le.problems.size(), 1u) << c.name;
+    EXPECT_FALSE(le.problems[0].applies) << c.name;
+    EXPECT_EQ(le.problems[0].reason, c.reason) << c.name;
+    EXPECT_TRUE(le.problems[0].diagram.empty()) << c.name;
+    EXPECT_FALSE(le.any()) << c.name;
+    const std::string line = limit_equilibrium_line(le, le.problems[0]);
+    if (std::string(c.reason).rfind("Limit equilibrium", 0) == 0)
+      EXPECT_EQ(line, "l" + std::string(c.reason + 1));
+    else
+      EXPECT_EQ(line, std::string("limit equilibrium: ") + c.reason);
+  }
+}
+
+// The EC7 set is F = 1.25 on tan phi' with the surcharges times 1.3 and the
+// ground in front lowered: the same wall with the cut that much deeper and
+// 1.3 times the surcharge needs, at 1.25 on strength, the same tip.
+TEST(LimitEquilibrium, Ec7SetIsStrengthOneQuarterWithLoadsAndTheUnplannedExcavation) {
+  struct Case {
+    int units;
+    double h;
+    double lowered;  // expected, display length
+  };
+  const Case cases[] = {
+      {2, 4.0, 0.4},            // 10 % of 4 m
+      {2, 7.0, 0.5},            // 0.7 m, at most 0.5 m
+      {1, 3.0, 0.1 * 3 / kFt},  // 10 % of 9.84 ft
+      {1, 8.0, 0.5 / kFt},      // at most 1.64 ft
+  };
+  for (const Case& c : cases) {
+    WallCase w;
+    w.h = c.h;
+    w.length = 3 * c.h;
+    w.surcharge = 10;
+    w.layers = {{4, 60, 18, 0, 32}};
+    const ProblemLimitEquilibrium ec7 = Only(
+        limit_equilibrium(DataText(w, c.units), Settings(1, FactorBasis::Ec7Da1C2)));
+    EXPECT_NEAR(ec7.unplanned_excavation, c.lowered, 1e-9 * c.lowered) << c.h;
+    EXPECT_EQ(ec7.factor, 1.25);
+    WallCase by_hand = w;
+    const double lowered_m = c.units == 1 ? c.lowered * kFt : c.lowered;
+    by_hand.h = c.h + lowered_m;
+    by_hand.surcharge = 1.3 * w.surcharge;
+    const ProblemLimitEquilibrium strength = Only(
+        limit_equilibrium(DataText(by_hand, c.units), Settings(1.25, FactorBasis::Strength)));
+    EXPECT_NEAR(ec7.required_embedment, strength.required_embedment + c.lowered,
+                1e-4 * ec7.required_embedment)
+        << c.h;
+    // In the tan phi' of the set's coefficients.
+    const double sphi = std::sin(std::atan(std::tan(32 * kPi / 180) / 1.25));
+    EXPECT_NEAR(ec7.coefficients[0].ka, (1 - sphi) / (1 + sphi), 2e-6) << c.h;
+  }
+}
+
+// A lateral load at the head and the support force of an anchored wall are
+// part of the equilibrium the diagram closes.
+TEST(LimitEquilibrium, LoadsOnTheWallTakePartInEquilibrium) {
+  WallCase w;
+  w.layers = {{4, 60, 18, 0, 34}};
+  std::string text = DataText(w, 2);
+  // Record 6: a 20 kN/m load at the head (WA = 1 m).
+  const std::size_t loads = text.find("\n0\n0\n", text.find("1e5")) + 1;
+  text.replace(loads, 2, "1\n1\t0\t0\t20\t0\t0\n");
+  const LimitEquilibrium plain = limit_equilibrium(DataText(w, 2), Settings(1.5));
+  const LimitEquilibrium loaded = limit_equilibrium(text, Settings(1.5));
+  const ProblemLimitEquilibrium& p = Only(loaded);
+  EXPECT_GT(p.required_embedment, plain.problems[0].required_embedment);
+  // The diagram's own force and moment about the toe, with the load.
+  Balance b = BalanceOf(p, 1);
+  const double toe = p.diagram.back().depth;
+  b.force += 20;
+  b.moment += 20 * toe;
+  EXPECT_LE(std::fabs(b.force), 1e-6 * b.force_scale);
+  EXPECT_LE(std::fabs(b.moment), 1e-6 * b.moment_scale);
+  EXPECT_NEAR(p.diagram.front().shear, 0, 1e-12);
+  EXPECT_NEAR(p.diagram.back().moment, 0, 1e-6 * p.max_moment);
+}
+
+TEST(LimitEquilibrium, RunTextGivesOneLineAndWarnsOfAShortWall) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / "korvex_le_run_text";
+  std::filesystem::create_directories(folder);
+  const std::string data = (folder / "wall.kv5d").string();
+  std::filesystem::remove(section_settings_file(data));
+  WallCase w;
+  w.layers = {{4, 60, 18, 0, 34}};
+  w.length = 9;  // 4 m of embedment
+  const std::string text = DataText(w, 2);
+  const LimitEquilibrium le = limit_equilibrium(text, LimitEquilibriumSettings{});
+  const ProblemLimitEquilibrium& p = Only(le);
+  ASSERT_TRUE(p.shorter());
+  const LimitEquilibriumRunText r = limit_equilibrium_run_text(text, data);
+  std::ostringstream expected;
+  expected.precision(3);
+  expected << "\n\nlimit equilibrium (F = 1.5 on strength): theoretical embedment "
+           << p.required_embedment << " m, the wall has 4 m, factor of safety "
+           << *p.factor_of_safety;
+  EXPECT_EQ(r.information, expected.str());
+  EXPECT_NE(r.warning.find("The wall is shorter than its theoretical embedment by limit "
+                           "equilibrium (F = 1.5 on strength): it reaches 4 m below the "
+                           "excavation level"),
+            std::string::npos)
+      << r.warning;
+  EXPECT_NE(r.warning.find("Computation > Limit Equilibrium..."), std::string::npos);
+  // The settings beside the data file: on passive, F = 2.
+  write_limit_equilibrium_settings(data, Settings(2, FactorBasis::Passive,
+                                                  PassiveMethod::AsSprings));
+  EXPECT_EQ(limit_equilibrium_run_text(text, data).information.rfind(
+                "\n\nlimit equilibrium (F = 2 on passive): theoretical embedment ", 0),
+            0u);
+  // A project that describes no soil: nothing said.
+  WallCase user = w;
+  user.soil = false;
+  EXPECT_EQ(limit_equilibrium_run_text(DataText(user, 2), data).information, "");
+  EXPECT_EQ(limit_equilibrium(DataText(user, 2), Settings()).problems.at(0).reason,
+            "Limit equilibrium needs the soil layers: this problem generates neither the earth "
+            "pressure nor the p-y curves from them.");
+  std::filesystem::remove_all(folder);
+}
+
+TEST(LimitEquilibrium, SettingsShareTheFileWithTheSectionCheck) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / "korvex_le_settings";
+  std::filesystem::create_directories(folder);
+  const std::string data = (folder / "wall.kv5d").string();
+  std::filesystem::remove(section_settings_file(data));
+  EXPECT_EQ(read_limit_equilibrium_settings(data).factor, 1.5);
+  write_section_settings(data, {{}, {}, 62.9});
+  write_limit_equilibrium_settings(data, Settings(1.75, FactorBasis::Ec7Da1C2));
+  // Each writer keeps the other's lines.
+  write_section_settings(data, {{}, {}, 70.0});
+  const LimitEquilibriumSettings back = read_limit_equilibrium_settings(data);
+  EXPECT_EQ(back.factor, 1.75);
+  EXPECT_EQ(back.basis, FactorBasis::Ec7Da1C2);
+  EXPECT_EQ(back.passive, PassiveMethod::Rankine);
+  EXPECT_EQ(read_section_settings(data).allowable_moment, 70.0);
+  write_limit_equilibrium_settings(data, Settings(2.5, FactorBasis::Strength));
+  EXPECT_EQ(read_section_settings(data).allowable_moment, 70.0);
+  std::ifstream in(section_settings_file(data));
+  std::stringstream text;
+  text << in.rdbuf();
+  // One set of lines, not one per write.
+  EXPECT_EQ(text.str().find("limit_equilibrium_factor"),
+            text.str().rfind("limit_equilibrium_factor"));
+  std::filesystem::remove_all(folder);
+
+  struct Bad {
+    const char* text;
+    const char* message;
+  };
+  const Bad bad[] = {
+      {"limit_equilibrium_factor = 0\n",
+       "Line 1 of the design settings: the factor needs a number more than 0, not \"0\"."},
+      {"# c\nlimit_equilibrium_on = weight\n",
+       "Line 2 of the design settings: The factor is on \"strength\", \"passive\" or "
+       "\"ec7-da1-2\", not \"weight\"."},
+      {"limit_equilibrium_passive = coulomb\n",
+       "Line 1 of the design settings: The passive coefficient is \"as-springs\" or \"rankine\", "
+       "not \"coulomb\"."},
+      {"limit_equilibrium_f = 2\n",
+       "Line 1 of the design settings: unknown name \"limit_equilibrium_f\" "
+       "(limit_equilibrium_factor, limit_equilibrium_on, limit_equilibrium_passive)."},
+  };
+  for (const Bad& b : bad) {
+    try {
+      parse_limit_equilibrium_settings(b.text);
+      ADD_FAILURE() << b.text;
+    } catch (const DesignError& e) {
+      EXPECT_STREQ(e.what(), b.message);
+    }
+  }
+  // A decimal comma is not a number of this file.
+  EXPECT_THROW(parse_limit_equilibrium_settings("limit_equilibrium_factor = 1,5\n"), DesignError);
 }
 
 }  // namespace

@@ -112,6 +112,7 @@ struct ProblemLimitEquilibrium {
   std::string title;   // of the problem (the stage's line in a staged file)
   bool applies = false;
   std::string reason;  // why not, when it does not apply
+  bool soil = true;    // the problem describes its soil (else limit equilibrium has no say)
   std::string method;  // "fixed-earth" or "free-earth"
   double factor = 0;   // in effect
   std::string factor_on;
@@ -163,7 +164,9 @@ std::string limit_equilibrium_warning(const LimitEquilibrium& le,
 
 // What the desktop program adds after a run: one line per problem (or why
 // limit equilibrium does not apply) and a warning for every wall shorter
-// than its theoretical embedment. Reads the settings beside the data file.
+// than its theoretical embedment; nothing for a project that describes no
+// soil (its pressures and p-y curves all given). Reads the settings beside
+// the data file.
 struct LimitEquilibriumRunText {
   std::string information;
   std::string warning;

@@ -63,20 +63,29 @@ void print_json(std::ostream& out, const std::string& file, const design::LimitE
   out << "]}\n";
 }
 
+// Four significant digits, "." whatever the locale.
+std::string short_number(double v) {
+  std::ostringstream out;
+  out.imbue(std::locale::classic());
+  out.precision(4);
+  out << v;
+  return out.str();
+}
+
 void print_text(std::ostream& out, const design::LimitEquilibrium& le) {
   const design::LimitEquilibriumUnits& u = le.units;
   for (const design::ProblemLimitEquilibrium& p : le.problems) {
     out << "Problem " << p.problem << ": " << p.title << '\n'
         << "  " << design::limit_equilibrium_line(le, p) << '\n';
     if (!p.applies) continue;
-    out << "  method: " << p.method << "; largest moment " << json_number(p.max_moment) << ' '
-        << u.moment << " at depth " << json_number(p.max_moment_depth) << ' ' << u.length << '\n';
+    out << "  method: " << p.method << "; largest moment " << short_number(p.max_moment) << ' '
+        << u.moment << " at depth " << short_number(p.max_moment_depth) << ' ' << u.length << '\n';
     if (p.support_force_per_tieback)
-      out << "  per tieback: " << json_number(*p.support_force_per_tieback) << ' '
+      out << "  per tieback: " << short_number(*p.support_force_per_tieback) << ' '
           << u.per_support << " along the tieback\n";
     for (std::size_t k = 0; k < p.coefficients.size(); ++k)
-      out << "  layer " << k + 1 << ": ka " << json_number(p.coefficients[k].ka) << ", kp "
-          << json_number(p.coefficients[k].kp) << '\n';
+      out << "  layer " << k + 1 << ": ka " << short_number(p.coefficients[k].ka) << ", kp "
+          << short_number(p.coefficients[k].kp) << '\n';
     for (const std::string& n : p.notes) out << "  " << n << '\n';
     const std::string w = design::limit_equilibrium_warning(le, p);
     if (!w.empty()) out << "  WARNING: " << w << '\n';

@@ -45,7 +45,7 @@ void Axes(QPainter& p, const Panel& k, const QString& title, bool depth_labels,
       p.setPen(QPen(QColor(200, 200, 200), 0));
     }
   }
-  const double dv = NiceStep(k.hi - k.lo, 4);
+  const double dv = NiceStep(k.hi - k.lo, 6);
   for (double v = std::ceil(k.lo / dv) * dv; v <= k.hi + 1e-9 * (k.hi - k.lo); v += dv) {
     p.setPen(QPen(QColor(200, 200, 200), 0));
     p.drawLine(QPointF(k.X(v), k.r.top()), QPointF(k.X(v), k.r.bottom()));

@@ -242,7 +242,7 @@ LimitEquilibriumWindow::LimitEquilibriumWindow(TMainForm& form, QWidget* parent)
   setTabOrder(factor_, passive_);
   setTabOrder(passive_, compute);
   setTabOrder(compute, table_);
-  Compute();
+  Run(false);
   if (!why.empty())
     verdict_->setText(Str(why).toHtmlEscaped() + "<br>" +
                       tr("The factors shown are the defaults; Compute keeps them in its place."));
@@ -252,7 +252,7 @@ QString LimitEquilibriumWindow::Verdict() const {
   return verdict_->text();
 }
 
-bool LimitEquilibriumWindow::Compute() {
+bool LimitEquilibriumWindow::Run(bool keep) {
   design::LimitEquilibriumSettings s;
   s.basis = design::parse_basis(basis_->currentData().toString().toStdString());
   s.passive = design::parse_passive_method(passive_->currentData().toString().toStdString());
@@ -274,13 +274,13 @@ bool LimitEquilibriumWindow::Compute() {
   }
   QString saved;
   const std::string& file = form_.Project().DataFileName;
-  if (file != project::kDefaultDataFileName) {
+  if (keep && file != project::kDefaultDataFileName) {
     try {
       design::write_limit_equilibrium_settings(file, s);
     } catch (const design::DesignError& e) {
       form_.Dialogs().Warning(std::string(e.what()) + "\nCheck that the folder may be written.");
     }
-  } else {
+  } else if (keep) {
     saved = " " + tr("The factors are not kept: save the project to keep them beside it.");
   }
   model_->Set(std::move(le));

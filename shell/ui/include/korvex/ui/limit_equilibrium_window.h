@@ -77,9 +77,11 @@ class LimitEquilibriumWindow : public QWidget {
   // Reads the factors, computes the project as it is now and keeps the
   // factors beside its data file; false (with a warning) when a field, the
   // project or the file cannot be used.
-  bool Compute();
+  bool Compute() { return Run(true); }
 
  private:
+  // With `keep`, the factors are written beside the data file.
+  bool Run(bool keep);
   void ShowProblem(int row);
   TMainForm& form_;
   QComboBox* basis_;

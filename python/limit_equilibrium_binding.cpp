@@ -5,6 +5,7 @@
 #include <pybind11/stl.h>
 
 #include "korvex/design/limit_equilibrium.h"
+#include "korvex/project/program_data.h"
 #include "module_support.h"
 
 namespace py = pybind11;
@@ -73,7 +74,8 @@ void BindLimitEquilibrium(py::module_& m) {
         design::LimitEquilibrium le;
         try {
           design::LimitEquilibriumSettings s;
-          if (data_file) s = design::read_limit_equilibrium_settings(*data_file);
+          if (data_file && *data_file != project::kDefaultDataFileName)
+            s = design::read_limit_equilibrium_settings(*data_file);
           if (factor) {
             if (!(*factor > 0)) throw design::DesignError("The factor must be more than 0.");
             s.factor = *factor;

@@ -22,8 +22,8 @@
 #include <algorithm>
 
 #include "korvex/design/study_chart.h"
-#include "korvex/project/data_file_names.h"
 #include "korvex/project/memory_run.h"
+#include "korvex/project/program_data.h"
 #include "korvex/project/text_encoding.h"
 #include "korvex/ui/main_form.h"
 

@@ -17,7 +17,6 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-#include "korvex/project/data_file_names.h"
 #include "korvex/project/program_data.h"
 #include "korvex/ui/main_form.h"
 

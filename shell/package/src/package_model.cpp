@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "blocks.h"
+#include "limit_equilibrium_blocks.h"
 #include "korvex/project/program_data.h"
 #include "korvex/project/run_summary.h"
 #include "korvex/tables/units_code.h"
@@ -234,6 +235,7 @@ Package BuildPackage(const PackageSource& source) {
     AddSectionCheck(out, a->problems[i], source);
   }
 
+  AddLimitEquilibrium(out, source);
   if (!a->problems.empty()) {
     out.push_back(PageBreak());
     out.push_back(Heading("Appendix: results station by station"));

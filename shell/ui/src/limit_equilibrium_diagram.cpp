@@ -177,6 +177,9 @@ void LimitEquilibriumDiagram::paint(QPainter& p, const QRectF& area) const {
   if (problem_.unplanned_excavation > 0)
     Level(p, pk, excavation + problem_.unplanned_excavation, QColor(160, 110, 40),
           QObject::tr("lowered (EC7)"));
+  // The wall's own toe, where the diagram reaches it.
+  const double own = excavation + problem_.embedment;
+  if (own < toe * (1 - 1e-6)) Level(p, pk, own, QColor(176, 0, 0), QObject::tr("the wall's toe"));
   if (problem_.method == "fixed-earth" && problem_.pivot_depth < toe)
     Level(p, pk, problem_.pivot_depth, QColor(90, 90, 90), QObject::tr("change-over"));
   if (problem_.support_depth) {
@@ -190,7 +193,7 @@ void LimitEquilibriumDiagram::paint(QPainter& p, const QRectF& area) const {
       const QString t = QObject::tr("support %1 %2")
                             .arg(Num(*problem_.support_force),
                                  QString::fromStdString(units_.force));
-      p.drawText(QPointF(std::max(pk.r.left() + 3, x - 40 - fm.horizontalAdvance(t)), y - 6), t);
+      p.drawText(QPointF(x + 6, y + fm.ascent() + 4), t);
     }
   }
   // The largest moment.

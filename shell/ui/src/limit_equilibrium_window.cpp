@@ -231,8 +231,9 @@ LimitEquilibriumWindow::LimitEquilibriumWindow(TMainForm& form, QWidget* parent)
   auto* split = new QSplitter(Qt::Horizontal);
   split->addWidget(view_);
   split->addWidget(right);
-  split->setStretchFactor(0, 3);
-  split->setStretchFactor(1, 2);
+  split->setStretchFactor(0, 1);
+  split->setStretchFactor(1, 1);
+  split->setSizes({560, 540});
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(top);
   layout->addWidget(verdict_);

@@ -18,9 +18,9 @@
 #include "results.h"
 
 namespace korvex::python {
-void BindEmbedmentStudy(pybind11::module_& m);  // embedment_study_binding.cpp
+void BindEmbedmentStudy(pybind11::module_& m);    // embedment_study_binding.cpp
 void BindLimitEquilibrium(pybind11::module_& m);  // limit_equilibrium_binding.cpp
-void BindRunner(pybind11::module_& m);          // runner_binding.cpp
+void BindRunner(pybind11::module_& m);            // runner_binding.cpp
 }  // namespace korvex::python
 
 PYBIND11_MODULE(_korvex, m) {

@@ -36,8 +36,8 @@ py::dict ProblemDict(const design::ProblemLimitEquilibrium& p, const py::dict& u
   d["support_force"] = Optional(p.support_force);
   d["support_depth"] = Optional(p.support_depth);
   d["support_force_per_tieback"] = Optional(p.support_force_per_tieback);
-  d["pivot_depth"] = p.applies && p.method == "fixed-earth" ? Optional(p.pivot_depth)
-                                                            : py::object(py::none());
+  d["pivot_depth"] =
+      p.applies && p.method == "fixed-earth" ? Optional(p.pivot_depth) : py::object(py::none());
   d["unplanned_excavation"] = p.unplanned_excavation;
   py::list coefficients;
   for (const design::LayerCoefficient& c : p.coefficients) {
@@ -103,9 +103,8 @@ void BindLimitEquilibrium(py::module_& m) {
         out["factor_on"] = design::basis_name(le.settings.basis);
         out["passive"] = design::passive_method_name(le.settings.passive);
         out["units"] = units;
-        out["governing"] = le.governing
-                               ? py::object(py::int_(le.problems[*le.governing].problem))
-                               : py::object(py::none());
+        out["governing"] = le.governing ? py::object(py::int_(le.problems[*le.governing].problem))
+                                        : py::object(py::none());
         out["problems"] = problems;
         py::list lines;
         for (const design::ProblemLimitEquilibrium& p : le.problems)

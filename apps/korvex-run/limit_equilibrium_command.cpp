@@ -57,7 +57,8 @@ void print_json(std::ostream& out, const std::string& file, const design::LimitE
           << ",\"ka\":" << json_number(c.ka) << ",\"kp\":" << json_number(c.kp) << '}';
     }
     out << "],\"notes\":[";
-    for (std::size_t k = 0; k < p.notes.size(); ++k) out << (k ? "," : "") << json_string(p.notes[k]);
+    for (std::size_t k = 0; k < p.notes.size(); ++k)
+      out << (k ? "," : "") << json_string(p.notes[k]);
     out << "],\"units\":" << units.str() << '}';
   }
   out << "]}\n";
@@ -81,8 +82,8 @@ void print_text(std::ostream& out, const design::LimitEquilibrium& le) {
     out << "  method: " << p.method << "; largest moment " << short_number(p.max_moment) << ' '
         << u.moment << " at depth " << short_number(p.max_moment_depth) << ' ' << u.length << '\n';
     if (p.support_force_per_tieback)
-      out << "  per tieback: " << short_number(*p.support_force_per_tieback) << ' '
-          << u.per_support << " along the tieback\n";
+      out << "  per tieback: " << short_number(*p.support_force_per_tieback) << ' ' << u.per_support
+          << " along the tieback\n";
     for (std::size_t k = 0; k < p.coefficients.size(); ++k)
       out << "  layer " << k + 1 << ": ka " << short_number(p.coefficients[k].ka) << ", kp "
           << short_number(p.coefficients[k].kp) << '\n';

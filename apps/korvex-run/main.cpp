@@ -17,8 +17,8 @@
 
 #include "batch.h"
 #include "embedment_command.h"
-#include "limit_equilibrium_command.h"
 #include "engine_call.h"
+#include "limit_equilibrium_command.h"
 #include "output_plugins.h"
 #ifdef KORVEX_HAVE_CONVERT
 #include "convert_command.h"

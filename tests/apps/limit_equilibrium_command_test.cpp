@@ -21,9 +21,13 @@ Output limit(const std::string& args, bool both = false) {
   return korvex::test::run_command(cmd);
 }
 
-fs::path Example(const char* path) { return fs::path(KORVEX_SOURCE_DIR) / "examples" / path; }
+fs::path Example(const char* path) {
+  return fs::path(KORVEX_SOURCE_DIR) / "examples" / path;
+}
 
-std::string Quoted(const fs::path& p) { return "'" + p.string() + "'"; }
+std::string Quoted(const fs::path& p) {
+  return "'" + p.string() + "'";
+}
 
 const char* kSand = "sheet-pile-sand-generated/sheet-pile-sand.kv5d";
 
@@ -32,8 +36,8 @@ TEST(LimitEquilibriumCommand, JsonOfACantileverInTheSummaryUnits) {
   ASSERT_EQ(r.status, 0) << r.out;
   for (const char* field :
        {"\"method\":\"fixed-earth\"", "\"factor\":1.5", "\"factor_on\":\"strength\"",
-        "\"required_embedment\":", "\"embedment\":20,", "\"factor_of_safety\":",
-        "\"max_moment\":", "\"max_moment_depth\":", "\"support_force\":null",
+        "\"required_embedment\":", "\"embedment\":20,", "\"factor_of_safety\":", "\"max_moment\":",
+        "\"max_moment_depth\":", "\"support_force\":null",
         "\"coefficients\":[{\"layer\":1,\"type\":4,\"top\":0,\"bottom\":16,\"ka\":",
         "\"units\":{\"length\":\"ft\",\"force\":\"kip/ft\",\"moment\":\"kip-ft/ft\","
         "\"pressure\":\"psf\",\"per_tieback\":\"kips\",\"per\":\"unit width\"}",
@@ -53,13 +57,13 @@ TEST(LimitEquilibriumCommand, OptionsAndTheSettingsBesideTheFile) {
       << r.out;
   // The settings file, then an option over it.
   std::ofstream(folder / "wall.kv5c") << "allowable_moment = 60\nlimit_equilibrium_factor = 1.2\n"
-                                          "limit_equilibrium_on = passive\n";
+                                         "limit_equilibrium_on = passive\n";
   r = limit("--json " + Quoted(data));
   EXPECT_NE(r.out.find("\"factor\":1.2,\"factor_on\":\"passive\""), std::string::npos) << r.out;
   r = limit("--json --on ec7-da1-2 " + Quoted(data));
-  EXPECT_NE(r.out.find("\"factor\":1.25,\"factor_on\":\"ec7-da1-2\""), std::string::npos)
-      << r.out;
-  EXPECT_NE(r.out.find("\"unplanned_excavation\":1,"), std::string::npos) << r.out;  // 10 % of 10 ft
+  EXPECT_NE(r.out.find("\"factor\":1.25,\"factor_on\":\"ec7-da1-2\""), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\"unplanned_excavation\":1,"), std::string::npos)
+      << r.out;  // 10 % of 10 ft
   fs::remove_all(folder);
 }
 
@@ -73,8 +77,9 @@ TEST(LimitEquilibriumCommand, ExitStatusTwoWhenItCannotApply) {
       {Quoted(Example("cantilever-sheet-pile/cantilever.kv5d")),
        "problem 1: Limit equilibrium needs the soil layers"},
       {Quoted(Example("socketed-wall-weak-rock/socketed-wall.kv5d")), "Soil layer 2 is rock"},
-      {"--on weight " + Quoted(Example(kSand)), "The factor is on \"strength\", \"passive\" or "
-                                                "\"ec7-da1-2\", not \"weight\"."},
+      {"--on weight " + Quoted(Example(kSand)),
+       "The factor is on \"strength\", \"passive\" or "
+       "\"ec7-da1-2\", not \"weight\"."},
       {"--factor -1 " + Quoted(Example(kSand)), "--factor needs a number more than 0, not \"-1\""},
       {"--factor", "--factor needs a value"},
       {"--bending " + Quoted(Example(kSand)), "unknown option --bending for --limit-equilibrium"},

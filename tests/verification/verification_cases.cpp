@@ -57,8 +57,8 @@ bool independent(Basis b) {
 }
 
 std::vector<Chapter> run_verification_cases() {
-  return {beam_column_chapter(),     tieback_chapter(),     earth_pressure_chapter(),
-          py_criteria_chapter(),     multipliers_chapter(), wall_statics_chapter(),
+  return {beam_column_chapter(),      tieback_chapter(),          earth_pressure_chapter(),
+          py_criteria_chapter(),      multipliers_chapter(),      wall_statics_chapter(),
           continuous_walls_chapter(), limit_equilibrium_chapter()};
 }
 

@@ -49,20 +49,19 @@ std::string wall_text(int units, double h, double length, double water, std::vec
   t.precision(10);
   t << "Limit equilibrium case\n"
     << units << " 0\t1\t0\t2\t2 0 1 0 " << (anchor >= 0 ? 1 : 0) << "\n"
-    << 100 << ' ' << len(length) / 100 << "\t" << len(10) << "\t1e-06\t" << len(h) << "\t"
-    << width << "\n"
+    << 100 << ' ' << len(length) / 100 << "\t" << len(10) << "\t1e-06\t" << len(h) << "\t" << width
+    << "\n"
     << "0\t100\t1\t" << (en ? 1.7e10 : 50000) << "\n0\n0\n";
   if (anchor >= 0)
-    t << disp(anchor) << "\t1\t" << (en ? 29000000 : 200000000) << "\t5\t0\t" << disp(1)
-      << "\t0\n";
+    t << disp(anchor) << "\t1\t" << (en ? 29000000 : 200000000) << "\t5\t0\t" << disp(1) << "\t0\n";
   t << len(h) << "\t" << width << "\t" << width << "\t" << len(water) << "\t" << len(water)
     << "\t1\t1\t0\n0\t0\t0\t0\t0\t0\n0\n"
     << layers.size() << "\n";
   for (const Layer& l : layers) {
     t << l.type << ' ' << len(l.bottom) << " \n";
     for (int k = 0; k < 2; ++k)
-      t << weight(l.gamma) << ' ' << stress(l.c) << ' ' << l.phi << " 0.0  "
-        << (en ? 90 : 20000) << " 0 \n";
+      t << weight(l.gamma) << ' ' << stress(l.c) << ' ' << l.phi << " 0.0  " << (en ? 90 : 20000)
+        << " 0 \n";
   }
   t << "0\n";
   return t.str();
@@ -116,7 +115,14 @@ Case das_examples() {
   const Example examples[] = {
       {"14.1", 5, 12, 2, {{4, 2, 15.9, 0, 32}, {4, 40, 19.33, 0, 32}}, -1, 5.40, 209.6, 0},
       {"14.2", 5, 12, 100, {{4, 40, 15.9, 0, 32}}, -1, 4.53, 212.1, 0},
-      {"14.7", 9.15, 16, 3.05, {{4, 3.05, 16.0, 0, 30}, {4, 40, 19.5, 0, 30}}, 1.53, 4.07, 352.4,
+      {"14.7",
+       9.15,
+       16,
+       3.05,
+       {{4, 3.05, 16.0, 0, 30}, {4, 40, 19.5, 0, 30}},
+       1.53,
+       4.07,
+       352.4,
        116.2},
   };
   for (const Example& e : examples) {
@@ -126,8 +132,8 @@ Case das_examples() {
       const design::ProblemLimitEquilibrium p = only(design::limit_equilibrium(text, rankine));
       const std::string tag = std::string(e.name) + (en ? " (English)" : "") + ": ";
       const double l = en ? 1 / kFt : 1;
-      c.rows.push_back({tag + "embedment D (" + (en ? "ft" : "m") + ")", e.d * l,
-                        p.required_embedment, 2.0});
+      c.rows.push_back(
+          {tag + "embedment D (" + (en ? "ft" : "m") + ")", e.d * l, p.required_embedment, 2.0});
       c.rows.push_back({tag + "largest moment (" + (en ? "kip-ft/ft" : "kN·m/m") + ")",
                         e.mmax * (en ? kKipPerKn : 1), p.max_moment, 2.0});
       if (e.force > 0)
@@ -167,9 +173,9 @@ Case dry_sand_closed_form() {
       const double ka = rankine_ka_of(phi);
       const double kp = 1 / ka / (on == design::FactorBasis::Passive ? f : 1);
       const DasCantilever r = das_cantilever(ka, kp, 17, 17 + 9.81, 4, 0);
-      const design::ProblemLimitEquilibrium p = only(design::limit_equilibrium(
-          wall_text(2, 4, 14, 100, {{4, 60, 17, 0, 33}}),
-          settings(f, on, design::PassiveMethod::Rankine)));
+      const design::ProblemLimitEquilibrium p =
+          only(design::limit_equilibrium(wall_text(2, 4, 14, 100, {{4, 60, 17, 0, 33}}),
+                                         settings(f, on, design::PassiveMethod::Rankine)));
       const std::string tag = "F = " + num(f, 3) + " on " + design::basis_name(on) + ": ";
       c.rows.push_back({tag + "D (m)", r.d, p.required_embedment, 0.01});
       c.rows.push_back({tag + "Mmax (kN·m/m)", r.mmax, p.max_moment, 0.01});
@@ -236,8 +242,7 @@ Case equilibrium_of_diagrams() {
   const Wall walls[] = {
       {"14.1", wall_text(2, 5, 12, 2, {{4, 2, 15.9, 0, 32}, {4, 40, 19.33, 0, 32}}),
        settings(1, design::FactorBasis::Passive, springs)},
-      {"14.7",
-       wall_text(2, 9.15, 16, 3.05, {{4, 3.05, 16.0, 0, 30}, {4, 40, 19.5, 0, 30}}, 1.53),
+      {"14.7", wall_text(2, 9.15, 16, 3.05, {{4, 3.05, 16.0, 0, 30}, {4, 40, 19.5, 0, 30}}, 1.53),
        settings(1.5, design::FactorBasis::Passive, springs)},
       {"dry sand", wall_text(2, 4, 14, 100, {{4, 60, 17, 0, 33}}),
        settings(1.5, design::FactorBasis::Strength, springs)},
@@ -247,8 +252,8 @@ Case equilibrium_of_diagrams() {
   for (const Wall& w : walls) {
     const design::ProblemLimitEquilibrium p = only(design::limit_equilibrium(w.text, w.s));
     double force = 0, moment = 0, force_scale = 0, moment_scale = 0;
-    const double about = p.support_depth ? *p.support_depth
-                                         : (p.diagram.empty() ? 0 : p.diagram.back().depth);
+    const double about =
+        p.support_depth ? *p.support_depth : (p.diagram.empty() ? 0 : p.diagram.back().depth);
     for (std::size_t i = 1; i < p.diagram.size(); ++i) {
       const double z0 = p.diagram[i - 1].depth, z1 = p.diagram[i].depth;
       const double q0 = p.diagram[i - 1].pressure, q1 = p.diagram[i].pressure;
@@ -261,8 +266,8 @@ Case equilibrium_of_diagrams() {
     }
     if (p.support_force) force -= *p.support_force;
     const std::string tag = std::string(w.name) + " (" + w.s.Describe() + "): ";
-    c.rows.push_back({tag + "Σ force (millionths)", 0,
-                      p.diagram.empty() ? NAN : force / force_scale * 1e6, 1});
+    c.rows.push_back(
+        {tag + "Σ force (millionths)", 0, p.diagram.empty() ? NAN : force / force_scale * 1e6, 1});
     c.rows.push_back({tag + "Σ moment (millionths)", 0,
                       p.diagram.empty() ? NAN : moment / moment_scale * 1e6, 1});
   }
@@ -294,8 +299,7 @@ Case springs_against_embedment() {
       "At and beyond the theoretical embedment the springs reach the same largest moment as "
       "limit equilibrium (it lies above the point of zero net pressure, where both give the "
       "same pressures); shorter walls do not stand.";
-  const auto at_one =
-      settings(1, design::FactorBasis::Passive, design::PassiveMethod::AsSprings);
+  const auto at_one = settings(1, design::FactorBasis::Passive, design::PassiveMethod::AsSprings);
   const design::ProblemLimitEquilibrium le = only(design::limit_equilibrium(das_wall(6), at_one));
   const design::ProblemLimitEquilibrium rankine = only(design::limit_equilibrium(
       das_wall(6), settings(1, design::FactorBasis::Passive, design::PassiveMethod::Rankine)));
@@ -316,8 +320,7 @@ Case springs_against_embedment() {
                      "embedment below the excavation level (m)", "largest moment (kN·m/m)");
   fm.series.push_back(series("spring analysis", d, moment, true));
   const double top = moment.empty() ? 1 : *std::max_element(moment.begin(), moment.end()) * 1.1;
-  fm.series.push_back(
-      series("theoretical embedment", {theoretical, theoretical}, {0, top}, false));
+  fm.series.push_back(series("theoretical embedment", {theoretical, theoretical}, {0, top}, false));
   fm.series.push_back(series("limit equilibrium moment", {d.empty() ? 0 : d.front(), 9},
                              {le.max_moment, le.max_moment}, false));
   Figure fh = figure("le5-head-against-embedment",
@@ -333,10 +336,9 @@ Case springs_against_embedment() {
   // At 1.2 and 1.5 times the theoretical embedment the largest moments agree.
   for (double f : {1.2, 1.5}) {
     const double e = std::round(f * theoretical / 0.05) * 0.05;
-    c.rows.push_back({"largest moment, D = " + num(e, 4) + " m (kN·m/m)", le.max_moment,
-                      largest(analyse_last(das_wall(e), f == 1.2 ? &c : nullptr,
-                                           "le5-das-14-1.kv5d")),
-                      2.0});
+    c.rows.push_back(
+        {"largest moment, D = " + num(e, 4) + " m (kN·m/m)", le.max_moment,
+         largest(analyse_last(das_wall(e), f == 1.2 ? &c : nullptr, "le5-das-14-1.kv5d")), 2.0});
   }
   std::ostringstream remark;
   remark.imbue(std::locale::classic());

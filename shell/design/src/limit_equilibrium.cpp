@@ -264,8 +264,9 @@ ProblemLimitEquilibrium Solve(const Problem& p, const LimitEquilibriumSettings& 
   };
   r.soil = p.soil;
   if (!p.soil)
-    return no("Limit equilibrium needs the soil layers: this problem generates neither the earth "
-              "pressure nor the p-y curves from them.");
+    return no(
+        "Limit equilibrium needs the soil layers: this problem generates neither the earth "
+        "pressure nor the p-y curves from them.");
   if (p.stage.layers.empty()) return no("The problem has no soil layers.");
   for (std::size_t i = 0; i < p.stage.layers.size(); ++i)
     if (p.stage.layers[i].type < 1 || p.stage.layers[i].type > 5)
@@ -338,8 +339,8 @@ ProblemLimitEquilibrium Solve(const Problem& p, const LimitEquilibriumSettings& 
   r.max_moment = d.largest * scale.moment;
   r.max_moment_depth = d.largest_depth * scale.length;
   for (const NetPressurePoint& x : d.points)
-    r.diagram.push_back({x.depth * scale.length, x.pressure * scale.pressure,
-                         x.shear * scale.force, x.moment * scale.moment});
+    r.diagram.push_back({x.depth * scale.length, x.pressure * scale.pressure, x.shear * scale.force,
+                         x.moment * scale.moment});
 
   // The factor that makes the wall as it is just stable.
   auto stable = [&](double k) { return w.Stable(w.Net(k), p.tip()); };
@@ -374,15 +375,16 @@ ProblemLimitEquilibrium Solve(const Problem& p, const LimitEquilibriumSettings& 
   }
   r.notes.insert(r.notes.begin(), n.notes().begin(), n.notes().end());
   if (p.stage.earth_pressure_code == 1)
-    r.notes.push_back("The springs carry the user's earth pressure; limit equilibrium takes the "
-                      "active pressure from the soil layers.");
+    r.notes.push_back(
+        "The springs carry the user's earth pressure; limit equilibrium takes the "
+        "active pressure from the soil layers.");
   if (p.stage.earth_pressure_code == 3)
-    r.notes.push_back("The springs carry the apparent (trapezoidal) pressure; limit equilibrium "
-                      "takes the active pressure of the soil itself.");
+    r.notes.push_back(
+        "The springs carry the apparent (trapezoidal) pressure; limit equilibrium "
+        "takes the active pressure of the soil itself.");
   if (s.basis == FactorBasis::Ec7Da1C2)
-    r.notes.push_back("EC7 DA1-2: the ground in front lowered by " +
-                      Text(r.unplanned_excavation) + " " + units.length +
-                      ", every surcharge taken as a variable load (x 1.3).");
+    r.notes.push_back("EC7 DA1-2: the ground in front lowered by " + Text(r.unplanned_excavation) +
+                      " " + units.length + ", every surcharge taken as a variable load (x 1.3).");
   return r;
 }
 

@@ -14,7 +14,8 @@ using engine::ListReader;
 int Count(ListReader& r, const char* record) {
   int n = 0;
   r.read(record, n);
-  if (n < 0 || n > 100000) throw DesignError(std::string("A count of ") + record + " is negative or too large.");
+  if (n < 0 || n > 100000)
+    throw DesignError(std::string("A count of ") + record + " is negative or too large.");
   return n;
 }
 
@@ -27,8 +28,8 @@ void SoilRecords(ListReader& r, soil::StageInput& s) {
   r.read("record 11 (wall configuration)", s.free_height, s.active_width, s.py_width,
          s.water_depth_backfill, s.water_depth_excavation, s.active_pressure_factor,
          s.pressure_switch, s.backfill_slope);
-  r.read("record 12 (surcharge at top)", s.surcharge_at_top, s.legacy[0], s.legacy[1],
-         s.legacy[2], s.legacy[3], s.legacy[4]);
+  r.read("record 12 (surcharge at top)", s.surcharge_at_top, s.legacy[0], s.legacy[1], s.legacy[2],
+         s.legacy[3], s.legacy[4]);
   s.surcharges.assign(static_cast<std::size_t>(Count(r, "record 13 (surcharges)")), {});
   for (soil::Surcharge& x : s.surcharges) {
     r.read("record 13 (surcharges)", x.type, x.magnitude, x.distance, x.width);
@@ -119,8 +120,8 @@ bool OneProblem(ListReader& r, std::vector<Problem>& out) {
   p.title = title.substr(title.find_first_not_of(' ') == std::string::npos
                              ? title.size()
                              : title.find_first_not_of(' '));
-  int units = 0, nbc = 0, nsect = 0, npymod = 0, kep = 0, kpy = 0, npyset = 0, stages = 0,
-      nmei = 0, ntie = 0;
+  int units = 0, nbc = 0, nsect = 0, npymod = 0, kep = 0, kpy = 0, npyset = 0, stages = 0, nmei = 0,
+      ntie = 0;
   r.read("record 2 (control)", units, nbc, nsect, npymod, kep, kpy, npyset, stages, nmei, ntie);
   p.unit_system = units;
   double max_deflection = 0, tolerance = 0, wa3 = 0;
@@ -166,8 +167,8 @@ bool OneProblem(ListReader& r, std::vector<Problem>& out) {
   for (int i = 0; i < ntie; ++i) {
     double depth = 0, area = 0, modulus = 0, length = 0, angle = 0, spacing = 0, prestress = 0;
     r.read("record 8 (tiebacks)", depth, area, modulus, length, angle, spacing, prestress);
-    p.supports.push_back({Support::Tieback, depth * display_length, spacing * display_length,
-                          angle, i + 1});
+    p.supports.push_back(
+        {Support::Tieback, depth * display_length, spacing * display_length, angle, i + 1});
   }
   for (int i = 0; i < npymod; ++i) {
     double depth = 0, pf = 0, yf = 0;

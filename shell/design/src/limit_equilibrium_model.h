@@ -67,8 +67,7 @@ Factors factors_of(const LimitEquilibriumSettings& s, double f, double lowered);
 //        fixed-earth wall's pivot).
 class NetPressure {
  public:
-  NetPressure(const Problem& p, const LimitEquilibriumSettings& s, const Factors& f,
-              double bottom);
+  NetPressure(const Problem& p, const LimitEquilibriumSettings& s, const Factors& f, double bottom);
 
   double bottom() const { return z_.back(); }
   double front_ground() const { return front_; }

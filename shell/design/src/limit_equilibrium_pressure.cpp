@@ -31,9 +31,8 @@ soil::StageInput Factored(const soil::StageInput& in, const Factors& f) {
       if (soil::undrained(layer.type)) {
         p->cohesion /= f.undrained;
       } else {
-        p->friction_angle =
-            std::atan(std::tan(p->friction_angle * kRadiansPerDegree) / f.tan_phi) /
-            kRadiansPerDegree;
+        p->friction_angle = std::atan(std::tan(p->friction_angle * kRadiansPerDegree) / f.tan_phi) /
+                            kRadiansPerDegree;
         p->cohesion /= f.cohesion;
       }
     }
@@ -172,9 +171,9 @@ NetPressure::NetPressure(const Problem& p, const LimitEquilibriumSettings& s, co
         break;
       }
     const soil::WallSoil w = SoilOf(l);
-    c.kp = soil::undrained(l.type)    ? 1.0 / f.passive
-           : log_spiral               ? soil::passive_coefficient(w) / f.passive
-                                      : soil::rankine_passive(w.phi) / f.passive;
+    c.kp = soil::undrained(l.type) ? 1.0 / f.passive
+           : log_spiral            ? soil::passive_coefficient(w) / f.passive
+                                   : soil::rankine_passive(w.phi) / f.passive;
     coefficients_.push_back(c);
     top = l.bottom_depth;
   }

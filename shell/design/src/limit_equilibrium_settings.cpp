@@ -91,8 +91,7 @@ LimitEquilibriumSettings parse_limit_equilibrium_settings(const std::string& tex
       if (key == "limit_equilibrium_factor") {
         double v = 0;
         const auto [p, ec] = std::from_chars(value.data(), value.data() + value.size(), v);
-        if (ec != std::errc() || p != value.data() + value.size() || !(v > 0) ||
-            !std::isfinite(v))
+        if (ec != std::errc() || p != value.data() + value.size() || !(v > 0) || !std::isfinite(v))
           throw DesignError("the factor needs a number more than 0, not \"" + value + "\".");
         s.factor = v;
       } else if (key == "limit_equilibrium_on") {
@@ -119,13 +118,13 @@ std::string with_limit_equilibrium_settings(const std::string& text,
   while (std::getline(in, line)) {
     const std::string content = Trim(line.substr(0, line.find('#')));
     const std::size_t eq = content.find('=');
-    if (eq != std::string::npos && is_limit_equilibrium_key(Trim(content.substr(0, eq))))
-      continue;
+    if (eq != std::string::npos && is_limit_equilibrium_key(Trim(content.substr(0, eq)))) continue;
     if (line.rfind("# limit equilibrium", 0) == 0) continue;
     out += line + "\n";
   }
-  out += "# limit equilibrium: factor F on strength, passive or the ec7-da1-2 set;\n"
-         "# passive coefficient as-springs or rankine\n";
+  out +=
+      "# limit equilibrium: factor F on strength, passive or the ec7-da1-2 set;\n"
+      "# passive coefficient as-springs or rankine\n";
   out += "limit_equilibrium_factor = " + Number(s.factor) + "\n";
   out += "limit_equilibrium_on = " + basis_name(s.basis) + "\n";
   out += "limit_equilibrium_passive = " + passive_method_name(s.passive) + "\n";

@@ -28,12 +28,10 @@ std::string limit_equilibrium_line(const LimitEquilibrium& le, const ProblemLimi
     return "limit equilibrium: " + p.reason;
   }
   const std::string& ft = le.units.length;
-  std::string line = "limit equilibrium (" + le.settings.Describe() +
-                     "): theoretical embedment " + Text(p.required_embedment) + " " + ft +
-                     ", the wall has " + Text(p.embedment) + " " + ft + ", factor of safety " +
-                     Fos(p);
-  if (p.support_force)
-    line += ", support force " + Text(*p.support_force) + " " + le.units.force;
+  std::string line = "limit equilibrium (" + le.settings.Describe() + "): theoretical embedment " +
+                     Text(p.required_embedment) + " " + ft + ", the wall has " + Text(p.embedment) +
+                     " " + ft + ", factor of safety " + Fos(p);
+  if (p.support_force) line += ", support force " + Text(*p.support_force) + " " + le.units.force;
   return line;
 }
 
@@ -60,23 +58,23 @@ LimitEquilibriumRunText limit_equilibrium_run_text(std::string_view data_text,
     for (const ProblemLimitEquilibrium& p : le.problems) {
       if (!p.soil) continue;
       const std::string problem = several ? "Problem " + std::to_string(p.problem) + ": " : "";
-      out.information += "\n" + std::string(several ? "  " : "") + problem +
-                         limit_equilibrium_line(le, p);
+      out.information +=
+          "\n" + std::string(several ? "  " : "") + problem + limit_equilibrium_line(le, p);
       const std::string w = limit_equilibrium_warning(le, p);
       if (!w.empty()) out.warning += (out.warning.empty() ? "" : "\n") + problem + w;
     }
     if (several && le.governing)
-      out.information += "\n  Governing: problem " +
-                         std::to_string(le.problems[*le.governing].problem) + ".";
-    out.information = several ? "\n\nLimit equilibrium:" + out.information
-                              : "\n" + out.information;
+      out.information +=
+          "\n  Governing: problem " + std::to_string(le.problems[*le.governing].problem) + ".";
+    out.information = several ? "\n\nLimit equilibrium:" + out.information : "\n" + out.information;
   } catch (const DesignError& e) {
     out.information = std::string("\n\nLimit equilibrium not made: ") + e.what();
     out.warning.clear();
   }
   if (!out.warning.empty())
-    out.warning += "\nLengthen the wall, or look at the net pressures under Computation > "
-                   "Limit Equilibrium...";
+    out.warning +=
+        "\nLengthen the wall, or look at the net pressures under Computation > "
+        "Limit Equilibrium...";
   return out;
 }
 

@@ -93,8 +93,8 @@ void AddLimitEquilibrium(std::vector<Block>& out, const PackageSource& source) {
       "The classical check beside the spring analysis, from the same data: fixed-earth support "
       "for a cantilever (the wall rotating about a point above its toe, the net pressure changing "
       "over the height above the toe that force and moment equilibrium give), free-earth support "
-      "for a wall with one support. Factors: " + le.settings.Describe() +
-      ". Passive coefficient: " +
+      "for a wall with one support. Factors: " +
+      le.settings.Describe() + ". Passive coefficient: " +
       (le.settings.passive == design::PassiveMethod::Rankine ? "Rankine" : "as the springs use") +
       ". Values per unit width of wall at the theoretical embedment."));
   TextTable t;
@@ -110,15 +110,14 @@ void AddLimitEquilibrium(std::vector<Block>& out, const PackageSource& source) {
   for (const design::ProblemLimitEquilibrium& p : le.problems) {
     if (!p.soil) continue;
     if (!p.applies) {
-      t.rows.push_back({name_of(p), "does not apply", "-",
-                        FormatValue(p.embedment), "-", "-", "-", "-"});
+      t.rows.push_back(
+          {name_of(p), "does not apply", "-", FormatValue(p.embedment), "-", "-", "-", "-"});
       continue;
     }
-    t.rows.push_back({name_of(p), p.method, FormatValue(p.required_embedment),
-                      FormatValue(p.embedment),
-                      p.factor_of_safety ? FormatValue(*p.factor_of_safety) : p.fos_note,
-                      FormatValue(p.max_moment), FormatValue(p.max_moment_depth),
-                      Optional(p.support_force)});
+    t.rows.push_back(
+        {name_of(p), p.method, FormatValue(p.required_embedment), FormatValue(p.embedment),
+         p.factor_of_safety ? FormatValue(*p.factor_of_safety) : p.fos_note,
+         FormatValue(p.max_moment), FormatValue(p.max_moment_depth), Optional(p.support_force)});
   }
   out.push_back(TableBlock(std::move(t)));
   if (le.governing && le.problems.size() > 1)
@@ -133,8 +132,9 @@ void AddLimitEquilibrium(std::vector<Block>& out, const PackageSource& source) {
     const std::string w = design::limit_equilibrium_warning(le, p);
     if (!w.empty()) out.push_back(Warning(name + ": " + w));
     if (p.support_force_per_tieback)
-      out.push_back(Text(name + ": the tieback carries " + FormatValue(*p.support_force_per_tieback) +
-                         " " + u.per_support + " along its length."));
+      out.push_back(Text(name + ": the tieback carries " +
+                         FormatValue(*p.support_force_per_tieback) + " " + u.per_support +
+                         " along its length."));
     for (const std::string& n : p.notes) out.push_back(Text(name + ": " + n));
     TextTable k;
     k.caption = name + ": coefficients as used (after the factors)";
@@ -146,8 +146,9 @@ void AddLimitEquilibrium(std::vector<Block>& out, const PackageSource& source) {
     }
     out.push_back(TableBlock(std::move(k)));
     TextTable d;
-    d.caption = name + ": net pressure at the theoretical embedment (towards the excavation "
-                       "positive), at its breaks";
+    d.caption = name +
+                ": net pressure at the theoretical embedment (towards the excavation "
+                "positive), at its breaks";
     d.header = {"Depth (" + u.length + ")", "Net pressure (" + u.pressure + ")",
                 "Shear (" + u.force + ")", "Moment (" + u.moment + ")"};
     for (const design::NetPressurePoint& x : Breaks(p.diagram, 40))

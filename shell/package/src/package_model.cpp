@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "blocks.h"
-#include "limit_equilibrium_blocks.h"
 #include "korvex/project/program_data.h"
 #include "korvex/project/run_summary.h"
 #include "korvex/tables/units_code.h"
+#include "limit_equilibrium_blocks.h"
 
 namespace korvex::package {
 namespace {

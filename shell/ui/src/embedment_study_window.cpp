@@ -389,7 +389,8 @@ EmbedmentStudyWindow* OpenEmbedmentStudy(TMainForm& form, std::optional<design::
   // The theoretical embedment at the project's own factors.
   if (form.Project().DataFileName != project::kDefaultDataFileName) {
     try {
-      range->limit_equilibrium = design::read_limit_equilibrium_settings(form.Project().DataFileName);
+      range->limit_equilibrium =
+          design::read_limit_equilibrium_settings(form.Project().DataFileName);
     } catch (const design::DesignError&) {
       // The defaults; the limit-equilibrium window says what is wrong with the file.
     }

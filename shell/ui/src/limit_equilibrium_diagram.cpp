@@ -61,9 +61,9 @@ void Axes(QPainter& p, const Panel& k, const QString& title, bool depth_labels,
   p.save();
   p.setFont(bold);
   const QFontMetricsF bm(bold);
-  p.drawText(QPointF(k.r.center().x() - bm.horizontalAdvance(title) / 2,
-                     k.r.top() - fm.height() - 8),
-             title);
+  p.drawText(
+      QPointF(k.r.center().x() - bm.horizontalAdvance(title) / 2, k.r.top() - fm.height() - 8),
+      title);
   p.restore();
   if (depth_labels) {
     p.save();
@@ -97,9 +97,8 @@ void LimitEquilibriumDiagram::paint(QPainter& p, const QRectF& area) const {
   const QFontMetricsF fm(p.font());
   if (problem_.diagram.empty()) {
     p.setPen(Qt::black);
-    const QString why = problem_.reason.empty()
-                            ? QObject::tr("No limit equilibrium to draw.")
-                            : QString::fromStdString(problem_.reason);
+    const QString why = problem_.reason.empty() ? QObject::tr("No limit equilibrium to draw.")
+                                                : QString::fromStdString(problem_.reason);
     p.drawText(area.adjusted(12, 12, -12, -12), Qt::AlignCenter | Qt::TextWordWrap, why);
     p.restore();
     return;
@@ -126,13 +125,11 @@ void LimitEquilibriumDiagram::paint(QPainter& p, const QRectF& area) const {
   const double bottom = 2 * fm.height() + 12;
   const double gap = fm.horizontalAdvance("0000000") + 8;
   const double width = area.width() - left - 12 - gap;
-  const QRectF pr(area.left() + left, area.top() + top, width * 0.58,
-                  area.height() - top - bottom);
+  const QRectF pr(area.left() + left, area.top() + top, width * 0.58, area.height() - top - bottom);
   const QRectF mr(pr.right() + gap, pr.top(), width * 0.42, pr.height());
   const Panel pk{pr, plo, phi, toe};
   const Panel mk{mr, mlo, mhi, toe};
-  Axes(p, pk,
-       QObject::tr("Net pressure (%1)").arg(QString::fromStdString(units_.pressure)), true,
+  Axes(p, pk, QObject::tr("Net pressure (%1)").arg(QString::fromStdString(units_.pressure)), true,
        QObject::tr("Depth (%1)").arg(QString::fromStdString(units_.length)));
   Axes(p, mk, QObject::tr("Moment (%1)").arg(QString::fromStdString(units_.moment)), false, {});
 
@@ -172,8 +169,7 @@ void LimitEquilibriumDiagram::paint(QPainter& p, const QRectF& area) const {
   p.setPen(QPen(Qt::black, 1));
   p.drawLine(QPointF(mk.X(0), mk.Y(0)), QPointF(mk.X(0), mk.Y(toe)));
 
-  Level(p, pk, excavation, QColor(120, 80, 20),
-        QObject::tr("excavation level"));
+  Level(p, pk, excavation, QColor(120, 80, 20), QObject::tr("excavation level"));
   if (problem_.unplanned_excavation > 0)
     Level(p, pk, excavation + problem_.unplanned_excavation, QColor(160, 110, 40),
           QObject::tr("lowered (EC7)"));
@@ -190,9 +186,9 @@ void LimitEquilibriumDiagram::paint(QPainter& p, const QRectF& area) const {
     p.drawLine(QPointF(x - 36, y), QPointF(x - 28, y - 5));
     p.drawLine(QPointF(x - 36, y), QPointF(x - 28, y + 5));
     if (problem_.support_force) {
-      const QString t = QObject::tr("support %1 %2")
-                            .arg(Num(*problem_.support_force),
-                                 QString::fromStdString(units_.force));
+      const QString t =
+          QObject::tr("support %1 %2")
+              .arg(Num(*problem_.support_force), QString::fromStdString(units_.force));
       p.drawText(QPointF(x + 6, y + fm.ascent() + 4), t);
     }
   }

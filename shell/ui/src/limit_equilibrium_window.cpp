@@ -296,8 +296,8 @@ bool LimitEquilibriumWindow::Run(bool keep) {
     for (const design::ProblemLimitEquilibrium& p : r.problems)
       if (p.shorter()) {
         text = "<span style='color:#b00000'><b>" +
-               tr("Warning: the wall is shorter than its theoretical embedment.") +
-               "</b></span> " + text;
+               tr("Warning: the wall is shorter than its theoretical embedment.") + "</b></span> " +
+               text;
         break;
       }
   }

@@ -17,8 +17,8 @@
 #include "korvex/project/names_file_writer.h"
 #include "korvex/ui/embedment_study_window.h"
 #include "korvex/ui/export_dlg.h"
-#include "korvex/ui/main_form.h"
 #include "korvex/ui/limit_equilibrium_window.h"
+#include "korvex/ui/main_form.h"
 #include "korvex/ui/section_check_window.h"
 #include "korvex/ui/text_viewer.h"
 

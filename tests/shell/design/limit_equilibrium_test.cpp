@@ -38,11 +38,11 @@ struct Tieback {
 
 // A wall in SI values; written as an SI or an English data file.
 struct WallCase {
-  double h = 5;            // free height, m
-  double length = 12;      // wall, m
+  double h = 5;        // free height, m
+  double length = 12;  // wall, m
   double wtb = 100, wte = 100;
-  double wa = 1, wp = 1;   // m
-  double surcharge = 0;    // kPa
+  double wa = 1, wp = 1;  // m
+  double surcharge = 0;   // kPa
   std::vector<Layer> layers;
   std::vector<Tieback> tiebacks;
   int kep = 2;
@@ -60,9 +60,11 @@ std::string DataText(const WallCase& w, int units) {
   const bool en = units == 1;
   // Engine lengths: in or m.
   auto len = [&](double m) { return en ? m / kFt * 12 : m; };
-  auto disp = [&](double m) { return en ? m / kFt : m; };                 // ft or m
+  auto disp = [&](double m) { return en ? m / kFt : m; };  // ft or m
   auto unit_weight = [&](double g) { return en ? g * kPcfPerKnm3 / 1728 : g; };
-  auto stress = [&](double kpa) { return en ? kpa * 1000 / 4.4482216 / 39.37007874 / 39.37007874 : kpa; };
+  auto stress = [&](double kpa) {
+    return en ? kpa * 1000 / 4.4482216 / 39.37007874 / 39.37007874 : kpa;
+  };
   const int nodes = 100;
   std::ostringstream t;
   t << "Limit equilibrium case\n";
@@ -77,8 +79,8 @@ std::string DataText(const WallCase& w, int units) {
       << "\t" << N(disp(b.spacing)) << "\t0\n";
   if (!w.soil || w.kep == 1) t << "0\n";  // record 10: no points of earth pressure
   if (!w.soil) return t.str() + "0\n";
-  t << N(len(w.h)) << "\t" << N(len(w.wa)) << "\t" << N(len(w.wp)) << "\t" << N(len(w.wtb))
-    << "\t" << N(len(w.wte)) << "\t1\t1\t0\n";
+  t << N(len(w.h)) << "\t" << N(len(w.wa)) << "\t" << N(len(w.wp)) << "\t" << N(len(w.wtb)) << "\t"
+    << N(len(w.wte)) << "\t1\t1\t0\n";
   t << N(stress(w.surcharge)) << "\t0\t0\t0\t0\t0\n0\n" << w.layers.size() << "\n";
   for (const Layer& l : w.layers) {
     t << l.type << ' ' << N(len(l.bottom)) << " \n";
@@ -109,7 +111,7 @@ const ProblemLimitEquilibrium& Only(const LimitEquilibrium& le) {
 // support, by the trapezoid rule over its points (exact for the piecewise
 // linear pressures of these walls), with the support force.
 struct Balance {
-  double force = 0, moment = 0;  // the sums
+  double force = 0, moment = 0;              // the sums
   double force_scale = 0, moment_scale = 0;  // sums of magnitudes
 };
 Balance BalanceOf(const ProblemLimitEquilibrium& p, double force_unit) {
@@ -176,7 +178,7 @@ TEST(LimitEquilibrium, DasWorkedExamplesInSiAndEnglishUnits) {
       const ProblemLimitEquilibrium& p = Only(le);
       // Expected values in the result's units.
       const double length = units == 1 ? 1 / kFt : 1;
-      const double moment = units == 1 ? 0.2248089 : 1;     // kN-m/m in kip-ft/ft
+      const double moment = units == 1 ? 0.2248089 : 1;       // kN-m/m in kip-ft/ft
       const double force = units == 1 ? 0.2248089 * kFt : 1;  // kN/m in kip/ft
       EXPECT_EQ(p.method, c.anchor_force ? "free-earth" : "fixed-earth") << name;
       EXPECT_NEAR(p.required_embedment, c.d * length, 0.02 * c.d * length) << name;
@@ -261,8 +263,8 @@ TEST(LimitEquilibrium, DrySandCantileverFollowsTheTwoEquationSolution) {
       w.h = h;
       w.layers = {{4, 60, gamma, 0, phi}};
       // Coefficients by hand: Rankine on the factored angle, or Kp / F.
-      const double tphi = on == FactorBasis::Strength ? std::tan(phi * kPi / 180) / f
-                                                      : std::tan(phi * kPi / 180);
+      const double tphi =
+          on == FactorBasis::Strength ? std::tan(phi * kPi / 180) / f : std::tan(phi * kPi / 180);
       const double sphi = std::sin(std::atan(tphi));
       const double ka = (1 - sphi) / (1 + sphi);
       const double kp = (1 + sphi) / (1 - sphi) / (on == FactorBasis::Passive ? f : 1);
@@ -313,12 +315,12 @@ TEST(LimitEquilibrium, ClayWhoseNetPassiveIsNotPositiveHoldsNoEmbedment) {
   WallCase w;
   w.h = 5;
   w.layers = {{4, 5, 16, 0, 30}, {1, 60, 19, 30, 0}};
-  const LimitEquilibrium le = limit_equilibrium(DataText(w, 2), Settings(1.6, FactorBasis::Strength));
+  const LimitEquilibrium le =
+      limit_equilibrium(DataText(w, 2), Settings(1.6, FactorBasis::Strength));
   ASSERT_EQ(le.problems.size(), 1u);
   const ProblemLimitEquilibrium& p = le.problems[0];
   EXPECT_FALSE(p.applies);
-  EXPECT_NE(p.reason.find("4c = 75 kPa does not exceed q = 80 kPa"), std::string::npos)
-      << p.reason;
+  EXPECT_NE(p.reason.find("4c = 75 kPa does not exceed q = 80 kPa"), std::string::npos) << p.reason;
   EXPECT_NE(p.reason.find("no embedment holds the wall"), std::string::npos) << p.reason;
   EXPECT_FALSE(le.any());
 }
@@ -378,12 +380,18 @@ TEST(LimitEquilibrium, WallsItDoesNotApplyToSayWhy) {
     const char* reason;
   };
   const Case cases[] = {
-      {"two tiebacks", [](WallCase& w) { w.tiebacks = {{1}, {3}}; },
+      {"two tiebacks",
+       [](WallCase& w) {
+         w.tiebacks = {{1}, {3}};
+       },
        "Limit equilibrium of one support does not apply to this wall: it is held by tieback 1, "
        "tieback 2. The spring analysis is the one to use here."},
       {"a tieback below the excavation", [](WallCase& w) { w.tiebacks = {{6}}; },
        "The tieback 1 lies at or below the excavation level: free-earth support needs it above."},
-      {"rock", [](WallCase& w) { w.layers = {{4, 6, 18, 0, 34}, {7, 60, 22, 5000, 0}}; },
+      {"rock",
+       [](WallCase& w) {
+         w.layers = {{4, 6, 18, 0, 34}, {7, 60, 22, 5000, 0}};
+       },
        "Soil layer 2 is rock: limit equilibrium here covers soils (types 1 to 5) only."},
       {"no free height", [](WallCase& w) { w.h = 0; },
        "The wall has no free height: there is nothing to retain."},
@@ -427,16 +435,16 @@ TEST(LimitEquilibrium, Ec7SetIsStrengthOneQuarterWithLoadsAndTheUnplannedExcavat
     w.length = 3 * c.h;
     w.surcharge = 10;
     w.layers = {{4, 60, 18, 0, 32}};
-    const ProblemLimitEquilibrium ec7 = Only(
-        limit_equilibrium(DataText(w, c.units), Settings(1, FactorBasis::Ec7Da1C2)));
+    const ProblemLimitEquilibrium ec7 =
+        Only(limit_equilibrium(DataText(w, c.units), Settings(1, FactorBasis::Ec7Da1C2)));
     EXPECT_NEAR(ec7.unplanned_excavation, c.lowered, 1e-9 * c.lowered) << c.h;
     EXPECT_EQ(ec7.factor, 1.25);
     WallCase by_hand = w;
     const double lowered_m = c.units == 1 ? c.lowered * kFt : c.lowered;
     by_hand.h = c.h + lowered_m;
     by_hand.surcharge = 1.3 * w.surcharge;
-    const ProblemLimitEquilibrium strength = Only(
-        limit_equilibrium(DataText(by_hand, c.units), Settings(1.25, FactorBasis::Strength)));
+    const ProblemLimitEquilibrium strength =
+        Only(limit_equilibrium(DataText(by_hand, c.units), Settings(1.25, FactorBasis::Strength)));
     EXPECT_NEAR(ec7.required_embedment, strength.required_embedment + c.lowered,
                 1e-4 * ec7.required_embedment)
         << c.h;
@@ -497,11 +505,12 @@ TEST(LimitEquilibrium, RunTextGivesOneLineAndWarnsOfAShortWall) {
       << r.warning;
   EXPECT_NE(r.warning.find("Computation > Limit Equilibrium..."), std::string::npos);
   // The settings beside the data file: on passive, F = 2.
-  write_limit_equilibrium_settings(data, Settings(2, FactorBasis::Passive,
-                                                  PassiveMethod::AsSprings));
-  EXPECT_EQ(limit_equilibrium_run_text(text, data).information.rfind(
-                "\n\nlimit equilibrium (F = 2 on passive): theoretical embedment ", 0),
-            0u);
+  write_limit_equilibrium_settings(data,
+                                   Settings(2, FactorBasis::Passive, PassiveMethod::AsSprings));
+  EXPECT_EQ(
+      limit_equilibrium_run_text(text, data)
+          .information.rfind("\n\nlimit equilibrium (F = 2 on passive): theoretical embedment ", 0),
+      0u);
   // A project that describes no soil: nothing said.
   WallCase user = w;
   user.soil = false;

@@ -49,12 +49,12 @@ FactorBasis parse_basis(std::string_view name);
 PassiveMethod parse_passive_method(std::string_view name);
 
 // The Eurocode 7 DA1-2 partial factors and the unplanned excavation.
-inline constexpr double kEc7FrictionFactor = 1.25;   // on tan phi'
-inline constexpr double kEc7CohesionFactor = 1.25;   // on c'
-inline constexpr double kEc7UndrainedFactor = 1.4;   // on su
-inline constexpr double kEc7SurchargeFactor = 1.3;   // variable loads
-inline constexpr double kEc7UnplannedShare = 0.1;    // of the height
-inline constexpr double kEc7UnplannedLimitM = 0.5;   // m
+inline constexpr double kEc7FrictionFactor = 1.25;  // on tan phi'
+inline constexpr double kEc7CohesionFactor = 1.25;  // on c'
+inline constexpr double kEc7UndrainedFactor = 1.4;  // on su
+inline constexpr double kEc7SurchargeFactor = 1.3;  // variable loads
+inline constexpr double kEc7UnplannedShare = 0.1;   // of the height
+inline constexpr double kEc7UnplannedLimitM = 0.5;  // m
 
 struct LimitEquilibriumSettings {
   FactorBasis basis = FactorBasis::Strength;
@@ -84,10 +84,10 @@ bool is_limit_equilibrium_key(std::string_view key);
 
 // Units of the results: display units per unit width of wall.
 struct LimitEquilibriumUnits {
-  std::string length;     // ft, m
-  std::string force;      // kip/ft, kN/m (per unit width)
-  std::string moment;     // kip-ft/ft, kN-m/m
-  std::string pressure;   // psf, kPa
+  std::string length;       // ft, m
+  std::string force;        // kip/ft, kN/m (per unit width)
+  std::string moment;       // kip-ft/ft, kN-m/m
+  std::string pressure;     // psf, kPa
   std::string per_support;  // kips, kN (one tieback)
 };
 LimitEquilibriumUnits limit_equilibrium_units(int unit_system);
@@ -108,8 +108,8 @@ struct LayerCoefficient {
 };
 
 struct ProblemLimitEquilibrium {
-  int problem = 0;     // 1-based
-  std::string title;   // of the problem (the stage's line in a staged file)
+  int problem = 0;    // 1-based
+  std::string title;  // of the problem (the stage's line in a staged file)
   bool applies = false;
   std::string reason;  // why not, when it does not apply
   bool soil = true;    // the problem describes its soil (else limit equilibrium has no say)
@@ -123,14 +123,14 @@ struct ProblemLimitEquilibrium {
   // which way).
   std::optional<double> factor_of_safety;
   std::string fos_note;
-  double max_moment = 0;        // magnitude, at the required embedment
-  double max_moment_depth = 0;  // below the top of the wall
+  double max_moment = 0;                // magnitude, at the required embedment
+  double max_moment_depth = 0;          // below the top of the wall
   std::optional<double> support_force;  // per unit width (horizontal), free earth
   std::optional<double> support_depth;
   // Per tieback, along the tieback (spacing and angle of the data file);
   // nullopt for a spring or a restraint.
   std::optional<double> support_force_per_tieback;
-  double pivot_depth = 0;   // fixed earth: where the transition begins (toe - t)
+  double pivot_depth = 0;           // fixed earth: where the transition begins (toe - t)
   double unplanned_excavation = 0;  // EC7: how far the ground in front is lowered
   std::vector<LayerCoefficient> coefficients;
   std::vector<NetPressurePoint> diagram;
@@ -159,8 +159,7 @@ LimitEquilibrium limit_equilibrium(std::string_view data_text,
 std::string limit_equilibrium_line(const LimitEquilibrium& le, const ProblemLimitEquilibrium& p);
 // The warning when the wall is shorter than the theoretical embedment
 // (empty otherwise).
-std::string limit_equilibrium_warning(const LimitEquilibrium& le,
-                                      const ProblemLimitEquilibrium& p);
+std::string limit_equilibrium_warning(const LimitEquilibrium& le, const ProblemLimitEquilibrium& p);
 
 // What the desktop program adds after a run: one line per problem (or why
 // limit equilibrium does not apply) and a warning for every wall shorter

@@ -18,6 +18,7 @@
 #include <cmath>
 
 #include "korvex/project/program_data.h"
+#include "korvex/ui/locale_numbers.h"
 #include "korvex/ui/main_form.h"
 
 namespace korvex::ui {
@@ -27,10 +28,9 @@ QString Num(double v) {
   return QLocale().toString(v, 'g', 4);
 }
 
-QString Plain(double v) {
-  QLocale locale;
-  locale.setNumberOptions(QLocale::OmitGroupSeparator);
-  return locale.toString(v, 'g', 12);
+// A factor as the field shows it: the user's decimal separator.
+QString FieldText(double v) {
+  return ToLocaleNumberText(QString::number(v, 'g', 12).toStdString());
 }
 
 QString Str(const std::string& s) {
@@ -179,7 +179,7 @@ LimitEquilibriumWindow::LimitEquilibriumWindow(TMainForm& form, QWidget* parent)
   basis_->setCurrentIndex(basis_->findData(QString::fromStdString(design::basis_name(s.basis))));
   passive_->setCurrentIndex(
       passive_->findData(QString::fromStdString(design::passive_method_name(s.passive))));
-  factor_->setText(Plain(s.factor));
+  factor_->setText(FieldText(s.factor));
   factor_->setMaximumWidth(factor_->fontMetrics().horizontalAdvance("0000000000") + 12);
 
   auto* basis_label = new QLabel(tr("Factor &on:"));

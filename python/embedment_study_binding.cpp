@@ -4,6 +4,7 @@
 #include <pybind11/stl.h>
 
 #include "korvex/design/embedment_study.h"
+#include "korvex/project/program_data.h"
 #include "module_support.h"
 
 namespace py = pybind11;
@@ -13,7 +14,8 @@ namespace korvex::python {
 void BindEmbedmentStudy(py::module_& m) {
   m.def(
       "_embedment_study",
-      [](const py::object& data, std::optional<double> start, int steps, double tolerance) {
+      [](const py::object& data, std::optional<double> start, int steps, double tolerance,
+         const std::optional<std::string>& data_file) {
         const std::string text =
             py::isinstance<py::bytes>(data) ? data.cast<std::string>() : Utf8(data);
         design::StudyRange range;
@@ -22,6 +24,9 @@ void BindEmbedmentStudy(py::module_& m) {
         range.tolerance = tolerance;
         design::EmbedmentStudy study;
         try {
+          // The theoretical embedment at the project's own factors.
+          if (data_file && *data_file != project::kDefaultDataFileName)
+            range.limit_equilibrium = design::read_limit_equilibrium_settings(*data_file);
           py::gil_scoped_release free;
           study = design::run_embedment_study(text, range, [](const std::string& variant) {
             return std::make_shared<const engine::Analysis>(engine::analyse(variant));
@@ -53,6 +58,7 @@ void BindEmbedmentStudy(py::module_& m) {
           py::list notes;
           for (const std::string& n : r.notes) notes.append(Text(n));
           row["notes"] = notes;
+          row["shorter"] = r.shorter;
           rows.append(row);
         }
         py::dict units;
@@ -69,10 +75,14 @@ void BindEmbedmentStudy(py::module_& m) {
                           : py::object(py::none());
         out["tolerance"] = study.tolerance;
         out["note"] = design::kEngineerDecision;
+        out["theoretical_embedment"] = study.theoretical_embedment
+                                           ? py::object(py::float_(*study.theoretical_embedment))
+                                           : py::object(py::none());
+        out["limit_equilibrium"] = Text(study.limit_equilibrium);
         return out;
       },
       py::arg("text"), py::arg("start") = py::none(), py::arg("steps") = 10,
-      py::arg("tolerance") = 0.01);
+      py::arg("tolerance") = 0.01, py::arg("data_file") = py::none());
 }
 
 }  // namespace korvex::python

@@ -18,8 +18,9 @@
 #include "results.h"
 
 namespace korvex::python {
-void BindEmbedmentStudy(pybind11::module_& m);  // embedment_study_binding.cpp
-void BindRunner(pybind11::module_& m);          // runner_binding.cpp
+void BindEmbedmentStudy(pybind11::module_& m);    // embedment_study_binding.cpp
+void BindLimitEquilibrium(pybind11::module_& m);  // limit_equilibrium_binding.cpp
+void BindRunner(pybind11::module_& m);            // runner_binding.cpp
 }  // namespace korvex::python
 
 PYBIND11_MODULE(_korvex, m) {
@@ -29,6 +30,7 @@ PYBIND11_MODULE(_korvex, m) {
   BindResults(m);
   BindProject(m);
   BindEmbedmentStudy(m);
+  BindLimitEquilibrium(m);
   BindRunner(m);
   m.def("_definitions", &DefinitionFilePath, "The table definitions' file.");
   m.attr("__version__") = korvex::engine::kEngineVersion;

@@ -18,6 +18,7 @@
 #include "batch.h"
 #include "embedment_command.h"
 #include "engine_call.h"
+#include "limit_equilibrium_command.h"
 #include "output_plugins.h"
 #ifdef KORVEX_HAVE_CONVERT
 #include "convert_command.h"
@@ -52,6 +53,7 @@ void usage(std::ostream& out) {
          "checked first as the desktop program checks it before a run; a file it refuses\n"
          "is not analysed (exit status 2).\n";
   out << run::kEmbedmentUsage;
+  out << run::kLimitEquilibriumUsage;
 #ifdef KORVEX_HAVE_CONVERT
   out << run::kConvertUsage;
 #endif
@@ -85,6 +87,8 @@ int main(int argc, char** argv) {
         {argv + 2, argv + argc},
         project::program_folder(argv[0]) / project::engine_library_file_name(), std::cout,
         std::cerr);
+  if (argc > 1 && std::string(argv[1]) == "--limit-equilibrium")
+    return run::run_limit_equilibrium_command({argv + 2, argv + argc}, std::cout, std::cerr);
   bool json = false;
   int jobs = default_jobs();
   std::vector<fs::path> files;

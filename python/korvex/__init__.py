@@ -76,6 +76,7 @@ def check(path_or_text):
 
 from .package import write_package
 from . import embedment  # noqa: F401  (Project.embedment_study)
+from . import limit_equilibrium  # noqa: F401  (Project.limit_equilibrium)
 
 __all__ = [
     "Check",

@@ -57,18 +57,18 @@ bool independent(Basis b) {
 }
 
 std::vector<Chapter> run_verification_cases() {
-  return {beam_column_chapter(),     tieback_chapter(),     earth_pressure_chapter(),
-          py_criteria_chapter(),     multipliers_chapter(), wall_statics_chapter(),
-          continuous_walls_chapter()};
+  return {beam_column_chapter(),      tieback_chapter(),          earth_pressure_chapter(),
+          py_criteria_chapter(),      multipliers_chapter(),      wall_statics_chapter(),
+          continuous_walls_chapter(), limit_equilibrium_chapter()};
 }
 
 std::vector<std::string> planned_cases() {
   return {
-      "**An anchored wall against limit equilibrium.** The anchored sheet-pile wall in sand of "
-      "Das, *Principles of Foundation Engineering*, Example 14.7 (free-earth support, whose "
-      "answers can be recomputed from its inputs), set against the anchor force and largest "
-      "moment at its embedment. The cantilever of Example 14.1 is case CW6; a published field "
-      "or model test of a whole wall has not been found yet."};
+      "**An anchored wall's springs against limit equilibrium.** The spring analysis of the "
+      "anchored wall of Das, Example 14.7, against its free-earth anchor force and largest "
+      "moment at its embedment (limit equilibrium itself is case LE1; the cantilever's springs "
+      "are CW6 and LE5); a published field or model test of a whole wall has not been found "
+      "yet."};
 }
 
 }  // namespace korvex::verification

@@ -111,5 +111,6 @@ Chapter py_criteria_chapter();
 Chapter multipliers_chapter();
 Chapter wall_statics_chapter();
 Chapter continuous_walls_chapter();
+Chapter limit_equilibrium_chapter();
 
 }  // namespace korvex::verification

@@ -425,57 +425,6 @@ Case clay_in_total_stress() {
   return c;
 }
 
-// Das's cantilever sheet pile in sand (net pressures, simplified fixed-earth
-// support) with water at the same level on both sides.
-struct LimitEquilibrium {
-  double l3, p, zbar, l4, d, mmax;
-};
-
-LimitEquilibrium das_cantilever(double ka, double kp, double g, double gsat, double l1, double l2) {
-  const double gp = gsat - kGw;
-  const double s1 = g * l1 * ka, s2 = (g * l1 + gp * l2) * ka;
-  const double k = gp * (kp - ka);
-  LimitEquilibrium r;
-  r.l3 = s2 / k;
-  const double p1 = 0.5 * s1 * l1, p2 = s1 * l2, p3 = 0.5 * (s2 - s1) * l2, p4 = 0.5 * s2 * r.l3;
-  r.p = p1 + p2 + p3 + p4;
-  r.zbar = (p1 * (r.l3 + l2 + l1 / 3) + p2 * (r.l3 + l2 / 2) + p3 * (r.l3 + l2 / 3) +
-            p4 * 2 * r.l3 / 3) /
-           r.p;
-  const double s5 = (g * l1 + gp * l2) * kp + gp * r.l3 * (kp - ka);
-  const double a1 = s5 / k, a2 = 8 * r.p / k, a3 = 6 * r.p * (2 * r.zbar * k + s5) / (k * k),
-               a4 = r.p * (6 * r.zbar * s5 + 4 * r.p) / (k * k);
-  auto f = [&](double x) { return (((x + a1) * x - a2) * x - a3) * x - a4; };
-  double lo = 0, hi = 100;
-  for (int i = 0; i < 200; ++i) {
-    const double mid = 0.5 * (lo + hi);
-    (f(mid) < 0 ? lo : hi) = mid;
-  }
-  r.l4 = 0.5 * (lo + hi);
-  r.d = r.l3 + r.l4;
-  const double zp = std::sqrt(2 * r.p / k);
-  r.mmax = r.p * (r.zbar + zp) - k * zp * zp * zp / 6;
-  return r;
-}
-
-// Das Ex. 14.1 as a data file: 5 m of sand above the dredge line, water 2 m
-// below the top on both sides, embedment `d`, EI = 50 000 kN·m²/m,
-// increments of 0.05 m, per metre of wall.
-std::string das_wall(double d) {
-  const int n = static_cast<int>(std::lround((5 + d) / 0.05));
-  std::ostringstream s;
-  s.imbue(std::locale::classic());
-  s.precision(10);
-  s << "Das Ex. 14.1, embedment " << d << " m\n"
-    << "2 0\t1\t0\t2\t2 0 1 0 0\n"
-    << n << " 0.05\t2\t1e-06\t5\t1\n"
-    << "0\t" << n << "\t1\t50000\n0\n0\n"
-    << "5\t1\t1\t2\t2\t1\t1\t0\n0\t0\t0\t0\t0\t0\n0\n2\n"
-    << "4 2\n15.9 0 32 0 20000 0\n15.9 0 32 0 20000 0\n"
-    << "4 30\n19.33 0 32 0 20000 0\n19.33 0 32 0 20000 0\n0\n";
-  return s.str();
-}
-
 Case das_example() {
   Case c;
   c.id = "CW6";
@@ -486,8 +435,8 @@ Case das_example() {
       "could not be seen), with the springs' passive coefficient in place of Rankine's.";
   const double ka = rankine_ka(32);
   const double kp = soil::log_spiral_passive(radians(32), radians(16));
-  const LimitEquilibrium le = das_cantilever(ka, kp, 15.9, 19.33, 2, 3);
-  const LimitEquilibrium rankine = das_cantilever(ka, 1 / ka, 15.9, 19.33, 2, 3);
+  const DasCantilever le = das_cantilever(ka, kp, 15.9, 19.33, 2, 3);
+  const DasCantilever rankine = das_cantilever(ka, 1 / ka, 15.9, 19.33, 2, 3);
   c.problem =
       "Das, Principles of Foundation Engineering, Example 14.1: a cantilever sheet pile in sand, "
       "φ' = 32°, γ = 15.9 kN/m³ above and γsat = 19.33 kN/m³ below the water table, L1 = 2 m "

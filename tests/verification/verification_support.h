@@ -76,4 +76,18 @@ class CurveDepthTolerance {
 // `nodes` increments, a lateral load `load` kN at the head (SI data file).
 std::string rock_pile(int nodes, double load);
 
+// Das's cantilever sheet pile in sand by his method (Principles of
+// Foundation Engineering, ch. 14: net pressures, simplified fixed-earth
+// support), water at the same level on both sides, L1 above and L2 below
+// the water table to the dredge line (L2 = 0: dry), kN and m.
+struct DasCantilever {
+  double l3, p, zbar, l4, d, mmax;
+};
+DasCantilever das_cantilever(double ka, double kp, double g, double gsat, double l1, double l2);
+
+// Das Ex. 14.1 as a data file: 5 m of sand above the dredge line, water 2 m
+// below the top on both sides, embedment `d`, EI = 50 000 kN·m²/m,
+// increments of 0.05 m, per metre of wall.
+std::string das_wall(double d);
+
 }  // namespace korvex::verification

@@ -52,7 +52,8 @@ TEST(VerificationCases, ChaptersInTheirOrder) {
                                 "p-y criteria",
                                 "Multipliers of generated curves",
                                 "Whole walls",
-                                "Continuous walls, water on each face, clay below the water table"};
+                                "Continuous walls, water on each face, clay below the water table",
+                                "Limit equilibrium"};
   ASSERT_EQ(chapters().size(), std::size(titles));
   for (std::size_t i = 0; i < std::size(titles); ++i) EXPECT_EQ(chapters()[i].title, titles[i]);
 }
@@ -63,9 +64,10 @@ TEST(VerificationCases, ChaptersInTheirOrder) {
 TEST(VerificationCases, EachCaseSaysWhatItIs) {
   const std::vector<std::string> transcription = {"E1", "E2", "E3", "E4", "E5", "P1", "P2", "P3",
                                                   "P4", "P5", "P6", "P7", "P8", "M1", "M2", "W2"};
-  const std::vector<std::string> self = {"R1", "S1", "CW3"};
-  const std::vector<std::string> independent_ones = {"B1", "B4", "B7",  "B8",  "T1",  "T2",  "P9",
-                                                     "W1", "W3", "CW1", "CW2", "CW4", "CW5", "CW6"};
+  const std::vector<std::string> self = {"R1", "S1", "CW3", "LE4", "LE5"};
+  const std::vector<std::string> independent_ones = {"B1",  "B4",  "B7",  "B8",  "T1",  "T2",
+                                                     "P9",  "W1",  "W3",  "CW1", "CW2", "CW4",
+                                                     "CW5", "CW6", "LE1", "LE2", "LE3"};
   std::size_t seen = 0;
   for (const Chapter& ch : chapters())
     for (const Case& c : ch.cases) {

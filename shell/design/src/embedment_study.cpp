@@ -45,6 +45,32 @@ StudyRow RowOf(const engine::Analysis& a, const project::EngineerUnits& u) {
   return row;
 }
 
+// The theoretical embedment by limit equilibrium, and the rows shorter
+// than it.
+void MarkTheoreticalEmbedment(EmbedmentStudy& study, std::string_view data_text,
+                              const LimitEquilibriumSettings& settings) {
+  try {
+    const LimitEquilibrium le = limit_equilibrium(data_text, settings);
+    const ProblemLimitEquilibrium* needs = nullptr;
+    for (const ProblemLimitEquilibrium& p : le.problems)
+      if (p.applies && (!needs || p.required_embedment > needs->required_embedment)) needs = &p;
+    if (!needs) {
+      for (const ProblemLimitEquilibrium& p : le.problems)
+        if (p.soil) {
+          study.limit_equilibrium = limit_equilibrium_line(le, p);
+          break;
+        }
+      return;
+    }
+    study.theoretical_embedment = needs->required_embedment;
+    study.limit_equilibrium = limit_equilibrium_line(le, *needs);
+    for (StudyRow& row : study.rows)
+      row.shorter = row.embedment < *study.theoretical_embedment * (1 - 1e-9);
+  } catch (const DesignError& e) {
+    study.limit_equilibrium = std::string("limit equilibrium not made: ") + e.what();
+  }
+}
+
 }  // namespace
 
 std::vector<int> study_node_counts(const WallGeometry& wall, const StudyRange& range) {
@@ -139,6 +165,7 @@ EmbedmentStudy run_embedment_study(std::string_view data_text, const StudyRange&
     row.notes = std::move(variants[i].notes);
   }
   study.settled = settled_row(study.rows, range.tolerance);
+  MarkTheoreticalEmbedment(study, data_text, range.limit_equilibrium);
   return study;
 }
 

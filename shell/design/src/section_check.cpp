@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "korvex/design/limit_equilibrium.h"
 #include "korvex/project/names_file_writer.h"
 #include "korvex/project/run_summary.h"
 
@@ -73,6 +74,7 @@ SectionSettings parse_section_settings(const std::string& text) {
       throw DesignError(where + "\"" + line + "\" is not \"name = value\".");
     const std::string key = Trim(line.substr(0, eq));
     const std::string value = Trim(line.substr(eq + 1));
+    if (is_limit_equilibrium_key(key)) continue;  // limit equilibrium's own lines
     double v = 0;
     const auto [p, ec] = std::from_chars(value.data(), value.data() + value.size(), v);
     if (ec != std::errc() || p != value.data() + value.size() || !(v > 0) || !std::isfinite(v))
@@ -110,8 +112,21 @@ SectionSettings read_section_settings(const std::string& data_file) {
 
 void write_section_settings(const std::string& data_file, const SectionSettings& settings) {
   const std::string path = section_settings_file(data_file);
+  // Limit equilibrium's lines in the same file stay as they are.
+  std::string kept;
+  {
+    std::ifstream in(path, std::ios::binary);
+    std::string line;
+    while (in && std::getline(in, line)) {
+      const std::string content = Trim(line.substr(0, line.find('#')));
+      const std::size_t eq = content.find('=');
+      if (line.rfind("# limit equilibrium", 0) == 0 ||
+          (eq != std::string::npos && is_limit_equilibrium_key(Trim(content.substr(0, eq)))))
+        kept += line + "\n";
+    }
+  }
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << section_settings_text(settings);
+  out << section_settings_text(settings) << kept;
   out.close();
   if (!out) throw DesignError("The section settings file " + path + " could not be written.");
 }

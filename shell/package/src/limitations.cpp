@@ -138,9 +138,9 @@ namespace blocks {
 
 void AddLimitations(std::vector<Block>& out, const ProjectUse& use) {
   const ManualChapter& chapter = ManualLimitations();
-  out.push_back(Heading("5 Assumptions and limitations"));
+  out.push_back(Heading("6 Assumptions and limitations"));
   out.push_back(
-      Text("Quoted from the technical manual, chapter 12 (the sections and chapters named are "
+      Text("Quoted from the technical manual, chapter 13 (the sections and chapters named are "
            "the manual's). " +
            chapter.introduction));
   std::vector<std::string> not_here;

@@ -6,6 +6,8 @@
 #include "blocks.h"
 #include "korvex/project/program_data.h"
 #include "korvex/project/run_summary.h"
+#include "korvex/tables/units_code.h"
+#include "limit_equilibrium_blocks.h"
 
 namespace korvex::package {
 namespace {
@@ -191,6 +193,8 @@ Package BuildPackage(const PackageSource& source) {
     out.push_back(Heading("4 Generated loads and springs"));
     out.push_back(Text("None: the earth pressure and the p-y curves are all given by the user."));
   }
+
+  AddLimitEquilibrium(out, source);
 
   out.push_back(PageBreak());
   AddLimitations(out, use);

@@ -5,6 +5,7 @@
 #include <system_error>
 #include <type_traits>
 
+#include "korvex/design/limit_equilibrium.h"
 #include "korvex/design/section_check.h"
 #include "korvex/engine/entry_point.h"
 #include "korvex/project/dynlib.h"
@@ -198,7 +199,11 @@ RunOutcome MemoryRunDriver::Finish(const AnalysedRun& analysed, UserDialogs& dia
   if (last_run_.status == RunReport::Status::kCompleted) {
     const design::SectionRunText section =
         design::section_run_text(*analysed.analysis, data_file);  // settings beside the file
-    dialogs.Information(CompletedRunText(last_run_.summary) + section.information);
+    const design::LimitEquilibriumRunText limit =
+        design::limit_equilibrium_run_text(analysed.run.data_text, data_file);
+    dialogs.Information(CompletedRunText(last_run_.summary) + limit.information +
+                        section.information);
+    if (!limit.warning.empty()) dialogs.Warning(limit.warning);
     if (!section.warning.empty()) dialogs.Warning(section.warning);
     outcome = RunOutcome::kCompleted;
   } else {

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "korvex/design/limit_equilibrium.h"
 #include "korvex/project/input_checks.h"
 #include "korvex/project/replacing_file.h"
 #include "korvex/project/run_folder.h"
@@ -91,7 +92,14 @@ RunOutcome TRunDriver::Run(TProgramData& project, UserDialogs& dialogs, const Ru
     const auto query = reinterpret_cast<AnalysisQuery>(library_->GetEntry("_IKORVEX_ANALYSIS"));
     last_run_ = RunReportOf(query ? query() : nullptr);
     if (last_run_.status == RunReport::Status::kCompleted) {
-      dialogs.Information(CompletedRunText(last_run_.summary));
+      // Limit equilibrium of the file as the engine read it.
+      std::ifstream in(data_file, std::ios::binary);
+      std::ostringstream text;
+      text << in.rdbuf();
+      const design::LimitEquilibriumRunText limit =
+          design::limit_equilibrium_run_text(text.str(), data_file.string());
+      dialogs.Information(CompletedRunText(last_run_.summary) + limit.information);
+      if (!limit.warning.empty()) dialogs.Warning(limit.warning);
       outcome = RunOutcome::kCompleted;
     } else {
       open_report = dialogs.WarningYesNo(StoppedRunText(last_run_, data_file.string()));

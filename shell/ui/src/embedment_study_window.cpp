@@ -23,6 +23,7 @@
 
 #include "korvex/design/study_chart.h"
 #include "korvex/project/memory_run.h"
+#include "korvex/project/program_data.h"
 #include "korvex/project/text_encoding.h"
 #include "korvex/ui/main_form.h"
 
@@ -152,6 +153,7 @@ QVariant EmbedmentStudyModel::data(const QModelIndex& index, int role) const {
     bold.setBold(true);
     return bold;
   }
+  if (role == Qt::ForegroundRole && r.shorter) return QColor(176, 0, 0);
   if (role == Qt::TextAlignmentRole && index.column() < kClosed && index.column() != kMark)
     return QVariant(Qt::AlignRight | Qt::AlignVCenter);
   if (role != Qt::DisplayRole && role != Qt::ToolTipRole) return {};
@@ -180,6 +182,7 @@ QVariant EmbedmentStudyModel::data(const QModelIndex& index, int role) const {
       QStringList s;
       if (r.current) s << tr("current");
       if (settled) s << tr("settled");
+      if (r.shorter) s << tr("shorter than theoretical");
       return s.join(", ");
     }
     case kConditions: {
@@ -228,6 +231,14 @@ EmbedmentStudyWindow::EmbedmentStudyWindow(design::EmbedmentStudy study, const Q
   chart->addSeries(head);
   chart->addSeries(open);
   chart->addSeries(current);
+  QLineSeries* theoretical = nullptr;
+  if (study_.theoretical_embedment) {
+    theoretical = new QLineSeries;
+    theoretical->setName(tr("Theoretical embedment, limit equilibrium (%1 %2)")
+                             .arg(Num(*study_.theoretical_embedment), Unit(u.length.name)));
+    theoretical->setPen(QPen(QColor(176, 0, 0), 2, Qt::DotLine));
+    chart->addSeries(theoretical);
+  }
   chart->addSeries(moment);
   if (study_.settled) {
     auto* settled = new QScatterSeries;
@@ -252,7 +263,9 @@ EmbedmentStudyWindow::EmbedmentStudyWindow(design::EmbedmentStudy study, const Q
     s->attachAxis(x);
     s->attachAxis(s == moment ? ym : y);
   }
-  if (!study_.rows.empty()) x->setRange(0, study_.rows.back().embedment);
+  if (!study_.rows.empty())
+    x->setRange(0, std::max(study_.rows.back().embedment,
+                            study_.theoretical_embedment.value_or(0.0) * 1.05));
   if (scale.head.hi > scale.head.lo) y->setRange(scale.head.lo, scale.head.hi);
   if (scale.moment.hi > scale.moment.lo) ym->setRange(scale.moment.lo, scale.moment.hi);
   y->applyNiceNumbers();
@@ -267,6 +280,10 @@ EmbedmentStudyWindow::EmbedmentStudyWindow(design::EmbedmentStudy study, const Q
   }
   current->append(study_.current_embedment, shown.lo);
   current->append(study_.current_embedment, shown.hi);
+  if (theoretical) {
+    theoretical->append(*study_.theoretical_embedment, shown.lo);
+    theoretical->append(*study_.theoretical_embedment, shown.hi);
+  }
   chart->legend()->setAlignment(Qt::AlignBottom);
   auto* view = new QChartView(chart);
   view->setRenderHint(QPainter::Antialiasing);
@@ -334,6 +351,13 @@ QString EmbedmentStudyWindow::Summary() const {
     text += " " + tr("The chart is scaled to the embedments whose solution closed; the others "
                      "are marked with a triangle, at the top where their head deflection lies "
                      "beyond the scale (the table gives their values).");
+  if (!study_.limit_equilibrium.empty()) {
+    QString line = QString::fromStdString(study_.limit_equilibrium).toHtmlEscaped();
+    line[0] = line[0].toUpper();
+    text += "<br>" + line + ".";
+    if (study_.theoretical_embedment)
+      text += " " + tr("The rows shorter than the theoretical embedment are in red.");
+  }
   return text + "<br><b>" + QString::fromUtf8(design::kEngineerDecision).toHtmlEscaped() + "</b>";
 }
 
@@ -361,6 +385,15 @@ EmbedmentStudyWindow* OpenEmbedmentStudy(TMainForm& form, std::optional<design::
     EmbedmentRangeDialog dialog(wall, &form);
     if (dialog.exec() != QDialog::Accepted) return nullptr;
     range = dialog.Range();
+  }
+  // The theoretical embedment at the project's own factors.
+  if (form.Project().DataFileName != project::kDefaultDataFileName) {
+    try {
+      range->limit_equilibrium =
+          design::read_limit_equilibrium_settings(form.Project().DataFileName);
+    } catch (const design::DesignError&) {
+      // The defaults; the limit-equilibrium window says what is wrong with the file.
+    }
   }
   const std::shared_ptr<project::EngineLibrary> engine =
       project::EngineLibrary::LoadFrom(form.ProgramFolder());

@@ -363,6 +363,11 @@ void TMainForm::CreateResultCommands(QStyle* st) {
   commands_.Add({.name = "CompSection",
                  .caption = tr("Section &Check..."),
                  .run = call(&TMainForm::CompSectionClick)});
+  commands_.Add({.name = "CompLimit",
+                 .caption = tr("&Limit Equilibrium..."),
+                 .status_tip = tr("Theoretical embedment, factor of safety and support force by "
+                                  "limit equilibrium"),
+                 .run = call(&TMainForm::CompLimitClick)});
   commands_.Add({.name = "CompInput",
                  .caption = tr("Edit I&nput Text"),
                  .run = call(&TMainForm::CompInputClick),
@@ -524,6 +529,7 @@ void TMainForm::CreateMenus() {
   comp->addAction(Action("CompRun"));
   comp->addAction(Action("CompEmbedment"));
   comp->addAction(Action("CompSection"));
+  comp->addAction(Action("CompLimit"));
   comp->addSeparator();
   add(comp, {"CompInput", "CompKernel", "CompOutput"});
   comp->addSeparator();

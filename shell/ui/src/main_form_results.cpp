@@ -17,6 +17,7 @@
 #include "korvex/project/names_file_writer.h"
 #include "korvex/ui/embedment_study_window.h"
 #include "korvex/ui/export_dlg.h"
+#include "korvex/ui/limit_equilibrium_window.h"
 #include "korvex/ui/main_form.h"
 #include "korvex/ui/section_check_window.h"
 #include "korvex/ui/text_viewer.h"
@@ -75,6 +76,9 @@ void TMainForm::CompEmbedmentClick() {
 }
 void TMainForm::CompSectionClick() {
   OpenSectionCheck(*this);
+}
+void TMainForm::CompLimitClick() {
+  OpenLimitEquilibrium(*this);
 }
 void TMainForm::CompInputClick() {
   OpenTextFile(DataFilePath(nullptr));

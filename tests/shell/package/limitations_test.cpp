@@ -1,5 +1,5 @@
 // The assumptions and limitations of the package: one text, the technical
-// manual's chapter 12, compiled in and quoted item by item where it
+// manual's chapter 13, compiled in and quoted item by item where it
 // applies; every item of the chapter has a rule and every rule an item.
 #include "korvex/package/limitations.h"
 
@@ -26,8 +26,8 @@ namespace {
 // The chapter as docs/technical-manual.md holds it now.
 std::string ManualChapterNow() {
   const std::string manual = ReadText(fs::path(KORVEX_SOURCE_DIR) / "docs/technical-manual.md");
-  const auto from = manual.find("\n## 12 Limitations");
-  const auto to = manual.find("\n## 13 ", from);
+  const auto from = manual.find("\n## 13 Limitations");
+  const auto to = manual.find("\n## 14 ", from);
   EXPECT_NE(from, std::string::npos);
   EXPECT_NE(to, std::string::npos);
   return manual.substr(from, to - from);
@@ -73,7 +73,7 @@ TEST(Limitations, EveryItemHasARuleAndEveryRuleAnItem) {
 // side's ..." on two lines.
 TEST(Limitations, ItemsOfAChapter) {
   const package::ManualChapter c = package::ParseManualChapter(
-      "\n## 12 Limitations\n\nWhat the program does *not* model.\n\n1. Static loading. Every "
+      "\n## 13 Limitations\n\nWhat the program does *not* model.\n\n1. Static loading. Every "
       "criterion\n   is static.\n2. No seepage. `WTB` is\n   hydrostatic.\n");
   EXPECT_EQ(c.introduction, "What the program does not model.");
   ASSERT_EQ(c.items.size(), 2u);

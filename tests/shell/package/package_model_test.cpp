@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "korvex/design/limit_equilibrium.h"
 #include "korvex/engine/analysis.h"
 #include "korvex/package/package_input.h"
 #include "korvex/package/package_pdf.h"
@@ -600,4 +601,46 @@ TEST(PackageGenerated, CurvesAndWhatMadeThem) {
                             return row[0].find("(below the tip)") != std::string::npos;
                           }),
             2 * below);
+}
+
+// The limit-equilibrium page: the same values as limit equilibrium of the
+// data file, at the factors beside it; a note and no table for a project
+// without soil.
+TEST(PackageModel, LimitEquilibriumPageGivesTheCheckOfTheSameData) {
+  const std::string text = Example("examples/tied-back-layered-trapezoidal/tied-back-layered.kv5d");
+  const design::LimitEquilibrium le =
+      design::limit_equilibrium(text, design::LimitEquilibriumSettings{});
+  const design::ProblemLimitEquilibrium& p = le.problems.at(0);
+  ASSERT_TRUE(p.applies);
+  const Fixture f(text);
+  const Block* table = f.Table("Limit equilibrium of each problem");
+  ASSERT_NE(table, nullptr);
+  ASSERT_EQ(table->table.rows.size(), 1u);
+  const std::vector<std::string>& row = table->table.rows[0];
+  EXPECT_EQ(row[0], "Analysis");
+  EXPECT_EQ(row[1], "free-earth");
+  EXPECT_EQ(row[2], package::FormatValue(p.required_embedment));
+  EXPECT_EQ(row[3], "16");
+  EXPECT_EQ(row[7], package::FormatValue(*p.support_force));
+  EXPECT_EQ(table->table.header[2], "Theoretical embedment (ft)");
+  // The short wall is warned; the coefficients and the diagram follow.
+  const std::vector<std::string> warnings = f.Texts(Block::Kind::kWarning);
+  EXPECT_TRUE(std::any_of(warnings.begin(), warnings.end(), [](const std::string& w) {
+    return w.rfind("Analysis: The wall is shorter than its theoretical embedment", 0) == 0;
+  })) << ::testing::PrintToString(warnings);
+  ASSERT_NE(f.Table("Analysis: coefficients as used (after the factors)"), nullptr);
+  const Block* diagram = f.Table(
+      "Analysis: net pressure at the theoretical embedment (towards the excavation positive), "
+      "at its breaks");
+  ASSERT_NE(diagram, nullptr);
+  EXPECT_LE(diagram->table.rows.size(), 40u);
+  EXPECT_EQ(diagram->table.rows.back()[0], package::FormatValue(p.diagram.back().depth));
+
+  // User pressures and curves only: the heading and why, no table.
+  const Fixture user(Example("examples/cantilever-sheet-pile/cantilever.kv5d"));
+  EXPECT_EQ(user.Table("Limit equilibrium of each problem"), nullptr);
+  const std::vector<std::string> notes = user.Texts(Block::Kind::kText);
+  EXPECT_TRUE(std::any_of(notes.begin(), notes.end(), [](const std::string& t) {
+    return t.rfind("Not made: limit equilibrium needs the soil layers", 0) == 0;
+  }));
 }

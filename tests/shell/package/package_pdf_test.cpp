@@ -338,7 +338,7 @@ class PackagePdfTest : public QObject {
              curves);
     if (!pressure && !curves)
       QVERIFY(text.contains(QStringLiteral("None: the earth pressure and the p-y curves")));
-    QVERIFY(text.contains(QStringLiteral("5 Assumptions and limitations")));
+    QVERIFY(text.contains(QStringLiteral("6 Assumptions and limitations")));
     QVERIFY(text.contains(QStringLiteral("1. Static loading.")));
     // The checker's block.
     for (const char* field : {"Prepared by", "Checked by", "Revision"})

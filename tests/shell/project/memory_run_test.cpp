@@ -120,7 +120,9 @@ TEST_F(MemoryRunTest, TheCommandWritesWhatTheFileDrivenCommandWrote) {
     ASSERT_EQ(file_driven.Run(project, dialogs, settings, old_hooks), RunOutcome::kCompleted);
     const ResultFiles files = ResultFilesOf(data_file);
     const std::string plot = ReadText(files.plot), monitor = ReadText(files.monitor);
-    const std::string message = dialogs.shown.at(0).text;
+    // The completion and what follows it (limit equilibrium's warning).
+    const auto messages = dialogs.shown;
+    ASSERT_FALSE(messages.empty());
     for (const std::string& f : {files.report, files.plot, files.monitor}) fs::remove(f);
     dialogs.shown.clear();
 
@@ -128,8 +130,12 @@ TEST_F(MemoryRunTest, TheCommandWritesWhatTheFileDrivenCommandWrote) {
     ASSERT_EQ(in_memory.Run(project, dialogs, kEngineFolder, Hooks()), RunOutcome::kCompleted);
     EXPECT_EQ(ReadText(files.plot), plot);
     EXPECT_EQ(ReadText(files.monitor), monitor);
-    ASSERT_EQ(dialogs.shown.size(), 1u);
-    EXPECT_EQ(dialogs.shown[0].text, message);
+    ASSERT_EQ(dialogs.shown.size(), messages.size());
+    for (std::size_t i = 0; i < messages.size(); ++i) {
+      EXPECT_EQ(dialogs.shown[i].kind, messages[i].kind);
+      EXPECT_EQ(dialogs.shown[i].text, messages[i].text);
+    }
+    EXPECT_EQ(dialogs.shown[0].kind, "information");
     dialogs.shown.clear();
   }
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "korvex/design/embedment_variant.h"
+#include "korvex/design/limit_equilibrium.h"
 #include "korvex/engine/analysis.h"
 #include "korvex/project/run_summary.h"
 
@@ -30,6 +31,8 @@ struct StudyRange {
   int steps = 10;           // steps from `from` to twice the current embedment
   double tolerance = 0.01;  // relative change of the head deflection
   unsigned threads = 0;     // 0: the number of cores
+  // The factors of the theoretical embedment the study marks.
+  LimitEquilibriumSettings limit_equilibrium;
 };
 
 struct StudyRow {
@@ -44,6 +47,7 @@ struct StudyRow {
   std::vector<std::string> conditions;             // the last problem's
   std::vector<bool> problem_closed;                // every problem, in order
   std::vector<std::string> notes;                  // what moving the tip changed
+  bool shorter = false;  // shorter than the theoretical embedment by limit equilibrium
 };
 
 struct EmbedmentStudy {
@@ -57,6 +61,12 @@ struct EmbedmentStudy {
   // The marked row: the shortest embedment beyond which each further step
   // changes the head deflection by less than the tolerance.
   std::optional<std::size_t> settled;
+  // The theoretical embedment by limit equilibrium at the range's factors
+  // (display length below the excavation level; the longest any problem
+  // needs), and the words for it: the after-run line of the problem that
+  // needs it, or why limit equilibrium does not apply.
+  std::optional<double> theoretical_embedment;
+  std::string limit_equilibrium;
 };
 
 // One analysis of a data text; called from several threads at once.

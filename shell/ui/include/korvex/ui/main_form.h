@@ -206,6 +206,7 @@ class TMainForm : public QMainWindow, public WindowHost, private project::Docume
   void CompRunClick();
   void CompEmbedmentClick();
   void CompSectionClick();
+  void CompLimitClick();
   void CompInputClick();
   void CompKernelClick();
   void CompOutputClick();

@@ -83,8 +83,9 @@ void AddLimitEquilibrium(std::vector<Block>& out, const PackageSource& source) {
   out.push_back(PageBreak());
   out.push_back(Heading("5 Limit equilibrium"));
   if (!described) {
-    out.push_back(Text("Not made: limit equilibrium needs the soil layers, and this project gives "
-                       "its earth pressure and p-y curves directly."));
+    out.push_back(
+        Text("Not made: limit equilibrium needs the soil layers, and this project gives "
+             "its earth pressure and p-y curves directly."));
     return;
   }
   if (!why.empty()) {
@@ -153,7 +154,8 @@ void AddLimitEquilibrium(std::vector<Block>& out, const PackageSource& source) {
                 ": net pressure at the theoretical embedment (towards the excavation "
                 "positive), at its breaks";
     d.header = {"Depth (" + u.length + ")", "Net pressure (" + u.pressure + ")",
-                "Shear (" + u.force + ")", "Moment (" + u.moment + ")"};
+                "Shear per length of wall (" + u.force + ")",
+                "Moment per length of wall (" + u.moment + ")"};
     for (const design::NetPressurePoint& x : Breaks(p.diagram, 40))
       d.rows.push_back({FormatValue(x.depth), FormatValue(x.pressure), FormatValue(x.shear),
                         FormatValue(x.moment)});

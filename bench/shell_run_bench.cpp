@@ -46,8 +46,8 @@ void BM_RunAnalysisToGraphs(benchmark::State& state, const fs::path& example) {
   project::OpenProject(wall, data.string(), project::FileVersion::k2015, dialogs);
   korvex::graphs::GraphSet graphs;
   project::MemoryRunHooks hooks;
-  hooks.save = [](project::TProgramData& p) {
-    project::SaveProject(p);
+  hooks.save = [&wall] {
+    project::SaveProject(wall);
     return true;
   };
   hooks.show_results = [&graphs, &wall](std::shared_ptr<const korvex::engine::Analysis> a,

@@ -12,7 +12,6 @@
 #include "korvex/project/data_file_names.h"
 #include "korvex/project/names_file_writer.h"
 #include "korvex/project/project_files.h"
-#include "korvex/project/project_state.h"
 #include "korvex/project/replacing_file.h"
 #include "korvex/project/text_encoding.h"
 #include "korvex/project/user_dialogs.h"
@@ -274,11 +273,13 @@ std::unique_ptr<Project> Project::FromBytes(const std::string& bytes, const std:
       named ? name : "the text given",
       named ? project::FileVersionForPath(name) : project::FileVersion::k2015, bytes};
   try {
-    p->doc_->Open(file, dialogs);
+    if (named)
+      p->doc_->Open(file, dialogs);
+    else
+      p->doc_->OpenUnnamed(file, dialogs);
   } catch (const project::DataFileError& e) {
     RaiseOpenError(e.what());
   }
-  if (!named) p->doc_->Data().DataFileName = project::kDefaultDataFileName;
   p->messages_ = dialogs.messages;
   return p;
 }
@@ -288,11 +289,7 @@ std::unique_ptr<Project> Project::Copy() {
   auto p = std::make_unique<Project>();
   // Every value and cell as held (reals in extended precision), as an undo
   // takes a project back; the stages not shown as their texts.
-  const TProgramData& d = root.doc_->Data();
-  std::vector<std::string> stages;
-  project::ProjectState::Of(d, root.doc_->StageTexts()).RestoreTo(p->doc_->Data(), stages);
-  p->doc_->SetStageTexts(std::move(stages));
-  p->doc_->Data().DataFileName = d.DataFileName;
+  p->doc_->CopyFrom(*root.doc_);
   p->current_ = root.current_;
   p->messages_ = root.messages_;
   return p;
@@ -380,7 +377,7 @@ void Project::Set(const std::string& name, const py::object& value) {
 
 void Project::SetValue(const Scalar& s, const py::object& value) {
   project::ProjectDocument& doc = Doc();
-  TProgramData& d = doc.Data();
+  const TProgramData& d = doc.Data();
   try {
     switch (s.kind) {
       case Scalar::kText: {

@@ -60,7 +60,7 @@ std::string date_time_text(const std::tm& t) {
 
 }  // namespace
 
-FileReport analyse_file(const fs::path& file, bool keep_analysis, const RunChecker& checker) {
+FileReport analyse_file(const fs::path& file, bool keep_text, const RunChecker& checker) {
   FileReport r;
   try {
     std::error_code ec;
@@ -97,8 +97,7 @@ FileReport analyse_file(const fs::path& file, bool keep_analysis, const RunCheck
     const std::tm started = local_now();
     options.now = [started] { return started; };
     r.analysed_at = date_time_text(started);
-    auto kept = std::make_shared<engine::Analysis>(engine::analyse(text, options));
-    const engine::Analysis& a = *kept;
+    const engine::Analysis a = engine::analyse(text, options);
     r.console = console.str();
     r.error = a.error;
     r.summary = summary_of(a);
@@ -133,7 +132,7 @@ FileReport analyse_file(const fs::path& file, bool keep_analysis, const RunCheck
         r.message = "the analysis failed: " + a.failure;
         break;
     }
-    if (keep_analysis) r.analysis = std::move(kept);
+    if (keep_text) r.analysed_text = std::move(text);
     if (!r.written && r.status != FileStatus::EngineError) {
       r.status = FileStatus::EngineError;
       r.message = "the results could not be written beside the data file";
@@ -146,14 +145,14 @@ FileReport analyse_file(const fs::path& file, bool keep_analysis, const RunCheck
 }
 
 std::vector<FileReport> analyse_files(const std::vector<fs::path>& files, int jobs,
-                                      bool keep_analysis, const RunChecker& checker) {
+                                      bool keep_text, const RunChecker& checker) {
   std::vector<FileReport> reports(files.size());
   const std::size_t threads =
       std::min<std::size_t>(static_cast<std::size_t>(std::max(1, jobs)), files.size());
   std::atomic<std::size_t> next{0};
   auto work = [&] {
     for (std::size_t i = next++; i < files.size(); i = next++)
-      reports[i] = analyse_file(files[i], keep_analysis, checker);
+      reports[i] = analyse_file(files[i], keep_text, checker);
   };
   if (threads <= 1) {
     work();

@@ -10,7 +10,6 @@
 
 #include "korvex/engine/entry_point.h"
 #include "korvex/project/dynlib.h"
-#include "korvex/project/names_file_writer.h"
 #include "korvex/project/run_folder.h"
 
 #if defined(_WIN32)
@@ -297,32 +296,5 @@ EngineCall check_library(const fs::path& library, bool& by_interface) {
 }
 
 }  // namespace
-
-EngineCall call_engine(const fs::path& data_file, const fs::path& library) {
-  EngineCall result;
-  project::RunFolder folder;
-  project::CurrentDirectory cwd(folder.path());
-  {
-    std::ofstream names(project::kNamesFile);
-    project::write_names_file(names, data_file.string());
-    if (!names) {
-      result.message = "names.dat cannot be written in " + folder.path().string();
-      return result;
-    }
-  }
-
-  project::TDynamicLibrary lib;
-  const EntryPoint entry = load_entry(lib, library, result.message);
-  if (!entry) return result;
-
-  ConsoleCapture capture(folder.path() / "console.txt");
-  const std::int32_t code = entry(15);
-  result.console = capture.release();
-  lib.Unload();
-  std::error_code ec;
-  fs::remove(project::kNamesFile, ec);
-  result.status = code == 1 ? EngineCall::Status::NotComputed : EngineCall::Status::Finished;
-  return result;
-}
 
 }  // namespace korvex::run

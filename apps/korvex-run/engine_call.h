@@ -1,7 +1,5 @@
 #pragma once
-// One analysis through the engine library, as the shell runs it: names.dat
-// in a fresh run folder made the current directory, the library loaded from
-// the program's folder, one call with the interface code, library unloaded.
+// The check of the engine library beside the runner.
 #include <filesystem>
 #include <string>
 
@@ -25,9 +23,5 @@ struct EngineCall {
 // that answered with the interface version is remembered in the user's cache
 // folder and not loaded again until its file changes.
 EngineCall check_engine(const std::filesystem::path& library);
-
-// `data_file` must be an absolute path; `library` the engine library file.
-EngineCall call_engine(const std::filesystem::path& data_file,
-                       const std::filesystem::path& library);
 
 }  // namespace korvex::run

@@ -282,7 +282,7 @@ int main(int argc, char** argv) {
   }
 #endif
   const std::vector<run::FileReport> reports =
-      run::analyse_files(files, jobs, /*keep_analysis=*/package.has_value(), checker);
+      run::analyse_files(files, jobs, /*keep_text=*/package.has_value(), checker);
   int status = 0;
   if (json) std::cout << '[';
   for (std::size_t i = 0; i < files.size(); ++i) {
@@ -323,7 +323,7 @@ int main(int argc, char** argv) {
 #ifdef KORVEX_HAVE_PACKAGE
     if (package_writer) {
       std::ostream& out = json ? std::cerr : std::cout;
-      if (!r.analysis || r.status == run::FileStatus::EngineError) {
+      if (!r.analysed_text || r.status == run::FileStatus::EngineError) {
         std::cerr << "korvex-run: no package: the analysis did not run\n";
         if (status == 0) status = 1;
       } else {
@@ -332,8 +332,9 @@ int main(int argc, char** argv) {
         // error itself.
         const fs::path data_file = r.data_file;
         const std::string chosen = paper.value_or(std::string());
-        const run::PackageJob job{data_file.c_str(), r.analysis.get(), r.analysed_at.c_str(),
-                                  chosen.c_str(), package->c_str()};
+        const run::PackageJob job{data_file.c_str(),      r.analysed_text->data(),
+                                  r.analysed_text->size(), r.analysed_at.c_str(),
+                                  chosen.c_str(),         package->c_str()};
         if (!package_writer->Write(job, out, std::cerr) && status == 0) status = 1;
       }
     }

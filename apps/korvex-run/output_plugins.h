@@ -12,8 +12,6 @@
 #include <streambuf>
 #include <string>
 
-#include "korvex/engine/analysis.h"
-
 #if defined(_WIN32)
 #define KORVEX_RUN_PLUGIN_EXPORT __declspec(dllexport)
 #else
@@ -22,8 +20,8 @@
 
 namespace korvex::run {
 
-// Version 2: entries in plain C types (paths, texts, output sinks).
-inline constexpr int kOutputPluginVersion = 2;
+// Version 3: entries in plain C types only (paths, texts, output sinks).
+inline constexpr int kOutputPluginVersion = 3;
 
 // The runner carries its own copy of the C++ runtime (it starts faster so),
 // while a plugin uses the system's, with the graphics libraries: no stream,
@@ -56,13 +54,15 @@ struct XlsxEntries {
                 OutputSink err);
 };
 
-// What the package plugin writes: one data file's package from its
-// analysis (the runner keeps it for the plugin). The analysis is plain data
-// (numbers, texts and vectors of them), which the runner and its plugins,
-// built together, lay out alike; the plugin only reads it.
+// What the package plugin writes: one data file's package. The runner hands
+// over the data text it analysed, and the plugin analyses that text again
+// with the engine linked into it as into the runner (the same code on the
+// same text: the same results), rather than take the runner's analysis,
+// whose strings and vectors belong to the runner's C++ runtime.
 struct PackageJob {
   const NativeChar* data_file;
-  const engine::Analysis* analysis;
+  const char* data_text;  // not terminated: `data_size` bytes
+  std::size_t data_size;
   const char* analysed_at;
   const char* paper;  // "a4", "letter" or empty (the locale's)
   const NativeChar* pdf;

@@ -4,7 +4,9 @@
 #include <QLocale>
 #include <exception>
 
+#include "korvex/engine/analysis.h"
 #include "korvex/package/package_pdf.h"
+#include "korvex/project/names_file_writer.h"
 #include "korvex/project/project_tables.h"
 #include "korvex/project/text_encoding.h"
 #include "output_plugins.h"
@@ -28,10 +30,19 @@ PackageSession::PackageSession(int& argc, char** argv, fs::path definitions)
 
 PackageSession::~PackageSession() = default;
 
-bool PackageSession::Write(const fs::path& data_file, const engine::Analysis& analysis,
+bool PackageSession::Write(const fs::path& data_file, std::string_view data_text,
                            const std::string& analysed_at, const std::string& paper,
                            const fs::path& pdf, std::ostream& out, std::ostream& err) {
   try {
+    // As the runner analysed it (the package shows no report, so the
+    // report's clock does not matter).
+    engine::AnalysisOptions options;
+    options.keep_texts = true;
+    options.version = project::kVersionText;
+    options.data_file = data_file.string();
+    options.report_file = project::with_extension(options.data_file, ".kv5o");
+    options.plot_file = project::with_extension(options.data_file, ".kv5p");
+    const engine::Analysis analysis = engine::analyse(data_text, options);
     package::PackageRequest request;
     request.data_file = data_file.string();
     request.analysis = &analysis;
@@ -82,8 +93,8 @@ bool WritePackage(void* session, const korvex::run::PackageJob* job, korvex::run
                   korvex::run::OutputSink err) {
   korvex::run::SinkStream out_stream(out), err_stream(err);
   return static_cast<korvex::run::PackageSession*>(session)->Write(
-      fs::path(job->data_file), *job->analysis, job->analysed_at, job->paper, fs::path(job->pdf),
-      out_stream, err_stream);
+      fs::path(job->data_file), std::string_view(job->data_text, job->data_size),
+      job->analysed_at, job->paper, fs::path(job->pdf), out_stream, err_stream);
 }
 
 void ClosePackage(void* session) {

@@ -7,8 +7,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
-
-#include "korvex/engine/analysis.h"
+#include <string_view>
 
 namespace korvex::run {
 
@@ -21,9 +20,11 @@ class PackageSession {
   PackageSession(const PackageSession&) = delete;
   PackageSession& operator=(const PackageSession&) = delete;
 
-  // `paper` is "a4", "letter", or empty for the locale's paper. One line
-  // to `out` when the PDF is written; problems to `err`.
-  bool Write(const std::filesystem::path& data_file, const engine::Analysis& analysis,
+  // The package of `data_text`, the text of `data_file` the runner
+  // analysed, from the engine's analysis of it made here. `paper` is "a4",
+  // "letter", or empty for the locale's paper. One line to `out` when the
+  // PDF is written; problems to `err`.
+  bool Write(const std::filesystem::path& data_file, std::string_view data_text,
              const std::string& analysed_at, const std::string& paper,
              const std::filesystem::path& pdf, std::ostream& out, std::ostream& err);
 

@@ -39,8 +39,9 @@ struct FileReport {
   std::vector<design::SectionCheck> section;
   std::string section_error;
   std::string analysed_at;  // local date and time the report prints, "2026-12-13 14:05"
-  // The analysis itself, when it was asked to be kept (the package needs it).
-  std::shared_ptr<const engine::Analysis> analysis;
+  // The data text analysed, when it was asked to be kept (the package
+  // plugin analyses it again: no C++ object crosses to a plugin).
+  std::optional<std::string> analysed_text;
 };
 
 // A JSON number of ten significant digits ("." whatever the locale; null

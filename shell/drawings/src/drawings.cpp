@@ -43,11 +43,11 @@ QString OpenGLPlaceholderText() {
       "The side view (View Wall Geometry), the graphs and the report work here as usual.");
 }
 
-QWidget* OpenSideView(project::TProgramData& project, QWidget* parent) {
+QWidget* OpenSideView(const project::TProgramData& project, QWidget* parent) {
   return new TDlgSideView(project, parent);
 }
 
-TDlgBlock* Open3DView(project::TProgramData& project, const DeflectionProfile* profile,
+TDlgBlock* Open3DView(const project::TProgramData& project, const DeflectionProfile* profile,
                       QWidget* parent) {
   return new TDlgBlock(project, profile, parent);
 }

@@ -707,7 +707,7 @@ bool SaveSideView(const TProgramData& project, const std::string& path, int widt
 
 // ---- The window ----
 
-TDlgSideView::TDlgSideView(TProgramData& project, QWidget* parent)
+TDlgSideView::TDlgSideView(const TProgramData& project, QWidget* parent)
     : QWidget(parent), project_(&project), painter_(project) {
   setWindowTitle(QStringLiteral("Side View"));
   setAttribute(Qt::WA_DeleteOnClose);

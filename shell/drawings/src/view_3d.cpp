@@ -16,7 +16,7 @@
 
 namespace korvex::drawings {
 
-TDlgBlock::TDlgBlock(project::TProgramData& project, const DeflectionProfile* profile,
+TDlgBlock::TDlgBlock(const project::TProgramData& project, const DeflectionProfile* profile,
                      QWidget* parent)
     : QWidget(parent), project_(&project) {
   setWindowTitle(QStringLiteral("3-D View"));

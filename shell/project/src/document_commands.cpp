@@ -9,7 +9,7 @@ FieldCommand::FieldCommand(const ProjectField& field, double before, double afte
 
 void FieldCommand::Set(ProjectDocument& doc, double value) {
   doc.ShowStageOf(stage_);
-  field_->set(doc.Data(), value);
+  field_->set(doc.Writable(), value);
   DocumentChange change;
   change.what = DocumentChange::What::kField;
   change.field = std::string(field_->key);
@@ -17,7 +17,7 @@ void FieldCommand::Set(ProjectDocument& doc, double value) {
 }
 
 void TitleCommand::Set(ProjectDocument& doc, const std::string& title) {
-  doc.Data().Title = title;
+  doc.Writable().Title = title;
   DocumentChange change;
   change.what = DocumentChange::What::kField;
   change.field = "Title";
@@ -50,7 +50,7 @@ void StateCommand::Redo(ProjectDocument& doc) {
     done_ = false;
   } else {
     std::vector<std::string> stages;
-    after_.RestoreTo(doc.Data(), stages);
+    after_.RestoreTo(doc.Writable(), stages);
     doc.SetStageTexts(std::move(stages));
   }
   doc.Notify(change_);
@@ -58,7 +58,7 @@ void StateCommand::Redo(ProjectDocument& doc) {
 
 void StateCommand::Undo(ProjectDocument& doc) {
   std::vector<std::string> stages;
-  before_.RestoreTo(doc.Data(), stages);
+  before_.RestoreTo(doc.Writable(), stages);
   doc.SetStageTexts(std::move(stages));
   doc.Notify(change_);
 }

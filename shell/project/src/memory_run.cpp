@@ -132,10 +132,10 @@ void WriteResultFiles(const engine::Analysis& analysis, const ResultFiles& files
   WriteText(files.monitor, analysis.monitor);
 }
 
-RunOutcome MemoryRunDriver::Prepare(TProgramData& project, UserDialogs& dialogs,
+RunOutcome MemoryRunDriver::Prepare(const TProgramData& project, UserDialogs& dialogs,
                                     const fs::path& program_folder, const MemoryRunHooks& hooks,
                                     PreparedRun& out) {
-  if (hooks.save && !hooks.save(project)) return RunOutcome::kNotSaved;
+  if (hooks.save && !hooks.save()) return RunOutcome::kNotSaved;
   if (project.DataFileName == kDefaultDataFileName) return RunOutcome::kNotSaved;
   std::error_code ec;
   out = PreparedRun{};
@@ -216,7 +216,7 @@ RunOutcome MemoryRunDriver::Finish(const AnalysedRun& analysed, UserDialogs& dia
   return outcome;
 }
 
-RunOutcome MemoryRunDriver::Run(TProgramData& project, UserDialogs& dialogs,
+RunOutcome MemoryRunDriver::Run(const TProgramData& project, UserDialogs& dialogs,
                                 const fs::path& program_folder, const MemoryRunHooks& hooks) {
   PreparedRun prepared;
   const RunOutcome outcome = Prepare(project, dialogs, program_folder, hooks, prepared);

@@ -547,19 +547,38 @@ void ProjectDocument::New() {
 }
 
 void ProjectDocument::Open(const std::string& path, FileVersion version, UserDialogs& dialogs) {
-  OpenRead(ReadDataFileCompletely(*tables_, path, version), dialogs);
+  DataFileText file = ReadDataFileCompletely(*tables_, path, version);
+  OpenRead(file, file.path, dialogs);
 }
 
 void ProjectDocument::Open(const DataFileText& file, UserDialogs& dialogs) {
   CheckDataFileText(*tables_, file);
-  OpenRead(file, dialogs);
+  OpenRead(file, file.path, dialogs);
 }
 
-void ProjectDocument::OpenRead(const DataFileText& file, UserDialogs& dialogs) {
+void ProjectDocument::OpenUnnamed(const DataFileText& file, UserDialogs& dialogs) {
+  CheckDataFileText(*tables_, file);
+  OpenRead(file, kDefaultDataFileName, dialogs);
+}
+
+void ProjectDocument::CopyFrom(const ProjectDocument& source) {
+  const TProgramData& from = *source.data_;
+  std::vector<std::string> stages;
+  ProjectState::Of(from, source.stages_).RestoreTo(*data_, stages);
+  stages_ = std::move(stages);
+  unit_texts_.clear();
+  data_->DataFileName = from.DataFileName;
+  // The stage files beside that name are the source's.
+  stage_files_ = false;
+  Reset();
+}
+
+void ProjectDocument::OpenRead(const DataFileText& file, const std::string& name,
+                               UserDialogs& dialogs) {
   const FileVersion version = file.version;
   std::vector<std::string> stages = StageTextsOf(*tables_, file);
   TProgramData& p = *data_;
-  p.DataFileName = file.path;
+  p.DataFileName = name;
   // The same text was read completely: nothing here meets a token error.
   if (auto error = ReadWholeFileText(p, file.text, version)) dialogs.Warning(*error);
   stages_ = std::move(stages);
@@ -616,6 +635,8 @@ void ProjectDocument::SaveDataFile(const std::string& path) {
 void ProjectDocument::SaveAs(const std::string& path) {
   TProgramData& p = *data_;
   const std::string old = p.DataFileName;
+  const std::string old_target = p.SaveTargetName;
+  const std::string old_source = p.StageSourceName;
   const bool had = stage_files_;
   const bool moved = had && StageFilePath(old, 1) != StageFilePath(path, 1);
   p.DataFileName = path;
@@ -625,7 +646,12 @@ void ProjectDocument::SaveAs(const std::string& path) {
   try {
     Save();
   } catch (...) {
+    // Nothing was written under the new name (a failed write keeps what
+    // was there, and the stage files move only after the data file): the
+    // project keeps its old name.
     p.DataFileName = old;
+    p.SaveTargetName = old_target;
+    p.StageSourceName = old_source;
     stage_files_ = had;
     throw;
   }

@@ -35,7 +35,7 @@ project::ProjectDocument& TChildDialog::Document() const {
   return host_->Document();
 }
 
-project::TProgramData& TChildDialog::Project() const {
+const project::TProgramData& TChildDialog::Project() const {
   return host_->Document().Data();
 }
 

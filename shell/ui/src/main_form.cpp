@@ -216,16 +216,8 @@ void TMainForm::CloseTable(tables::TGridTable& table) {
   children_->CloseTable(table);
 }
 
-void TMainForm::ProjectChanged() {
-  Data().SetModified(true);
-  changed_outside_history_ = true;
-  UpdateCaption();
-  UpdateCommands();
-  DrawingsFollowProject();
-}
-
 bool TMainForm::IsModified() const {
-  return document_->IsModified() || changed_outside_history_;
+  return document_->IsModified();
 }
 
 // ---------------------------------------------------------------------------

@@ -84,7 +84,6 @@ bool TMainForm::AskToSave() {
 
 // What every command that makes another project the open one does after.
 void TMainForm::AfterProjectReplaced() {
-  changed_outside_history_ = false;
   package_analysis_.reset();
   UpdateCaption();
   HistoryChanged();
@@ -179,7 +178,6 @@ bool TMainForm::FileSaveClick() {
     dialogs_->Error(e.what());
     return false;
   }
-  changed_outside_history_ = false;
   UpdateCaption();
   emit ProjectSaved(DataFilePath(nullptr));
   return true;
@@ -209,16 +207,12 @@ bool TMainForm::SaveTo(const QString& path) {
   try {
     document_->SaveAs(absolute.toStdString());
   } catch (const std::exception& e) {
-    // Nothing was written under the new name (a failed write keeps what
-    // was there, stage files move only after it): the old name stays.
-    Data().DataFileName = previous;
-    Data().SaveTargetName = previous;
+    // The document kept the old name.
     UpdateCaption();
     dialogs_->Error(e.what());
     return false;
   }
   CarrySectionSettings(previous, absolute.toStdString());
-  changed_outside_history_ = false;
   UpdateCaption();
   HistoryChanged();  // the history window's start names the file
   AddRecent(absolute);

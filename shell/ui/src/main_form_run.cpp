@@ -46,7 +46,7 @@ void TMainForm::AbandonRun() {
 void TMainForm::CompRunClick() {
   if (RunInProgress() || !ActiveChildCommits()) return;
   project::MemoryRunHooks hooks;
-  hooks.save = [this](project::TProgramData&) { return FileSaveClick(); };
+  hooks.save = [this] { return FileSaveClick(); };
   // The engine analyses the data file as Save wrote it, every stage joined.
   hooks.data_text = [this](const project::TProgramData&) {
     run_text_ = document_->DataText();

@@ -34,7 +34,7 @@ RunController::~RunController() {
   }
 }
 
-bool RunController::Start(project::TProgramData& project, project::MemoryRunHooks hooks) {
+bool RunController::Start(const project::TProgramData& project, project::MemoryRunHooks hooks) {
   if (running_) return false;
   project::PreparedRun prepared;
   const project::RunOutcome outcome =

@@ -327,7 +327,7 @@ void TTableChartForm::FillTable(const char* text, Fill&& fill) {
   try {
     // One edit of the document; a file that fails part way changes nothing.
     host_ref_.Document().Edit(
-        text, [&](project::TProgramData&) { fill(table); }, change);
+        text, [&] { fill(table); }, change);
   } catch (const tables::CurveFileError& e) {
     dialogs.Warning(e.what());
   } catch (const numeric::NumericError& e) {

@@ -68,7 +68,7 @@ class MainFormDrawingsTest : public QObject {
   }
 
   void cleanup() {
-    form_->Project().SetModified(false);
+    form_->Document().GetHistory().SetClean();
     form_->SetDialogs(nullptr);
     form_.reset();
     QDir::setCurrent(QDir::tempPath());

@@ -102,7 +102,7 @@ class MainWindowGraphsTest : public QObject {
 
   void cleanup() {
     form_->SetDialogs(nullptr);
-    form_->Project().SetModified(false);
+    form_->Document().GetHistory().SetClean();
     form_.reset();
     QDir::setCurrent(QDir::tempPath());
   }

@@ -86,8 +86,15 @@ void TwoLayers(ProjectDocument& d) {
   layers.Cell(kLayerParametersColumn, 1).GetSubTable()->Cell(0, 0).SetReal(120);
 }
 
+// Sets the project up as a file would have it: through an edit, with the
+// history cleared after it.
+void SetUpProject(ProjectDocument& d, const std::function<void(TProgramData&)>& change) {
+  d.Edit("Set-up", change);
+  d.GetHistory().Clear();
+}
+
 void TwoTiebacks(ProjectDocument& d) {
-  d.Data().ApplyTiebacks = true;
+  SetUpProject(d, [](TProgramData& p) { p.ApplyTiebacks = true; });
   TGridTable& t = d.Tables().Tiebacks();
   t.SetRowCount(2);
   for (int r = 0; r < 2; ++r)
@@ -167,8 +174,10 @@ std::vector<CommandCase> Commands() {
       {"EarthPressureOption", "Generate Trapezoidal-Distribution Pressure (Anchored Walls)",
        [](ProjectDocument& d) { d.SetEarthPressureOption(3); },
        [](ProjectDocument& d) {
-         d.Data().EarthPressureOption = 2;
-         d.Data().GeneratePYCurves = true;
+         SetUpProject(d, [](TProgramData& p) {
+           p.EarthPressureOption = 2;
+           p.GeneratePYCurves = true;
+         });
        }},
       {"Units", "Units",
        [](ProjectDocument& d) { d.SetUnitSystem(d.Data().UnitSystem() == 1 ? 2 : 1); }},
@@ -214,7 +223,7 @@ TEST_P(CommandTest, UndoGivesBackTheFileBeforeAndRedoTheFileAfter) {
       ASSERT_EQ(doc.Data().StageCount, 3);
       doc.ShowStage(2);
       // Its soil layers are written only while p-y curves are generated.
-      doc.Data().GeneratePYCurves = true;
+      SetUpProject(doc, [](TProgramData& p) { p.GeneratePYCurves = true; });
       break;
   }
   if (c.prepare) c.prepare(doc);
@@ -382,7 +391,9 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"StagesWithALongTermAnalysis", [](ProjectDocument& d) { d.SetStageCount(2); },
                     "A project with a long-term analysis has no stages. Switch the short-term "
                     "and long-term analyses off first.",
-                    [](ProjectDocument& d) { d.Data().LongTermAnalysis = true; }},
+                    [](ProjectDocument& d) {
+                      SetUpProject(d, [](TProgramData& p) { p.LongTermAnalysis = true; });
+                    }},
         RefusedCase{"ALongTermAnalysisWithStages",
                     [](ProjectDocument& d) { d.SetOption("LongTermAnalysis", true); },
                     "A staged project has no long-term analysis. Set the number of stages to 1 "
@@ -621,7 +632,7 @@ TEST_F(DocumentTest, AnyRunOfEditsUndoesAndRedoesStepByStep) {
                                  "ApplyPYModification", "ApplyRestraints"};
   for (int step = 0; step < 120; ++step) {
     SCOPED_TRACE(step);
-    TProgramData& p = doc.Data();
+    const TProgramData& p = doc.Data();
     const std::string before = doc.DataText();
     TGridTable& layers = tables().SoilLayers();
     TGridTable& stiffness = tables().WallStiffness();

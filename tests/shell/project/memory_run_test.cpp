@@ -36,8 +36,8 @@ class MemoryRunTest : public ProjectTest {
   }
   MemoryRunHooks Hooks() {
     MemoryRunHooks hooks;
-    hooks.save = [](TProgramData& p) {
-      SaveProject(p);
+    hooks.save = [this] {
+      SaveProject(project);
       return true;
     };
     hooks.show_results = [this](std::shared_ptr<const engine::Analysis> a,
@@ -104,38 +104,45 @@ TEST_F(MemoryRunTest, ResultFilesAreThoseOfTheEntryPointForEveryExample) {
 }
 
 // The whole command on every example, opened and saved as the program does
-// (staged projects included): the plot-data and monitor files of the run in
-// memory are those of the run through names.dat and the entry point.
-TEST_F(MemoryRunTest, TheCommandWritesWhatTheFileDrivenCommandWrote) {
+// (staged projects included, their stages joined into the data file): the
+// plot-data and monitor files of the run in memory are those the engine's
+// entry point writes from names.dat for the saved file, and the run says
+// it completed.
+TEST_F(MemoryRunTest, TheCommandWritesWhatTheEntryPointWritesForTheSavedFile) {
+  const std::tm now = test::fixed_clock();
   for (const std::string& example : Examples()) {
     SCOPED_TRACE(example);
     OpenExample(example);
-    RunSettings settings;
-    settings.program_folder = kEngineFolder;
-    settings.run_folder = dir / "run";
-    fs::create_directories(settings.run_folder);
-    RunHooks old_hooks;
-    old_hooks.save = [](TProgramData& p) { SaveProject(p); };
-    TRunDriver file_driven;
-    ASSERT_EQ(file_driven.Run(project, dialogs, settings, old_hooks), RunOutcome::kCompleted);
+    SaveProject(project);
     const ResultFiles files = ResultFilesOf(data_file);
+    const fs::path run = dir / "run";
+    fs::create_directories(run);
+    {
+      std::ofstream names(run / kNamesFile, std::ios::binary);
+      write_names_file(names, data_file);
+    }
+    engine::RunEnvironment env;
+    env.work_dir = run;
+    env.now = [now] { return now; };
+    std::ostringstream console;
+    env.console = &console;
+    ASSERT_EQ(engine::run_engine(engine::kInterfaceCode, env), 0);
     const std::string plot = ReadText(files.plot), monitor = ReadText(files.monitor);
-    // The completion and what follows it (limit equilibrium's warning).
-    const auto messages = dialogs.shown;
-    ASSERT_FALSE(messages.empty());
+    ASSERT_NE(ReadText(files.report).find("END OF ANALYSIS"), std::string::npos);
     for (const std::string& f : {files.report, files.plot, files.monitor}) fs::remove(f);
-    dialogs.shown.clear();
+    fs::remove_all(run);
 
     MemoryRunDriver in_memory;
     ASSERT_EQ(in_memory.Run(project, dialogs, kEngineFolder, Hooks()), RunOutcome::kCompleted);
     EXPECT_EQ(ReadText(files.plot), plot);
     EXPECT_EQ(ReadText(files.monitor), monitor);
-    ASSERT_EQ(dialogs.shown.size(), messages.size());
-    for (std::size_t i = 0; i < messages.size(); ++i) {
-      EXPECT_EQ(dialogs.shown[i].kind, messages[i].kind);
-      EXPECT_EQ(dialogs.shown[i].text, messages[i].text);
-    }
+    ASSERT_FALSE(dialogs.shown.empty());
     EXPECT_EQ(dialogs.shown[0].kind, "information");
+    EXPECT_EQ(dialogs.shown[0].text.rfind(kCompleted, 0), 0u) << dialogs.shown[0].text;
+    // Whatever follows (limit equilibrium's or the section's warning) is a
+    // warning, never another completion.
+    for (std::size_t i = 1; i < dialogs.shown.size(); ++i)
+      EXPECT_EQ(dialogs.shown[i].kind, "warning") << dialogs.shown[i].text;
     dialogs.shown.clear();
   }
 }
@@ -151,8 +158,13 @@ TEST_F(MemoryRunTest, ACompletedRunWritesTheFilesWithoutNamesFileOrFolderChange)
 
   ASSERT_EQ(dialogs.shown.size(), 1u);
   EXPECT_EQ(dialogs.shown[0].kind, "information");
-  EXPECT_EQ(dialogs.shown[0].text.rfind(std::string(kCompleted) + "\n\nProblem 1: ", 0), 0u)
-      << dialogs.shown[0].text;
+  // The completion, then the summary of the one problem (run_messages_test
+  // has its lines).
+  const std::string& text = dialogs.shown[0].text;
+  EXPECT_EQ(text.rfind(std::string(kCompleted) + "\n\nProblem 1: ", 0), 0u) << text;
+  for (const char* line : {"\n  Closed after ", "\n  Largest deflection: ", "\n  Largest moment: ",
+                           "\n  Largest shear: "})
+    EXPECT_NE(text.find(line), std::string::npos) << line;
   const ResultFiles files = ResultFilesOf(data_file);
   EXPECT_EQ(plots_shown, std::vector<std::string>{files.plot});
   ASSERT_NE(shown_analysis, nullptr);
@@ -284,6 +296,9 @@ TEST_F(MemoryRunTest, AnEngineThatCannotServeTheProgramEndsTheRun) {
   };
   const Case cases[] = {
       {dir / "no-engine-here", RunOutcome::kEngineNotLoaded, "Attempt to initialize DLL failed"},
+      // A library without any entry point, and one with only the file-list
+      // entry point of older hosts.
+      {kStandIns / "no_entry", RunOutcome::kEngineNotLoaded, "Attempt to initialize DLL failed"},
       {kStandIns / "mute", RunOutcome::kEngineNotLoaded, "Attempt to initialize DLL failed"},
       {kStandIns / "other_version", RunOutcome::kNotComputed,
        "Computations can not be performed. Executable files are not consistent.\n"
@@ -307,14 +322,109 @@ TEST_F(MemoryRunTest, ChecksAndANeverSavedProjectEndTheRunBeforeTheEngine) {
   OpenExample("cantilever-sheet-pile/cantilever.kv5d");
   project.NodeCount = 50;  // the stiffness row ends at node 60
   EXPECT_EQ(driver.Run(project, dialogs, kEngineFolder, Hooks()), RunOutcome::kCheckFailed);
+  ASSERT_EQ(dialogs.shown.size(), 1u);
+  EXPECT_EQ(dialogs.shown[0].kind, "warning");
   EXPECT_FALSE(fs::exists(ResultFilesOf(data_file).report));
 
   project.NewProject();
-  dialogs.shown.clear();
   MemoryRunHooks hooks = Hooks();
-  hooks.save = [](TProgramData&) { return false; };  // the Save As dialog was cancelled
-  EXPECT_EQ(driver.Run(project, dialogs, kEngineFolder, hooks), RunOutcome::kNotSaved);
-  EXPECT_TRUE(dialogs.shown.empty());
+  // The Save As dialog cancelled, and a save that left the default name.
+  for (const bool saved : {false, true}) {
+    SCOPED_TRACE(saved);
+    dialogs.shown.clear();
+    hooks.save = [saved] { return saved; };
+    EXPECT_EQ(driver.Run(project, dialogs, kEngineFolder, hooks), RunOutcome::kNotSaved);
+    EXPECT_TRUE(dialogs.shown.empty());
+  }
+}
+
+// An empty or plainly incomplete project is not handed to the engine.
+TEST_F(MemoryRunTest, AnIncompleteProjectIsNotRun) {
+  OpenExample("cantilever-sheet-pile/cantilever.kv5d");
+  tables().PileSect().Cell(3, 0).SetReal(0);  // no EI
+  EXPECT_EQ(driver.Run(project, dialogs, kEngineFolder, Hooks()), RunOutcome::kCheckFailed);
+  ASSERT_EQ(dialogs.shown.size(), 1u);
+  EXPECT_EQ(dialogs.shown[0].kind, "warning");
+  EXPECT_EQ(dialogs.shown[0].text.rfind("The wall has no flexural stiffness", 0), 0u);
+  EXPECT_FALSE(fs::exists(ResultFilesOf(data_file).report));
+  EXPECT_EQ(after_runs, 0);
+}
+
+// A run that stops never says it completed: the warning has the engine's
+// own error with its record and line, and offers the report at that place.
+TEST_F(MemoryRunTest, AnInputErrorIsAWarningThatOffersTheReportAtTheError) {
+  OpenExample("cantilever-sheet-pile/cantilever.kv5d");
+  project.IncrementLength = 0;  // the engine refuses the wall's increments
+  std::vector<std::pair<std::string, std::string>> opened;
+  MemoryRunHooks hooks = Hooks();
+  hooks.open_report = [&](const std::string& report, const std::string& place) {
+    EXPECT_EQ(after_runs, 1);  // after the windows were updated
+    opened.emplace_back(report, place);
+  };
+  dialogs.answers = {Answer::kYes};
+  EXPECT_EQ(driver.Run(project, dialogs, kEngineFolder, hooks), RunOutcome::kStopped);
+  ASSERT_EQ(dialogs.shown.size(), 1u);
+  EXPECT_EQ(dialogs.shown[0].kind, "warning-question");
+  const std::string error = "ERROR -- THE INCREMENT LENGTH MUST BE POSITIVE";
+  // The engine names no record for this check, only the line.
+  EXPECT_EQ(dialogs.shown[0].text,
+            "The analysis stopped at an input error: there are no results.\n\n" + error +
+                "\nAt line 3 of the data file " + data_file + "\n\nOpen the report at this place?");
+  EXPECT_EQ(driver.LastRun().status, RunReport::Status::kInputError);
+  EXPECT_EQ(driver.LastRun().line, 3);
+  const ResultFiles files = ResultFilesOf(data_file);
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0].first, files.report);
+  EXPECT_EQ(opened[0].second, error);
+  EXPECT_NE(ReadText(files.report).find(error), std::string::npos);
+
+  // No: nothing opens.
+  dialogs.shown.clear();
+  dialogs.answers = {Answer::kNo};
+  EXPECT_EQ(driver.Run(project, dialogs, kEngineFolder, hooks), RunOutcome::kStopped);
+  EXPECT_EQ(opened.size(), 1u);
+}
+
+TEST_F(MemoryRunTest, AStopOfTheSoilStageIsAWarningWithItsMessage) {
+  data_file = Path("zero-cohesion.kv5d");
+  fs::copy_file(kSourceDir / "tests" / "golden" / "py-stop-zero-cohesion" / "zero-cohesion.kv5d",
+                data_file);
+  OpenProject(project, data_file, FileVersion::k2015, dialogs);
+  dialogs.shown.clear();
+  EXPECT_EQ(driver.Run(project, dialogs, kEngineFolder, Hooks()), RunOutcome::kStopped);
+  ASSERT_EQ(dialogs.shown.size(), 1u);
+  EXPECT_EQ(dialogs.shown[0].kind, "warning-question");
+  const RunReport& run = driver.LastRun();
+  EXPECT_EQ(run.status, RunReport::Status::kSoilStop);
+  ASSERT_FALSE(run.message.empty());
+  const std::string& text = dialogs.shown[0].text;
+  EXPECT_EQ(
+      text.rfind(
+          "The soil stage stopped the analysis: there are no results.\n\n" + run.message + "\n", 0),
+      0u)
+      << text;
+  EXPECT_EQ(text.find("Computations are completed"), std::string::npos);
+  EXPECT_NE(ReadText(ResultFilesOf(data_file).report).find(run.message), std::string::npos);
+}
+
+// An analysis that failed inside the engine (it ran out of memory part way)
+// is a warning with the engine's text, never a completion.
+TEST_F(MemoryRunTest, AFailureInsideTheEngineIsAWarningWithItsText) {
+  OpenExample("cantilever-sheet-pile/cantilever.kv5d");
+  auto failed = std::make_shared<engine::Analysis>();
+  failed->status = engine::AnalysisStatus::Failed;
+  failed->failure = "std::bad_alloc";
+  failed->ended = true;
+  AnalysedRun analysed;
+  analysed.run.data_file = data_file;
+  analysed.analysis = failed;
+  EXPECT_EQ(driver.Finish(analysed, dialogs, Hooks()), RunOutcome::kStopped);
+  ASSERT_EQ(dialogs.shown.size(), 1u);
+  EXPECT_EQ(dialogs.shown[0].kind, "warning-question");
+  EXPECT_EQ(dialogs.shown[0].text,
+            "The analysis failed inside the engine: there are no results.\n\n"
+            "ERROR -- THE ANALYSIS FAILED: std::bad_alloc\n\nOpen the report at this place?");
+  EXPECT_EQ(driver.LastRun().status, RunReport::Status::kFailed);
 }
 
 // A save that failed (its message shown by the Save command) stops the run:
@@ -327,7 +437,7 @@ TEST_F(MemoryRunTest, ASaveThatFailedEndsTheRunBeforeTheEngine) {
     analysed = true;
     return std::string();
   };
-  hooks.save = [](TProgramData&) { return false; };
+  hooks.save = [] { return false; };
   EXPECT_EQ(driver.Run(project, dialogs, kEngineFolder, hooks), RunOutcome::kNotSaved);
   EXPECT_FALSE(analysed);
   EXPECT_FALSE(fs::exists(ResultFilesOf(data_file).report));

@@ -1,31 +1,8 @@
-// Stand-in engine libraries for the run driver's failure paths.
+// Stand-in engine libraries for Run Analysis's failure paths.
 #include <cstdint>
 
-#if defined(KORVEX_STAND_IN_NOT_COMPUTED)
-// Refuses every call, as the engine does for a wrong interface code.
-extern "C" __attribute__((visibility("default"))) std::int32_t _IKORVEX(std::int32_t) {
-  return 1;
-}
-#elif defined(KORVEX_STAND_IN_FAILED)
-// Runs, and hands back an analysis that failed inside the engine.
-#include "korvex/engine/analysis.h"
-
-extern "C" __attribute__((visibility("default"))) std::int32_t _IKORVEX(std::int32_t) {
-  return 0;
-}
-extern "C" __attribute__((visibility("default"))) const korvex::engine::Analysis*
-_IKORVEX_ANALYSIS() {
-  static const korvex::engine::Analysis failed = [] {
-    korvex::engine::Analysis a;
-    a.status = korvex::engine::AnalysisStatus::Failed;
-    a.failure = "std::bad_alloc";
-    a.ended = true;
-    return a;
-  }();
-  return &failed;
-}
-#elif defined(KORVEX_STAND_IN_MUTE)
-// Runs, but tells nothing of its analysis (an engine older than the query).
+#if defined(KORVEX_STAND_IN_MUTE)
+// Only the file-list entry point of older hosts, no program interface.
 extern "C" __attribute__((visibility("default"))) std::int32_t _IKORVEX(std::int32_t) {
   return 0;
 }

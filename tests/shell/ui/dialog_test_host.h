@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QString>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -28,22 +29,24 @@ class DialogTestHost final : public WindowHost {
       : tables_(project::ProjectTables::FromFile(BinDir() / "project_tables.ktd")),
         document_(*tables_) {}
 
-  project::TProgramData& Project() override { return document_.Data(); }
+  const project::TProgramData& Project() const override { return document_.Data(); }
   project::ProjectDocument& Document() override { return document_; }
+
+  // Sets the project up for a test as a file would have it: an edit through
+  // the document, then a cleared history (nothing to undo, not modified).
+  void SetUp(const std::function<void(project::TProgramData&)>& change) {
+    document_.Edit("Set-up", change);
+    document_.GetHistory().Clear();
+  }
   project::UserDialogs& Dialogs() override { return dialogs; }
   void ShowTable(tables::TGridTable& table, bool /*modal*/) override { shown.push_back(&table); }
   void CloseTable(tables::TGridTable& table) override { closed.push_back(&table); }
-  void ProjectChanged() override {
-    ++changes;
-    document_.Data().SetModified(true);
-  }
   QString EditorPath() const override { return editor_path; }
   void SetEditorPath(const QString& path) override { editor_path = path; }
 
   RecordingDialogs dialogs;
   std::vector<tables::TGridTable*> shown;
   std::vector<tables::TGridTable*> closed;
-  int changes = 0;
   QString editor_path;
 
  private:

@@ -210,7 +210,7 @@ void DialogsTest::UniformLoadInPsfStoredInPsi() {
 
 void DialogsTest::SiUnitsAreNotScaled() {
   DialogTestHost host;
-  host.Project().SetUnitSystem(2);
+  host.Document().SetUnitSystem(2);
   TdlgCSD csd(host);
   ShowActive(csd);
   QCOMPARE(Field(csd, "FreeHeight")->EditLabel()->text(),
@@ -224,14 +224,14 @@ void DialogsTest::SiUnitsAreNotScaled() {
   QCOMPARE(host.Project().SurchargeAtTop, 10.0);
 
   // Back to English: the project converts, the refreshed dialog shows feet.
-  host.Project().SetUnitSystem(1);
+  host.Document().SetUnitSystem(1);
   csd.LoadFromProject();
   QCOMPARE(Field(csd, "FreeHeight")->EditLabel()->text(),
            QStringLiteral("Free Heigh&t of Wall, H (ft)"));
   // 6.5 m = 255.90551 in (kept with 8 digits).
   QVERIFY(std::abs(Field(csd, "FreeHeight")->GetNumber() - 6.5L / 0.0254L / 12) < 1e-6L);
   // And SI again: the very value typed.
-  host.Project().SetUnitSystem(2);
+  host.Document().SetUnitSystem(2);
   csd.LoadFromProject();
   QCOMPARE(host.Project().FreeHeight, 6.5);
   QCOMPARE(Field(csd, "FreeHeight")->text(), QStringLiteral("6.5"));
@@ -248,13 +248,12 @@ void DialogsTest::FieldsStoreWhatTheFileKeeps() {
   TypeInto(Field(csd, "FreeHeight"), QStringLiteral("20.123456789"));  // ft
   TypeInto(Field(csd, "SurchargeAtTop"), QStringLiteral("100"));       // psf
   QVERIFY(csd.CommitInput());
-  TProgramData& p = host.Project();
+  const TProgramData& p = host.Project();
   QTemporaryDir dir;
   const std::string file = dir.filePath(QStringLiteral("kept.kv5d")).toStdString();
-  korvex::project::SaveProjectAs(p, file);
+  host.Document().SaveAs(file);
   DialogTestHost other;
-  korvex::project::OpenProject(other.Project(), file, korvex::project::FileVersion::k2015,
-                               other.dialogs);
+  other.Document().Open(file, korvex::project::FileVersion::k2015, other.dialogs);
   QCOMPARE(other.Project().FreeHeight, p.FreeHeight);
   QCOMPARE(other.Project().FreeHeight, static_cast<double>(20.123456789L) * 12);
   QCOMPARE(other.Project().SurchargeAtTop, 100.0 / 144.0);
@@ -285,11 +284,13 @@ void DialogsTest::FieldsStoreWhatTheFileKeeps() {
 
 void DialogsTest::UntouchedFieldsKeepTheirValues() {
   DialogTestHost host;
-  TProgramData& p = host.Project();
-  p.SurchargeAtTop = 0.1;            // 14.4 psf
-  p.FreeHeight = 100.0 / 3.0;        // more digits than a field shows
-  p.WaterDepthBackfill = 0.1 + 0.2;  // 0.30000000000000004
-  p.IncrementLength = 1.0 / 7.0;
+  host.SetUp([](TProgramData& p) {
+    p.SurchargeAtTop = 0.1;            // 14.4 psf
+    p.FreeHeight = 100.0 / 3.0;        // more digits than a field shows
+    p.WaterDepthBackfill = 0.1 + 0.2;  // 0.30000000000000004
+    p.IncrementLength = 1.0 / 7.0;
+  });
+  const TProgramData& p = host.Project();
   TdlgCSD csd(host);
   TDlgProp prop(host);
   ShowActive(csd);
@@ -315,7 +316,7 @@ void DialogsTest::UntouchedFieldsKeepTheirValues() {
 
 void DialogsTest::RefusedEntryStoresNothingAndKeepsTheDialog() {
   DialogTestHost host;
-  host.Project().NodeCount = 40;
+  host.SetUp([](TProgramData& p) { p.NodeCount = 40; });
   TDlgProp prop(host);
   ShowActive(prop);
   // Edited but not left (a field left is stored at once).
@@ -426,10 +427,12 @@ void DialogsTest::LimitsAreThoseOfAWall() {
   QFETCH(double, held);
   QFETCH(QString, message);
   DialogTestHost host;
-  host.Project().SetUnitSystem(units);
-  host.Project().FreeHeight = units == 1 ? 120 : 3;  // 10 ft, 3 m
-  host.Project().WaterDepthBackfill = units == 1 ? 168 : 4;
-  host.Project().PYWidth = units == 1 ? 12 : 0.3;
+  host.SetUp([units](TProgramData& p) {
+    p.SetUnitSystem(units);
+    p.FreeHeight = units == 1 ? 120 : 3;  // 10 ft, 3 m
+    p.WaterDepthBackfill = units == 1 ? 168 : 4;
+    p.PYWidth = units == 1 ? 12 : 0.3;
+  });
   TdlgCSD csd(host);
   ShowActive(csd);
   TDataEdit* edit = Field(csd, field.toLatin1().constData());
@@ -502,7 +505,7 @@ void DialogsTest::TitleStoredOnlyWhenChanged() {
 // as its letters; left as it is, its bytes stay as they were read.
 void DialogsTest::TitleWrittenOnWindowsShownAndKept() {
   DialogTestHost host;
-  host.Project().Title = "Wall 20\xB0";
+  host.SetUp([](TProgramData& p) { p.Title = "Wall 20\xB0"; });
   TdlgTitle title(host);
   ShowActive(title);
   auto* box = title.findChild<QLineEdit*>("Title");
@@ -553,7 +556,7 @@ void DialogsTest::OptionDialogsOpenAndCloseTheirTables() {
   QCOMPARE(host.closed[0], &table);
 
   // Loading from the project is no change of the control.
-  host.Project().*flag = true;
+  host.Document().Edit("Option", [flag](TProgramData& p) { p.*flag = true; });
   const std::string undo = host.Document().UndoText();
   dialog->LoadFromProject();
   QVERIFY(dialog->OptionBox()->isChecked());
@@ -609,7 +612,8 @@ void DialogsTest::StagedDialogArrowsAndCheckBox() {
   QVERIFY(!field->isEnabled());
 
   // A staged project opens checked with its count.
-  host.Project().StageCount = 3;
+  host.Document().SetStageCount(3);
+  host.Document().GetHistory().Clear();
   staged.LoadFromProject();
   QVERIFY(staged.StagedBox()->isChecked());
   QVERIFY(field->isEnabled());
@@ -621,7 +625,7 @@ void DialogsTest::StagedDialogOkChangesTheCountAndCancelDoesNot() {
   QTemporaryDir dir;
   QVERIFY(dir.isValid());
   DialogTestHost host;
-  host.Project().DataFileName = (fs::path(dir.path().toStdString()) / "wall.kv5d").string();
+  host.Document().SaveAs((fs::path(dir.path().toStdString()) / "wall.kv5d").string());
   TDlgStaged staged(host);
   QSignalSpy changed(&staged, &TDlgStaged::StageCountChanged);
 
@@ -676,7 +680,7 @@ void DialogsTest::StagedDialogOkChangesTheCountAndCancelDoesNot() {
 
   // A project with a long-term analysis has no stages: OK is refused with
   // the reason, and the dialog stays for Cancel.
-  host.Project().LongTermAnalysis = true;
+  host.Document().SetOption("LongTermAnalysis", true);
   ShowActive(staged);
   staged.StagedBox()->click();
   staged.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
@@ -792,8 +796,10 @@ void DialogsTest::TabOrderTopToBottom() {
 
 void DialogsTest::Pictures() {
   DialogTestHost host;
-  host.Project().FreeHeight = 240;
-  host.Project().ApplyConcentratedLoads = true;
+  host.SetUp([](TProgramData& p) {
+    p.FreeHeight = 240;
+    p.ApplyConcentratedLoads = true;
+  });
   host.editor_path = QStringLiteral("/usr/bin/gedit");
   TdlgTitle title(host);
   TDlgProp prop(host);

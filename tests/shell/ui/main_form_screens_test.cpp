@@ -156,7 +156,7 @@ class MainFormScreens : public QObject {
 
   void cleanupTestCase() {
     form_->SetDialogs(nullptr);
-    form_->Project().SetModified(false);
+    form_->Document().GetHistory().SetClean();
     form_.reset();
   }
 };

@@ -578,8 +578,8 @@ class MainFormTest : public QObject, korvex::ui::test::MainWindowFixture {
   void aFileThatCannotBeReadReplacesNothing() {
     const QString good = Copy(Example("three-stage-excavation/excavation.kv5d"), "good.kv5d");
     QVERIFY(Form().OpenFileByName(good));
-    P().Title = "Edited title";
-    P().SetModified(false);  // no save question on the way
+    Doc().SetTitle("Edited title");
+    Doc().GetHistory().SetClean();  // no save question on the way
     const QString caption = Form().windowTitle();
     const QByteArray good_text = ReadAll(good);
     const QString bad = work_->filePath("notes.kv5d");
@@ -617,11 +617,10 @@ class MainFormTest : public QObject, korvex::ui::test::MainWindowFixture {
     }
     // From the recent-file list: a file read once, spoilt since.
     const QString spoilt = Copy(good, "spoilt.kv5d");
-    P().SetModified(false);
     QVERIFY(Form().OpenFileByName(spoilt));
     QVERIFY(Form().OpenFileByName(good));
-    P().Title = "Edited title";
-    P().SetModified(false);
+    Doc().SetTitle("Edited title");
+    Doc().GetHistory().SetClean();
     QFile::remove(spoilt);
     QVERIFY(QFile::copy(bad, spoilt));
     dialogs_.messages.clear();
@@ -634,7 +633,7 @@ class MainFormTest : public QObject, korvex::ui::test::MainWindowFixture {
     QCOMPARE(P().Title, std::string("Edited title"));
     QCOMPARE(Form().Recent().Paths(), (QStringList{good, spoilt}));  // still there to mend
     // Save writes the open project to its own file, never to the bad one.
-    Form().ProjectChanged();
+    MarkEdited();
     QVERIFY(Form().FileSaveClick());
     QCOMPARE(ReadAll(bad), QByteArray("Notes on the wall\nnot a data file\n"));
     QVERIFY(ReadAll(good).startsWith("Edited title\n"));
@@ -689,7 +688,7 @@ class MainFormTest : public QObject, korvex::ui::test::MainWindowFixture {
   void aRunThatStopsOffersTheReportAtTheError() {
     const QString file = Copy(Example("cantilever-sheet-pile/cantilever.kv5d"), "stops.kv5d");
     QVERIFY(Form().OpenFileByName(file));
-    P().IncrementLength = 0;
+    Doc().Edit("Increment Length", [](korvex::project::TProgramData& p) { p.IncrementLength = 0; });
     Form().SetEditorPath(QString());
     dialogs_.messages.clear();
     dialogs_.kinds.clear();
@@ -721,8 +720,7 @@ class MainFormTest : public QObject, korvex::ui::test::MainWindowFixture {
 
   void saveQuestion() {
     // Cancel stops the command: the project stays as it is.
-    P().Title = "Changed";
-    Form().ProjectChanged();
+    Doc().SetTitle("Changed");
     dialogs_.answers = {Answer::kCancel};
     Form().FileNewClick();
     QCOMPARE(dialogs_.questions.back(), std::string("Do you want to save any changes?"));
@@ -734,8 +732,7 @@ class MainFormTest : public QObject, korvex::ui::test::MainWindowFixture {
     QCOMPARE(P().Title, std::string("New Wall"));
     QVERIFY(dialog_requests_.isEmpty());
     // Yes saves (a new project asks for a name) and goes on.
-    P().Title = "Saved one";
-    Form().ProjectChanged();
+    Doc().SetTitle("Saved one");
     dialogs_.answers = {Answer::kYes};
     const QString target = work_->filePath("saved.kv5d");
     file_answers_ << target;
@@ -745,8 +742,7 @@ class MainFormTest : public QObject, korvex::ui::test::MainWindowFixture {
     QVERIFY(ReadAll(target).startsWith("Saved one"));
     QCOMPARE(P().Title, std::string("New Wall"));
     // Yes with the Save As cancelled stops the command.
-    P().Title = "Not saved";
-    Form().ProjectChanged();
+    Doc().SetTitle("Not saved");
     dialogs_.answers = {Answer::kYes};
     Form().FileNewClick();
     QCOMPARE(P().Title, std::string("Not saved"));
@@ -770,7 +766,7 @@ class MainFormTest : public QObject, korvex::ui::test::MainWindowFixture {
   }
 
   void closingAsks() {
-    Form().ProjectChanged();
+    MarkEdited();
     dialogs_.answers = {Answer::kCancel};
     QVERIFY(!Form().close());
     dialogs_.answers = {Answer::kNo};
@@ -1006,7 +1002,7 @@ class MainFormTest : public QObject, korvex::ui::test::MainWindowFixture {
 
   void droppedFileIsOpened() {
     const QString file = Copy(Example("cantilever-sheet-pile/cantilever.kv5d"), "dropped.kv5d");
-    Form().ProjectChanged();
+    MarkEdited();
     dialogs_.answers = {Answer::kNo};
     QVERIFY(Form().acceptDrops());
     QVERIFY(Form().OpenDroppedFiles(

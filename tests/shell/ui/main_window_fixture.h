@@ -58,8 +58,12 @@ class MainWindowFixture {
   }
 
   TMainForm& Form() { return *form_; }
-  project::TProgramData& P() { return form_->Project(); }
+  const project::TProgramData& P() { return form_->Project(); }
   project::ProjectDocument& Doc() { return form_->Document(); }
+  // An edit that changes no value: the project is modified.
+  void MarkEdited() {
+    form_->Document().Edit("Change", [](project::TProgramData&) {});
+  }
   QAction* A(const char* name) {
     QAction* a = form_->Action(name);
     if (!a) qFatal("no action %s", name);

@@ -632,7 +632,7 @@ class MonkeyTest : public QObject {
         monkey.saves_checked, monkey.undos_checked, monkey.edits_outside_history, dialogs.count);
     std::fflush(stdout);
     form.SetDialogs(nullptr);
-    form.Project().SetModified(false);
+    form.Document().GetHistory().SetClean();
   }
 };
 

@@ -324,8 +324,8 @@ class RunControllerTest : public QObject {
  private:
   MemoryRunHooks Hooks() {
     MemoryRunHooks hooks;
-    hooks.save = [](korvex::project::TProgramData& p) {
-      korvex::project::SaveProject(p);
+    hooks.save = [this] {
+      korvex::project::SaveProject(*project_);
       return true;
     };
     hooks.show_results = [this](std::shared_ptr<const korvex::engine::Analysis> a,

@@ -356,7 +356,7 @@ void TableFormTest::HeaderShowsCaptionsWithUnitLabels() {
   QCOMPARE(model->headerData(0, Qt::Vertical).toString(), QStringLiteral("1"));
   QCOMPARE(form->Model()->TopLeft(), QStringLiteral("Layer"));
   layers.Cell(1, 0).SetReal(10);
-  host.Project().SetUnitSystem(2);
+  host.Document().SetUnitSystem(2);
   form->Refresh();
   QCOMPARE(model->headerData(1, Qt::Horizontal).toString(),
            QStringLiteral("Depth at Bottom\nof Layer (m)"));
@@ -704,7 +704,7 @@ void TableFormTest::SoilCellsRefuseWhatNoSoilIs() {
   QCOMPARE(Shown(*form, 0, 1), QStringLiteral("2500"));
 
   // SI has its own range, in kN/m^2.
-  host.Project().SetUnitSystem(2);
+  host.Document().SetUnitSystem(2);
   form->Refresh();
   host.dialogs.messages.clear();
   Type(*form, 1, 1, QStringLiteral("1e300"));

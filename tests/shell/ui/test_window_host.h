@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QString>
 #include <QtGlobal>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -42,8 +43,15 @@ class TestWindowHost final : public WindowHost {
 
   project::ProjectTables& Tables() const { return *tables_; }
 
-  project::TProgramData& Project() override { return document_.Data(); }
+  const project::TProgramData& Project() const override { return document_.Data(); }
   project::ProjectDocument& Document() override { return document_; }
+
+  // Sets the project up for a test as a file would have it: an edit through
+  // the document, then a cleared history (nothing to undo, not modified).
+  void SetUp(const std::function<void(project::TProgramData&)>& change) {
+    document_.Edit("Set-up", change);
+    document_.GetHistory().Clear();
+  }
   project::UserDialogs& Dialogs() override { return dialogs; }
 
   void ShowTable(tables::TGridTable& table, bool modal = false) override {
@@ -78,7 +86,6 @@ class TestWindowHost final : public WindowHost {
     }
   }
 
-  void ProjectChanged() override { ++changes; }
   QString EditorPath() const override { return editor_path; }
   void SetEditorPath(const QString& path) override { editor_path = path; }
 
@@ -93,7 +100,6 @@ class TestWindowHost final : public WindowHost {
   std::vector<bool> modal_shown;
   std::vector<tables::TGridTable*> closed;
   std::vector<tables::TGridTable*> gone;  // tables destroyed while shown
-  int changes = 0;
   QString editor_path;
 
  private:

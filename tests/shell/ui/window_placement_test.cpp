@@ -104,7 +104,7 @@ class WindowPlacementTest : public QObject, public MainWindowFixture {
   // Six windows a user works with: three dialogs, a table, a graph and the
   // side view.
   void OpenSix() {
-    P().GeneratePYCurves = true;
+    Doc().SetOption("GeneratePYCurves", true);
     form_->UpdateCommands();
     for (const char* name : {"DataTitle", "DataProp", "DataCSD", "ToolSoilLayers"}) {
       QVERIFY2(A(name)->isEnabled(), name);
@@ -119,9 +119,10 @@ class WindowPlacementTest : public QObject, public MainWindowFixture {
   // run: dialogs, tables and a sub-table, graphs, side view, 3-D view,
   // report viewer and history.
   void OpenEverything() {
-    auto& p = P();
-    p.ApplyAdditionalSurcharge = p.ApplyConcentratedLoads = p.ApplyTiebacks = true;
-    p.ApplyRestraints = p.ApplyPYModification = p.ApplyLateralSprings = true;
+    const auto& p = P();
+    for (const char* option : {"ApplyAdditionalSurcharge", "ApplyConcentratedLoads", "ApplyTiebacks",
+                               "ApplyRestraints", "ApplyPYModification", "ApplyLateralSprings"})
+      Doc().SetOption(option, true);
     form_->UpdateCommands();
     for (const char* name :
          {"DataTitle", "DataProp", "DataCSD", "ToolSoilLayers", "DataRebar", "DataBoundCond",

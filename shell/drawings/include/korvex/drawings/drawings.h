@@ -31,11 +31,11 @@ QString OpenGLPlaceholderText();
 
 // A new side view window (TDlgSideView) over `project`; the caller puts it
 // into its MDI area. It deletes itself when closed.
-QWidget* OpenSideView(project::TProgramData& project, QWidget* parent = nullptr);
+QWidget* OpenSideView(const project::TProgramData& project, QWidget* parent = nullptr);
 
 // A new 3-D view window (TDlgBlock); `profile` (may be null or empty)
 // enables the deformed shape. It deletes itself when closed.
-TDlgBlock* Open3DView(project::TProgramData& project, const DeflectionProfile* profile = nullptr,
+TDlgBlock* Open3DView(const project::TProgramData& project, const DeflectionProfile* profile = nullptr,
                       QWidget* parent = nullptr);
 
 // An oblique view that shows the wall's face, the soil blocks and the

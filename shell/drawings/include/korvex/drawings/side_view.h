@@ -105,7 +105,7 @@ bool SaveSideView(const project::TProgramData& project, const std::string& path,
 class TDlgSideView : public QWidget {
   Q_OBJECT
  public:
-  explicit TDlgSideView(project::TProgramData& project, QWidget* parent = nullptr);
+  explicit TDlgSideView(const project::TProgramData& project, QWidget* parent = nullptr);
 
   const SideViewPainter& Painter() const { return painter_; }
   QWidget* Canvas() const { return canvas_; }
@@ -136,7 +136,7 @@ class TDlgSideView : public QWidget {
   void changeEvent(QEvent* event) override;
 
  private:
-  project::TProgramData* project_;
+  const project::TProgramData* project_;
   SideViewPainter painter_;
   QLabel* label_;
   QLabel* readout_ = nullptr;

@@ -42,7 +42,7 @@ class TDlgBlock : public QWidget {
  public:
   // `profile` (engine units) bends the wall with the deformed shape; it
   // can be given or replaced later.
-  TDlgBlock(project::TProgramData& project, const DeflectionProfile* profile = nullptr,
+  TDlgBlock(const project::TProgramData& project, const DeflectionProfile* profile = nullptr,
             QWidget* parent = nullptr);
   ~TDlgBlock() override;
 
@@ -117,7 +117,7 @@ class TDlgBlock : public QWidget {
   // A screen offset in pixels (x right, y up) as a model translation.
   Vec3 ScreenToModel(double dx, double dy) const;
 
-  project::TProgramData* project_;
+  const project::TProgramData* project_;
   DeflectionProfile profile_;
   SceneOptions options_;
   ViewState view_;

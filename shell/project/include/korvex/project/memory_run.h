@@ -22,11 +22,19 @@
 
 #include "korvex/engine/analysis.h"
 #include "korvex/project/program_data.h"
-#include "korvex/project/run_driver.h"
 #include "korvex/project/run_messages.h"
 #include "korvex/project/user_dialogs.h"
 
 namespace korvex::project {
+
+enum class RunOutcome {
+  kNotSaved,         // not saved, or still the default name: nothing shown
+  kCheckFailed,      // a check warning was shown
+  kEngineNotLoaded,  // "Attempt to initialize DLL failed"
+  kNotComputed,      // the library is of another interface version
+  kStopped,          // the run ended without all results (its message shown)
+  kCompleted,
+};
 
 // The engine library's program interface (entry_point.h), bound by name.
 // Loaded once, usable from any thread; each analysis it returns keeps the
@@ -97,7 +105,7 @@ struct MemoryRunHooks {
   // message already shown): the run stops there, so no results stand
   // beside a file that does not hold what was analysed. A project left
   // with the default name is not run either.
-  std::function<bool(TProgramData&)> save;
+  std::function<bool()> save;
   // The text the engine analyses: the data file as Save wrote it. When not
   // set, the saved file is read back.
   std::function<std::string(const TProgramData&)> data_text;
@@ -118,7 +126,7 @@ class MemoryRunDriver {
   // ends the run: kNotSaved (nothing shown), kCheckFailed (the check has
   // shown its warning), kEngineNotLoaded ("Attempt to initialize DLL
   // failed"), kNotComputed (the library is of another version).
-  RunOutcome Prepare(TProgramData& project, UserDialogs& dialogs,
+  RunOutcome Prepare(const TProgramData& project, UserDialogs& dialogs,
                      const std::filesystem::path& program_folder, const MemoryRunHooks& hooks,
                      PreparedRun& out);
   // Step 2; any thread, any number at once.
@@ -129,7 +137,7 @@ class MemoryRunDriver {
   RunOutcome Finish(const AnalysedRun& analysed, UserDialogs& dialogs, const MemoryRunHooks& hooks);
 
   // All three steps on the calling thread.
-  RunOutcome Run(TProgramData& project, UserDialogs& dialogs,
+  RunOutcome Run(const TProgramData& project, UserDialogs& dialogs,
                  const std::filesystem::path& program_folder, const MemoryRunHooks& hooks);
 
   bool ResultsAvailable() const noexcept { return results_available_; }

@@ -89,6 +89,11 @@ class DocumentObserver {
 };
 
 class ProjectDocument;
+namespace commands {
+class FieldCommand;
+class TitleCommand;
+class StateCommand;
+}  // namespace commands
 
 // One edit with its inverse.
 class EditCommand {
@@ -160,8 +165,11 @@ class ProjectDocument {
   ProjectDocument(const ProjectDocument&) = delete;
   ProjectDocument& operator=(const ProjectDocument&) = delete;
 
-  TProgramData& Data() { return *data_; }
+  // The project, to read: every change goes through the edits below (or
+  // New, Open and the saves), so that the history and the observers know.
   const TProgramData& Data() const { return *data_; }
+  // The tables the project fills. Their cells change only through the
+  // edits below; a table is passed to them to say which one.
   ProjectTables& Tables() const { return *tables_; }
 
   void AddObserver(DocumentObserver* observer);
@@ -219,6 +227,10 @@ class ProjectDocument {
   // stages are changed only by SetStageCount, CopyPreviousStage and
   // ShowStage, not here (StageCount and CurrentStage stay as they are).
   void Edit(std::string text, std::function<void(TProgramData&)> change, DocumentChange what = {});
+  // The same for an edit of the tables alone (a table filled from a file).
+  void Edit(std::string text, std::function<void()> change, DocumentChange what = {}) {
+    Edit(std::move(text), [&change](TProgramData&) { change(); }, std::move(what));
+  }
 
   // Not edits (no command, history kept).
   // Shows stage `stage` (1..StageCount) in the tables.
@@ -231,12 +243,21 @@ class ProjectDocument {
   // The same from a file's text already read (`file.path` becomes
   // DataFileName and names the file in messages).
   void Open(const DataFileText& file, UserDialogs& dialogs);
+  // The same for a text that is no file (`file.path` names it in messages
+  // only): the project keeps the default name, as a new one has.
+  void OpenUnnamed(const DataFileText& file, UserDialogs& dialogs);
+  // Every value and cell of `source`'s project as it holds them (over this
+  // document's own tables), its stages not shown and its name. Not an edit:
+  // the history is cleared.
+  void CopyFrom(const ProjectDocument& source);
   // Writes DataFileName (and a staged project's stage files beside it);
   // the history is clean after a complete write. ProjectFileError when a
   // file cannot be written.
   void Save();
   // Saves under `path`, which becomes DataFileName; the stage files of the
-  // old name go to the new one.
+  // old name go to the new one. When the save fails (ProjectFileError)
+  // nothing was written under the new name and the project keeps its old
+  // name and save target.
   void SaveAs(const std::string& path);
   // The program leaves the project (New, Open, Exit): the stage files Save
   // wrote, or that lay beside the data file read, are removed; the data
@@ -278,9 +299,14 @@ class ProjectDocument {
   // The texts of the stages not shown (index stage - 1; the entry of the
   // stage shown is out of date). Empty for an unstaged project.
   const std::vector<std::string>& StageTexts() const noexcept { return stages_; }
-  void SetStageTexts(std::vector<std::string> texts) { stages_ = std::move(texts); }
 
  private:
+  // The commands apply what was validated here, and only they.
+  friend class commands::FieldCommand;
+  friend class commands::TitleCommand;
+  friend class commands::StateCommand;
+  TProgramData& Writable() { return *data_; }
+  void SetStageTexts(std::vector<std::string> texts) { stages_ = std::move(texts); }
   void Push(std::shared_ptr<EditCommand> command);
   // Reads stage `stage`'s text into the tables (CurrentStage unchanged).
   void LoadStageText(int stage);
@@ -293,8 +319,8 @@ class ProjectDocument {
   // always be the same double).
   void ConvertStages(int system);
   void Reset();
-  // Open of a file read completely.
-  void OpenRead(const DataFileText& file, UserDialogs& dialogs);
+  // Open of a file read completely; `name` becomes DataFileName.
+  void OpenRead(const DataFileText& file, const std::string& name, UserDialogs& dialogs);
 
   ProjectTables* tables_;
   std::unique_ptr<TProgramData> data_;

@@ -63,7 +63,7 @@ class TChildDialog : public QWidget, public InputWindow, public project::Documen
 
   WindowHost& Host() const { return *host_; }
   project::ProjectDocument& Document() const;
-  project::TProgramData& Project() const;
+  const project::TProgramData& Project() const;
 
   // A numeric field with its caption label (both children of this dialog).
   // Without limits of its own a field accepts magnitudes up to 1E300, so a

@@ -119,11 +119,10 @@ class TMainForm : public QMainWindow, public WindowHost, private project::Docume
 
   // WindowHost
   project::ProjectDocument& Document() override { return *document_; }
-  project::TProgramData& Project() override { return document_->Data(); }
+  const project::TProgramData& Project() const override { return document_->Data(); }
   project::UserDialogs& Dialogs() override { return *dialogs_; }
   void ShowTable(tables::TGridTable& table, bool modal = false) override;
   void CloseTable(tables::TGridTable& table) override;
-  void ProjectChanged() override;
   QString EditorPath() const override { return editor_path_; }
   void SetEditorPath(const QString& path) override { editor_path_ = path; }
 
@@ -269,7 +268,6 @@ class TMainForm : public QMainWindow, public WindowHost, private project::Docume
   void HistoryChanged() override;
   QString HistoryStartLabel() const;
   const project::TProgramData& Data() const { return document_->Data(); }
-  project::TProgramData& Data() { return document_->Data(); }
 
   // main_form_edit.cpp: Undo and Redo from a field's keys (`input`: the
   // window of input it lies in, or null).
@@ -354,9 +352,6 @@ class TMainForm : public QMainWindow, public WindowHost, private project::Docume
   std::string package_file_;
   std::string run_text_;  // the same of the run under way
   std::string run_file_;
-  // A window changed the project without the document (ProjectChanged)
-  // since it was opened or saved.
-  bool changed_outside_history_ = false;
   graphs::GraphSet graphs_;
   std::unique_ptr<graphs::TGraphWindows> graph_windows_;
   std::unique_ptr<ResultReader> own_results_;

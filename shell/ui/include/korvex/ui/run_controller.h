@@ -13,16 +13,19 @@
 // application shows the busy cursor (the arrow with a wait sign) while the
 // engine works.
 //
-// Wiring in the main window (one controller for the window's lifetime):
+// Wiring in the main window (one controller for the window's lifetime,
+// made on first use; see main_form_run.cpp):
 //   run_ = new RunController(this, [this]() -> UserDialogs& { return *dialogs_; },
 //                            program_folder_, this);
 //   connect(run_, &RunController::RunningChanged, ...);   // disable Run
 //   connect(run_, &RunController::Finished, ...);         // caption, buttons
-//   CompRunClick: run_->SetProgramFolder(program_folder_); run_->Start(*project_, hooks);
-// with hooks.save = the Save command, hooks.data_text = the document's text,
-// hooks.show_results = graphs_.FillFromAnalysis(...), hooks.open_report =
-// the text viewer (see memory_run.h). New, Open and closing the window
-// call Cancel() first, so that no result lands on another project.
+//   CompRunClick: run_->Start(document_->Data(), hooks);
+// with hooks.save = the Save command (FileSaveClick), hooks.data_text = the
+// document's DataText(), hooks.show_results = the result windows' filling
+// from the analysis, hooks.open_report = the text viewer (see memory_run.h).
+// SetProgramFolder changes where the next run loads the engine from. New,
+// Open and closing the window call Cancel() first, so that no result lands
+// on another project.
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -55,7 +58,7 @@ class RunController : public QObject {
   // Starts Run Analysis. False when nothing was started: a run is already
   // going, or the preparation ended the run (Finished has been emitted with
   // its outcome, e.g. kNotSaved or kCheckFailed).
-  bool Start(project::TProgramData& project, project::MemoryRunHooks hooks);
+  bool Start(const project::TProgramData& project, project::MemoryRunHooks hooks);
   // From Start until the outcome has been shown (or the run abandoned).
   bool IsRunning() const noexcept { return running_; }
   // Abandons the run in progress (the busy dialog's Cancel); too late once

@@ -22,17 +22,15 @@ class WindowHost {
   // The open project: every edit goes through it, and it tells its
   // observers what changed.
   virtual project::ProjectDocument& Document() = 0;
-  // The document's data (Document().Data()), for the windows that read it.
-  virtual project::TProgramData& Project() = 0;
+  // The document's data (Document().Data()), for the windows that read it;
+  // they change it through the document's edits.
+  virtual const project::TProgramData& Project() const = 0;
   virtual project::UserDialogs& Dialogs() = 0;
   // Shows the table's window (creates it on first use, else brings it to
   // the front); modal windows return when closed.
   virtual void ShowTable(tables::TGridTable& table, bool modal = false) = 0;
   // Closes the table's window and the windows of its sub-tables, if open.
   virtual void CloseTable(tables::TGridTable& table) = 0;
-  // Marks the project modified: for a window that changed the data without
-  // the document (the document's edits mark it themselves).
-  virtual void ProjectChanged() = 0;
   // The text-editor setting (empty: the built-in viewer).
   virtual QString EditorPath() const = 0;
   virtual void SetEditorPath(const QString& path) = 0;

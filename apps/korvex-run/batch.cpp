@@ -144,8 +144,8 @@ FileReport analyse_file(const fs::path& file, bool keep_text, const RunChecker& 
   return r;
 }
 
-std::vector<FileReport> analyse_files(const std::vector<fs::path>& files, int jobs,
-                                      bool keep_text, const RunChecker& checker) {
+std::vector<FileReport> analyse_files(const std::vector<fs::path>& files, int jobs, bool keep_text,
+                                      const RunChecker& checker) {
   std::vector<FileReport> reports(files.size());
   const std::size_t threads =
       std::min<std::size_t>(static_cast<std::size_t>(std::max(1, jobs)), files.size());

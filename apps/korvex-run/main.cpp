@@ -332,9 +332,12 @@ int main(int argc, char** argv) {
         // error itself.
         const fs::path data_file = r.data_file;
         const std::string chosen = paper.value_or(std::string());
-        const run::PackageJob job{data_file.c_str(),      r.analysed_text->data(),
-                                  r.analysed_text->size(), r.analysed_at.c_str(),
-                                  chosen.c_str(),         package->c_str()};
+        const run::PackageJob job{.data_file = data_file.c_str(),
+                                  .data_text = r.analysed_text->data(),
+                                  .data_size = r.analysed_text->size(),
+                                  .analysed_at = r.analysed_at.c_str(),
+                                  .paper = chosen.c_str(),
+                                  .pdf = package->c_str()};
         if (!package_writer->Write(job, out, std::cerr) && status == 0) status = 1;
       }
     }

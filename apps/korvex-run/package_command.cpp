@@ -93,8 +93,8 @@ bool WritePackage(void* session, const korvex::run::PackageJob* job, korvex::run
                   korvex::run::OutputSink err) {
   korvex::run::SinkStream out_stream(out), err_stream(err);
   return static_cast<korvex::run::PackageSession*>(session)->Write(
-      fs::path(job->data_file), std::string_view(job->data_text, job->data_size),
-      job->analysed_at, job->paper, fs::path(job->pdf), out_stream, err_stream);
+      fs::path(job->data_file), std::string_view(job->data_text, job->data_size), job->analysed_at,
+      job->paper, fs::path(job->pdf), out_stream, err_stream);
 }
 
 void ClosePackage(void* session) {

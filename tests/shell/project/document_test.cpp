@@ -805,6 +805,68 @@ TEST_F(DocumentTest, SaveAsTakesTheStageFilesToTheNewName) {
   EXPECT_EQ(ReadText(Path("renamed.kv5d")), ReadText(old_name));
 }
 
+// A Save As that cannot write leaves the project where it was saved: the
+// old name, its save target and its stage files, and Save writes there.
+TEST_F(DocumentTest, ASaveAsThatFailsKeepsTheOldName) {
+  OpenExample("three-stage-excavation/excavation.kv5d");
+  const std::string old_name = doc.Data().DataFileName;
+  doc.Save();
+  const std::string target = doc.Data().SaveTargetName;
+  const std::string source = doc.Data().StageSourceName;
+  doc.SetTitle("Edited");
+  const std::string nowhere = Path("no-such-folder/other.kv5d");
+  EXPECT_THROW(doc.SaveAs(nowhere), ProjectFileError);
+  EXPECT_EQ(doc.Data().DataFileName, old_name);
+  EXPECT_EQ(doc.Data().SaveTargetName, target);
+  EXPECT_EQ(doc.Data().StageSourceName, source);
+  EXPECT_TRUE(doc.IsModified());
+  EXPECT_FALSE(fs::exists(nowhere));
+  for (int k = 1; k <= 3; ++k) EXPECT_TRUE(fs::exists(StageFilePath(old_name, k))) << k;
+  doc.Save();
+  EXPECT_EQ(ReadText(old_name).rfind("Edited\n", 0), 0u);
+  EXPECT_FALSE(doc.IsModified());
+}
+
+// A text that is no file opens under the default name; the messages name
+// the text as given.
+TEST_F(DocumentTest, ATextOpenedUnnamedKeepsTheDefaultName) {
+  const std::string text =
+      ReadText(kSourceDir / "examples" / "cantilever-sheet-pile" / "cantilever.kv5d");
+  doc.SetTitle("Changed");
+  doc.OpenUnnamed({"the text given", FileVersion::k2015, text}, dialogs);
+  EXPECT_EQ(doc.Data().DataFileName, kDefaultDataFileName);
+  EXPECT_EQ(doc.DataText(), text);
+  EXPECT_FALSE(doc.CanUndo());
+  try {
+    doc.OpenUnnamed({"the text given", FileVersion::k2015, "Title\n1 0 1 x\n"}, dialogs);
+    ADD_FAILURE() << "a text that cannot be read was opened";
+  } catch (const DataFileError& e) {
+    EXPECT_NE(std::string(e.what()).find("the text given"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(doc.DataText(), text);
+}
+
+// A copy holds every stage as the source does, under its name, with a
+// history of its own; editing one leaves the other as it was.
+TEST_F(DocumentTest, ACopyHoldsEveryStageUnderTheSameName) {
+  OpenExample("three-stage-excavation/excavation.kv5d");
+  doc.ShowStage(2);
+  doc.SetField("FreeHeight", 150);
+  const auto tables = ProjectTables::FromFile(kSourceDir / "shell" / "tables" / "definitions" /
+                                              "project_tables.ktd");
+  ProjectDocument copy(*tables);
+  copy.CopyFrom(doc);
+  EXPECT_EQ(copy.DataText(), doc.DataText());
+  EXPECT_EQ(copy.Data().DataFileName, doc.Data().DataFileName);
+  EXPECT_EQ(copy.Data().CurrentStage, 2);
+  EXPECT_FALSE(copy.CanUndo());
+  const std::string before = doc.DataText();
+  copy.SetField("FreeHeight", 180);
+  copy.ShowStage(3);
+  EXPECT_EQ(doc.DataText(), before);
+  EXPECT_NE(copy.DataText(), before);
+}
+
 // The document in memory saves what the project saved through its stage
 // files: every bundled example, opened, edited in stage 2 and saved.
 TEST_F(DocumentTest, SavesStagedProjectsAsTheStageFilesDid) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <clocale>
 #include <cstring>
 #include <locale>
@@ -61,6 +62,31 @@ class MemoryRunTest : public ProjectTest {
   int after_runs = 0;
 };
 
+// What the engine's entry point writes for `data` (names.dat in a run
+// folder, the report dated `now`): the report, plot-data and monitor texts.
+// The files are removed again.
+std::array<std::string, 3> EntryPointResults(const std::string& data, const fs::path& run,
+                                             const std::tm& now) {
+  fs::create_directories(run);
+  {
+    std::ofstream names(run / kNamesFile, std::ios::binary);
+    write_names_file(names, data);
+  }
+  engine::RunEnvironment env;
+  env.work_dir = run;
+  env.now = [now] { return now; };
+  std::ostringstream console;
+  env.console = &console;
+  EXPECT_EQ(engine::run_engine(engine::kInterfaceCode, env), 0);
+  const ResultFiles files = ResultFilesOf(data);
+  std::array<std::string, 3> texts{ReadText(files.report), ReadText(files.plot),
+                                   ReadText(files.monitor)};
+  EXPECT_NE(texts[0].find("END OF ANALYSIS"), std::string::npos) << data;
+  for (const std::string& f : {files.report, files.plot, files.monitor}) fs::remove(f);
+  fs::remove_all(run);
+  return texts;
+}
+
 // The three result files of every bundled example are byte for byte those
 // the engine's entry point writes from names.dat, when both print the same
 // date and time.
@@ -74,22 +100,7 @@ TEST_F(MemoryRunTest, ResultFilesAreThoseOfTheEntryPointForEveryExample) {
     const ResultFiles files = ResultFilesOf(data);
 
     // The entry point's route: names.dat in a run folder.
-    const fs::path run = dir / "run";
-    fs::create_directories(run);
-    {
-      std::ofstream names(run / kNamesFile, std::ios::binary);
-      write_names_file(names, data);
-    }
-    engine::RunEnvironment env;
-    env.work_dir = run;
-    env.now = [now] { return now; };
-    std::ostringstream console;
-    env.console = &console;
-    ASSERT_EQ(engine::run_engine(engine::kInterfaceCode, env), 0);
-    const std::string report = ReadText(files.report), plot = ReadText(files.plot),
-                      monitor = ReadText(files.monitor);
-    ASSERT_NE(report.find("END OF ANALYSIS"), std::string::npos);
-    for (const std::string& f : {files.report, files.plot, files.monitor}) fs::remove(f);
+    const auto [report, plot, monitor] = EntryPointResults(data, dir / "run", now);
 
     // In memory, through the library.
     const auto analysis = engine->Analyse(ReadText(data), data, &now);
@@ -99,7 +110,6 @@ TEST_F(MemoryRunTest, ResultFilesAreThoseOfTheEntryPointForEveryExample) {
     EXPECT_EQ(ReadText(files.plot), plot);
     EXPECT_EQ(ReadText(files.monitor), monitor);
     EXPECT_FALSE(analysis->plot_values.empty());
-    fs::remove_all(run);
   }
 }
 
@@ -115,22 +125,7 @@ TEST_F(MemoryRunTest, TheCommandWritesWhatTheEntryPointWritesForTheSavedFile) {
     OpenExample(example);
     SaveProject(project);
     const ResultFiles files = ResultFilesOf(data_file);
-    const fs::path run = dir / "run";
-    fs::create_directories(run);
-    {
-      std::ofstream names(run / kNamesFile, std::ios::binary);
-      write_names_file(names, data_file);
-    }
-    engine::RunEnvironment env;
-    env.work_dir = run;
-    env.now = [now] { return now; };
-    std::ostringstream console;
-    env.console = &console;
-    ASSERT_EQ(engine::run_engine(engine::kInterfaceCode, env), 0);
-    const std::string plot = ReadText(files.plot), monitor = ReadText(files.monitor);
-    ASSERT_NE(ReadText(files.report).find("END OF ANALYSIS"), std::string::npos);
-    for (const std::string& f : {files.report, files.plot, files.monitor}) fs::remove(f);
-    fs::remove_all(run);
+    const auto [report, plot, monitor] = EntryPointResults(data_file, dir / "run", now);
 
     MemoryRunDriver in_memory;
     ASSERT_EQ(in_memory.Run(project, dialogs, kEngineFolder, Hooks()), RunOutcome::kCompleted);

@@ -120,8 +120,9 @@ class WindowPlacementTest : public QObject, public MainWindowFixture {
   // report viewer and history.
   void OpenEverything() {
     const auto& p = P();
-    for (const char* option : {"ApplyAdditionalSurcharge", "ApplyConcentratedLoads", "ApplyTiebacks",
-                               "ApplyRestraints", "ApplyPYModification", "ApplyLateralSprings"})
+    for (const char* option :
+         {"ApplyAdditionalSurcharge", "ApplyConcentratedLoads", "ApplyTiebacks", "ApplyRestraints",
+          "ApplyPYModification", "ApplyLateralSprings"})
       Doc().SetOption(option, true);
     form_->UpdateCommands();
     for (const char* name :

@@ -35,8 +35,8 @@ QWidget* OpenSideView(const project::TProgramData& project, QWidget* parent = nu
 
 // A new 3-D view window (TDlgBlock); `profile` (may be null or empty)
 // enables the deformed shape. It deletes itself when closed.
-TDlgBlock* Open3DView(const project::TProgramData& project, const DeflectionProfile* profile = nullptr,
-                      QWidget* parent = nullptr);
+TDlgBlock* Open3DView(const project::TProgramData& project,
+                      const DeflectionProfile* profile = nullptr, QWidget* parent = nullptr);
 
 // An oblique view that shows the wall's face, the soil blocks and the
 // anchors (used for pictures; the window starts from the front view).

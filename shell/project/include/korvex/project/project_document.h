@@ -229,7 +229,8 @@ class ProjectDocument {
   void Edit(std::string text, std::function<void(TProgramData&)> change, DocumentChange what = {});
   // The same for an edit of the tables alone (a table filled from a file).
   void Edit(std::string text, std::function<void()> change, DocumentChange what = {}) {
-    Edit(std::move(text), [&change](TProgramData&) { change(); }, std::move(what));
+    Edit(
+        std::move(text), [&change](TProgramData&) { change(); }, std::move(what));
   }
 
   // Not edits (no command, history kept).

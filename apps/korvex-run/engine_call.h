@@ -18,14 +18,6 @@ struct EngineCall {
   std::string console;  // what the engine wrote to standard output
 };
 
-// Checks the engine library as the desktop program would use it: loads it,
-// finds its entry point and calls it once in an empty run folder (the engine
-// answers that it has no file list; a library that refuses the interface
-// code is not consistent). Status Finished when it is usable. A library
-// that answered with the interface version is remembered in the user's cache
-// folder and not loaded again until its file changes.
-EngineCall check_engine(const std::filesystem::path& library);
-
 // `data_file` must be an absolute path; `library` the engine library file.
 EngineCall call_engine(const std::filesystem::path& data_file,
                        const std::filesystem::path& library);

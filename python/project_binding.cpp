@@ -229,6 +229,7 @@ void BindChecksAndRuns(ProjectClass& c) {
                       [](const py::tuple& state) { return ProjectFromState(state); }));
 }
 
+// Its scalar values as properties.
 void BindValueProperties(ProjectClass& c) {
   // One property per scalar value: dir(), help() and completion see them;
   // project[name] reaches the same values.
@@ -243,6 +244,7 @@ void BindValueProperties(ProjectClass& c) {
   }
 }
 
+// The test seam: edits made on the program's document directly.
 void BindDocumentEdits(py::module_& m) {
   m.def(
       "_document_edits",

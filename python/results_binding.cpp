@@ -178,7 +178,7 @@ engine::AnalysisOptions OptionsFor(const DataSource& source, bool texts) {
 
 namespace {
 
-Problem ToPython(engine::ProblemResult&& result) {
+Problem ProblemOf(engine::ProblemResult&& result) {
   Problem p;
   static_cast<engine::ProblemResult&>(p) = std::move(result);
   const EngineerUnits u = project::engineer_units(p.unit_system);
@@ -228,7 +228,7 @@ Problem ToPython(engine::ProblemResult&& result) {
 std::vector<Problem> ToPython(engine::Analysis& a) {
   std::vector<Problem> problems;
   problems.reserve(a.problems.size());
-  for (engine::ProblemResult& p : a.problems) problems.push_back(ToPython(std::move(p)));
+  for (engine::ProblemResult& p : a.problems) problems.push_back(ProblemOf(std::move(p)));
   a.problems.clear();
   a.report = project::DecodeReportText(a.report);
   a.plot = project::DecodeReportText(a.plot);

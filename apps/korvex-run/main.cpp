@@ -141,8 +141,7 @@ std::optional<int> set_jobs(RunOptions& options, const std::string& value) {
   int n = 0;
   const auto [p, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
   if (ec != std::errc() || p != value.data() + value.size() || n < 1) {
-    std::cerr << "korvex-run: --jobs needs a whole number of at least 1, not \"" << value
-              << "\"\n";
+    std::cerr << "korvex-run: --jobs needs a whole number of at least 1, not \"" << value << "\"\n";
     return 2;
   }
   options.jobs = n;
@@ -332,7 +331,8 @@ bool write_outputs([[maybe_unused]] const RunOptions& options,
 #ifdef KORVEX_HAVE_FIGURES
   if (outputs.figures && r.status != run::FileStatus::EngineError) {
     // Several files: one folder each, named after the data file.
-    const fs::path dir = options.files.size() > 1 ? *options.figures / file.stem() : *options.figures;
+    const fs::path dir =
+        options.files.size() > 1 ? *options.figures / file.stem() : *options.figures;
     written = outputs.figures->Write(r.data_file, r.plot_file, dir, out, std::cerr) && written;
   }
 #endif

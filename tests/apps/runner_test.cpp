@@ -243,10 +243,11 @@ TEST(Runner, AnalysesWithItsOwnEngineWhateverLibraryLiesBesideIt) {
   ASSERT_EQ(run("'" + reference.string() + "'").status, 0);
   const std::string plot = read_file(fs::path(reference).replace_extension(".kv5p"));
   ASSERT_FALSE(plot.empty());
-  const std::pair<const char*, const char*> cases[] = {{"none", nullptr},
-                                                       {"refuses", KORVEX_FAKE_REFUSES},
-                                                       {"other interface", KORVEX_FAKE_OTHER_INTERFACE},
-                                                       {"no entry", KORVEX_FAKE_NO_ENTRY}};
+  const std::pair<const char*, const char*> cases[] = {
+      {"none", nullptr},
+      {"refuses", KORVEX_FAKE_REFUSES},
+      {"other interface", KORVEX_FAKE_OTHER_INTERFACE},
+      {"no entry", KORVEX_FAKE_NO_ENTRY}};
   for (const auto& [name, library] : cases) {
     SCOPED_TRACE(name);
     const fs::path dir = fresh_folder("beside");
@@ -278,12 +279,13 @@ TEST(Runner, WritesNothingOutsideTheFilesItIsAskedFor) {
   const fs::path dir = fresh_folder("no-home");
   const fs::path home = dir / "home", cache = dir / "cache", temp = dir / "temp";
   for (const fs::path& d : {home, cache, temp}) fs::create_directories(d);
-  const std::string environment = "HOME='" + home.string() + "' XDG_CACHE_HOME='" +
-                                  cache.string() + "' TMPDIR='" + temp.string() + "' ";
+  const std::string environment = "HOME='" + home.string() + "' XDG_CACHE_HOME='" + cache.string() +
+                                  "' TMPDIR='" + temp.string() + "' ";
   fs::create_directories(dir / "wall");
-  const fs::path data = copy_example(dir / "wall", "examples/cantilever-sheet-pile/cantilever.kv5d");
+  const fs::path data =
+      copy_example(dir / "wall", "examples/cantilever-sheet-pile/cantilever.kv5d");
   const std::string file = " '" + data.string() + "'";
-  for (const std::string args :
+  for (const std::string& args :
        {file, "--json" + file, "--jobs 2" + file, "--embedment-study --steps 2" + file,
         "--limit-equilibrium" + file}) {
     SCOPED_TRACE(args);

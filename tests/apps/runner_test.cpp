@@ -283,7 +283,7 @@ TEST(Runner, WritesNothingOutsideTheFilesItIsAskedFor) {
                                   "' TMPDIR='" + temp.string() + "' ";
   fs::create_directories(dir / "wall");
   const fs::path data =
-      copy_example(dir / "wall", "examples/cantilever-sheet-pile/cantilever.kv5d");
+      copy_example(dir / "wall", "examples/sheet-pile-sand-generated/sheet-pile-sand.kv5d");
   const std::string file = " '" + data.string() + "'";
   for (const std::string& args :
        {file, "--json" + file, "--jobs 2" + file, "--embedment-study --steps 2" + file,
@@ -297,8 +297,8 @@ TEST(Runner, WritesNothingOutsideTheFilesItIsAskedFor) {
   for (const auto& e : fs::directory_iterator(dir / "wall"))
     beside.push_back(e.path().filename().string());
   std::sort(beside.begin(), beside.end());
-  EXPECT_EQ(beside, (std::vector<std::string>{"cantilever.kv5d", "cantilever.kv5o",
-                                              "cantilever.kv5p", "cantilever.kv5r"}));
+  EXPECT_EQ(beside, (std::vector<std::string>{"sheet-pile-sand.kv5d", "sheet-pile-sand.kv5o",
+                                              "sheet-pile-sand.kv5p", "sheet-pile-sand.kv5r"}));
   fs::remove_all(dir);
 }
 

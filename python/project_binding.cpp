@@ -35,9 +35,10 @@ std::unique_ptr<Project> ProjectFromState(const py::tuple& state) {
   return p;
 }
 
-}  // namespace
+using ProjectClass = py::class_<Project>;
 
-void BindProject(py::module_& m) {
+// korvex.Field: one scalar value of a project and what its field takes.
+void BindField(py::module_& m) {
   py::class_<Scalar>(m, "Field",
                      "One scalar value of a project (a property of korvex.Project): its name, "
                      "the project's key, caption and type, the unit it is given and read in (the "
@@ -70,19 +71,11 @@ void BindProject(py::module_& m) {
       .def_property_readonly("doc", &Scalar::Doc)
       .def("__repr__",
            [](const Scalar& s) { return std::string("<korvex.Field ") + s.name + ">"; });
+}
 
-  py::class_<Project> project_class(
-      m, "Project",
-      "A project as the desktop program holds it: its values (a property each, "
-      "Project.fields()), its tables (rows() and set_rows(), by their names in table_names), "
-      "its construction stages, and the history of its edits (undo(), redo()). Every edit is "
-      "made by the program's own document, with its rules: what a dialog field or a table "
-      "window refuses is refused here with the same message, an option switched off drops "
-      "the rows of its table, and so on. Values are given and read in the units the program's "
-      "dialogs and tables show (feet for the free height in English units); results "
-      "(analyse()) come in the run summary's units. Projects pickle (as the text of their "
-      "data file).");
-  project_class.def(py::init<>(), "A new project with the program's defaults.")
+// A new project, one opened from a file or a text, and its values by name.
+void BindOpeningAndValues(ProjectClass& c) {
+  c.def(py::init<>(), "A new project with the program's defaults.")
       .def_static(
           "open",
           [](const py::object& path) {
@@ -119,10 +112,14 @@ void BindProject(py::module_& m) {
           },
           "Names of the scalar values.")
       .def("__getitem__", &Project::Get, py::arg("name"))
-      .def("__setitem__", &Project::Set, py::arg("name"), py::arg("value"))
-      .def_property_readonly_static(
-          "table_names", [](const py::object&) { return Project::TableNames(); },
-          "The names of the project's tables (wall_stiffness, soil_layers, ...).")
+      .def("__setitem__", &Project::Set, py::arg("name"), py::arg("value"));
+}
+
+// Its tables by name: their columns and rows.
+void BindTables(ProjectClass& c) {
+  c.def_property_readonly_static(
+       "table_names", [](const py::object&) { return Project::TableNames(); },
+       "The names of the project's tables (wall_stiffness, soil_layers, ...).")
       .def("columns", &Project::Columns, py::arg("table"),
            "The column headers of a table, with their units, as the table window shows them.")
       .def("rows", &Project::Rows, py::arg("table"),
@@ -134,13 +131,16 @@ void BindProject(py::module_& m) {
            "for a column holding tables, that table's rows. Every row gives every column. One "
            "edit; a refused row or cell (too few or too many, None, a value the window "
            "refuses) raises korvex.TableError naming the column and leaves the table as it "
-           "was.")
-      .def(
-          "save", [](Project& p, const py::object& path) { p.Save(PathBytes(path)); },
-          py::arg("path"),
-          "Saves the whole project (every stage joined) in the 2015 layout; no stage files are "
-          "written beside it. A file that cannot be written raises korvex.FileError (an "
-          "OSError) and leaves the file as it was.")
+           "was.");
+}
+
+// The data file it writes, and copies of it.
+void BindFiles(ProjectClass& c) {
+  c.def(
+       "save", [](Project& p, const py::object& path) { p.Save(PathBytes(path)); }, py::arg("path"),
+       "Saves the whole project (every stage joined) in the 2015 layout; no stage files are "
+       "written beside it. A file that cannot be written raises korvex.FileError (an "
+       "OSError) and leaves the file as it was.")
       .def(
           "data_text", [](const Project& p) { return Text(p.DataBytes()); },
           "The data file the whole project writes, as text (read as UTF-8, or Windows-1252 "
@@ -149,31 +149,39 @@ void BindProject(py::module_& m) {
       .def("_file_name", [](const Project& p) { return py::bytes(p.FileName()); })
       .def("copy", &Project::Copy,
            "An independent copy of the whole project (values, tables, stages), made in memory: "
-           "cheap variants of one opened project. The copy has no history.")
-      .def_property_readonly(
-          "stages",
-          [](py::object self) {
-            Project& p = self.cast<Project&>();
-            py::list stages;
-            // Later stages are parts of their project and keep it alive.
-            for (Project* stage : p.Stages())
-              stages.append(
-                  stage == &p ? self
-                              : py::cast(stage, py::return_value_policy::reference_internal, self));
-            return py::tuple(stages);
-          },
-          "The construction stages: the project itself (stage 1) and one object per later "
-          "stage, whose values and tables are read and set like the project's; the title and "
-          "the unit system are the whole project's, and save(), analyse(), data_text() and "
-          "copy() of a stage act on the whole project. An unstaged project is its one stage.")
+           "cheap variants of one opened project. The copy has no history.");
+}
+
+// Its construction stages.
+void BindStages(ProjectClass& c) {
+  c.def_property_readonly(
+       "stages",
+       [](py::object self) {
+         Project& p = self.cast<Project&>();
+         py::list stages;
+         // Later stages are parts of their project and keep it alive.
+         for (Project* stage : p.Stages())
+           stages.append(stage == &p
+                             ? self
+                             : py::cast(stage, py::return_value_policy::reference_internal, self));
+         return py::tuple(stages);
+       },
+       "The construction stages: the project itself (stage 1) and one object per later "
+       "stage, whose values and tables are read and set like the project's; the title and "
+       "the unit system are the whole project's, and save(), analyse(), data_text() and "
+       "copy() of a stage act on the whole project. An unstaged project is its one stage.")
       .def_property_readonly("stage", &Project::Stage, "The stage number (1 for the project).")
       .def_property("current_stage", &Project::CurrentStage, &Project::SetCurrentStage,
                     "The stage whose values and tables the project's properties, rows() and "
                     "set_rows() read and set, as the program's tables show the current stage: 1 "
-                    "when opened. The later stages of stages always read and set their own.")
-      .def("undo", &Project::Undo,
-           "Takes back the last edit of the whole project (a value or a table of any stage); "
-           "nothing when there is none.")
+                    "when opened. The later stages of stages always read and set their own.");
+}
+
+// The history of its edits.
+void BindHistory(ProjectClass& c) {
+  c.def("undo", &Project::Undo,
+        "Takes back the last edit of the whole project (a value or a table of any stage); "
+        "nothing when there is none.")
       .def("redo", &Project::Redo, "Does the last edit taken back again.")
       .def_property_readonly("can_undo", &Project::CanUndo)
       .def_property_readonly("can_redo", &Project::CanRedo)
@@ -183,15 +191,19 @@ void BindProject(py::module_& m) {
       .def_property_readonly("redo_text", &Project::RedoText)
       .def_property_readonly("history", &Project::HistoryTexts,
                              "Every edit undo() can take back, oldest first, named as the "
-                             "program's Undo History names them.")
-      .def_property_readonly(
-          "messages",
-          [](const Project& p) {
-            py::list out;
-            for (const std::string& s : p.Messages()) out.append(Text(s));
-            return out;
-          },
-          "What the program would have shown while the file was read.")
+                             "program's Undo History names them.");
+}
+
+// What reading it showed, the checks before a run, the run itself; repr and pickle.
+void BindChecksAndRuns(ProjectClass& c) {
+  c.def_property_readonly(
+       "messages",
+       [](const Project& p) {
+         py::list out;
+         for (const std::string& s : p.Messages()) out.append(Text(s));
+         return out;
+       },
+       "What the program would have shown while the file was read.")
       .def(
           "check", [](Project& p) { return CheckList(p.Checks()); },
           "The checks the desktop program makes before a run, without running: a list of "
@@ -215,7 +227,10 @@ void BindProject(py::module_& m) {
            })
       .def(py::pickle([](Project& p) { return ProjectState(p); },
                       [](const py::tuple& state) { return ProjectFromState(state); }));
+}
 
+// Its scalar values as properties.
+void BindValueProperties(ProjectClass& c) {
   // One property per scalar value: dir(), help() and completion see them;
   // project[name] reaches the same values.
   static std::deque<std::string> docs;
@@ -225,9 +240,12 @@ void BindProject(py::module_& m) {
     py::cpp_function get([name](Project& p) { return p.Get(name); });
     // A read-only value's setter says why it is read-only.
     py::cpp_function set([name](Project& p, const py::object& value) { p.Set(name, value); });
-    project_class.def_property(s.name.c_str(), get, set, docs.back().c_str());
+    c.def_property(s.name.c_str(), get, set, docs.back().c_str());
   }
+}
 
+// The test seam: edits made on the program's document directly.
+void BindDocumentEdits(py::module_& m) {
   m.def(
       "_document_edits",
       [](const py::bytes& text, const py::list& edits) {
@@ -291,6 +309,31 @@ void BindProject(py::module_& m) {
       py::arg("text"), py::arg("edits"),
       "For tests: the edits made on the program's project document directly (values as the "
       "project holds them); the data file after them, the history and each edit's error.");
+}
+
+}  // namespace
+
+void BindProject(py::module_& m) {
+  BindField(m);
+  py::class_<Project> project_class(
+      m, "Project",
+      "A project as the desktop program holds it: its values (a property each, "
+      "Project.fields()), its tables (rows() and set_rows(), by their names in table_names), "
+      "its construction stages, and the history of its edits (undo(), redo()). Every edit is "
+      "made by the program's own document, with its rules: what a dialog field or a table "
+      "window refuses is refused here with the same message, an option switched off drops "
+      "the rows of its table, and so on. Values are given and read in the units the program's "
+      "dialogs and tables show (feet for the free height in English units); results "
+      "(analyse()) come in the run summary's units. Projects pickle (as the text of their "
+      "data file).");
+  BindOpeningAndValues(project_class);
+  BindTables(project_class);
+  BindFiles(project_class);
+  BindStages(project_class);
+  BindHistory(project_class);
+  BindChecksAndRuns(project_class);
+  BindValueProperties(project_class);
+  BindDocumentEdits(m);
 }
 
 }  // namespace korvex::python

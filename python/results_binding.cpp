@@ -178,7 +178,7 @@ engine::AnalysisOptions OptionsFor(const DataSource& source, bool texts) {
 
 namespace {
 
-Problem ToPython(engine::ProblemResult&& result) {
+Problem ProblemOf(engine::ProblemResult&& result) {
   Problem p;
   static_cast<engine::ProblemResult&>(p) = std::move(result);
   const EngineerUnits u = project::engineer_units(p.unit_system);
@@ -228,7 +228,7 @@ Problem ToPython(engine::ProblemResult&& result) {
 std::vector<Problem> ToPython(engine::Analysis& a) {
   std::vector<Problem> problems;
   problems.reserve(a.problems.size());
-  for (engine::ProblemResult& p : a.problems) problems.push_back(ToPython(std::move(p)));
+  for (engine::ProblemResult& p : a.problems) problems.push_back(ProblemOf(std::move(p)));
   a.problems.clear();
   a.report = project::DecodeReportText(a.report);
   a.plot = project::DecodeReportText(a.plot);
@@ -271,7 +271,79 @@ std::vector<Problem> AnalyseText(const std::string& text, const engine::Analysis
   return ToPython(a);
 }
 
-void BindResults(py::module_& m) {
+namespace {
+
+// A problem pickles as its values, its arrays as bytes.
+py::tuple ProblemState(const Problem& p) {
+  py::list pressure;
+  for (const auto& e : p.earth_pressure)
+    pressure.append(py::make_tuple(e.depth, e.total, e.soil, e.surcharge));
+  return py::make_tuple(
+      p.number, p.heading, p.title, p.unit_system, p.increments, p.increment_length, p.passes,
+      p.off_curve, p.stations_over_limit, p.stations_not_closed,
+      py::make_tuple(Bytes(p.depth), Bytes(p.deflection), Bytes(p.slope), Bytes(p.moment),
+                     Bytes(p.shear), Bytes(p.reaction), Bytes(p.ei)),
+      p.ties, p.warnings, p.earth_pressure_code, pressure, p.curves);
+}
+
+Problem ProblemFromState(const py::tuple& s) {
+  Problem p;
+  p.number = s[0].cast<int>();
+  p.heading = s[1].cast<std::string>();
+  p.title = s[2].cast<std::string>();
+  p.unit_system = s[3].cast<int>();
+  p.increments = s[4].cast<int>();
+  p.increment_length = s[5].cast<double>();
+  p.passes = s[6].cast<int>();
+  p.off_curve = s[7].cast<bool>();
+  p.stations_over_limit = s[8].cast<int>();
+  p.stations_not_closed = s[9].cast<int>();
+  const py::tuple arrays = s[10];
+  std::vector<double>* into[] = {&p.depth, &p.deflection, &p.slope, &p.moment,
+                                 &p.shear, &p.reaction,   &p.ei};
+  for (std::size_t i = 0; i < std::size(into); ++i) *into[i] = Doubles(arrays[i]);
+  p.ties = s[11].cast<std::vector<Tieback>>();
+  p.warnings = s[12].cast<std::vector<std::string>>();
+  p.earth_pressure_code = s[13].cast<int>();
+  for (const py::handle row : s[14].cast<py::list>()) {
+    const auto r = row.cast<py::tuple>();
+    p.earth_pressure.push_back(
+        {r[0].cast<double>(), r[1].cast<double>(), r[2].cast<double>(), r[3].cast<double>()});
+  }
+  p.curves = s[15].cast<std::vector<Curve>>();
+  return p;
+}
+
+py::tuple RunState(const RunResult& r) {
+  const engine::Analysis& a = r.analysis;
+  py::object error = py::none();
+  if (a.error) error = py::make_tuple(a.error->message, a.error->record, a.error->line);
+  return py::make_tuple(static_cast<int>(a.status), r.problems, error, a.failure, a.ended, a.report,
+                        a.plot, a.monitor, r.checks, r.refused);
+}
+
+RunResult RunFromState(const py::tuple& s) {
+  RunResult r;
+  engine::Analysis& a = r.analysis;
+  a.status = static_cast<engine::AnalysisStatus>(s[0].cast<int>());
+  r.problems = s[1].cast<std::vector<Problem>>();
+  if (!s[2].is_none()) {
+    const auto e = s[2].cast<py::tuple>();
+    a.error =
+        engine::InputError{e[0].cast<std::string>(), e[1].cast<std::string>(), e[2].cast<int>()};
+  }
+  a.failure = s[3].cast<std::string>();
+  a.ended = s[4].cast<bool>();
+  a.report = s[5].cast<std::string>();
+  a.plot = s[6].cast<std::string>();
+  a.monitor = s[7].cast<std::string>();
+  r.checks = s[8].cast<std::vector<project::RunCheck>>();
+  r.refused = s[9].cast<bool>();
+  return r;
+}
+
+// korvex.Check: a finding of the checks before a run.
+void BindCheck(py::module_& m) {
   py::class_<project::RunCheck>(
       m, "Check",
       "A finding of the checks the desktop program makes before a run: kind 'problem' (the "
@@ -303,7 +375,10 @@ void BindResults(py::module_& m) {
                                                        : project::RunCheck::Kind::kDoubt,
                                      t[1].cast<int>(), t[2].cast<std::string>()};
           }));
+}
 
+// korvex.Tieback: a tieback's forces.
+void BindTieback(py::module_& m) {
   py::class_<Tieback>(
       m, "Tieback",
       "A tieback's result: its number, station and depth (ft or m), and its forces in kips or "
@@ -336,7 +411,10 @@ void BindResults(py::module_& m) {
             t.unit_system = s[6].cast<int>();
             return t;
           }));
+}
 
+// korvex.Curve: a p-y curve as the solver used it.
+void BindCurve(py::module_& m) {
   py::class_<Curve>(
       m, "Curve",
       "A p-y curve as the solver used it, for stations first_station..last_station: "
@@ -368,7 +446,10 @@ void BindResults(py::module_& m) {
             c.unit_system = s[6].cast<int>();
             return c;
           }));
+}
 
+// korvex.Problem: the results of one problem per station.
+void BindProblem(py::module_& m) {
   py::class_<Problem>(
       m, "Problem",
       (std::string(
@@ -434,46 +515,11 @@ void BindResults(py::module_& m) {
              return py::str("<korvex.Problem {} {!r}, {} passes, {}>")
                  .format(p.number, p.title, p.passes, p.closed() ? "closed" : "not closed");
            })
-      .def(py::pickle(
-          [](const Problem& p) {
-            py::list pressure;
-            for (const auto& e : p.earth_pressure)
-              pressure.append(py::make_tuple(e.depth, e.total, e.soil, e.surcharge));
-            return py::make_tuple(
-                p.number, p.heading, p.title, p.unit_system, p.increments, p.increment_length,
-                p.passes, p.off_curve, p.stations_over_limit, p.stations_not_closed,
-                py::make_tuple(Bytes(p.depth), Bytes(p.deflection), Bytes(p.slope), Bytes(p.moment),
-                               Bytes(p.shear), Bytes(p.reaction), Bytes(p.ei)),
-                p.ties, p.warnings, p.earth_pressure_code, pressure, p.curves);
-          },
-          [](const py::tuple& s) {
-            Problem p;
-            p.number = s[0].cast<int>();
-            p.heading = s[1].cast<std::string>();
-            p.title = s[2].cast<std::string>();
-            p.unit_system = s[3].cast<int>();
-            p.increments = s[4].cast<int>();
-            p.increment_length = s[5].cast<double>();
-            p.passes = s[6].cast<int>();
-            p.off_curve = s[7].cast<bool>();
-            p.stations_over_limit = s[8].cast<int>();
-            p.stations_not_closed = s[9].cast<int>();
-            const py::tuple arrays = s[10];
-            std::vector<double>* into[] = {&p.depth, &p.deflection, &p.slope, &p.moment,
-                                           &p.shear, &p.reaction,   &p.ei};
-            for (std::size_t i = 0; i < std::size(into); ++i) *into[i] = Doubles(arrays[i]);
-            p.ties = s[11].cast<std::vector<Tieback>>();
-            p.warnings = s[12].cast<std::vector<std::string>>();
-            p.earth_pressure_code = s[13].cast<int>();
-            for (const py::handle row : s[14].cast<py::list>()) {
-              const auto r = row.cast<py::tuple>();
-              p.earth_pressure.push_back({r[0].cast<double>(), r[1].cast<double>(),
-                                          r[2].cast<double>(), r[3].cast<double>()});
-            }
-            p.curves = s[15].cast<std::vector<Curve>>();
-            return p;
-          }));
+      .def(py::pickle(&ProblemState, &ProblemFromState));
+}
 
+// korvex.Run: a run with its problems, checks and texts.
+void BindRun(py::module_& m) {
   py::class_<RunResult>(
       m, "Run",
       "A run of a data file: its problems, its status and error, the checks made before it, "
@@ -515,34 +561,11 @@ void BindResults(py::module_& m) {
              return "<korvex.Run " + StatusOf(r.analysis.status).attr("value").cast<std::string>() +
                     ", " + std::to_string(r.problems.size()) + " problems>";
            })
-      .def(py::pickle(
-          [](const RunResult& r) {
-            const engine::Analysis& a = r.analysis;
-            py::object error = py::none();
-            if (a.error) error = py::make_tuple(a.error->message, a.error->record, a.error->line);
-            return py::make_tuple(static_cast<int>(a.status), r.problems, error, a.failure, a.ended,
-                                  a.report, a.plot, a.monitor, r.checks, r.refused);
-          },
-          [](const py::tuple& s) {
-            RunResult r;
-            engine::Analysis& a = r.analysis;
-            a.status = static_cast<engine::AnalysisStatus>(s[0].cast<int>());
-            r.problems = s[1].cast<std::vector<Problem>>();
-            if (!s[2].is_none()) {
-              const auto e = s[2].cast<py::tuple>();
-              a.error = engine::InputError{e[0].cast<std::string>(), e[1].cast<std::string>(),
-                                           e[2].cast<int>()};
-            }
-            a.failure = s[3].cast<std::string>();
-            a.ended = s[4].cast<bool>();
-            a.report = s[5].cast<std::string>();
-            a.plot = s[6].cast<std::string>();
-            a.monitor = s[7].cast<std::string>();
-            r.checks = s[8].cast<std::vector<project::RunCheck>>();
-            r.refused = s[9].cast<bool>();
-            return r;
-          }));
+      .def(py::pickle(&RunState, &RunFromState));
+}
 
+// analyse(), run(), check() and the helpers korvex/ uses.
+void BindAnalyses(py::module_& m) {
   m.def(
       "analyse",
       [](const py::object& source) {
@@ -600,6 +623,17 @@ void BindResults(py::module_& m) {
       "The texts of data files (each checked by its project before) analysed in memory, the "
       "interpreter lock released for all of them: for each, its problems or the "
       "korvex.InputError analyse() would raise.");
+}
+
+}  // namespace
+
+void BindResults(py::module_& m) {
+  BindCheck(m);
+  BindTieback(m);
+  BindCurve(m);
+  BindProblem(m);
+  BindRun(m);
+  BindAnalyses(m);
 }
 
 }  // namespace korvex::python

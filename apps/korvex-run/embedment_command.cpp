@@ -6,7 +6,6 @@
 #include <optional>
 #include <sstream>
 
-#include "engine_call.h"
 #include "korvex/design/embedment_study.h"
 #include "summary_printer.h"
 
@@ -106,8 +105,7 @@ void print_json(std::ostream& out, const std::string& file, const design::Embedm
 
 }  // namespace
 
-int run_embedment_command(const std::vector<std::string>& args,
-                          const std::filesystem::path& library, std::ostream& out,
+int run_embedment_command(const std::vector<std::string>& args, std::ostream& out,
                           std::ostream& err) {
   design::StudyRange range;
   bool json = false;
@@ -154,16 +152,6 @@ int run_embedment_command(const std::vector<std::string>& args,
   if (!file) {
     err << "usage:" << kEmbedmentUsage;
     return 2;
-  }
-  const EngineCall check = check_engine(library);
-  if (check.status != EngineCall::Status::Finished) {
-    err << "korvex-run: "
-        << (check.status == EngineCall::Status::NotLoaded
-                ? "Attempt to initialize DLL failed: " + check.message
-                : std::string("Computations can not be performed. Executable files are not "
-                              "consistent."))
-        << '\n';
-    return 1;
   }
   std::ifstream in(*file, std::ios::binary);
   std::ostringstream text;

@@ -1,7 +1,6 @@
 #pragma once
 // korvex-run --embedment-study: the embedment study of one data file, as CSV
 // (or JSON with --json) on standard output, notes on standard error.
-#include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -16,10 +15,8 @@ inline constexpr const char* kEmbedmentUsage =
     "in N steps (default 10); marks where one more step changes the head deflection by\n"
     "less than P percent (default 1).\n";
 
-// Exit status: 0 study made, 2 usage or data the study cannot use, 1 the
-// engine library is not usable.
-int run_embedment_command(const std::vector<std::string>& args,
-                          const std::filesystem::path& library, std::ostream& out,
+// Exit status: 0 study made, 2 usage or data the study cannot use.
+int run_embedment_command(const std::vector<std::string>& args, std::ostream& out,
                           std::ostream& err);
 
 }  // namespace korvex::run

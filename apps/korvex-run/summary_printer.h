@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "engine_call.h"
 #include "korvex/design/section_check.h"
 #include "korvex/engine/analysis.h"
 #include "run_summary.h"

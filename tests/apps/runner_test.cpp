@@ -2,6 +2,7 @@
 // several files, and the exit status.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -12,7 +13,6 @@
 #include "batch.h"
 #include "engine_harness.h"
 #include "korvex/engine/analysis.h"
-#include "korvex/project/names_file_writer.h"
 #include "korvex/project/text_encoding.h"
 #include "run_summary.h"
 #include "shell_command.h"
@@ -232,73 +232,73 @@ TEST(Runner, ATitleThatIsNotUtf8IsReadAsWindows1252) {
   fs::remove_all(dir);
 }
 
-TEST(Runner, EngineMissingBesideTheRunner) {
-  const fs::path dir = fresh_folder("nolib");
-  copy_runner(dir);
-  fs::permissions(dir / "korvex-run", fs::perms::owner_all);
-  const fs::path data = copy_example(dir, "examples/cantilever-sheet-pile/cantilever.kv5d");
-  const Result r = run("'" + data.string() + "'", dir / "korvex-run");
-  EXPECT_EQ(r.status, 1) << r.out;
-  EXPECT_NE(r.out.find("Attempt to initialize DLL failed: Library could not be located"),
-            std::string::npos)
-      << r.out;
-  fs::remove_all(dir);
-}
-
-// The runner beside a stand-in library under the engine's name.
-TEST(Runner, EngineThatCannotComputeOrHasNoEntry) {
+// The runner analyses with the engine it is built with: no engine library
+// beside it, or a stand-in under the engine's name (one that refuses to
+// compute, one of another interface, one without an entry point), changes
+// nothing of the run or its results.
+TEST(Runner, AnalysesWithItsOwnEngineWhateverLibraryLiesBesideIt) {
+  const fs::path reference_dir = fresh_folder("own-engine");
+  const fs::path reference =
+      copy_example(reference_dir, "examples/cantilever-sheet-pile/cantilever.kv5d");
+  ASSERT_EQ(run("'" + reference.string() + "'").status, 0);
+  const std::string plot = read_file(fs::path(reference).replace_extension(".kv5p"));
+  ASSERT_FALSE(plot.empty());
   const std::pair<const char*, const char*> cases[] = {
-      {KORVEX_FAKE_REFUSES,
-       "Computations can not be performed. Executable files are not "
-       "consistent."},
-      {KORVEX_FAKE_OTHER_INTERFACE,
-       "Computations can not be performed. Executable files are not "
-       "consistent."},
-      {KORVEX_FAKE_NO_ENTRY, "the engine library has no entry point _IKORVEX"}};
-  for (const auto& [library, message] : cases) {
-    const fs::path dir = fresh_folder("fake");
+      {"none", nullptr},
+      {"refuses", KORVEX_FAKE_REFUSES},
+      {"other interface", KORVEX_FAKE_OTHER_INTERFACE},
+      {"no entry", KORVEX_FAKE_NO_ENTRY}};
+  for (const auto& [name, library] : cases) {
+    SCOPED_TRACE(name);
+    const fs::path dir = fresh_folder("beside");
     copy_runner(dir);
-    fs::copy_file(library, dir / fs::path(KORVEX_ENGINE_LIBRARY).filename());
+    if (library) fs::copy_file(library, dir / fs::path(KORVEX_ENGINE_LIBRARY).filename());
     const fs::path data = copy_example(dir, "examples/cantilever-sheet-pile/cantilever.kv5d");
     const Result r = run("'" + data.string() + "'", dir / "korvex-run");
-    EXPECT_EQ(r.status, 1) << r.out;
-    EXPECT_NE(r.out.find(message), std::string::npos) << r.out;
-    EXPECT_FALSE(fs::exists(fs::path(data).replace_extension(".kv5o")));
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.out.find("DLL"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("not consistent"), std::string::npos) << r.out;
+    EXPECT_EQ(read_file(fs::path(data).replace_extension(".kv5p")), plot);
     fs::remove_all(dir);
   }
+  fs::remove_all(reference_dir);
 }
 
-// A library that passed the check is remembered, not loaded on every run;
-// the same file written over with another library, or removed, is checked
-// (and refused) again on the next run.
-TEST(Runner, RememberedEngineIsCheckedAgainWhenItsFileChanges) {
-  const fs::path dir = fresh_folder("remembered");
-  const std::string cache = "XDG_CACHE_HOME='" + (dir / "cache").string() + "' ";
-  copy_runner(dir);
-  const fs::path library = dir / fs::path(KORVEX_ENGINE_LIBRARY).filename();
-  fs::copy_file(KORVEX_ENGINE_LIBRARY, library);
-  const fs::path data = copy_example(dir, "examples/cantilever-sheet-pile/cantilever.kv5d");
-  const std::string args = "'" + data.string() + "'";
-  auto marks = [&] {
-    int n = 0;
-    for (const auto& e : fs::directory_iterator(dir / "cache" / "korvex"))
-      n += e.path().filename().string().rfind("engine-checked-", 0) == 0;
-    return n;
-  };
-  for (int i = 0; i < 2; ++i) EXPECT_EQ(run(args, dir / "korvex-run", cache).status, 0);
-  EXPECT_EQ(marks(), 1);
+// Every count of files in a folder and below it.
+std::size_t entries_below(const fs::path& dir) {
+  return static_cast<std::size_t>(
+      std::distance(fs::recursive_directory_iterator(dir), fs::recursive_directory_iterator()));
+}
 
-  fs::copy_file(KORVEX_FAKE_REFUSES, library, fs::copy_options::overwrite_existing);
-  Result r = run(args, dir / "korvex-run", cache);
-  EXPECT_EQ(r.status, 1) << r.out;
-  EXPECT_NE(r.out.find("Executable files are not consistent."), std::string::npos) << r.out;
-
-  fs::copy_file(KORVEX_ENGINE_LIBRARY, library, fs::copy_options::overwrite_existing);
-  EXPECT_EQ(run(args, dir / "korvex-run", cache).status, 0);
-  fs::remove(library);
-  r = run(args, dir / "korvex-run", cache);
-  EXPECT_EQ(r.status, 1) << r.out;
-  EXPECT_NE(r.out.find("Attempt to initialize DLL failed"), std::string::npos) << r.out;
+// A command-line tool writes the files it is asked to write and nothing
+// else: with the user's home, cache and temporary folders pointing to empty
+// folders, they stay empty after an analysis (as text and as JSON), an
+// embedment study and a limit-equilibrium check, and the data file's folder
+// holds the data file and its three results only.
+TEST(Runner, WritesNothingOutsideTheFilesItIsAskedFor) {
+  const fs::path dir = fresh_folder("no-home");
+  const fs::path home = dir / "home", cache = dir / "cache", temp = dir / "temp";
+  for (const fs::path& d : {home, cache, temp}) fs::create_directories(d);
+  const std::string environment = "HOME='" + home.string() + "' XDG_CACHE_HOME='" + cache.string() +
+                                  "' TMPDIR='" + temp.string() + "' ";
+  fs::create_directories(dir / "wall");
+  const fs::path data =
+      copy_example(dir / "wall", "examples/sheet-pile-sand-generated/sheet-pile-sand.kv5d");
+  const std::string file = " '" + data.string() + "'";
+  for (const std::string& args :
+       {file, "--json" + file, "--jobs 2" + file, "--embedment-study --steps 2" + file,
+        "--limit-equilibrium" + file}) {
+    SCOPED_TRACE(args);
+    const Result r = run(args, KORVEX_RUN, environment);
+    EXPECT_EQ(r.status, 0) << r.out;
+    for (const fs::path& d : {home, cache, temp}) EXPECT_EQ(entries_below(d), 0u) << d;
+  }
+  std::vector<std::string> beside;
+  for (const auto& e : fs::directory_iterator(dir / "wall"))
+    beside.push_back(e.path().filename().string());
+  std::sort(beside.begin(), beside.end());
+  EXPECT_EQ(beside, (std::vector<std::string>{"sheet-pile-sand.kv5d", "sheet-pile-sand.kv5o",
+                                              "sheet-pile-sand.kv5p", "sheet-pile-sand.kv5r"}));
   fs::remove_all(dir);
 }
 
@@ -343,31 +343,6 @@ TEST(Runner, OutputPluginMissingOrForeign) {
       fs::remove_all(dir);
     }
   }
-}
-
-// The engine check runs in one kept folder of the user's cache; whatever is
-// left in that folder (here a file list naming a data file) must not make
-// the check analyse anything: it then runs in a fresh folder.
-TEST(Runner, EngineCheckIgnoresWhatIsLeftInItsFolder) {
-  const fs::path dir = fresh_folder("check");
-  const fs::path stray = copy_example(dir, "examples/cantilever-sheet-pile/cantilever.kv5d");
-  const fs::path check = dir / "cache" / "korvex" / "engine-check";
-  fs::create_directories(check);
-  {
-    std::ofstream names(check / "names.dat");
-    korvex::project::write_names_file(names, stray.string());
-  }
-  fs::create_directories(dir / "wall");
-  const fs::path data =
-      copy_example(dir / "wall", "examples/tied-back-soldier-pile/soldier-pile.kv5d");
-  const Result r = run("'" + data.string() + "'", KORVEX_RUN,
-                       "XDG_CACHE_HOME='" + (dir / "cache").string() + "' ");
-  EXPECT_EQ(r.status, 0) << r.out;
-  EXPECT_TRUE(fs::exists(fs::path(data).replace_extension(".kv5o")));
-  EXPECT_FALSE(fs::exists(fs::path(stray).replace_extension(".kv5o")));
-  EXPECT_FALSE(fs::exists(check / fs::path(stray).replace_extension(".kv5o").filename()));
-  EXPECT_TRUE(fs::exists(check / "names.dat"));
-  fs::remove_all(dir);
 }
 
 TEST(Runner, UsageAndMissingFiles) {

@@ -355,9 +355,349 @@ bool SideViewPainter::DepthAt(const QRectF& rect, double pixel_y, double& depth)
   return true;
 }
 
+namespace {
+
+// One painting of the side view: the painter, the project, and where the
+// world's coordinates land in the drawing's rectangle. Pens and text are in
+// proportion to the drawing (`unit`).
+struct Canvas {
+  Canvas(QPainter& on, const TProgramData& project, const QRectF& area, const WorldWindow& window,
+         double pen_unit, SideViewPainter::Layout laid_out)
+      : painter(on),
+        p(project),
+        rect(area),
+        w(window),
+        unit(pen_unit),
+        layout(laid_out),
+        metrics(on.font()),
+        W(rect.width()),
+        left(rect.left()),
+        right(rect.right()),
+        mid(left + W / 2),
+        l(WallLength(p)),
+        y0(py(0.1 * l)),
+        excavation(0.1 * l + p.FreeHeight),
+        ye(py(excavation)) {}
+
+  // World X and Y to the drawing's pixels.
+  double px(double x) const { return left + W * (x - w.xmin) / (w.xmax - w.xmin); }
+  double py(double y) const {
+    return rect.top() + rect.height() * (y - w.ymin) / (w.ymax - w.ymin);
+  }
+  // A solid pen of `width` units with flat ends.
+  void pen(double width, QColor colour = Qt::black) const {
+    QPen pn(colour, width * unit);
+    pn.setCapStyle(Qt::FlatCap);
+    painter.setPen(pn);
+  }
+
+  QPainter& painter;
+  const TProgramData& p;
+  const QRectF rect;
+  const WorldWindow w;
+  const double unit;
+  const SideViewPainter::Layout layout;
+  const QFontMetricsF metrics;
+  const double W, left, right, mid;
+  const double l;           // the wall's length (world)
+  const double y0;          // the top of the wall, the retained ground (pixels)
+  const double excavation;  // the excavation level (world)
+  const double ye;          // the excavation level (pixels)
+};
+
+// One water table: a dashed blue line from `from` to `to` with the
+// water-surface mark at `mark_x` and its depth beside it; the box of its
+// label, or an empty one where the water is out of the drawing.
+QRectF PaintWaterTable(const Canvas& c, double depth, double from, double to, double mark_x,
+                       const QString& name, bool text_before) {
+  QPainter& painter = c.painter;
+  const QColor water(0, 90, 200);
+  const double y = c.py(0.1 * c.l + depth);
+  if (!(y >= c.rect.top() && y <= c.rect.bottom())) return {};
+  QPen pn(water, 1.5 * c.unit, Qt::DashLine);
+  painter.setPen(pn);
+  painter.drawLine(QPointF(from, y), QPointF(to, y));
+  const double s = 6 * c.unit;
+  QPainterPath mark;
+  mark.moveTo(mark_x - s, y - 1.6 * s);
+  mark.lineTo(mark_x + s, y - 1.6 * s);
+  mark.lineTo(mark_x, y);
+  mark.closeSubpath();
+  painter.setPen(QPen(water, c.unit));
+  painter.setBrush(Qt::white);
+  painter.drawPath(mark);
+  painter.setBrush(Qt::NoBrush);
+  painter.drawLine(QPointF(mark_x - 0.6 * s, y + 0.5 * s), QPointF(mark_x + 0.6 * s, y + 0.5 * s));
+  painter.drawLine(QPointF(mark_x - 0.3 * s, y + s), QPointF(mark_x + 0.3 * s, y + s));
+  const QString text = name + QString::fromStdString(SideViewLength(c.p, depth));
+  const double tx =
+      text_before ? mark_x - 1.6 * s - c.metrics.horizontalAdvance(text) : mark_x + 1.6 * s;
+  // On a white ground, readable where a tieback or a boundary passes.
+  const QRectF box(tx - c.unit, y - 0.4 * s - c.metrics.ascent(),
+                   c.metrics.horizontalAdvance(text) + 2 * c.unit, c.metrics.ascent() + c.unit);
+  painter.fillRect(box, Qt::white);
+  painter.drawText(QPointF(tx, y - 0.4 * s), text);
+  return box;
+}
+
+// Water tables on both sides (they matter where the soil does), under the
+// layers' lines and texts. Where the excavation side's label is, for the
+// plan view to keep clear of it.
+void PaintWaterTables(const Canvas& c, Shown& shown, QRectF& excavation_water_label) {
+  if (!DrawsSoilLayers(c.p)) return;
+  const QRectF retained = PaintWaterTable(c, c.p.WaterDepthBackfill, c.left, c.mid,
+                                          c.left + 0.30 * c.W, QStringLiteral("DWb = "), false);
+  if (!retained.isNull()) shown.water = true;
+  const QRectF excavated = PaintWaterTable(c, c.p.WaterDepthExcavation, c.mid, c.right,
+                                           c.left + 0.95 * c.W, QStringLiteral("DWe = "), true);
+  if (!excavated.isNull()) {
+    shown.water = true;
+    const double s = 6 * c.unit;
+    excavation_water_label = excavated.adjusted(-2 * s, -s, s, 2 * s);
+  }
+}
+
+// The retained ground at the top of the wall: rising away from the wall at
+// the backfill's slope, or hatched where it is level.
+void PaintRetainedGround(const Canvas& c) {
+  QPainter& painter = c.painter;
+  c.pen(1);
+  painter.drawLine(QPointF(c.left, c.y0), QPointF(c.mid, c.y0));
+  if (c.p.BackfillSlope > 0) {
+    const double run = c.W / 4;
+    const double rise = run * std::tan(c.p.BackfillSlope * M_PI / 180);
+    painter.drawLine(QPointF(c.mid, c.y0), QPointF(c.mid - run, c.y0 - rise));
+  } else {
+    const double step = std::max(20.0 * c.unit, c.W / 60), len = 15.0 * c.unit;
+    for (int k = 1; k <= 5; ++k) {
+      const double x = c.left + c.W / 3 + step * k;
+      painter.drawLine(QPointF(x, c.y0), QPointF(x + len, c.y0 - len / 3));
+    }
+  }
+}
+
+// Soil layers: boundaries, the ground surface, names and parameters.
+void PaintSoilLayers(const Canvas& c, Shown& shown) {
+  if (!DrawsSoilLayers(c.p)) return;
+  QPainter& painter = c.painter;
+  const TGridTable& layers = c.p.Tables().NewSoil();
+  const double feet = c.p.UnitSystem() == 1 ? 12 : 1;
+  double previous = 0;
+  for (int r = 0; r < layers.RowCount(); ++r) {
+    const double bottom = CellReal(layers, project::kLayerDepthColumn, r) * feet;
+    const double yb = 0.1 * c.l + bottom, yt = 0.1 * c.l + previous;
+    previous = bottom;
+    if (r == 0) PaintRetainedGround(c);
+    c.pen(c.layout == SideViewPainter::Layout::kPage ? 2 : 1, QColor(90, 60, 20));
+    painter.drawLine(QPointF(c.left, c.py(yb)),
+                     QPointF(yb >= c.excavation ? c.right : c.mid, c.py(yb)));
+    shown.layers = true;
+    const LayerTexts texts = SideViewLayerTexts(c.p, r);
+    painter.setPen(Qt::black);
+    const double tx = c.left + 4 * c.unit, ty = c.py(yt) + c.metrics.ascent() + 2 * c.unit;
+    painter.drawText(QPointF(tx, ty), QString::fromStdString(texts.name));
+    painter.drawText(QPointF(tx, ty + c.metrics.height()),
+                     QString::fromStdString(texts.parameters));
+  }
+}
+
+// The wall, one outline filled, and both ground surfaces.
+void PaintWallAndGround(const Canvas& c) {
+  QPainter& painter = c.painter;
+  const double a = c.p.FreeHeight / 40, top = 0.1 * c.l, bottom = 1.1 * c.l;
+  QPainterPath path;
+  path.moveTo(c.px(-a), c.py(top));
+  path.lineTo(c.px(a), c.py(top));
+  path.lineTo(c.px(a), c.py(bottom));
+  path.lineTo(c.px(-a), c.py(bottom));
+  path.closeSubpath();
+  painter.fillPath(path, Qt::black);
+
+  c.pen(1);
+  painter.drawLine(QPointF(c.left, c.y0), QPointF(c.mid, c.y0));
+  painter.drawLine(QPointF(c.mid, c.ye), QPointF(c.right, c.ye));
+}
+
+// Tiebacks: the free length from the head on the wall, at the angle, and
+// the anchor at its end.
+void PaintTiebacks(const Canvas& c, Shown& shown) {
+  QPainter& painter = c.painter;
+  const QColor tie(0, 110, 0);
+  int n = 0;
+  for (const TiebackLine& t : SideViewTiebacks(c.p)) {
+    ++n;
+    const QPointF head(c.px(t.head_x), c.py(t.head_y)), end(c.px(t.end_x), c.py(t.end_y));
+    c.pen(2, tie);
+    painter.drawLine(head, end);
+    shown.tiebacks = true;
+    painter.setBrush(tie);
+    painter.drawEllipse(end, 3.5 * c.unit, 3.5 * c.unit);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(tie);
+    const QString name = QStringLiteral("T%1").arg(n);
+    painter.drawText(QPointF(end.x() - c.metrics.horizontalAdvance(name) - 6 * c.unit,
+                             end.y() + c.metrics.ascent() / 2),
+                     name);
+  }
+}
+
+// A dimension line at pixel x from world `top` to `bottom`, with arrowheads
+// and its text along the line, reading upwards, a fraction `at` down it; it
+// takes no room from the drawing beside it.
+void PaintDimension(const Canvas& c, double x, double top, double bottom, double at,
+                    const QString& text) {
+  QPainter& painter = c.painter;
+  const double yt = c.py(top), yb = c.py(bottom), s = 5 * c.unit;
+  c.pen(1);
+  painter.drawLine(QPointF(x, yt), QPointF(x, yb));
+  for (const double y : {yt, yb}) painter.drawLine(QPointF(x - 2 * s, y), QPointF(x + 2 * s, y));
+  QPainterPath heads;
+  heads.moveTo(x, yt);
+  heads.lineTo(x - s * 0.6, yt + 2 * s);
+  heads.lineTo(x + s * 0.6, yt + 2 * s);
+  heads.closeSubpath();
+  heads.moveTo(x, yb);
+  heads.lineTo(x - s * 0.6, yb - 2 * s);
+  heads.lineTo(x + s * 0.6, yb - 2 * s);
+  heads.closeSubpath();
+  painter.fillPath(heads, Qt::black);
+  painter.save();
+  painter.translate(x + 3 * c.unit + c.metrics.ascent(), yt + at * (yb - yt));
+  painter.rotate(-90);
+  painter.setPen(Qt::black);
+  painter.drawText(QPointF(-c.metrics.horizontalAdvance(text) / 2, 0), text);
+  painter.restore();
+}
+
+// Dimensions on the excavation side: the free height and the wall length
+// (its text below the middle, clear of most excavation levels).
+void PaintDimensions(const Canvas& c) {
+  if (c.p.FreeHeight > 0)
+    PaintDimension(
+        c, c.left + 0.62 * c.W, 0.1 * c.l, c.excavation, 0.5,
+        QStringLiteral("H = ") + QString::fromStdString(SideViewLength(c.p, c.p.FreeHeight)));
+  PaintDimension(c, c.left + 0.74 * c.W, 0.1 * c.l, 1.1 * c.l, 0.7,
+                 QStringLiteral("L = ") + QString::fromStdString(SideViewLength(c.p, c.l)));
+}
+
+// What acts on the wall at its nodes: restraints (arrowheads from the
+// excavation side), external p-y curves (arrows on the retained side) and
+// lateral springs above the excavation level.
+void PaintNodeSupports(const Canvas& c, Shown& shown) {
+  QPainter& painter = c.painter;
+  const TProgramData& p = c.p;
+  const double left = c.left, W = c.W;
+  if (p.ApplyRestraints) {
+    c.pen(2, Qt::darkRed);
+    const TGridTable& t = p.Tables().Soillayer();
+    for (int r = 0; r < t.RowCount(); ++r) {
+      const double y = c.py(NodeY(p, t.Cell(1, r).GetInteger()));
+      painter.drawLine(QPointF(left + 0.5 * W, y), QPointF(left + 0.52 * W, y));
+      painter.drawLine(QPointF(left + 0.5 * W, y), QPointF(left + 0.52 * W, y - 0.01 * W));
+      painter.drawLine(QPointF(left + 0.5 * W, y), QPointF(left + 0.52 * W, y + 0.01 * W));
+      shown.restraints = true;
+    }
+  }
+  if (p.ApplyExternalPYCurves) {
+    c.pen(2, Qt::darkBlue);
+    const TGridTable& t = p.Tables().PYCurves2();
+    for (int r = 0; r < t.RowCount(); ++r) {
+      const double y = c.py(NodeY(p, t.Cell(0, r).GetInteger()));
+      painter.drawLine(QPointF(left + 0.5 * W, y), QPointF(left + 0.45 * W, y));
+      painter.drawLine(QPointF(left + 0.43 * W, y), QPointF(left + 0.38 * W, y));
+      painter.drawLine(QPointF(left + 0.38 * W, y), QPointF(left + 0.40 * W, y - 0.01 * W));
+      painter.drawLine(QPointF(left + 0.38 * W, y), QPointF(left + 0.40 * W, y + 0.01 * W));
+      shown.py_curves = true;
+    }
+  }
+  if (p.ApplyLateralSprings) {
+    c.pen(5, QColor(200, 100, 0));
+    const TGridTable& t = p.Tables().SoilStrength();
+    for (int r = 0; r < t.RowCount(); ++r) {
+      const double wy = NodeY(p, t.Cell(1, r).GetInteger());
+      if (wy >= c.excavation) continue;
+      painter.drawLine(QPointF(left + 0.5 * W, c.py(wy)), QPointF(left + 0.6 * W, c.py(wy)));
+      shown.springs = true;
+    }
+  }
+}
+
+// A continuous wall in plan: five pans of a sheet pile, each as wide as Wp,
+// along the wall line from `top` down, in at most `room` pixels.
+QRectF PaintSheetPilePlan(const Canvas& c, double cx, double top, double room) {
+  const double pan = c.p.PYWidth;
+  const double scale = std::min(room / (5 * pan), 0.05 * c.W / pan);
+  const double depth = 0.35 * pan * scale, flat = 0.3 * pan * scale, slope = 0.2 * pan * scale;
+  QPainterPath line;
+  line.moveTo(cx - depth / 2, top);
+  double y = top;
+  for (int k = 0; k < 5; ++k) {
+    const double side = k % 2 == 0 ? -1 : 1;
+    line.lineTo(cx + side * depth / 2, y + slope);
+    line.lineTo(cx + side * depth / 2, y + slope + flat);
+    line.lineTo(cx - side * depth / 2, y + 2 * slope + flat);
+    line.lineTo(cx - side * depth / 2, y + pan * scale);
+    y += pan * scale;
+  }
+  c.painter.setBrush(Qt::NoBrush);
+  c.painter.drawPath(line);
+  return line.boundingRect();
+}
+
+// Separate elements in plan: five circles of diameter Wp at Wa apart.
+QRectF PaintElementsPlan(const Canvas& c, double cx, double top, double room) {
+  const TProgramData& p = c.p;
+  const double span = 4 * p.ActiveWidth + p.PYWidth;  // world extent of the column
+  const double scale = std::min(room / span, 0.05 * c.W / p.PYWidth);
+  QRectF plan;
+  c.painter.setBrush(Qt::white);
+  for (int k = 0; k < 5; ++k) {
+    const double cy = top + scale * (p.PYWidth / 2 + k * p.ActiveWidth);
+    const double radius = scale * p.PYWidth / 2;
+    c.painter.drawEllipse(QPointF(cx, cy), radius, radius);
+    plan |= QRectF(cx - radius, cy - radius, 2 * radius, 2 * radius);
+  }
+  c.painter.setBrush(Qt::NoBrush);
+  return plan;
+}
+
+// Plan of the wall units in the top right corner, at their true
+// proportion, clear of the excavation and its water's label: a continuous
+// wall (Wa/Wp below 1.1) as a sheet pile's corrugated line, separate
+// elements as circles. Headed "top view", the drawing "side view".
+void PaintPlan(const Canvas& c, SideViewParts& parts) {
+  const TProgramData& p = c.p;
+  if (!(p.ActiveWidth > 0 && p.PYWidth > 0)) return;
+  QPainter& painter = c.painter;
+  const double text_h = c.metrics.height();
+  const double top = c.rect.top() + 2 * text_h;
+  double bottom = std::min(c.ye, c.rect.top() + 0.45 * c.rect.height()) - text_h;
+  const QRectF& water_label = parts.excavation_water_label;
+  if (!water_label.isEmpty() && water_label.top() > top)
+    bottom = std::min(bottom, water_label.top() - text_h / 2);
+  const double room = std::max(bottom - top, 3 * text_h);
+  const double cx = c.left + 0.87 * c.W;
+  const bool sheet = p.ActiveWidth / p.PYWidth < 1.1;
+  parts.sheet_pile = sheet;
+  c.pen(2);
+  parts.plan = sheet ? PaintSheetPilePlan(c, cx, top, room) : PaintElementsPlan(c, cx, top, room);
+  painter.setPen(Qt::black);
+  const QString top_view =
+      sheet ? QStringLiteral("top view (sheet pile)") : QStringLiteral("top view");
+  painter.drawText(QPointF(std::min(cx - c.metrics.horizontalAdvance(top_view) / 2,
+                                    c.right - c.metrics.horizontalAdvance(top_view) - 2 * c.unit),
+                           c.rect.top() + text_h),
+                   top_view);
+  const QString side_view = QStringLiteral("side view");
+  painter.drawText(
+      QPointF(c.mid - c.metrics.horizontalAdvance(side_view) / 2, c.rect.top() + text_h),
+      side_view);
+}
+
+}  // namespace
+
 void SideViewPainter::paint(QPainter& painter, const QRectF& outer, Layout layout,
                             SideViewParts* parts_out) const {
-  SideViewParts parts;
   const TProgramData& p = *project_;
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing, true);
@@ -380,279 +720,24 @@ void SideViewPainter::paint(QPainter& painter, const QRectF& outer, Layout layou
     painter.restore();
     return;
   }
-  const double W = rect.width(), left = rect.left(), right = rect.right();
-  auto px = [&](double x) { return left + W * (x - w.xmin) / (w.xmax - w.xmin); };
-  auto py = [&](double y) { return rect.top() + rect.height() * (y - w.ymin) / (w.ymax - w.ymin); };
-  auto pen = [&](double width, QColor colour = Qt::black) {
-    QPen pn(colour, width * unit);
-    pn.setCapStyle(Qt::FlatCap);
-    painter.setPen(pn);
-  };
-  const double l = WallLength(p);
-  const double y0 = py(0.1 * l);
-  const double excavation = 0.1 * l + p.FreeHeight;
-  const double ye = py(excavation);
-  const double mid = left + W / 2;
-  const QFontMetricsF metrics(painter.font());
-  // What the drawing shows, for its legend; where the excavation side's
-  // water label is, for the plan view to keep clear of it.
+  const Canvas canvas(painter, p, rect, w, unit, layout);
+  // What the drawing shows, for its legend, and where its parts are.
   Shown shown;
-  QRectF& excavation_water_label = parts.excavation_water_label;
-
-  // Water tables on both sides (they matter where the soil does), under the
-  // layers' lines and texts: a dashed blue line with the water-surface mark
-  // and its depth.
-  if (DrawsSoilLayers(p)) {
-    const QColor water(0, 90, 200);
-    auto water_table = [&](double depth, double from, double to, double mark_x, const QString& name,
-                           bool text_before) {
-      const double y = py(0.1 * l + depth);
-      if (!(y >= rect.top() && y <= rect.bottom())) return;
-      QPen pn(water, 1.5 * unit, Qt::DashLine);
-      painter.setPen(pn);
-      painter.drawLine(QPointF(from, y), QPointF(to, y));
-      const double s = 6 * unit;
-      QPainterPath mark;
-      mark.moveTo(mark_x - s, y - 1.6 * s);
-      mark.lineTo(mark_x + s, y - 1.6 * s);
-      mark.lineTo(mark_x, y);
-      mark.closeSubpath();
-      painter.setPen(QPen(water, unit));
-      painter.setBrush(Qt::white);
-      painter.drawPath(mark);
-      painter.setBrush(Qt::NoBrush);
-      painter.drawLine(QPointF(mark_x - 0.6 * s, y + 0.5 * s),
-                       QPointF(mark_x + 0.6 * s, y + 0.5 * s));
-      painter.drawLine(QPointF(mark_x - 0.3 * s, y + s), QPointF(mark_x + 0.3 * s, y + s));
-      const QString text = name + QString::fromStdString(SideViewLength(p, depth));
-      const double tx =
-          text_before ? mark_x - 1.6 * s - metrics.horizontalAdvance(text) : mark_x + 1.6 * s;
-      // On a white ground, readable where a tieback or a boundary passes.
-      const QRectF box(tx - unit, y - 0.4 * s - metrics.ascent(),
-                       metrics.horizontalAdvance(text) + 2 * unit, metrics.ascent() + unit);
-      painter.fillRect(box, Qt::white);
-      painter.drawText(QPointF(tx, y - 0.4 * s), text);
-      shown.water = true;
-      if (text_before) excavation_water_label = box.adjusted(-2 * s, -s, s, 2 * s);
-    };
-    water_table(p.WaterDepthBackfill, left, mid, left + 0.30 * W, QStringLiteral("DWb = "), false);
-    water_table(p.WaterDepthExcavation, mid, right, left + 0.95 * W, QStringLiteral("DWe = "),
-                true);
-  }
-
-  // Soil layers: boundaries, the ground surface, names and parameters.
-  const TGridTable& layers = p.Tables().NewSoil();
-  if (DrawsSoilLayers(p)) {
-    const double feet = p.UnitSystem() == 1 ? 12 : 1;
-    double previous = 0;
-    for (int r = 0; r < layers.RowCount(); ++r) {
-      const double bottom = CellReal(layers, project::kLayerDepthColumn, r) * feet;
-      const double yb = 0.1 * l + bottom, yt = 0.1 * l + previous;
-      previous = bottom;
-      if (r == 0) {
-        pen(1);
-        painter.drawLine(QPointF(left, y0), QPointF(mid, y0));
-        if (p.BackfillSlope > 0) {
-          // The backfill rises away from the wall at its slope.
-          const double run = W / 4;
-          const double rise = run * std::tan(p.BackfillSlope * M_PI / 180);
-          painter.drawLine(QPointF(mid, y0), QPointF(mid - run, y0 - rise));
-        } else {
-          // Ground hatching above the retained surface.
-          const double step = std::max(20.0 * unit, W / 60), len = 15.0 * unit;
-          for (int k = 1; k <= 5; ++k) {
-            const double x = left + W / 3 + step * k;
-            painter.drawLine(QPointF(x, y0), QPointF(x + len, y0 - len / 3));
-          }
-        }
-      }
-      pen(layout == Layout::kPage ? 2 : 1, QColor(90, 60, 20));
-      painter.drawLine(QPointF(left, py(yb)), QPointF(yb >= excavation ? right : mid, py(yb)));
-      shown.layers = true;
-      const LayerTexts texts = SideViewLayerTexts(p, r);
-      painter.setPen(Qt::black);
-      const double tx = left + 4 * unit, ty = py(yt) + metrics.ascent() + 2 * unit;
-      painter.drawText(QPointF(tx, ty), QString::fromStdString(texts.name));
-      painter.drawText(QPointF(tx, ty + metrics.height()),
-                       QString::fromStdString(texts.parameters));
-    }
-  }
-
-  // The wall: one outline, filled.
-  {
-    const double a = p.FreeHeight / 40, top = 0.1 * l, bottom = 1.1 * l;
-    QPainterPath path;
-    path.moveTo(px(-a), py(top));
-    path.lineTo(px(a), py(top));
-    path.lineTo(px(a), py(bottom));
-    path.lineTo(px(-a), py(bottom));
-    path.closeSubpath();
-    painter.fillPath(path, Qt::black);
-  }
-
-  // Both ground surfaces.
-  pen(1);
-  painter.drawLine(QPointF(left, y0), QPointF(mid, y0));
-  painter.drawLine(QPointF(mid, ye), QPointF(right, ye));
-
-  // Tiebacks: the free length from the head on the wall, at the angle, and
-  // the anchor at its end.
-  {
-    const QColor tie(0, 110, 0);
-    int n = 0;
-    for (const TiebackLine& t : SideViewTiebacks(p)) {
-      ++n;
-      const QPointF head(px(t.head_x), py(t.head_y)), end(px(t.end_x), py(t.end_y));
-      pen(2, tie);
-      painter.drawLine(head, end);
-      shown.tiebacks = true;
-      painter.setBrush(tie);
-      painter.drawEllipse(end, 3.5 * unit, 3.5 * unit);
-      painter.setBrush(Qt::NoBrush);
-      painter.setPen(tie);
-      const QString name = QStringLiteral("T%1").arg(n);
-      painter.drawText(QPointF(end.x() - metrics.horizontalAdvance(name) - 6 * unit,
-                               end.y() + metrics.ascent() / 2),
-                       name);
-    }
-  }
-
-  // Dimensions on the excavation side: the free height and the wall length.
-  {
-    auto dimension = [&](double x, double top, double bottom, double at, const QString& text) {
-      const double yt = py(top), yb = py(bottom), s = 5 * unit;
-      pen(1);
-      painter.drawLine(QPointF(x, yt), QPointF(x, yb));
-      for (const double y : {yt, yb})
-        painter.drawLine(QPointF(x - 2 * s, y), QPointF(x + 2 * s, y));
-      QPainterPath heads;
-      heads.moveTo(x, yt);
-      heads.lineTo(x - s * 0.6, yt + 2 * s);
-      heads.lineTo(x + s * 0.6, yt + 2 * s);
-      heads.closeSubpath();
-      heads.moveTo(x, yb);
-      heads.lineTo(x - s * 0.6, yb - 2 * s);
-      heads.lineTo(x + s * 0.6, yb - 2 * s);
-      heads.closeSubpath();
-      painter.fillPath(heads, Qt::black);
-      // The text along the line, reading upwards, a fraction `at` down it
-      // (the wall length's below the middle, clear of most excavation
-      // levels); it takes no room from the drawing beside it.
-      painter.save();
-      painter.translate(x + 3 * unit + metrics.ascent(), yt + at * (yb - yt));
-      painter.rotate(-90);
-      painter.setPen(Qt::black);
-      painter.drawText(QPointF(-metrics.horizontalAdvance(text) / 2, 0), text);
-      painter.restore();
-    };
-    if (p.FreeHeight > 0)
-      dimension(left + 0.62 * W, 0.1 * l, excavation, 0.5,
-                QStringLiteral("H = ") + QString::fromStdString(SideViewLength(p, p.FreeHeight)));
-    dimension(left + 0.74 * W, 0.1 * l, 1.1 * l, 0.7,
-              QStringLiteral("L = ") + QString::fromStdString(SideViewLength(p, l)));
-  }
-
-  // Restrained nodes: arrowheads at the wall from the excavation side.
-  if (p.ApplyRestraints) {
-    pen(2, Qt::darkRed);
-    const TGridTable& t = p.Tables().Soillayer();
-    for (int r = 0; r < t.RowCount(); ++r) {
-      const double y = py(NodeY(p, t.Cell(1, r).GetInteger()));
-      painter.drawLine(QPointF(left + 0.5 * W, y), QPointF(left + 0.52 * W, y));
-      painter.drawLine(QPointF(left + 0.5 * W, y), QPointF(left + 0.52 * W, y - 0.01 * W));
-      painter.drawLine(QPointF(left + 0.5 * W, y), QPointF(left + 0.52 * W, y + 0.01 * W));
-      shown.restraints = true;
-    }
-  }
-
-  // Nodes with external p-y curves: arrows on the retained side.
-  if (p.ApplyExternalPYCurves) {
-    pen(2, Qt::darkBlue);
-    const TGridTable& t = p.Tables().PYCurves2();
-    for (int r = 0; r < t.RowCount(); ++r) {
-      const double y = py(NodeY(p, t.Cell(0, r).GetInteger()));
-      painter.drawLine(QPointF(left + 0.5 * W, y), QPointF(left + 0.45 * W, y));
-      painter.drawLine(QPointF(left + 0.43 * W, y), QPointF(left + 0.38 * W, y));
-      painter.drawLine(QPointF(left + 0.38 * W, y), QPointF(left + 0.40 * W, y - 0.01 * W));
-      painter.drawLine(QPointF(left + 0.38 * W, y), QPointF(left + 0.40 * W, y + 0.01 * W));
-      shown.py_curves = true;
-    }
-  }
-
-  // Lateral springs above the excavation level.
-  if (p.ApplyLateralSprings) {
-    pen(5, QColor(200, 100, 0));
-    const TGridTable& t = p.Tables().SoilStrength();
-    for (int r = 0; r < t.RowCount(); ++r) {
-      const double wy = NodeY(p, t.Cell(1, r).GetInteger());
-      if (wy >= excavation) continue;
-      painter.drawLine(QPointF(left + 0.5 * W, py(wy)), QPointF(left + 0.6 * W, py(wy)));
-      shown.springs = true;
-    }
-  }
-
-  // Plan of the wall units in the top right corner, at their true
-  // proportion, clear of the excavation and its water's label: a
-  // continuous wall (Wa/Wp below 1.1) as a sheet pile's corrugated line,
-  // separate elements as five circles of diameter Wp at Wa apart.
-  if (p.ActiveWidth > 0 && p.PYWidth > 0) {
-    const double text_h = metrics.height();
-    const double top = rect.top() + 2 * text_h;
-    double bottom = std::min(ye, rect.top() + 0.45 * rect.height()) - text_h;
-    if (!excavation_water_label.isEmpty() && excavation_water_label.top() > top)
-      bottom = std::min(bottom, excavation_water_label.top() - text_h / 2);
-    const double room = std::max(bottom - top, 3 * text_h);
-    const double cx = left + 0.87 * W;
-    const bool sheet = p.ActiveWidth / p.PYWidth < 1.1;
-    parts.sheet_pile = sheet;
-    pen(2);
-    if (sheet) {
-      // Five pans of a sheet pile, each as wide as Wp, along the wall line.
-      const double pan = p.PYWidth;
-      const double scale = std::min(room / (5 * pan), 0.05 * W / pan);
-      const double depth = 0.35 * pan * scale, flat = 0.3 * pan * scale, slope = 0.2 * pan * scale;
-      QPainterPath line;
-      line.moveTo(cx - depth / 2, top);
-      double y = top;
-      for (int k = 0; k < 5; ++k) {
-        const double side = k % 2 == 0 ? -1 : 1;
-        line.lineTo(cx + side * depth / 2, y + slope);
-        line.lineTo(cx + side * depth / 2, y + slope + flat);
-        line.lineTo(cx - side * depth / 2, y + 2 * slope + flat);
-        line.lineTo(cx - side * depth / 2, y + pan * scale);
-        y += pan * scale;
-      }
-      painter.setBrush(Qt::NoBrush);
-      painter.drawPath(line);
-      parts.plan = line.boundingRect();
-    } else {
-      const double span = 4 * p.ActiveWidth + p.PYWidth;  // world extent of the column
-      const double scale = std::min(room / span, 0.05 * W / p.PYWidth);
-      painter.setBrush(Qt::white);
-      for (int k = 0; k < 5; ++k) {
-        const double cy = top + scale * (p.PYWidth / 2 + k * p.ActiveWidth);
-        const double radius = scale * p.PYWidth / 2;
-        painter.drawEllipse(QPointF(cx, cy), radius, radius);
-        parts.plan |= QRectF(cx - radius, cy - radius, 2 * radius, 2 * radius);
-      }
-      painter.setBrush(Qt::NoBrush);
-    }
-    painter.setPen(Qt::black);
-    const QString top_view =
-        sheet ? QStringLiteral("top view (sheet pile)") : QStringLiteral("top view");
-    painter.drawText(QPointF(std::min(cx - metrics.horizontalAdvance(top_view) / 2,
-                                      right - metrics.horizontalAdvance(top_view) - 2 * unit),
-                             rect.top() + text_h),
-                     top_view);
-    const QString side_view = QStringLiteral("side view");
-    painter.drawText(QPointF(mid - metrics.horizontalAdvance(side_view) / 2, rect.top() + text_h),
-                     side_view);
-  }
-
-  // The title, the scale and what the marks mean.
-  parts.title = PaintTitle(painter, p, rect, unit, y0);
+  SideViewParts parts;
+  // From the bottom layer up: water and soil, the wall and the ground,
+  // what acts on the wall, its plan; then the title, the scale and what
+  // the marks mean.
+  PaintWaterTables(canvas, shown, parts.excavation_water_label);
+  PaintSoilLayers(canvas, shown);
+  PaintWallAndGround(canvas);
+  PaintTiebacks(canvas, shown);
+  PaintDimensions(canvas);
+  PaintNodeSupports(canvas, shown);
+  PaintPlan(canvas, parts);
+  parts.title = PaintTitle(painter, p, rect, unit, canvas.y0);
   PaintScaleBar(painter, p, rect, w, unit, parts);
-  PaintLegend(painter, shown, rect, unit, left + 0.74 * W + 1.5 * metrics.height(), parts);
+  PaintLegend(painter, shown, rect, unit,
+              canvas.left + 0.74 * canvas.W + 1.5 * canvas.metrics.height(), parts);
   if (parts_out) *parts_out = std::move(parts);
   painter.restore();
 }

@@ -58,72 +58,107 @@ class ProblemReader {
 
   // Records 1 to 16 and, except for a 2.0 file, the terminator.
   void Read(Problem problem) {
-    const bool first = problem == Problem::kFirst;
     const bool long_term = problem == Problem::kLongTerm;
-    const bool stage = problem == Problem::kStage;
+    ReadTitle(problem);
+    const Control control = ReadControl(problem);
+    ReadWallIncrementsAndLimits();
+    ReadNodeRecords(long_term);
+    ReadTiebacks(control);
+    ReadPYModifications(control);
+    if (control.kep == 1) ReadDistributedLoads(long_term, control);
+    if (control.kep > 1 || control.kpy > 1) ReadSoilRecords(long_term, control.english, control.si);
+    ReadPYCurveSets(long_term, control);
+    if (p_.ApplyMEICurves) ReadMEICurves(control);
+    if (v_ <= 3) ReadTerminator(problem);
+  }
 
+ private:
+  enum Kind { kInt, kReal };
+
+  // What record 2 holds and the records after it depend on: the unit
+  // system, the earth pressure and p-y curve codes, and the row counts of
+  // the records that have no count of their own.
+  struct Control {
+    bool english = false, si = false;
+    int kep = 0, kpy = 0;
+    int npymod = 0, npyset = 0, nmei = 0, ntie = 0;
+  };
+
+  // Record 1.
+  void ReadTitle(Problem problem) {
     const std::string title = r_.ReadLine();
     // The title is the project's: a stage file holds it (stage 1) or its
     // stage line, and neither replaces the one shown.
-    if (!stage) p_.Title = title;
+    if (problem != Problem::kStage) p_.Title = title;
+  }
 
-    // Record 2.
+  // Record 2.
+  Control ReadControl(Problem problem) {
+    const bool first = problem == Problem::kFirst;
+    const bool long_term = problem == Problem::kLongTerm;
+    Control c;
     p_.SetUnitSystem(r_.ReadInteger());
-    const bool english = p_.UnitSystem() == 1;
-    const bool si = p_.UnitSystem() == 2;
+    c.english = p_.UnitSystem() == 1;
+    c.si = p_.UnitSystem() == 2;
     const int nbc = Count(t_.Soillayer());
     Count(t_.PileSect());
-    const int npymod = Count(t_.PYMod());
+    c.npymod = Count(t_.PYMod());
     // The codes choose which records follow: one outside its range would be
     // saved as given and read back as a different problem.
-    const int kep = r_.ReadInteger();
-    if (kep < 0 || kep > 3)
+    c.kep = r_.ReadInteger();
+    if (c.kep < 0 || c.kep > 3)
       LineError("An earth pressure code from 0 to 3 was expected but not found.");
-    const int kpy = r_.ReadInteger();
-    if (kpy < 0 || kpy > 2) LineError("A p-y curve code from 0 to 2 was expected but not found.");
+    c.kpy = r_.ReadInteger();
+    if (c.kpy < 0 || c.kpy > 2)
+      LineError("A p-y curve code from 0 to 2 was expected but not found.");
     if (!long_term) {
       p_.ApplyRestraints = nbc > 0;
-      p_.EarthPressureOption = kep;
-      p_.EarthPressureFromFile = kep > 1;
+      p_.EarthPressureOption = c.kep;
+      p_.EarthPressureFromFile = c.kep > 1;
       // With KEP 0 the option stays 0, so generated curves without earth
       // pressure are written back as they were read.
-      p_.GeneratePYCurves = kpy == 2;
-      if (kpy == 1) p_.ApplyExternalPYCurves = true;
-      if (kpy == 0) p_.ApplyExternalPYCurves = false;
-      if (kep != 1) p_.UserEarthPressure = false;
+      p_.GeneratePYCurves = c.kpy == 2;
+      if (c.kpy == 1) p_.ApplyExternalPYCurves = true;
+      if (c.kpy == 0) p_.ApplyExternalPYCurves = false;
+      if (c.kep != 1) p_.UserEarthPressure = false;
       p_.LongTermAnalysis = false;
     }
-    const int npyset = Count(t_.PYCurves2());
+    c.npyset = Count(t_.PYCurves2());
     // Each option follows its count, so a stage without tiebacks (say) does
     // not keep the option of the stage shown before.
     if (!long_term) {
-      if (npyset > 0) p_.ApplyExternalPYCurves = true;
-      p_.ApplyPYModification = npymod > 0;
+      if (c.npyset > 0) p_.ApplyExternalPYCurves = true;
+      p_.ApplyPYModification = c.npymod > 0;
     }
     if (v_ <= 3) {
       const int stages = r_.ReadInteger();
       if (first) p_.StageCount = std::clamp(stages, 1, kMaxStages);
     }
-    int nmei = 0;
     if (v_ <= 2) {
-      nmei = Count(t_.MEICurves2());
-      if (!long_term) p_.ApplyMEICurves = nmei > 0;
+      c.nmei = Count(t_.MEICurves2());
+      if (!long_term) p_.ApplyMEICurves = c.nmei > 0;
     }
-    int ntie = 0;
     if (v_ == 1) {
-      ntie = Count(t_.TiebackTable1());
-      if (!long_term) p_.ApplyTiebacks = ntie > 0;
+      c.ntie = Count(t_.TiebackTable1());
+      if (!long_term) p_.ApplyTiebacks = c.ntie > 0;
     }
+    return c;
+  }
 
-    // Record 3. Its sixth value is ActiveWidth, which record 11 repeats; a
-    // file without record 11 has it only here.
+  // Record 3. Its sixth value is ActiveWidth, which record 11 repeats; a
+  // file without record 11 has it only here.
+  void ReadWallIncrementsAndLimits() {
     p_.NodeCount = r_.ReadInteger();
     p_.IncrementLength = r_.ReadReal();
     p_.MaxDeflection = r_.ReadReal();
     p_.ClosureTolerance = r_.ReadReal();
     p_.FreeHeight = r_.ReadReal();
     if (v_ == 1) p_.ActiveWidth = r_.ReadReal();
+  }
 
+  // Records 4 to 7: restraints, wall sections, concentrated loads and
+  // lateral springs (the last two with their counts).
+  void ReadNodeRecords(bool long_term) {
     ReadRows(t_.Soillayer(), {kInt, kInt, kReal, kReal}, {0, 1, 2, 3});
     ReadRows(t_.PileSect(), {kInt, kInt, kInt, kReal}, {0, 1, 2, 3});
     const int ncl = Count(t_.BoundCond());
@@ -132,14 +167,16 @@ class ProblemReader {
     const int nspr = Count(t_.SoilStrength());
     if (!long_term) p_.ApplyLateralSprings = nspr > 0;
     ReadRows(t_.SoilStrength(), {kInt, kInt, kInt, kReal, kReal}, {1, 2, 0, 3, 4});
+  }
 
-    // Record 8: six or seven values; the area is m^2 in SI files, mm^2 in
-    // the table.
+  // Record 8: six or seven values; the area is m^2 in SI files, mm^2 in
+  // the table.
+  void ReadTiebacks(const Control& c) {
     TGridTable& tie = t_.TiebackTable1();
-    for (int row = 0; row < ntie; ++row) {
-      for (int c = 0; c < 6; ++c) {
+    for (int row = 0; row < c.ntie; ++row) {
+      for (int column = 0; column < 6; ++column) {
         const double x = r_.ReadReal();
-        tie.Cell(c, row).SetReal(c == 1 && si ? x * 1000000.0L : x);
+        tie.Cell(column, row).SetReal(column == 1 && c.si ? x * 1000000.0L : x);
       }
       // A row without prestress gets the column default, not the value the
       // row held before (a stage file reads into the tables as they are).
@@ -149,39 +186,39 @@ class ProblemReader {
       else if (const auto* column = dynamic_cast<const tables::TFloatColumn*>(&tie.Column(6)))
         prestress.SetReal(column->Default());
     }
+  }
 
-    // Record 9: inches in English files, feet in the table.
+  // Record 9: inches in English files, feet in the table.
+  void ReadPYModifications(const Control& c) {
     TGridTable& mod = t_.PYMod();
-    for (int row = 0; row < npymod; ++row) {
+    for (int row = 0; row < c.npymod; ++row) {
       const double depth = r_.ReadReal();
-      mod.Cell(0, row).SetReal(english ? depth / 12.0L : depth);
+      mod.Cell(0, row).SetReal(c.english ? depth / 12.0L : depth);
       mod.Cell(1, row).SetReal(r_.ReadReal());
       mod.Cell(2, row).SetReal(r_.ReadReal());
     }
+  }
 
-    // Record 10.
-    if (kep == 1) {
-      TGridTable& dist = long_term ? t_.LongDist() : t_.DistLoad();
-      const int ndist = Count(dist);
-      for (int row = 0; row < ndist; ++row) {
-        const double depth = r_.ReadReal();
-        const double load = r_.ReadReal();
-        dist.Cell(0, row).SetReal(english ? depth / 12.0L : depth);
-        dist.Cell(1, row).SetReal(english ? load * 12.0L : load);
-      }
-      if (!long_term) {
-        p_.EarthPressureOption = 1;
-        p_.UserEarthPressure = ndist > 0;
-      }
+  // Record 10: the earth pressure given as loads with depth.
+  void ReadDistributedLoads(bool long_term, const Control& c) {
+    TGridTable& dist = long_term ? t_.LongDist() : t_.DistLoad();
+    const int ndist = Count(dist);
+    for (int row = 0; row < ndist; ++row) {
+      const double depth = r_.ReadReal();
+      const double load = r_.ReadReal();
+      dist.Cell(0, row).SetReal(c.english ? depth / 12.0L : depth);
+      dist.Cell(1, row).SetReal(c.english ? load * 12.0L : load);
     }
-
-    if (kep > 1 || kpy > 1) {
-      ReadSoilRecords(long_term, english, si);
+    if (!long_term) {
+      p_.EarthPressureOption = 1;
+      p_.UserEarthPressure = ndist > 0;
     }
+  }
 
-    // Record 15.
+  // Record 15: the external p-y curve sets.
+  void ReadPYCurveSets(bool long_term, const Control& c) {
     TGridTable& sets = t_.PYCurves2();
-    for (int row = 0; row < npyset; ++row) {
+    for (int row = 0; row < c.npyset; ++row) {
       sets.Cell(0, row).SetInteger(r_.ReadInteger());
       const int points = ReadCountValue();
       if (v_ <= 2) {
@@ -193,33 +230,32 @@ class ProblemReader {
       }
       ReadCurve(sets.Cell(1, row).GetSubTable(), points);
     }
-    if (!long_term) p_.ApplyExternalPYCurves = npyset > 0;
+    if (!long_term) p_.ApplyExternalPYCurves = c.npyset > 0;
+  }
 
-    // Record 16.
-    if (p_.ApplyMEICurves) {
-      TGridTable& mei = t_.MEICurves2();
-      for (int row = 0; row < nmei; ++row) {
-        mei.Cell(0, row).SetInteger(r_.ReadInteger());
-        mei.Cell(1, row).SetInteger(r_.ReadInteger());
-        ReadCurve(mei.Cell(2, row).GetSubTable(), ReadCountValue());
-      }
+  // Record 16: the moment-EI curves.
+  void ReadMEICurves(const Control& c) {
+    TGridTable& mei = t_.MEICurves2();
+    for (int row = 0; row < c.nmei; ++row) {
+      mei.Cell(0, row).SetInteger(r_.ReadInteger());
+      mei.Cell(1, row).SetInteger(r_.ReadInteger());
+      ReadCurve(mei.Cell(2, row).GetSubTable(), ReadCountValue());
     }
+  }
 
-    // Record 17.
-    if (v_ > 3) return;
+  // Record 17: what follows the problem; in a first problem, 9 is the
+  // long-term problem after it.
+  void ReadTerminator(Problem problem) {
     p_.NextCaseCode = r_.ReadInteger();
-    if (stage) {
+    if (problem == Problem::kStage) {
       p_.LongTermAnalysis = p_.NextCaseCode == 9;
-    } else if (first && p_.NextCaseCode == 9) {
+    } else if (problem == Problem::kFirst && p_.NextCaseCode == 9) {
       // The rest of the terminator's line, then the long-term problem.
       r_.ReadLine();
       Read(Problem::kLongTerm);
       p_.LongTermAnalysis = true;
     }
   }
-
- private:
-  enum Kind { kInt, kReal };
 
   // A value read but out of its range, on the line just read.
   [[noreturn]] void LineError(const std::string& what) const {

@@ -15,7 +15,6 @@
 #include "korvex/project/dynlib.h"
 #include "korvex/project/names_file_writer.h"
 #include "korvex/project/project_files.h"
-#include "korvex/project/run_folder.h"
 #include "project_fixture.h"
 #include "run_fixture.h"
 
@@ -145,9 +144,6 @@ TEST_F(MemoryRunTest, TheCommandWritesWhatTheEntryPointWritesForTheSavedFile) {
 TEST_F(MemoryRunTest, ACompletedRunWritesTheFilesWithoutNamesFileOrFolderChange) {
   OpenExample("cantilever-sheet-pile/cantilever.kv5d");
   const fs::path cwd = fs::current_path();
-  const fs::path cache = cache_folder();
-  const bool cache_existed = fs::exists(cache);
-  const auto before = cache_existed ? std::distance(fs::directory_iterator(cache), {}) : 0;
 
   EXPECT_EQ(driver.Run(project, dialogs, kEngineFolder, Hooks()), RunOutcome::kCompleted);
 
@@ -172,14 +168,10 @@ TEST_F(MemoryRunTest, ACompletedRunWritesTheFilesWithoutNamesFileOrFolderChange)
   EXPECT_EQ(after_runs, 1);
   EXPECT_TRUE(reports_opened.empty());
   // Nothing beside the data file but the three results, nothing in the
-  // program's folder or the run folders, and the same current folder.
+  // program's folder, and the same current folder.
   EXPECT_FALSE(fs::exists(dir / kNamesFile));
   EXPECT_FALSE(fs::exists(kEngineFolder / kNamesFile));
   EXPECT_FALSE(fs::exists(cwd / kNamesFile));
-  EXPECT_EQ(fs::exists(cache), cache_existed);
-  if (cache_existed) {
-    EXPECT_EQ(std::distance(fs::directory_iterator(cache), {}), before);
-  }
   for (const char* scratch : {"bmwall.001", "soildata", "debug.dat"})
     EXPECT_FALSE(fs::exists(cwd / scratch)) << scratch;
   EXPECT_EQ(fs::current_path(), cwd);

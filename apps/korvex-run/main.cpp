@@ -352,7 +352,7 @@ bool write_outputs([[maybe_unused]] const RunOptions& options,
 #endif
 #ifdef KORVEX_HAVE_PACKAGE
   if (outputs.package) {
-    if (!r.analysis || r.status == run::FileStatus::EngineError) {
+    if (!r.analysed_text || r.status == run::FileStatus::EngineError) {
       std::cerr << "korvex-run: no package: the analysis did not run\n";
       written = false;
     } else {
@@ -361,8 +361,12 @@ bool write_outputs([[maybe_unused]] const RunOptions& options,
       // error itself.
       const fs::path data_file = r.data_file;
       const std::string chosen = options.paper.value_or(std::string());
-      const run::PackageJob job{data_file.c_str(), r.analysis.get(), r.analysed_at.c_str(),
-                                chosen.c_str(), options.package->c_str()};
+      const run::PackageJob job{.data_file = data_file.c_str(),
+                                .data_text = r.analysed_text->data(),
+                                .data_size = r.analysed_text->size(),
+                                .analysed_at = r.analysed_at.c_str(),
+                                .paper = chosen.c_str(),
+                                .pdf = options.package->c_str()};
       written = outputs.package->Write(job, out, std::cerr) && written;
     }
   }

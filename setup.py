@@ -22,7 +22,7 @@ from setuptools.command.build_ext import build_ext
 from setuptools.command.build_py import build_py
 
 ROOT = pathlib.Path(__file__).resolve().parent
-DEFINITIONS = ROOT / "shell/tables/definitions/project_tables.ktd"
+DEFINITIONS = ROOT / "core/tables/definitions/project_tables.ktd"
 
 
 def engine_version():

@@ -47,7 +47,7 @@ void BM_WordReader(benchmark::State& state) {
 BENCHMARK(BM_WordReader)->Arg(1000)->Arg(100000);
 
 void BM_LoadTableDefinitions(benchmark::State& state) {
-  std::ifstream in(KORVEX_SOURCE_DIR "/shell/tables/definitions/project_tables.ktd");
+  std::ifstream in(KORVEX_SOURCE_DIR "/core/tables/definitions/project_tables.ktd");
   std::stringstream s;
   s << in.rdbuf();
   const std::string text = s.str();

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "korvex/graphs/graph_set.h"
-#include "korvex/project/memory_run.h"
-#include "korvex/project/project_files.h"
+#include "korvex/files/project_files.h"
+#include "korvex/plots/graph_set.h"
 #include "korvex/project/project_tables.h"
+#include "korvex/runs/memory_run.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ class SilentDialogs : public project::UserDialogs {
 
 project::ProjectTables& Tables() {
   static const auto tables = project::ProjectTables::FromFile(
-      KORVEX_SOURCE_DIR "/shell/tables/definitions/project_tables.ktd");
+      KORVEX_SOURCE_DIR "/core/tables/definitions/project_tables.ktd");
   return *tables;
 }
 

@@ -10,8 +10,8 @@
 #include <sstream>
 #include <string>
 
-#include "korvex/project/data_file_reader.h"
-#include "korvex/project/data_file_writer.h"
+#include "korvex/files/data_file_reader.h"
+#include "korvex/files/data_file_writer.h"
 #include "korvex/project/program_data.h"
 #include "korvex/project/project_tables.h"
 #include "korvex/project/user_dialogs.h"

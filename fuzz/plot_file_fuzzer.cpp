@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "korvex/graphs/graph_set.h"
-#include "korvex/graphs/plot_scale.h"
+#include "korvex/plots/graph_set.h"
+#include "korvex/plots/plot_scale.h"
 
 namespace g = korvex::graphs;
 

@@ -8,8 +8,8 @@
 #include <regex>
 #include <sstream>
 
+#include "korvex/library/text_encoding.h"
 #include "korvex/project/program_data.h"
-#include "korvex/project/text_encoding.h"
 #include "korvex/tables/table_error.h"
 
 namespace korvex::python {

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "korvex/checks/input_checks.h"
 #include "korvex/engine/analysis.h"
-#include "korvex/project/input_checks.h"
 #include "korvex/project/project_tables.h"
 
 namespace korvex::python {

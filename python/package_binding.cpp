@@ -14,8 +14,8 @@
 #include <string>
 
 #include "korvex/engine/analysis.h"
+#include "korvex/library/names_file_writer.h"
 #include "korvex/package/package_pdf.h"
-#include "korvex/project/names_file_writer.h"
 #include "korvex/project/project_tables.h"
 #include "package_file.h"
 #include "qt_session.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "korvex/document/project_document.h"
 #include "korvex/project/program_data.h"
-#include "korvex/project/project_document.h"
 #include "korvex/project/user_dialogs.h"
 #include "module_support.h"
 #include "python_project.h"

@@ -7,13 +7,13 @@
 #include <filesystem>
 #include <sstream>
 
+#include "korvex/files/project_files.h"
+#include "korvex/files/replacing_file.h"
+#include "korvex/library/names_file_writer.h"
+#include "korvex/library/text_encoding.h"
 #include "korvex/numeric/data_edit_rules.h"
 #include "korvex/numeric/numeric_error.h"
 #include "korvex/project/data_file_names.h"
-#include "korvex/project/names_file_writer.h"
-#include "korvex/project/project_files.h"
-#include "korvex/project/replacing_file.h"
-#include "korvex/project/text_encoding.h"
 #include "korvex/project/user_dialogs.h"
 #include "korvex/tables/column.h"
 #include "korvex/tables/table_column.h"

@@ -18,9 +18,9 @@
 #include <string>
 #include <vector>
 
+#include "korvex/checks/input_checks.h"
+#include "korvex/document/project_document.h"
 #include "korvex/project/field_units.h"
-#include "korvex/project/input_checks.h"
-#include "korvex/project/project_document.h"
 #include "korvex/project/project_fields.h"
 #include "korvex/project/project_tables.h"
 #include "results.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "korvex/checks/input_checks.h"
 #include "korvex/engine/analysis.h"
-#include "korvex/project/input_checks.h"
 
 namespace korvex::python {
 

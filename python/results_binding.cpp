@@ -21,9 +21,9 @@
 #include <vector>
 
 #include "korvex/engine/analysis.h"
-#include "korvex/project/names_file_writer.h"
-#include "korvex/project/run_summary.h"
-#include "korvex/project/text_encoding.h"
+#include "korvex/library/names_file_writer.h"
+#include "korvex/library/run_summary.h"
+#include "korvex/library/text_encoding.h"
 #include "module_support.h"
 #include "results.h"
 

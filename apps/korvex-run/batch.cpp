@@ -7,7 +7,7 @@
 #include <sstream>
 #include <thread>
 
-#include "korvex/project/names_file_writer.h"
+#include "korvex/library/names_file_writer.h"
 #include "run_summary.h"
 
 namespace korvex::run {

@@ -3,7 +3,7 @@
 #include <exception>
 #include <optional>
 
-#include "korvex/project/project_files.h"
+#include "korvex/files/project_files.h"
 #include "korvex/project/user_dialogs.h"
 #include "stream_dialogs.h"
 

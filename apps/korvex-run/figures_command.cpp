@@ -4,10 +4,10 @@
 #include <exception>
 
 #include "korvex/drawings/drawings.h"
+#include "korvex/files/data_file_reader.h"
 #include "korvex/graphs/graph_figures.h"
-#include "korvex/graphs/graph_set.h"
+#include "korvex/plots/graph_set.h"
 #include "korvex/project/data_file_names.h"
-#include "korvex/project/data_file_reader.h"
 #include "korvex/project/program_data.h"
 #include "korvex/project/project_tables.h"
 #include "korvex/project/user_dialogs.h"

@@ -5,7 +5,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "korvex/project/dynlib.h"
+#include "korvex/library/dynlib.h"
 
 namespace korvex::run {
 namespace fs = std::filesystem;

@@ -5,10 +5,10 @@
 #include <exception>
 
 #include "korvex/engine/analysis.h"
+#include "korvex/library/names_file_writer.h"
+#include "korvex/library/text_encoding.h"
 #include "korvex/package/package_pdf.h"
-#include "korvex/project/names_file_writer.h"
 #include "korvex/project/project_tables.h"
-#include "korvex/project/text_encoding.h"
 #include "output_plugins.h"
 #include "package_file.h"
 #include "qt_session.h"

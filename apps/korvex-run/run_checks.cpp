@@ -6,7 +6,7 @@
 #include <sstream>
 #include <vector>
 
-#include "korvex/project/input_checks.h"
+#include "korvex/checks/input_checks.h"
 #include "korvex/project/program_data.h"
 #include "korvex/project/project_tables.h"
 #include "korvex/tables/table_error.h"

@@ -1,6 +1,6 @@
 #pragma once
 // The checks the desktop program makes before a run
-// (korvex/project/input_checks.h), made by the runner on each data file's
+// (korvex/checks/input_checks.h), made by the runner on each data file's
 // text before the engine sees it.
 #include <filesystem>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 // What the runner prints about a finished run: the summary built from the
 // analysis's data, shared with the desktop program.
-#include "korvex/project/run_summary.h"
+#include "korvex/library/run_summary.h"
 
 namespace korvex::run {
 

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <sstream>
 
-#include "korvex/project/text_encoding.h"
+#include "korvex/library/text_encoding.h"
 
 namespace korvex::run {
 namespace {

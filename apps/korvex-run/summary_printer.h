@@ -15,7 +15,7 @@ namespace korvex::run {
 enum class FileStatus { Solved, InputError, EngineError };
 
 // A finding of the checks the desktop program makes before a run
-// (korvex/project/input_checks.h): a refusal stops the file before the
+// (korvex/checks/input_checks.h): a refusal stops the file before the
 // engine sees it, a doubt is passed on as a warning.
 struct CheckFinding {
   bool refusal = true;
@@ -46,7 +46,7 @@ struct FileReport {
 // A JSON number of ten significant digits ("." whatever the locale; null
 // when not finite) and a JSON string of a text (always UTF-8: text that is
 // not, a title written on Windows, is read as Windows-1252; see
-// korvex/project/text_encoding.h).
+// korvex/library/text_encoding.h).
 std::string json_number(double v);
 std::string json_string(const std::string& s);
 

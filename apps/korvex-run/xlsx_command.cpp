@@ -5,9 +5,9 @@
 
 #include "korvex/export/graph_export.h"
 #include "korvex/export/workbook_writer.h"
-#include "korvex/graphs/graph_set.h"
+#include "korvex/files/data_file_reader.h"
+#include "korvex/plots/graph_set.h"
 #include "korvex/project/data_file_names.h"
-#include "korvex/project/data_file_reader.h"
 #include "korvex/project/program_data.h"
 #include "korvex/project/project_tables.h"
 #include "korvex/project/user_dialogs.h"

@@ -7,10 +7,10 @@
 #include <exception>
 #include <iostream>
 
-#include "korvex/project/dynlib.h"
+#include "korvex/library/dynlib.h"
+#include "korvex/library/run_folder.h"
 #include "korvex/project/project_tables.h"
-#include "korvex/project/run_folder.h"
-#include "korvex/ui/main_form.h"
+#include "korvex/windows/main_form.h"
 
 namespace {
 

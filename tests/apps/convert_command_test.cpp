@@ -15,8 +15,8 @@ namespace fs = std::filesystem;
 using korvex::run::run_convert;
 
 const fs::path kSource = KORVEX_SOURCE_DIR;
-const fs::path kData = kSource / "tests" / "shell" / "project" / "data";
-const fs::path kDefinitions = kSource / "shell" / "tables" / "definitions" / "project_tables.ktd";
+const fs::path kData = kSource / "tests" / "core" / "files" / "data";
+const fs::path kDefinitions = kSource / "core" / "tables" / "definitions" / "project_tables.ktd";
 
 std::string ReadText(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);

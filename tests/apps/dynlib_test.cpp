@@ -1,5 +1,5 @@
 // The library wrapper and the file list handed to the engine.
-#include "korvex/project/dynlib.h"
+#include "korvex/library/dynlib.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 
 #include "engine_harness.h"
 #include "korvex/engine/names_file.h"
-#include "korvex/project/names_file_writer.h"
+#include "korvex/library/names_file_writer.h"
 
 namespace fs = std::filesystem;
 using namespace korvex::project;

@@ -13,7 +13,7 @@
 #include "batch.h"
 #include "engine_harness.h"
 #include "korvex/engine/analysis.h"
-#include "korvex/project/text_encoding.h"
+#include "korvex/library/text_encoding.h"
 #include "run_summary.h"
 #include "shell_command.h"
 #include "summary_printer.h"

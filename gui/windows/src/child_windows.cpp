@@ -273,7 +273,11 @@ QString ChildWindows::PlaceKey(const QMdiSubWindow& window) {
   const QWidget* content = window.widget();
   if (!content) return QStringLiteral("Window");
   if (!content->objectName().isEmpty()) return content->objectName();
-  return QString::fromLatin1(content->metaObject()->className()).section("::", -1);
+  const QString name = QString::fromLatin1(content->metaObject()->className()).section("::", -1);
+  // Places are saved under the class names the windows had when they were
+  // stored; a renamed window keeps its place under the stored name.
+  if (name == QLatin1String("TDlgView3D")) return QStringLiteral("TDlgBlock");
+  return name;
 }
 
 int ChildWindows::CascadeStep() const {

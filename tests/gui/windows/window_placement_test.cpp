@@ -423,6 +423,23 @@ class WindowPlacementTest : public QObject, public MainWindowFixture {
     QVERIFY(view->Options().factor > 1);
   }
 
+  // The 3-D view was stored as "TDlgBlock" before its class was renamed:
+  // its place is still read and written under that key.
+  void theThreeDViewKeepsItsPlaceUnderItsStoredName() {
+    StartWithExample();
+    form_->RunAnalysis();
+    form_->WaitForRun();
+    form_->Show3DView();
+    QMdiSubWindow* w = form_->View3DWindow();
+    QVERIFY(w);
+    const QPoint moved(30, 20);
+    w->move(moved);
+    w->close();
+    QTRY_VERIFY(!form_->View3DWindow());
+    QCOMPARE(Places()->value("TDlgBlock").toRect().topLeft(), moved);
+    QVERIFY(!Places()->contains("TDlgView3D"));
+  }
+
   void aWindowOpensWhereItWasLeftUntilThePlacesAreReset() {
     StartWithExample();
     A("DataProp")->trigger();

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <clocale>
 #include <filesystem>
+#include <locale>
 
 #include "engine_harness.h"
 
@@ -74,7 +76,7 @@ TEST(EmbedmentVariant, ShorterWallEndsEverythingAtTheNewTipWithNotes) {
             "1\t-10\n"
             "0\t15\t2\n"
             "0\t1E9\n"
-            "1E6\t1E9\n"
+            "1000000\t1E9\n"  // the writer's 8-digit form of 1E6
             "0\n");
   EXPECT_EQ(v.notes, (std::vector<std::string>{
                          "The restraint at the tip (node 20) moves with it.",
@@ -97,15 +99,17 @@ TEST(EmbedmentVariant, LongerWallCarriesTheTipStiffnessAndTipRestraintDown) {
   replace("20 6\t10", "30 6\t10");
   replace("1\t20\t0\t0\n", "1\t30\t0\t0\n");
   replace("10\t20\t1\t2E9", "10\t30\t1\t2E9");
+  replace("1E6\t1E9", "1000000\t1E9");  // written in the writer's 8-digit form
   EXPECT_EQ(v.text, expected);
   EXPECT_EQ(v.notes, std::vector<std::string>{"The restraint at the tip (node 20) moves with it."});
 }
 
 TEST(EmbedmentVariant, TiebackBelowTheTipIsDroppedAndTheLastStiffnessRowMadeConstant) {
   // At 5 increments the tieback at node 8 and the second stiffness row go;
-  // the first row interpolated towards it and becomes constant.
+  // the first row interpolated towards it and becomes constant. With no
+  // p-y curve left the code is 0 (the engine generates curves only at 2).
   const Variant v = with_node_count(kWall, 5);
-  EXPECT_NE(v.text.find("1 1\t1\t0\t1\t1 0 1 1 0\n"), std::string::npos) << v.text;
+  EXPECT_NE(v.text.find("1 1\t1\t0\t1\t0 0 1 1 0\n"), std::string::npos) << v.text;
   EXPECT_NE(v.text.find("\n0\t5\t1\t1E9\n"), std::string::npos) << v.text;
   EXPECT_EQ(v.text.find("29000000"), std::string::npos);
   EXPECT_NE(
@@ -128,6 +132,60 @@ TEST(EmbedmentVariant, OwnNodeCountGivesTheTextBackForEveryBundledExample) {
   }
 }
 
+TEST(EmbedmentVariant, EveryStageOfAStagedFileGetsTheNewTip) {
+  const std::string text = ReadFile("examples/three-stage-excavation/excavation.kv5d");
+  const Variant v = with_node_count(text, 45);
+  const WallGeometry wall = wall_geometry(v.text);
+  EXPECT_EQ(wall.problems, 3);
+  EXPECT_EQ(wall.node_count, 45);
+  EXPECT_EQ(v.text.substr(0, v.text.find('\n')), text.substr(0, text.find('\n')));
+  std::size_t walls = 0;
+  for (std::size_t at = 0; (at = v.text.find("\n45 6\t", at)) != std::string::npos; ++at) ++walls;
+  EXPECT_EQ(walls, 3u) << v.text;
+  EXPECT_NE(v.text.find(" Stage No : 2\n"), std::string::npos);
+  EXPECT_NE(v.text.find(" Stage No : 3\n"), std::string::npos);
+  EXPECT_EQ(v.text.substr(v.text.size() - 2), "3\n");  // the last stage's terminator
+}
+
+TEST(EmbedmentVariant, LongTermEarthPressureEndsAtTheTipOnItsOwn) {
+  // kWall followed by its long-term problem, whose earth pressure doubles.
+  std::string text = kWall;
+  text.replace(text.size() - 2, 2, "9\n");
+  std::string long_term = kWall;
+  long_term.replace(long_term.find("60\t10\n180\t30"), 12, "60\t20\n180\t60");
+  text += long_term;
+  const Variant v = with_node_count(text, 15);
+  const std::size_t second = v.text.find("\nFixture\n");
+  ASSERT_NE(second, std::string::npos) << v.text;
+  const std::size_t short_term = v.text.find("\n3\n0\t0\n60\t10\n90\t15\n");
+  EXPECT_LT(short_term, second) << v.text;
+  // 20 + (90 - 60) / (180 - 60) * (60 - 20)
+  const std::size_t long_term_points = v.text.find("\n3\n0\t0\n60\t20\n90\t30\n");
+  EXPECT_NE(long_term_points, std::string::npos) << v.text;
+  EXPECT_GT(long_term_points, second);
+  EXPECT_EQ(v.text.substr(v.text.size() - 2), "0\n");
+  EXPECT_EQ(wall_geometry(v.text).problems, 2);
+}
+
+TEST(EmbedmentVariant, NumbersKeepTheirPointUnderADecimalCommaLocale) {
+  const std::string point = with_node_count(kWall, 15).text;
+  std::locale previous;
+  try {
+    previous = std::locale::global(std::locale("de_DE.UTF-8"));
+  } catch (const std::runtime_error&) {
+    GTEST_SKIP() << "no de_DE.UTF-8 locale";
+  }
+  std::setlocale(LC_ALL, "de_DE.UTF-8");
+  std::string comma;
+  try {
+    comma = with_node_count(kWall, 15).text;
+  } catch (...) {
+  }
+  std::locale::global(previous);
+  std::setlocale(LC_ALL, "C");
+  EXPECT_EQ(comma, point);
+}
+
 TEST(EmbedmentVariant, GeometryOfTheLastStage) {
   const WallGeometry wall =
       wall_geometry(ReadFile("examples/three-stage-excavation/excavation.kv5d"));
@@ -143,11 +201,14 @@ TEST(EmbedmentVariant, TextThatIsNotADataFileIsRefusedWithItsLine) {
     const char* message;
   };
   const Case cases[] = {
-      {"Title\n1 0\t1\t0\t1\t1 0 1 0 0\n", "The data file ends before record 3 (wall) (line 3)."},
+      {"Title\n1 0\t1\t0\t1\t1 0 1 0 0\n",
+       "Error after Line 2, the end of the file\nMore values were expected. This file is either "
+       "invalid or incomplete."},
       {"Title\n1 0\t1\n",
-       "Line 2 of the data file holds 3 values where record 2 (control) needs 10."},
+       "Error after Line 2, the end of the file\nMore values were expected. This file is either "
+       "invalid or incomplete."},
       {"Title\n1 0\t1\t0\t1\t1 0 1 0 0\nsixty 6\t10\t0.00001\t144\t12\n",
-       "Line 3 of the data file: the number of increments needs a whole number, not \"sixty\"."},
+       "Error on Line 3 Item 1\nAn integer was expected but not found."},
   };
   for (const Case& c : cases) {
     try {

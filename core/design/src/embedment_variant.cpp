@@ -70,8 +70,8 @@ class ReadProject {
     int first_line = 1;
     for (int i = 1; i < k; ++i) first_line += LineCount(stages_[static_cast<std::size_t>(i - 1)]);
     project_.CurrentStage = k;
-    if (auto error = project::ReadStageFileText(
-            project_, stages_[static_cast<std::size_t>(k - 1)], first_line))
+    if (auto error = project::ReadStageFileText(project_, stages_[static_cast<std::size_t>(k - 1)],
+                                                first_line))
       throw DesignError(*error);
   }
 
@@ -186,7 +186,8 @@ void MoveTip(TProgramData& p, int n, Notes& notes) {
     if (to >= old_n || to > n) stiffness.Cell(1, r).SetInteger(n);
   }
 
-  if (p.ApplyConcentratedLoads) EndRangesAtTip(t.ConcentratedLoads(), "concentrated load", n, notes);
+  if (p.ApplyConcentratedLoads)
+    EndRangesAtTip(t.ConcentratedLoads(), "concentrated load", n, notes);
   if (p.ApplyLateralSprings) EndRangesAtTip(t.Springs(), "spring", n, notes);
 
   // Tiebacks: depth from the top in feet (English) or metres.
@@ -196,8 +197,8 @@ void MoveTip(TProgramData& p, int n, Notes& notes) {
     std::vector<bool> drop(static_cast<std::size_t>(count));
     for (int r = 0; r < count; ++r) {
       const auto depth = tiebacks.Cell(0, r);
-      const double engine_depth = static_cast<double>(english ? 12 * depth.GetReal()
-                                                              : depth.GetReal());
+      const double engine_depth =
+          static_cast<double>(english ? 12 * depth.GetReal() : depth.GetReal());
       const long station = h > 0 ? std::lround(engine_depth / h) : 0;
       if (station <= n) continue;
       drop[static_cast<std::size_t>(r)] = true;
@@ -210,7 +211,8 @@ void MoveTip(TProgramData& p, int n, Notes& notes) {
   if (p.UserEarthPressure) {
     const double tip = n * h;
     EndEarthPressureAtTip(t.DistributedLoads(), english, tip, notes);
-    if (p.LongTermAnalysis) EndEarthPressureAtTip(t.LongTermDistributedLoads(), english, tip, notes);
+    if (p.LongTermAnalysis)
+      EndEarthPressureAtTip(t.LongTermDistributedLoads(), english, tip, notes);
   }
 
   if (p.ApplyExternalPYCurves) {

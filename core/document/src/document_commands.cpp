@@ -79,25 +79,26 @@ std::string ColumnCaption(const TGridTable& table, int column) {
   return caption;
 }
 
-std::string RowWord(const TGridTable& table) {
-  const std::string& name = table.Name();
-  if (name == "NewSoil" || name == "LongSoil") return "layer";
-  if (name == "PYCurves2") return "set";
-  if (name == "MEICurves2") return "curve";
+std::string RowWord(const ProjectTables& tables, const TGridTable& table) {
+  if (&table == &tables.SoilLayers() || &table == &tables.LongTermSoilLayers()) return "layer";
+  if (&table == &tables.ExternalPYCurves()) return "set";
+  if (&table == &tables.MEICurves()) return "curve";
   if (table.Owner() != nullptr) return "point";
   return "row";
 }
 
 }  // namespace
 
-std::string CellText(const TGridTable& table, int column, int row) {
+std::string CellText(const ProjectTables& tables, const TGridTable& table, int column, int row) {
   const std::string caption = ColumnCaption(table, column);
   const TGridTable* owner = table.Owner();
-  if (owner == nullptr) return caption + ", " + RowWord(table) + " " + std::to_string(row + 1);
-  const std::string owner_row = RowWord(*owner) + " " + std::to_string(table.Number());
+  if (owner == nullptr)
+    return caption + ", " + RowWord(tables, table) + " " + std::to_string(row + 1);
+  const std::string owner_row = RowWord(tables, *owner) + " " + std::to_string(table.Number());
   // The two rows of a layer's parameters are its top and bottom.
-  if (RowWord(*owner) == "layer") return caption + ", " + owner_row;
-  return caption + ", " + RowWord(table) + " " + std::to_string(row + 1) + " of " + owner_row;
+  if (RowWord(tables, *owner) == "layer") return caption + ", " + owner_row;
+  return caption + ", " + RowWord(tables, table) + " " + std::to_string(row + 1) + " of " +
+         owner_row;
 }
 
 }  // namespace korvex::project::commands

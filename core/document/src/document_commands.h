@@ -77,7 +77,7 @@ class StateCommand : public EditCommand {
 };
 
 // "Friction Angle, layer 2": the column's caption and the row with the
-// table's row word.
-std::string CellText(const TGridTable& table, int column, int row);
+// table's row word (`table` is one of `tables` or a sub-table of one).
+std::string CellText(const ProjectTables& tables, const TGridTable& table, int column, int row);
 
 }  // namespace korvex::project::commands

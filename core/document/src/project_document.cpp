@@ -202,7 +202,7 @@ void ProjectDocument::SetCell(TGridTable& table, int column, int row, std::strin
   what.column = column;
   what.first_row = what.last_row = row;
   TableEdit(
-      *this, table, CellText(table, column, row), what, [&] { c.SetText(row, text); },
+      *this, table, CellText(Tables(), table, column, row), what, [&] { c.SetText(row, text); },
       [this](auto command) { Push(std::move(command)); });
 }
 

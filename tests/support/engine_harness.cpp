@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <clocale>
 #include <cstdlib>
 #include <fstream>
+#include <locale>
 #include <sstream>
 
 #include "korvex/engine/run_sequence.h"
@@ -122,6 +124,25 @@ std::vector<ProfileRow> last_profile(const std::string& plot) {
     return rows;
   }
   return {};
+}
+
+bool in_decimal_comma_locale(const std::function<void()>& f) {
+  std::locale previous;
+  try {
+    previous = std::locale::global(std::locale("de_DE.UTF-8"));
+  } catch (const std::runtime_error&) {
+    return false;
+  }
+  std::setlocale(LC_ALL, "de_DE.UTF-8");
+  struct Restore {
+    std::locale locale;
+    ~Restore() {
+      std::locale::global(locale);
+      std::setlocale(LC_ALL, "C");
+    }
+  } restore{previous};
+  f();
+  return true;
 }
 
 }  // namespace korvex::test

@@ -3,6 +3,7 @@
 // a fixed clock, and hands back the three output files.
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -26,6 +27,11 @@ std::tm fixed_clock();
 EngineOutput run_engine_on(const std::string& data_text, const std::string& name = "wall");
 
 std::string read_file(const std::filesystem::path& p);
+
+// Runs `f` with the global C++ and C locales set to de_DE.UTF-8 (a decimal
+// comma) and puts back the C++ one and "C"; false, without running `f`,
+// when the locale is missing.
+bool in_decimal_comma_locale(const std::function<void()>& f);
 void write_file(const std::filesystem::path& p, const std::string& text);
 
 // The data files (.kv5d) under `folders` of the source tree, sorted.

@@ -5,9 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <clocale>
 #include <filesystem>
-#include <locale>
 
 #include "engine_harness.h"
 
@@ -169,20 +167,9 @@ TEST(EmbedmentVariant, LongTermEarthPressureEndsAtTheTipOnItsOwn) {
 
 TEST(EmbedmentVariant, NumbersKeepTheirPointUnderADecimalCommaLocale) {
   const std::string point = with_node_count(kWall, 15).text;
-  std::locale previous;
-  try {
-    previous = std::locale::global(std::locale("de_DE.UTF-8"));
-  } catch (const std::runtime_error&) {
-    GTEST_SKIP() << "no de_DE.UTF-8 locale";
-  }
-  std::setlocale(LC_ALL, "de_DE.UTF-8");
   std::string comma;
-  try {
-    comma = with_node_count(kWall, 15).text;
-  } catch (...) {
-  }
-  std::locale::global(previous);
-  std::setlocale(LC_ALL, "C");
+  if (!test::in_decimal_comma_locale([&] { comma = with_node_count(kWall, 15).text; }))
+    GTEST_SKIP() << "no de_DE.UTF-8 locale";
   EXPECT_EQ(comma, point);
 }
 

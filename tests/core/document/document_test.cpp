@@ -8,6 +8,7 @@
 #include <functional>
 #include <locale>
 
+#include "engine_harness.h"
 #include "korvex/document/project_document.h"
 #include "korvex/files/data_file_reader.h"
 #include "korvex/files/project_files.h"
@@ -970,16 +971,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(DocumentTest, NumbersInTheFileKeepTheirPointUnderADecimalCommaLocale) {
   doc.SetField("IncrementLength", 2.5);
   const std::string point = doc.DataText();
-  std::locale previous;
-  try {
-    previous = std::locale::global(std::locale("de_DE.UTF-8"));
-  } catch (const std::runtime_error&) {
+  std::string text;
+  if (!test::in_decimal_comma_locale([&] { text = doc.DataText(); }))
     GTEST_SKIP() << "no de_DE.UTF-8 locale";
-  }
-  std::setlocale(LC_ALL, "de_DE.UTF-8");
-  const std::string text = doc.DataText();
-  std::locale::global(previous);
-  std::setlocale(LC_ALL, "C");
   EXPECT_EQ(text, point);
   EXPECT_NE(text.find("2.5"), std::string::npos);
 }

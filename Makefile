@@ -11,6 +11,8 @@ PACKAGES := g++ make cmake pkg-config libgtest-dev libgmock-dev libbenchmark-dev
             pybind11-dev python3-dev python3-numpy python3-pytest python3-pandas \
             python3-distributed python3-matplotlib python3-setuptools python3-wheel \
             python3-pip python3-venv python3-mypy poppler-utils time
+# cmake --build runs make below this one: no "Entering directory" lines.
+MAKEFLAGS += --no-print-directory
 # Debian's interpreter, whose packages the line above installs (a python3
 # earlier on PATH, e.g. pyenv's, has none of them).
 PYTHON   ?= /usr/bin/python3
@@ -150,10 +152,10 @@ tidy: configure
 	fi
 	@files=$$(git ls-files '*.cpp' | $(PYTHON) -c 'import json, os, sys; \
 	  db = {os.path.realpath(os.path.join(e["directory"], e["file"])) for e in json.load(open("$(BUILD)/compile_commands.json"))}; \
-	  print("\n".join(f for f in sys.stdin.read().split() if os.path.realpath(f) in db))'); \
+	  print("\n".join(os.path.realpath(f) for f in sys.stdin.read().split() if os.path.realpath(f) in db))'); \
 	  echo "clang-tidy: $$(echo "$$files" | wc -w) files"; \
 	  if command -v run-clang-tidy >/dev/null; then \
-	    run-clang-tidy -quiet -p $(BUILD) -j $(JOBS) $$files; \
+	    run-clang-tidy -quiet -p $(BUILD) -j $(JOBS) $$(for f in $$files; do printf '^%s$$ ' "$$f"; done); \
 	  else \
 	    echo "$$files" | xargs -n 4 -P $(JOBS) clang-tidy --quiet -p $(BUILD); \
 	  fi

@@ -1,16 +1,18 @@
 # Set-up, build and test in one place. `make run` and `make test` install the
 # Debian packages that are missing (apt-get as root; otherwise they print the
 # one line to run), configure, build, and then analyse the bundled example or
-# run every test.
+# run every test. Every target is described in docs/developing.md.
 
 PACKAGES := g++ make cmake pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
-            clang libclang-rt-dev clang-format ccache locales \
+            clang libclang-rt-dev clang-format clang-tidy ccache locales \
             qt6-base-dev qt6-base-dev-tools qt6-charts-dev qt6-svg-dev libqt6opengl6-dev \
             libgl-dev libgl1-mesa-dri xvfb xauth fonts-dejavu-core \
             libxlsxwriter-dev libminizip-dev python3-openpyxl \
             pybind11-dev python3-dev python3-numpy python3-pytest python3-pandas \
             python3-distributed python3-matplotlib python3-setuptools python3-wheel \
             python3-pip python3-venv python3-mypy poppler-utils time
+# cmake --build runs make below this one: no "Entering directory" lines.
+MAKEFLAGS += --no-print-directory
 # Debian's interpreter, whose packages the line above installs (a python3
 # earlier on PATH, e.g. pyenv's, has none of them).
 PYTHON   ?= /usr/bin/python3
@@ -24,8 +26,14 @@ ACTIONS  ?= 100000
 FUZZERS  = engine_run_fuzzer list_reader_fuzzer word_reader_fuzzer evaluator_fuzzer \
            definition_stream_fuzzer data_file_fuzzer plot_file_fuzzer
 
-.PHONY: all deps configure build run gui test test-release test-asan test-asan-monkey test-fuzz \
-        fuzz-build fuzz monkey bench clean format format-check verification stubtest
+# The targets `make run` and `make gui` build (the rest of the tree waits for
+# `make build` or `make test`).
+ENGINE   := Korvex2015_DLL
+RUNNER   := korvex-run
+DESKTOP  := korvex
+
+.PHONY: all deps configure build run gui test test-release test-asan test-fuzz \
+        fuzz-build fuzz monkey bench clean format format-check tidy verification stubtest
 
 all: build
 
@@ -60,18 +68,21 @@ configure: deps
 build: configure
 	@cmake --build --preset $(PRESET) -j $(JOBS)
 
-run: build
+# The runner and the engine it runs, nothing else, then the bundled example.
+run: configure
+	@cmake --build --preset $(PRESET) -j $(JOBS) --target $(RUNNER) $(ENGINE)
 	@$(BUILD)/bin/korvex-run $(EXAMPLE)
 
-# The desktop program on the bundled example.
-gui: build
+# The desktop program (and the engine it loads) on the bundled example.
+gui: configure
+	@cmake --build --preset $(PRESET) -j $(JOBS) --target $(DESKTOP) $(ENGINE)
 	@$(BUILD)/bin/korvex $(EXAMPLE)
 
 # The format check, then every test three ways: the release build, the whole
-# suite under the address and undefined-behaviour sanitizers (and the short
-# monkey session of the desktop program, built alone with them), and a smoke
-# run of every fuzz target.
-test: format-check test-release test-asan test-asan-monkey test-fuzz
+# suite (the desktop program's tests and its short monkey session included)
+# under the address and undefined-behaviour sanitizers, and a smoke run of
+# every fuzz target.
+test: format-check test-release test-asan test-fuzz
 
 test-release: build
 	@ctest --preset $(PRESET) -j $(JOBS)
@@ -80,13 +91,6 @@ test-asan: deps
 	@cmake --preset asan >/dev/null
 	@cmake --build --preset asan -j $(JOBS)
 	@ctest --preset asan -j $(JOBS)
-
-# The sanitizer tree above leaves the desktop program out; this one builds only
-# what the monkey test needs and runs its short seeded session.
-test-asan-monkey: deps
-	@cmake --preset asan-monkey >/dev/null
-	@cmake --build --preset asan-monkey -j $(JOBS)
-	@ctest --preset asan-monkey
 
 # A long random session of the desktop program: make monkey SEED=7 ACTIONS=100000
 monkey: build
@@ -139,5 +143,22 @@ format:
 format-check: deps
 	@git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
 
+# clang-tidy with the checks of .clang-tidy over every source file the release
+# tree compiles (build/compile_commands.json), JOBS files at a time.
+tidy: configure
+	@if [ ! -f .clang-tidy ]; then \
+	  echo "make tidy: there is no .clang-tidy at the top of the source tree, so no checks are named."; \
+	  echo "Add one (Checks: ..., CheckOptions: ...) and run make tidy again."; exit 1; \
+	fi
+	@files=$$(git ls-files '*.cpp' | $(PYTHON) -c 'import json, os, sys; \
+	  db = {os.path.realpath(os.path.join(e["directory"], e["file"])) for e in json.load(open("$(BUILD)/compile_commands.json"))}; \
+	  print("\n".join(os.path.realpath(f) for f in sys.stdin.read().split() if os.path.realpath(f) in db))'); \
+	  echo "clang-tidy: $$(echo "$$files" | wc -w) files"; \
+	  if command -v run-clang-tidy >/dev/null; then \
+	    run-clang-tidy -quiet -p $(BUILD) -j $(JOBS) $$(for f in $$files; do printf '^%s$$ ' "$$f"; done); \
+	  else \
+	    echo "$$files" | xargs -n 4 -P $(JOBS) clang-tidy --quiet -p $(BUILD); \
+	  fi
+
 clean:
-	@rm -rf build build-debug build-asan build-asan-monkey build-fuzz
+	@rm -rf build build-debug build-asan build-tsan build-fuzz

@@ -28,6 +28,11 @@ TChildDialog::TChildDialog(WindowHost& host, QWidget* parent) : QWidget(parent),
 }
 
 TChildDialog::~TChildDialog() {
+  // Destroying a window that is open closes it and moves the focus, so a
+  // field would report its edit finished to a dialog no longer whole; a
+  // window is closed, and its input stored, before it is destroyed.
+  for (QObject* child : findChildren<QObject*>())
+    QObject::disconnect(child, nullptr, this, nullptr);
   host_->Document().RemoveObserver(this);
 }
 

@@ -24,6 +24,13 @@
 namespace korvex::ui {
 namespace {
 
+// setChart hands the chart shown before back to the caller.
+void ReplaceChart(QChartView& view, QChart* chart) {
+  QChart* const previous = view.chart();
+  view.setChart(chart);
+  delete previous;
+}
+
 QString Num(double v) {
   return QLocale().toString(v, 'g', 4);
 }
@@ -231,9 +238,10 @@ void SectionCheckWindow::Show() {
     }
     const QString mu = QString::fromLatin1(u.moment.name);
     const QString depth = tr("Depth (%1)").arg(QString::fromLatin1(u.length.name));
-    moment_view_->setChart(DepthChart(tr("Bending moment (%1)").arg(mu), mu, depth, moments, 0));
-    utilization_view_->setChart(
-        DepthChart(tr("Utilization |M| / allowable"), tr("Utilization"), depth, utilization, 1));
+    ReplaceChart(*moment_view_,
+                 DepthChart(tr("Bending moment (%1)").arg(mu), mu, depth, moments, 0));
+    ReplaceChart(*utilization_view_, DepthChart(tr("Utilization |M| / allowable"),
+                                                tr("Utilization"), depth, utilization, 1));
   }
   verdict_->setText(text);
 }

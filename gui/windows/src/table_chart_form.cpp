@@ -90,7 +90,9 @@ CurveChartView::CurveChartView(QWidget* parent) : QChartView(parent) {
     s->attachAxis(left_);
   }
   connect(chart, &QChart::plotAreaChanged, this, [this] { PlaceQuadrantLabels(); });
+  QChart* const first = this->chart();  // the view's own, which setChart hands back
   setChart(chart);
+  delete first;
   setRenderHint(QPainter::Antialiasing);
   const int dpi = logicalDpiX() > 0 ? logicalDpiX() : 96;
   setMinimumSize(285 * dpi / 96, 170 * dpi / 96);

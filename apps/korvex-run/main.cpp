@@ -38,7 +38,7 @@
 #ifdef KORVEX_HAVE_PACKAGE
 #include "package_command.h"
 #endif
-#include "korvex/library/run_folder.h"
+#include "korvex/library/program_folder.h"
 #include "summary_printer.h"
 
 namespace fs = std::filesystem;

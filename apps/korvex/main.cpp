@@ -8,7 +8,7 @@
 #include <iostream>
 
 #include "korvex/library/dynlib.h"
-#include "korvex/library/run_folder.h"
+#include "korvex/library/program_folder.h"
 #include "korvex/project/project_tables.h"
 #include "korvex/windows/main_form.h"
 

@@ -1,4 +1,4 @@
-#include "korvex/library/run_folder.h"
+#include "korvex/library/program_folder.h"
 
 #include <system_error>
 

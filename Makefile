@@ -101,7 +101,7 @@ monkey: build
 
 fuzz-build: deps
 	@cmake --preset fuzz >/dev/null
-	@cmake --build --preset fuzz -j $(JOBS)
+	@cmake --build --preset fuzz -j $(JOBS) --target $(FUZZERS)
 
 test-fuzz: fuzz-build
 	@ctest --preset fuzz -j $(JOBS)

@@ -6,6 +6,7 @@
 // embedment marked.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <locale>
 #include <sstream>
 #include <string>
@@ -22,6 +23,8 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr double kFt = 0.3048;              // m per ft
 constexpr double kPcfPerKnm3 = 6.365880;    // lb/ft³ per kN/m³
 constexpr double kKipPerKn = 0.2248089431;  // kips per kN
+// Not computed (the C macro NAN is a float).
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 double rankine_ka_of(double phi_degrees) {
   const double s = std::sin(phi_degrees * kPi / 180);
@@ -138,7 +141,7 @@ Case das_examples() {
                         e.mmax * (en ? kKipPerKn : 1), p.max_moment, 2.0});
       if (e.force > 0)
         c.rows.push_back({tag + "anchor force (" + (en ? "kip/ft" : "kN/m") + ")",
-                          e.force * (en ? kKipPerKn * kFt : 1), p.support_force.value_or(NAN),
+                          e.force * (en ? kKipPerKn * kFt : 1), p.support_force.value_or(kNaN),
                           2.0});
       if (!en) c.data_files.push_back({"le1-das-" + std::string(e.name) + ".kv5d", text});
     }
@@ -267,9 +270,9 @@ Case equilibrium_of_diagrams() {
     if (p.support_force) force -= *p.support_force;
     const std::string tag = std::string(w.name) + " (" + w.s.Describe() + "): ";
     c.rows.push_back(
-        {tag + "Σ force (millionths)", 0, p.diagram.empty() ? NAN : force / force_scale * 1e6, 1});
+        {tag + "Σ force (millionths)", 0, p.diagram.empty() ? kNaN : force / force_scale * 1e6, 1});
     c.rows.push_back({tag + "Σ moment (millionths)", 0,
-                      p.diagram.empty() ? NAN : moment / moment_scale * 1e6, 1});
+                      p.diagram.empty() ? kNaN : moment / moment_scale * 1e6, 1});
   }
   return c;
 }
@@ -278,7 +281,7 @@ Case equilibrium_of_diagrams() {
 double largest(const engine::ProblemResult& p) {
   double m = 0;
   for (double v : p.moment) m = std::max(m, std::fabs(v));
-  return p.moment.empty() || !p.closed() ? NAN : m;
+  return p.moment.empty() || !p.closed() ? kNaN : m;
 }
 
 // Das 14.1 as the springs see it, over a range of embedments, against the
@@ -310,7 +313,7 @@ Case springs_against_embedment() {
     if (std::isnan(m)) continue;
     d.push_back(e);
     moment.push_back(m);
-    head.push_back(p.deflection.empty() ? NAN : p.deflection.front() * 1000);
+    head.push_back(p.deflection.empty() ? kNaN : p.deflection.front() * 1000);
   }
   const double theoretical = le.required_embedment;
   Figure fm = figure("le5-moment-against-embedment",
@@ -343,12 +346,12 @@ Case springs_against_embedment() {
   std::ostringstream remark;
   remark.imbue(std::locale::classic());
   remark.precision(3);
-  const double shortest = d.empty() ? NAN : d.front();
+  const double shortest = d.empty() ? kNaN : d.front();
   remark << "Limit equilibrium with the springs' coefficient needs " << theoretical
          << " m (with Rankine's, " << rankine.required_embedment
          << " m: the log-spiral Kp of a continuous wall, "
-         << (le.coefficients.empty() ? NAN : le.coefficients[0].kp) << " against Rankine's "
-         << (rankine.coefficients.empty() ? NAN : rankine.coefficients[0].kp)
+         << (le.coefficients.empty() ? kNaN : le.coefficients[0].kp) << " against Rankine's "
+         << (rankine.coefficients.empty() ? kNaN : rankine.coefficients[0].kp)
          << ", shortens it). The shortest embedment of the range (steps of 0.25 m) whose spring "
             "analysis closes within the allowable deflection of 2 m is "
          << shortest << " m; "

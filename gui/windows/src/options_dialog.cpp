@@ -79,8 +79,8 @@ void TDlgOptions::Browse() {
   if (chosen.isEmpty()) return;
   const QFileInfo info(chosen);
   if (!info.isFile() || !info.isExecutable()) {
-    Host().Dialogs().Information("\"" + chosen.toStdString() +
-                                 "\" is not a program. Choose a file you may execute.");
+    Host().Dialogs().Information(
+        ("\"" + chosen + "\" is not a program. Choose a file you may execute.").toStdString());
     return;
   }
   path_->setText(QDir::toNativeSeparators(info.absoluteFilePath()));

@@ -53,8 +53,9 @@ class Claims {
       if (a->isVisible() && Live(a->shortcutContext(), AssociatedWidgets(a)))
         for (const QKeySequence& k : a->shortcuts()) Claim(k, Owner(a));
     for (QShortcut* s : main_.findChildren<QShortcut*>())
-      if (s->isEnabled() && Live(s->context(), {s->parentWidget()}))
-        for (const QKeySequence& k : s->keys()) Claim(k, "shortcut of " + Name(s->parentWidget()));
+      if (auto* parent = qobject_cast<QWidget*>(s->parent());
+          s->isEnabled() && Live(s->context(), {parent}))
+        for (const QKeySequence& k : s->keys()) Claim(k, "shortcut of " + Name(parent));
     // The mnemonics of the buttons and labelled fields of the active child
     // (Qt gives them the keys of the whole main window).
     if (active_) {

@@ -144,20 +144,26 @@ format-check: deps
 	@git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
 
 # clang-tidy with the checks of .clang-tidy over every source file the release
-# tree compiles (build/compile_commands.json), JOBS files at a time.
+# tree compiles, JOBS files at a time. Its compile commands
+# (build/compile_commands.json) are copied to build/tidy/ without GCC's
+# precompiled headers, which clang cannot read; each file includes its own.
 tidy: configure
 	@if [ ! -f .clang-tidy ]; then \
 	  echo "make tidy: there is no .clang-tidy at the top of the source tree, so no checks are named."; \
 	  echo "Add one (Checks: ..., CheckOptions: ...) and run make tidy again."; exit 1; \
 	fi
+	@mkdir -p $(BUILD)/tidy && $(PYTHON) -c 'import json, re; \
+	  db = json.load(open("$(BUILD)/compile_commands.json")); \
+	  [e.update(command=re.sub(r" -Winvalid-pch| -include \S*cmake_pch\.hxx", "", e["command"])) for e in db]; \
+	  json.dump(db, open("$(BUILD)/tidy/compile_commands.json", "w"), indent=1)'
 	@files=$$(git ls-files '*.cpp' | $(PYTHON) -c 'import json, os, sys; \
-	  db = {os.path.realpath(os.path.join(e["directory"], e["file"])) for e in json.load(open("$(BUILD)/compile_commands.json"))}; \
+	  db = {os.path.realpath(os.path.join(e["directory"], e["file"])) for e in json.load(open("$(BUILD)/tidy/compile_commands.json"))}; \
 	  print("\n".join(os.path.realpath(f) for f in sys.stdin.read().split() if os.path.realpath(f) in db))'); \
 	  echo "clang-tidy: $$(echo "$$files" | wc -w) files"; \
 	  if command -v run-clang-tidy >/dev/null; then \
-	    run-clang-tidy -quiet -p $(BUILD) -j $(JOBS) $$(for f in $$files; do printf '^%s$$ ' "$$f"; done); \
+	    run-clang-tidy -quiet -p $(BUILD)/tidy -j $(JOBS) $$(for f in $$files; do printf '^%s$$ ' "$$f"; done); \
 	  else \
-	    echo "$$files" | xargs -n 4 -P $(JOBS) clang-tidy --quiet -p $(BUILD); \
+	    echo "$$files" | xargs -n 4 -P $(JOBS) clang-tidy --quiet -p $(BUILD)/tidy; \
 	  fi
 
 clean:

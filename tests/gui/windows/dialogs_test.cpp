@@ -579,11 +579,11 @@ void DialogsTest::ButtonsOpenTheirTables() {
   TDlgWallProperties prop(host);
   prop.findChild<QPushButton*>("SectionButton")->click();
   QCOMPARE(host.shown.back(), &tables.WallStiffness());
-  TDlgRebar rebar(host);
-  QCOMPARE(rebar.windowTitle(), QStringLiteral("Additional Surcharge"));
-  QCOMPARE(rebar.findChild<QPushButton*>("EditButton")->text(),
+  TDlgSurcharge surcharge(host);
+  QCOMPARE(surcharge.windowTitle(), QStringLiteral("Additional Surcharge"));
+  QCOMPARE(surcharge.findChild<QPushButton*>("EditButton")->text(),
            QStringLiteral("Edit Surcharge &Loads"));
-  rebar.findChild<QPushButton*>("EditButton")->click();
+  surcharge.findChild<QPushButton*>("EditButton")->click();
   QCOMPARE(host.shown.back(), &tables.Surcharges());
   TDlgTieback tieback(host);
   QCOMPARE(tieback.windowTitle(), QStringLiteral("Tieback (Ground Anchor)"));
@@ -804,7 +804,7 @@ void DialogsTest::Pictures() {
   TDlgTitle title(host);
   TDlgWallProperties prop(host);
   TDlgWallConfiguration csd(host);
-  TDlgRebar rebar(host);
+  TDlgSurcharge surcharge(host);
   TDlgConcentratedLoads loads(host);
   TDlgSprings springs(host);
   TDlgTieback tieback(host);
@@ -812,9 +812,9 @@ void DialogsTest::Pictures() {
   TDlgStagedConstruction staged(host);
   TAboutBox about;
   const std::pair<QWidget*, const char*> all[] = {
-      {&title, "title"},     {&prop, "wall_properties"},     {&csd, "wall_configuration"},
-      {&rebar, "surcharge"}, {&loads, "concentrated_loads"}, {&springs, "springs"},
-      {&tieback, "tieback"}, {&options, "control_options"},  {&staged, "staged"},
+      {&title, "title"},         {&prop, "wall_properties"},     {&csd, "wall_configuration"},
+      {&surcharge, "surcharge"}, {&loads, "concentrated_loads"}, {&springs, "springs"},
+      {&tieback, "tieback"},     {&options, "control_options"},  {&staged, "staged"},
       {&about, "about"}};
   for (const auto& [w, name] : all) {
     w->show();

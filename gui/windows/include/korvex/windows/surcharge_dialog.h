@@ -5,8 +5,8 @@
 //
 // The inherited name of this dialog is TDlgRebar (it has nothing to do with
 // reinforcement); the main window registers it under "TDlgRebar" and its
-// menu command is "DataRebar". Those names stay as they are; the code says
-// TDlgSurcharge.
+// menu command is "DataRebar". Those names stay as they are (window places
+// and menus are stored under them); the code says TDlgSurcharge.
 #include <QPushButton>
 
 #include "korvex/windows/child_dialog.h"
@@ -22,7 +22,5 @@ class TDlgSurcharge : public TChildDialog {
  private:
   QPushButton* edit_;
 };
-
-using TDlgRebar = TDlgSurcharge;
 
 }  // namespace korvex::ui

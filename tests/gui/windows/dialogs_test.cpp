@@ -734,6 +734,8 @@ void DialogsTest::TextEditorPath() {
   options.Browse();
   QCOMPARE(box->text(), program);
   QCOMPARE(host.dialogs.messages.size(), size_t{1});
+  QCOMPARE(host.dialogs.messages[0],
+           "\"" + text_file.toStdString() + "\" is not a program. Choose a file you may execute.");
   // Cancelled choice: nothing happens.
   options.SetFileChooser([](QWidget*, const QString&) { return QString(); });
   options.Browse();

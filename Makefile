@@ -144,10 +144,11 @@ format-check: deps
 	@git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
 
 # clang-tidy with the checks of .clang-tidy over every source file the release
-# tree compiles, JOBS files at a time. Its compile commands
+# tree compiles, JOBS files at a time, after the build (the files moc writes
+# are included by the tests). Its compile commands
 # (build/compile_commands.json) are copied to build/tidy/ without GCC's
 # precompiled headers, which clang cannot read; each file includes its own.
-tidy: configure
+tidy: build
 	@if [ ! -f .clang-tidy ]; then \
 	  echo "make tidy: there is no .clang-tidy at the top of the source tree, so no checks are named."; \
 	  echo "Add one (Checks: ..., CheckOptions: ...) and run make tidy again."; exit 1; \

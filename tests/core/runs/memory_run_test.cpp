@@ -30,8 +30,8 @@ class MemoryRunTest : public ProjectTest {
     return to.string();
   }
   void OpenExample(const std::string& example) {
-    data_file = CopyExample(example);
-    ASSERT_NO_THROW(OpenProject(project, data_file, FileVersion::k2015, dialogs));
+    data_file_ = CopyExample(example);
+    ASSERT_NO_THROW(OpenProject(project, data_file_, FileVersion::k2015, dialogs));
     dialogs.shown.clear();
   }
   MemoryRunHooks Hooks() {
@@ -42,23 +42,23 @@ class MemoryRunTest : public ProjectTest {
     };
     hooks.show_results = [this](std::shared_ptr<const engine::Analysis> a,
                                 const std::string& plot) {
-      shown_analysis = std::move(a);
-      plots_shown.push_back(plot);
+      shown_analysis_ = std::move(a);
+      plots_shown_.push_back(plot);
       return true;
     };
-    hooks.after_run = [this] { ++after_runs; };
+    hooks.after_run = [this] { ++after_runs_; };
     hooks.open_report = [this](const std::string& report, const std::string& place) {
-      reports_opened.push_back(report + "|" + place);
+      reports_opened_.push_back(report + "|" + place);
     };
     return hooks;
   }
 
-  std::string data_file;
-  MemoryRunDriver driver;
-  std::shared_ptr<const engine::Analysis> shown_analysis;
-  std::vector<std::string> plots_shown;
-  std::vector<std::string> reports_opened;
-  int after_runs = 0;
+  std::string data_file_;
+  MemoryRunDriver driver_;
+  std::shared_ptr<const engine::Analysis> shown_analysis_;
+  std::vector<std::string> plots_shown_;
+  std::vector<std::string> reports_opened_;
+  int after_runs_ = 0;
 };
 
 // What the engine's entry point writes for `data` (names.dat in a run
@@ -123,8 +123,8 @@ TEST_F(MemoryRunTest, TheCommandWritesWhatTheEntryPointWritesForTheSavedFile) {
     SCOPED_TRACE(example);
     OpenExample(example);
     SaveProject(project);
-    const ResultFiles files = ResultFilesOf(data_file);
-    const auto [report, plot, monitor] = EntryPointResults(data_file, dir / "run", now);
+    const ResultFiles files = ResultFilesOf(data_file_);
+    const auto [report, plot, monitor] = EntryPointResults(data_file_, dir / "run", now);
 
     MemoryRunDriver in_memory;
     ASSERT_EQ(in_memory.Run(project, dialogs, kEngineFolder, Hooks()), RunOutcome::kCompleted);
@@ -145,7 +145,7 @@ TEST_F(MemoryRunTest, ACompletedRunWritesTheFilesWithoutNamesFileOrFolderChange)
   OpenExample("cantilever-sheet-pile/cantilever.kv5d");
   const fs::path cwd = fs::current_path();
 
-  EXPECT_EQ(driver.Run(project, dialogs, kEngineFolder, Hooks()), RunOutcome::kCompleted);
+  EXPECT_EQ(driver_.Run(project, dialogs, kEngineFolder, Hooks()), RunOutcome::kCompleted);
 
   ASSERT_EQ(dialogs.shown.size(), 1u);
   EXPECT_EQ(dialogs.shown[0].kind, "information");
@@ -156,17 +156,17 @@ TEST_F(MemoryRunTest, ACompletedRunWritesTheFilesWithoutNamesFileOrFolderChange)
   for (const char* line : {"\n  Closed after ", "\n  Largest deflection: ", "\n  Largest moment: ",
                            "\n  Largest shear: "})
     EXPECT_NE(text.find(line), std::string::npos) << line;
-  const ResultFiles files = ResultFilesOf(data_file);
-  EXPECT_EQ(plots_shown, std::vector<std::string>{files.plot});
-  ASSERT_NE(shown_analysis, nullptr);
-  EXPECT_EQ(shown_analysis, driver.LastAnalysis());
-  EXPECT_EQ(ReadText(files.plot), shown_analysis->plot);
-  EXPECT_EQ(ReadText(files.report), shown_analysis->report);
-  EXPECT_EQ(ReadText(files.monitor), shown_analysis->monitor);
-  EXPECT_TRUE(driver.ResultsAvailable());
-  EXPECT_EQ(driver.LastRun().status, RunReport::Status::kCompleted);
-  EXPECT_EQ(after_runs, 1);
-  EXPECT_TRUE(reports_opened.empty());
+  const ResultFiles files = ResultFilesOf(data_file_);
+  EXPECT_EQ(plots_shown_, std::vector<std::string>{files.plot});
+  ASSERT_NE(shown_analysis_, nullptr);
+  EXPECT_EQ(shown_analysis_, driver_.LastAnalysis());
+  EXPECT_EQ(ReadText(files.plot), shown_analysis_->plot);
+  EXPECT_EQ(ReadText(files.report), shown_analysis_->report);
+  EXPECT_EQ(ReadText(files.monitor), shown_analysis_->monitor);
+  EXPECT_TRUE(driver_.ResultsAvailable());
+  EXPECT_EQ(driver_.LastRun().status, RunReport::Status::kCompleted);
+  EXPECT_EQ(after_runs_, 1);
+  EXPECT_TRUE(reports_opened_.empty());
   // Nothing beside the data file but the three results, nothing in the
   // program's folder, and the same current folder.
   EXPECT_FALSE(fs::exists(dir / kNamesFile));
@@ -188,18 +188,18 @@ TEST_F(MemoryRunTest, TheEngineAnalysesTheTextItIsGiven) {
     text.replace(0, text.find('\n'), "A TITLE ONLY IN MEMORY");
     return text;
   };
-  EXPECT_EQ(driver.Run(project, dialogs, kEngineFolder, hooks), RunOutcome::kCompleted);
-  EXPECT_NE(ReadText(ResultFilesOf(data_file).report).find("A TITLE ONLY IN MEMORY"),
+  EXPECT_EQ(driver_.Run(project, dialogs, kEngineFolder, hooks), RunOutcome::kCompleted);
+  EXPECT_NE(ReadText(ResultFilesOf(data_file_).report).find("A TITLE ONLY IN MEMORY"),
             std::string::npos);
-  EXPECT_EQ(ReadText(data_file), saved);  // the saved file is left as saved
+  EXPECT_EQ(ReadText(data_file_), saved);  // the saved file is left as saved
 }
 
 // A decimal-comma locale in the process changes nothing in the files, and
 // the run leaves the locale as it was.
 TEST_F(MemoryRunTest, ADecimalCommaLocaleIsNeitherUsedNorChanged) {
   OpenExample("soldier-pile-stiff-clay-si/soldier-pile-clay.kv5d");
-  ASSERT_EQ(driver.Run(project, dialogs, kEngineFolder, Hooks()), RunOutcome::kCompleted);
-  const std::string plot = ReadText(ResultFilesOf(data_file).plot);
+  ASSERT_EQ(driver_.Run(project, dialogs, kEngineFolder, Hooks()), RunOutcome::kCompleted);
+  const std::string plot = ReadText(ResultFilesOf(data_file_).plot);
 
   const char* german = std::setlocale(LC_ALL, "de_DE.UTF-8");
   if (!german) GTEST_SKIP() << "no de_DE.UTF-8 locale on this machine";
@@ -214,7 +214,7 @@ TEST_F(MemoryRunTest, ADecimalCommaLocaleIsNeitherUsedNorChanged) {
   EXPECT_EQ(outcome, RunOutcome::kCompleted);
   EXPECT_EQ(numeric, "de_DE.UTF-8");
   EXPECT_EQ(global, "de_DE.UTF-8");
-  const std::string plot_de = ReadText(ResultFilesOf(data_file).plot);
+  const std::string plot_de = ReadText(ResultFilesOf(data_file_).plot);
   // Same numbers; only the report's date and time may differ between runs.
   EXPECT_EQ(plot_de, plot);
   EXPECT_EQ(plot_de.find(','), std::string::npos);
@@ -229,29 +229,29 @@ TEST_F(MemoryRunTest, ARunThatStopsWarnsWritesTheFilesAndOffersTheReport) {
     return text.substr(0, text.size() / 2);
   };
   dialogs.answers = {Answer::kYes};
-  EXPECT_EQ(driver.Run(project, dialogs, kEngineFolder, hooks), RunOutcome::kStopped);
+  EXPECT_EQ(driver_.Run(project, dialogs, kEngineFolder, hooks), RunOutcome::kStopped);
   ASSERT_EQ(dialogs.shown.size(), 1u);
   EXPECT_EQ(dialogs.shown[0].kind, "warning-question");
-  EXPECT_EQ(dialogs.shown[0].text, StoppedRunText(driver.LastRun(), data_file));
-  EXPECT_EQ(driver.LastRun().status, RunReport::Status::kInputError);
-  const ResultFiles files = ResultFilesOf(data_file);
+  EXPECT_EQ(dialogs.shown[0].text, StoppedRunText(driver_.LastRun(), data_file_));
+  EXPECT_EQ(driver_.LastRun().status, RunReport::Status::kInputError);
+  const ResultFiles files = ResultFilesOf(data_file_);
   EXPECT_NE(ReadText(files.report).find("END OF ANALYSIS"), std::string::npos);
-  ASSERT_EQ(reports_opened.size(), 1u);
-  EXPECT_EQ(reports_opened[0], files.report + "|" + ReportPlace(driver.LastRun()));
+  ASSERT_EQ(reports_opened_.size(), 1u);
+  EXPECT_EQ(reports_opened_[0], files.report + "|" + ReportPlace(driver_.LastRun()));
 }
 
 TEST_F(MemoryRunTest, AResultFileThatCannotBeWrittenIsReportedNotShown) {
   OpenExample("cantilever-sheet-pile/cantilever.kv5d");
-  const ResultFiles files = ResultFilesOf(data_file);
+  const ResultFiles files = ResultFilesOf(data_file_);
   fs::create_directories(files.plot);  // a folder where the plot file goes
-  EXPECT_EQ(driver.Run(project, dialogs, kEngineFolder, Hooks()), RunOutcome::kStopped);
+  EXPECT_EQ(driver_.Run(project, dialogs, kEngineFolder, Hooks()), RunOutcome::kStopped);
   ASSERT_EQ(dialogs.shown.size(), 1u);
   EXPECT_EQ(dialogs.shown[0].kind, "error");
   EXPECT_EQ(dialogs.shown[0].text.rfind("Cannot write file " + files.plot + ".\n", 0), 0u)
       << dialogs.shown[0].text;
-  EXPECT_TRUE(plots_shown.empty());
-  EXPECT_FALSE(driver.ResultsAvailable());
-  EXPECT_EQ(after_runs, 1);
+  EXPECT_TRUE(plots_shown_.empty());
+  EXPECT_FALSE(driver_.ResultsAvailable());
+  EXPECT_EQ(after_runs_, 1);
 }
 
 // An engine that could not even start its analysis (out of memory): an
@@ -259,18 +259,18 @@ TEST_F(MemoryRunTest, AResultFileThatCannotBeWrittenIsReportedNotShown) {
 TEST_F(MemoryRunTest, NoAnalysisAtAllIsAnErrorAndWritesNothing) {
   OpenExample("cantilever-sheet-pile/cantilever.kv5d");
   AnalysedRun none;
-  none.run.data_file = data_file;
-  EXPECT_EQ(driver.Finish(none, dialogs, Hooks()), RunOutcome::kStopped);
+  none.run.data_file = data_file_;
+  EXPECT_EQ(driver_.Finish(none, dialogs, Hooks()), RunOutcome::kStopped);
   ASSERT_EQ(dialogs.shown.size(), 1u);
   EXPECT_EQ(dialogs.shown[0].kind, "error");
   EXPECT_EQ(dialogs.shown[0].text,
             "The analysis of cantilever.kv5d could not be carried out: there was not enough "
             "memory for it.\nNothing was written; the results of the last run stay as they are. "
             "Close other programs and run the analysis again.");
-  EXPECT_FALSE(fs::exists(ResultFilesOf(data_file).report));
-  EXPECT_TRUE(plots_shown.empty());
-  EXPECT_FALSE(driver.ResultsAvailable());
-  EXPECT_EQ(after_runs, 1);
+  EXPECT_FALSE(fs::exists(ResultFilesOf(data_file_).report));
+  EXPECT_TRUE(plots_shown_.empty());
+  EXPECT_FALSE(driver_.ResultsAvailable());
+  EXPECT_EQ(after_runs_, 1);
 }
 
 // The engine library missing, without the program interface, or of another
@@ -296,22 +296,22 @@ TEST_F(MemoryRunTest, AnEngineThatCannotServeTheProgramEndsTheRun) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.folder.string());
     dialogs.shown.clear();
-    EXPECT_EQ(driver.Run(project, dialogs, c.folder, Hooks()), c.outcome);
+    EXPECT_EQ(driver_.Run(project, dialogs, c.folder, Hooks()), c.outcome);
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].kind, "error");
     EXPECT_EQ(dialogs.shown[0].text, c.message);
-    EXPECT_FALSE(fs::exists(ResultFilesOf(data_file).report));
-    EXPECT_TRUE(plots_shown.empty());
+    EXPECT_FALSE(fs::exists(ResultFilesOf(data_file_).report));
+    EXPECT_TRUE(plots_shown_.empty());
   }
 }
 
 TEST_F(MemoryRunTest, ChecksAndANeverSavedProjectEndTheRunBeforeTheEngine) {
   OpenExample("cantilever-sheet-pile/cantilever.kv5d");
   project.NodeCount = 50;  // the stiffness row ends at node 60
-  EXPECT_EQ(driver.Run(project, dialogs, kEngineFolder, Hooks()), RunOutcome::kCheckFailed);
+  EXPECT_EQ(driver_.Run(project, dialogs, kEngineFolder, Hooks()), RunOutcome::kCheckFailed);
   ASSERT_EQ(dialogs.shown.size(), 1u);
   EXPECT_EQ(dialogs.shown[0].kind, "warning");
-  EXPECT_FALSE(fs::exists(ResultFilesOf(data_file).report));
+  EXPECT_FALSE(fs::exists(ResultFilesOf(data_file_).report));
 
   project.NewProject();
   MemoryRunHooks hooks = Hooks();
@@ -320,7 +320,7 @@ TEST_F(MemoryRunTest, ChecksAndANeverSavedProjectEndTheRunBeforeTheEngine) {
     SCOPED_TRACE(saved);
     dialogs.shown.clear();
     hooks.save = [saved] { return saved; };
-    EXPECT_EQ(driver.Run(project, dialogs, kEngineFolder, hooks), RunOutcome::kNotSaved);
+    EXPECT_EQ(driver_.Run(project, dialogs, kEngineFolder, hooks), RunOutcome::kNotSaved);
     EXPECT_TRUE(dialogs.shown.empty());
   }
 }
@@ -329,12 +329,12 @@ TEST_F(MemoryRunTest, ChecksAndANeverSavedProjectEndTheRunBeforeTheEngine) {
 TEST_F(MemoryRunTest, AnIncompleteProjectIsNotRun) {
   OpenExample("cantilever-sheet-pile/cantilever.kv5d");
   tables().WallStiffness().Cell(3, 0).SetReal(0);  // no EI
-  EXPECT_EQ(driver.Run(project, dialogs, kEngineFolder, Hooks()), RunOutcome::kCheckFailed);
+  EXPECT_EQ(driver_.Run(project, dialogs, kEngineFolder, Hooks()), RunOutcome::kCheckFailed);
   ASSERT_EQ(dialogs.shown.size(), 1u);
   EXPECT_EQ(dialogs.shown[0].kind, "warning");
   EXPECT_EQ(dialogs.shown[0].text.rfind("The wall has no flexural stiffness", 0), 0u);
-  EXPECT_FALSE(fs::exists(ResultFilesOf(data_file).report));
-  EXPECT_EQ(after_runs, 0);
+  EXPECT_FALSE(fs::exists(ResultFilesOf(data_file_).report));
+  EXPECT_EQ(after_runs_, 0);
 }
 
 // A run that stops never says it completed: the warning has the engine's
@@ -345,21 +345,22 @@ TEST_F(MemoryRunTest, AnInputErrorIsAWarningThatOffersTheReportAtTheError) {
   std::vector<std::pair<std::string, std::string>> opened;
   MemoryRunHooks hooks = Hooks();
   hooks.open_report = [&](const std::string& report, const std::string& place) {
-    EXPECT_EQ(after_runs, 1);  // after the windows were updated
+    EXPECT_EQ(after_runs_, 1);  // after the windows were updated
     opened.emplace_back(report, place);
   };
   dialogs.answers = {Answer::kYes};
-  EXPECT_EQ(driver.Run(project, dialogs, kEngineFolder, hooks), RunOutcome::kStopped);
+  EXPECT_EQ(driver_.Run(project, dialogs, kEngineFolder, hooks), RunOutcome::kStopped);
   ASSERT_EQ(dialogs.shown.size(), 1u);
   EXPECT_EQ(dialogs.shown[0].kind, "warning-question");
   const std::string error = "ERROR -- THE INCREMENT LENGTH MUST BE POSITIVE";
   // The engine names no record for this check, only the line.
   EXPECT_EQ(dialogs.shown[0].text,
             "The analysis stopped at an input error: there are no results.\n\n" + error +
-                "\nAt line 3 of the data file " + data_file + "\n\nOpen the report at this place?");
-  EXPECT_EQ(driver.LastRun().status, RunReport::Status::kInputError);
-  EXPECT_EQ(driver.LastRun().line, 3);
-  const ResultFiles files = ResultFilesOf(data_file);
+                "\nAt line 3 of the data file " + data_file_ +
+                "\n\nOpen the report at this place?");
+  EXPECT_EQ(driver_.LastRun().status, RunReport::Status::kInputError);
+  EXPECT_EQ(driver_.LastRun().line, 3);
+  const ResultFiles files = ResultFilesOf(data_file_);
   ASSERT_EQ(opened.size(), 1u);
   EXPECT_EQ(opened[0].first, files.report);
   EXPECT_EQ(opened[0].second, error);
@@ -368,20 +369,20 @@ TEST_F(MemoryRunTest, AnInputErrorIsAWarningThatOffersTheReportAtTheError) {
   // No: nothing opens.
   dialogs.shown.clear();
   dialogs.answers = {Answer::kNo};
-  EXPECT_EQ(driver.Run(project, dialogs, kEngineFolder, hooks), RunOutcome::kStopped);
+  EXPECT_EQ(driver_.Run(project, dialogs, kEngineFolder, hooks), RunOutcome::kStopped);
   EXPECT_EQ(opened.size(), 1u);
 }
 
 TEST_F(MemoryRunTest, AStopOfTheSoilStageIsAWarningWithItsMessage) {
-  data_file = Path("zero-cohesion.kv5d");
+  data_file_ = Path("zero-cohesion.kv5d");
   fs::copy_file(kSourceDir / "tests" / "golden" / "py-stop-zero-cohesion" / "zero-cohesion.kv5d",
-                data_file);
-  OpenProject(project, data_file, FileVersion::k2015, dialogs);
+                data_file_);
+  OpenProject(project, data_file_, FileVersion::k2015, dialogs);
   dialogs.shown.clear();
-  EXPECT_EQ(driver.Run(project, dialogs, kEngineFolder, Hooks()), RunOutcome::kStopped);
+  EXPECT_EQ(driver_.Run(project, dialogs, kEngineFolder, Hooks()), RunOutcome::kStopped);
   ASSERT_EQ(dialogs.shown.size(), 1u);
   EXPECT_EQ(dialogs.shown[0].kind, "warning-question");
-  const RunReport& run = driver.LastRun();
+  const RunReport& run = driver_.LastRun();
   EXPECT_EQ(run.status, RunReport::Status::kSoilStop);
   ASSERT_FALSE(run.message.empty());
   const std::string& text = dialogs.shown[0].text;
@@ -391,7 +392,7 @@ TEST_F(MemoryRunTest, AStopOfTheSoilStageIsAWarningWithItsMessage) {
       0u)
       << text;
   EXPECT_EQ(text.find("Computations are completed"), std::string::npos);
-  EXPECT_NE(ReadText(ResultFilesOf(data_file).report).find(run.message), std::string::npos);
+  EXPECT_NE(ReadText(ResultFilesOf(data_file_).report).find(run.message), std::string::npos);
 }
 
 // An analysis that failed inside the engine (it ran out of memory part way)
@@ -403,15 +404,15 @@ TEST_F(MemoryRunTest, AFailureInsideTheEngineIsAWarningWithItsText) {
   failed->failure = "std::bad_alloc";
   failed->ended = true;
   AnalysedRun analysed;
-  analysed.run.data_file = data_file;
+  analysed.run.data_file = data_file_;
   analysed.analysis = failed;
-  EXPECT_EQ(driver.Finish(analysed, dialogs, Hooks()), RunOutcome::kStopped);
+  EXPECT_EQ(driver_.Finish(analysed, dialogs, Hooks()), RunOutcome::kStopped);
   ASSERT_EQ(dialogs.shown.size(), 1u);
   EXPECT_EQ(dialogs.shown[0].kind, "warning-question");
   EXPECT_EQ(dialogs.shown[0].text,
             "The analysis failed inside the engine: there are no results.\n\n"
             "ERROR -- THE ANALYSIS FAILED: std::bad_alloc\n\nOpen the report at this place?");
-  EXPECT_EQ(driver.LastRun().status, RunReport::Status::kFailed);
+  EXPECT_EQ(driver_.LastRun().status, RunReport::Status::kFailed);
 }
 
 // A save that failed (its message shown by the Save command) stops the run:
@@ -425,9 +426,9 @@ TEST_F(MemoryRunTest, ASaveThatFailedEndsTheRunBeforeTheEngine) {
     return std::string();
   };
   hooks.save = [] { return false; };
-  EXPECT_EQ(driver.Run(project, dialogs, kEngineFolder, hooks), RunOutcome::kNotSaved);
+  EXPECT_EQ(driver_.Run(project, dialogs, kEngineFolder, hooks), RunOutcome::kNotSaved);
   EXPECT_FALSE(analysed);
-  EXPECT_FALSE(fs::exists(ResultFilesOf(data_file).report));
+  EXPECT_FALSE(fs::exists(ResultFilesOf(data_file_).report));
   EXPECT_TRUE(dialogs.shown.empty());
 }
 

@@ -42,23 +42,23 @@ Vec3 Centre(const Box& b) {
 // 48 in apart and 24 in wide.
 class SceneTest : public ::testing::Test {
  protected:
-  SceneTest() : p(holder.project()) {
-    p.NodeCount = 40;
-    p.IncrementLength = 6;
-    p.FreeHeight = 96;
-    p.ActiveWidth = 48;
-    p.PYWidth = 24;
+  SceneTest() : p_(holder_.project()) {
+    p_.NodeCount = 40;
+    p_.IncrementLength = 6;
+    p_.FreeHeight = 96;
+    p_.ActiveWidth = 48;
+    p_.PYWidth = 24;
   }
   project::TGridTable& Table(project::TGridTable& (project::ProjectTables::*get)() const) {
-    return (holder.tables().*get)();
+    return (holder_.tables().*get)();
   }
-  ProjectHolder holder;
-  project::TProgramData& p;
-  SceneOptions options;
+  ProjectHolder holder_;
+  project::TProgramData& p_;
+  SceneOptions options_;
 };
 
 TEST_F(SceneTest, DimensionsFollowTheWidthsAndFallBackToTheWallLength) {
-  SceneDimensions d = ComputeDimensions(p);
+  SceneDimensions d = ComputeDimensions(p_);
   EXPECT_DOUBLE_EQ(d.wall_length, 20);
   EXPECT_DOUBLE_EQ(d.increment, 0.5);
   EXPECT_DOUBLE_EQ(d.unit_width, 4);
@@ -66,26 +66,26 @@ TEST_F(SceneTest, DimensionsFollowTheWidthsAndFallBackToTheWallLength) {
   EXPECT_DOUBLE_EQ(d.half_along, 20);
   EXPECT_DOUBLE_EQ(d.half_across, 50);
   EXPECT_DOUBLE_EQ(d.free_height, 8);
-  p.ActiveWidth = 0;
-  p.PYWidth = 0;
-  d = ComputeDimensions(p);
+  p_.ActiveWidth = 0;
+  p_.PYWidth = 0;
+  d = ComputeDimensions(p_);
   EXPECT_DOUBLE_EQ(d.unit_width, 2);    // L / 10
   EXPECT_DOUBLE_EQ(d.thickness, 0.2);   // L / 100
   EXPECT_DOUBLE_EQ(d.half_across, 25);  // 2.5 x 5 W
   // SI lengths stay in metres.
-  p.SetUnitSystem(2);
-  p.NodeCount = 50;
-  p.IncrementLength = 0.2;
-  p.ActiveWidth = 2.4;
-  p.PYWidth = 0.6;
-  d = ComputeDimensions(p);
+  p_.SetUnitSystem(2);
+  p_.NodeCount = 50;
+  p_.IncrementLength = 0.2;
+  p_.ActiveWidth = 2.4;
+  p_.PYWidth = 0.6;
+  d = ComputeDimensions(p_);
   EXPECT_DOUBLE_EQ(d.wall_length, 10);
   EXPECT_DOUBLE_EQ(d.unit_width, 2.4);
   EXPECT_NEAR(d.thickness, 0.06, 1e-12);
 }
 
 TEST_F(SceneTest, TwentyWallUnitsHangFromTheTopOfTheWall) {
-  const Scene s = BuildScene(p, options);
+  const Scene s = BuildScene(p_, options_);
   const auto units = BoxesOf(s, Part::kWall);
   ASSERT_EQ(units.size(), 20u);
   std::set<double> centres;
@@ -106,22 +106,22 @@ TEST_F(SceneTest, TwentyWallUnitsHangFromTheTopOfTheWall) {
   int caps = 0;
   for (const Quad& q : s.quads) caps += q.part == Part::kWallCap;
   EXPECT_EQ(caps, 20);
-  options.wall = false;
-  EXPECT_TRUE(BoxesOf(BuildScene(p, options), Part::kWall).empty());
+  options_.wall = false;
+  EXPECT_TRUE(BoxesOf(BuildScene(p_, options_), Part::kWall).empty());
 }
 
 TEST_F(SceneTest, AnchorsOfARowSitAtHalfSpacingsEitherSideOfTheCentre) {
   // Unit width 48 in, spacing 10 ft: round(10 x 4 / 10) = 4 anchors a side,
   // at +-5, +-15, +-25, +-35 ft along the wall.
-  p.ApplyTiebacks = true;
-  auto& t = holder.tables().Tiebacks();
+  p_.ApplyTiebacks = true;
+  auto& t = holder_.tables().Tiebacks();
   t.SetRowCount(1);
   t.Cell(0, 0).SetReal(6);     // depth, ft
   t.Cell(1, 0).SetReal(2.25);  // area, in^2: a = 1.5 in
   t.Cell(3, 0).SetReal(24);    // unbonded length, ft
   t.Cell(4, 0).SetReal(30);    // degrees below the horizontal
   t.Cell(5, 0).SetReal(10);    // spacing, ft
-  const Scene s = BuildScene(p, options);
+  const Scene s = BuildScene(p_, options_);
   const auto bars = BoxesOf(s, Part::kTiebackBar);
   const auto bonds = BoxesOf(s, Part::kTiebackBond);
   ASSERT_EQ(bars.size(), 8u);
@@ -150,8 +150,8 @@ TEST_F(SceneTest, AnchorsOfARowSitAtHalfSpacingsEitherSideOfTheCentre) {
   EXPECT_NEAR(std::hypot(bond.v[1].y - bond.v[0].y, bond.v[1].x - bond.v[0].x), 0.5, 1e-12);
   EXPECT_NEAR(std::hypot(start.x + 24 * c, start.z + 6 + 24 * sn), 0, 1e-9);
   // Without the project's tieback option nothing is drawn.
-  p.ApplyTiebacks = false;
-  EXPECT_TRUE(BoxesOf(BuildScene(p, options), Part::kTiebackBar).empty());
+  p_.ApplyTiebacks = false;
+  EXPECT_TRUE(BoxesOf(BuildScene(p_, options_), Part::kTiebackBar).empty());
 }
 
 TEST(AnchorCount, RoundsTenUnitWidthsOverTheSpacingHalvesToEven) {
@@ -173,14 +173,14 @@ TEST(AnchorCount, RoundsTenUnitWidthsOverTheSpacingHalvesToEven) {
 TEST_F(SceneTest, SoilLayersAreCutAtTheExcavationLevelAndAtTheTip) {
   // Bottoms at 5 ft (above the 8 ft excavation), 12 ft (across it) and
   // 30 ft (below the 20 ft tip).
-  auto& layers = holder.tables().SoilLayers();
+  auto& layers = holder_.tables().SoilLayers();
   layers.SetRowCount(3);
   const double bottoms[] = {5, 12, 30};
   for (int r = 0; r < 3; ++r) {
     layers.Cell(0, r).SetInteger(4);
     layers.Cell(1, r).SetReal(bottoms[r]);
   }
-  const Scene s = BuildScene(p, options);
+  const Scene s = BuildScene(p_, options_);
   const double d = 50, b = 20, half = 0.1;
   struct Block {
     int layer;
@@ -210,11 +210,11 @@ TEST_F(SceneTest, SoilLayersAreCutAtTheExcavationLevelAndAtTheTip) {
     EXPECT_FLOAT_EQ(hit->face.g, c.g);
     EXPECT_FLOAT_EQ(hit->face.b, c.b);
   }
-  EXPECT_DOUBLE_EQ(ComputeDimensions(p).deepest, 30);
+  EXPECT_DOUBLE_EQ(ComputeDimensions(p_).deepest, 30);
   // No soil blocks without p-y generation from the layers, whatever the
   // display option says.
-  p.GeneratePYCurves = false;
-  EXPECT_TRUE(BoxesOf(BuildScene(p, options), Part::kSoilLayer).empty());
+  p_.GeneratePYCurves = false;
+  EXPECT_TRUE(BoxesOf(BuildScene(p_, options_), Part::kSoilLayer).empty());
 }
 
 TEST(SoilColours, RepeatEveryTenLayers) {
@@ -227,9 +227,9 @@ TEST(SoilColours, RepeatEveryTenLayers) {
 }
 
 TEST_F(SceneTest, WaterTablesLieAtTheirDepthsOnTheirSides) {
-  p.WaterDepthBackfill = 60;     // 5 ft
-  p.WaterDepthExcavation = 132;  // 11 ft
-  const Scene s = BuildScene(p, options);
+  p_.WaterDepthBackfill = 60;     // 5 ft
+  p_.WaterDepthExcavation = 132;  // 11 ft
+  const Scene s = BuildScene(p_, options_);
   std::vector<Quad> water;
   for (const Quad& q : s.quads)
     if (q.part == Part::kWaterTable) water.push_back(q);
@@ -266,18 +266,18 @@ TEST_F(SceneTest, WaterTablesLieAtTheirDepthsOnTheirSides) {
   }
   // A depth below the wall and the soil (the usual way to say "dry") marks
   // nothing on that side.
-  p.WaterDepthBackfill = 1000;  // 83 ft, the wall and the soil end at 20 ft
+  p_.WaterDepthBackfill = 1000;  // 83 ft, the wall and the soil end at 20 ft
   int left = 0;
-  for (const Quad& q : BuildScene(p, options).quads)
+  for (const Quad& q : BuildScene(p_, options_).quads)
     if (q.part == Part::kWaterTable) left += q.index == 0 ? 100 : 1;
   EXPECT_EQ(left, 1);
-  options.water_level = false;
-  EXPECT_TRUE(GlyphsOf(BuildScene(p, options), Part::kWaterTable).empty());
+  options_.water_level = false;
+  EXPECT_TRUE(GlyphsOf(BuildScene(p_, options_), Part::kWaterTable).empty());
 }
 
 TEST_F(SceneTest, SurchargeGlyphsStandOnTheGroundAtTheirDistance) {
-  p.ApplyAdditionalSurcharge = true;
-  auto& t = holder.tables().Surcharges();
+  p_.ApplyAdditionalSurcharge = true;
+  auto& t = holder_.tables().Surcharges();
   t.SetRowCount(3);
   t.Cell(0, 0).SetInteger(1);  // point load 1000 lbs at 60 in
   t.Cell(1, 0).SetReal(1000);
@@ -289,7 +289,7 @@ TEST_F(SceneTest, SurchargeGlyphsStandOnTheGroundAtTheirDistance) {
   t.Cell(1, 2).SetReal(2);
   t.Cell(2, 2).SetReal(600);
   t.Cell(3, 2).SetReal(240);
-  const Scene s = BuildScene(p, options);
+  const Scene s = BuildScene(p_, options_);
   const double w = 4;
   int point = 0, line = 0, strip = 0;
   std::multiset<double> strip_x;
@@ -335,15 +335,15 @@ TEST_F(SceneTest, SurchargeGlyphsStandOnTheGroundAtTheirDistance) {
   EXPECT_DOUBLE_EQ(hi.z, 2 * w / 3);
   EXPECT_FLOAT_EQ(boxes.front().face.a, 0.25f);
   // The half-extent across the wall reaches 0.9 x (50 + 10) ft.
-  EXPECT_DOUBLE_EQ(ComputeDimensions(p).half_across, 54);
-  p.ApplyAdditionalSurcharge = false;
-  EXPECT_TRUE(GlyphsOf(BuildScene(p, options), Part::kSurcharge).empty());
-  EXPECT_DOUBLE_EQ(ComputeDimensions(p).half_across, 50);
+  EXPECT_DOUBLE_EQ(ComputeDimensions(p_).half_across, 54);
+  p_.ApplyAdditionalSurcharge = false;
+  EXPECT_TRUE(GlyphsOf(BuildScene(p_, options_), Part::kSurcharge).empty());
+  EXPECT_DOUBLE_EQ(ComputeDimensions(p_).half_across, 50);
 }
 
 TEST_F(SceneTest, SpringsRunOverTheirNodeRangesAndInterpolatedRowsJoin) {
-  p.ApplyLateralSprings = true;
-  auto& t = holder.tables().Springs();
+  p_.ApplyLateralSprings = true;
+  auto& t = holder_.tables().Springs();
   t.SetRowCount(3);
   t.Cell(0, 0).SetInteger(1);  // constant: nodes 2..3
   t.Cell(1, 0).SetInteger(2);
@@ -354,7 +354,7 @@ TEST_F(SceneTest, SpringsRunOverTheirNodeRangesAndInterpolatedRowsJoin) {
   t.Cell(0, 2).SetInteger(1);
   t.Cell(1, 2).SetInteger(12);
   t.Cell(2, 2).SetInteger(14);
-  const auto springs = BoxesOf(BuildScene(p, options), Part::kSpring);
+  const auto springs = BoxesOf(BuildScene(p_, options_), Part::kSpring);
   EXPECT_EQ(springs.size(), (2u + 5u) * 20u);
   std::set<double> depths;
   for (const Box& b : springs) {
@@ -372,24 +372,24 @@ TEST_F(SceneTest, SpringsRunOverTheirNodeRangesAndInterpolatedRowsJoin) {
 TEST_F(SceneTest, DeformedWallFollowsTheComputedDeflection) {
   const testing::TempFolder folder("deformed");
   const testing::Example& example = testing::Examples().front();
-  ASSERT_TRUE(holder.OpenExample(example, folder.path()));
+  ASSERT_TRUE(holder_.OpenExample(example, folder.path()));
   const DeflectionProfile profile = testing::RunExample(example, folder.path());
-  ASSERT_EQ(profile.size(), static_cast<std::size_t>(p.NodeCount) + 2);
+  ASSERT_EQ(profile.size(), static_cast<std::size_t>(p_.NodeCount) + 2);
   // The runner reports the largest deflection, 0.8914 in, at the top.
   EXPECT_NEAR(profile.front().deflection, 0.8914, 5e-5);
-  options.show_deformed = true;
-  options.factor = 20;
-  const Scene s = BuildScene(p, options, &profile);
+  options_.show_deformed = true;
+  options_.factor = 20;
+  const Scene s = BuildScene(p_, options_, &profile);
   const auto bricks = BoxesOf(s, Part::kWall);
-  ASSERT_EQ(bricks.size(), 20u * static_cast<std::size_t>(p.NodeCount));
+  ASSERT_EQ(bricks.size(), 20u * static_cast<std::size_t>(p_.NodeCount));
   EXPECT_TRUE(BoxesOf(s, Part::kUndeformedOutline).empty());
-  const double h = p.IncrementLength / 12, thickness = ComputeDimensions(p).thickness;
-  for (int i = 1; i <= p.NodeCount; ++i) {
+  const double h = p_.IncrementLength / 12, thickness = ComputeDimensions(p_).thickness;
+  for (int i = 1; i <= p_.NodeCount; ++i) {
     const Box& b = bricks[static_cast<std::size_t>(i - 1)];  // first unit
     const Vec3 top = (b.v[0] + b.v[1]) * 0.5, bottom = (b.v[4] + b.v[5]) * 0.5;
     const auto& node_top = profile[static_cast<std::size_t>(i - 1)];
     const auto& node_bottom = profile[static_cast<std::size_t>(i)];
-    EXPECT_NEAR(node_top.depth, (i - 1) * p.IncrementLength, 1e-6);
+    EXPECT_NEAR(node_top.depth, (i - 1) * p_.IncrementLength, 1e-6);
     EXPECT_NEAR(top.x, 20 * node_top.deflection / 12, 1e-9) << i;
     EXPECT_NEAR(bottom.x, 20 * node_bottom.deflection / 12, 1e-9) << i;
     EXPECT_NEAR(top.z, -(i - 1) * h, 1e-9);
@@ -402,15 +402,15 @@ TEST_F(SceneTest, DeformedWallFollowsTheComputedDeflection) {
   // The bent wall leans towards the excavation at the top.
   EXPECT_GT(Centre(bricks.front()).x, 1.0);
 
-  options.show_undeformed = true;
-  const auto outlines = BoxesOf(BuildScene(p, options, &profile), Part::kUndeformedOutline);
+  options_.show_undeformed = true;
+  const auto outlines = BoxesOf(BuildScene(p_, options_, &profile), Part::kUndeformedOutline);
   ASSERT_EQ(outlines.size(), 20u);
   EXPECT_FALSE(outlines.front().faces);
   // Switched off, or without a profile, the wall stands straight.
-  options.show_deformed = false;
-  EXPECT_EQ(BoxesOf(BuildScene(p, options, &profile), Part::kWall).size(), 20u);
-  options.show_deformed = true;
-  EXPECT_EQ(BoxesOf(BuildScene(p, options, nullptr), Part::kWall).size(), 20u);
+  options_.show_deformed = false;
+  EXPECT_EQ(BoxesOf(BuildScene(p_, options_, &profile), Part::kWall).size(), 20u);
+  options_.show_deformed = true;
+  EXPECT_EQ(BoxesOf(BuildScene(p_, options_, nullptr), Part::kWall).size(), 20u);
 }
 
 // A new project (no wall yet) and a wall of zero increments bent by a

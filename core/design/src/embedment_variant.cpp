@@ -3,6 +3,7 @@
 // writer (a staged file stage by stage).
 #include "korvex/design/embedment_variant.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -45,12 +46,12 @@ int Integer(const TGridTable& table, int column, int row) {
 // every stage, each read in turn by ReadStage.
 class ReadProject {
  public:
-  explicit ReadProject(std::string_view text)
-      : tables_(Prototype().Blank()), project_(*tables_), text_(text) {
-    if (auto error = project::ReadWholeFileText(project_, text_, project::FileVersion::k2015))
+  explicit ReadProject(std::string_view text) : tables_(Prototype().Blank()), project_(*tables_) {
+    const std::string whole(text);
+    if (auto error = project::ReadWholeFileText(project_, whole, project::FileVersion::k2015))
       throw DesignError(*error);
     if (project_.StageCount < 2) return;
-    std::istringstream in(text_);
+    std::istringstream in(whole);
     stages_ = project::SplitStages(in);
     if (static_cast<int>(stages_.size()) < project_.StageCount)
       throw DesignError("The data file holds " + std::to_string(stages_.size()) + " of its " +
@@ -82,16 +83,13 @@ class ReadProject {
     static const ProjectTables tables(project::BuiltInTableDefinitions());
     return tables;
   }
-  static int LineCount(const std::string& text) {
-    int n = 0;
-    for (char c : text) n += c == '\n';
-    if (!text.empty() && text.back() != '\n') ++n;
-    return n;
+  // SplitStages ends every line of a stage with "\n".
+  static int LineCount(const std::string& stage) {
+    return static_cast<int>(std::count(stage.begin(), stage.end(), '\n'));
   }
 
   std::unique_ptr<ProjectTables> tables_;
   TProgramData project_;
-  std::string text_;
   std::vector<std::string> stages_;
 };
 
@@ -193,19 +191,16 @@ void MoveTip(TProgramData& p, int n, Notes& notes) {
   // Tiebacks: depth from the top in feet (English) or metres.
   if (p.ApplyTiebacks) {
     TGridTable& tiebacks = t.Tiebacks();
-    const int count = tiebacks.RowCount();
-    std::vector<bool> drop(static_cast<std::size_t>(count));
-    for (int r = 0; r < count; ++r) {
+    DropRows(tiebacks, [&](int r) {
       const auto depth = tiebacks.Cell(0, r);
       const double engine_depth =
           static_cast<double>(english ? 12 * depth.GetReal() : depth.GetReal());
       const long station = h > 0 ? std::lround(engine_depth / h) : 0;
-      if (station <= n) continue;
-      drop[static_cast<std::size_t>(r)] = true;
+      if (station <= n) return false;
       notes.Add("Tieback " + std::to_string(r + 1) + " (depth " + depth.GetText() +
                 ") lies below the tip: dropped.");
-    }
-    DropRows(tiebacks, [&](int r) { return drop[static_cast<std::size_t>(r)]; });
+      return true;
+    });
   }
 
   if (p.UserEarthPressure) {
